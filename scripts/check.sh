@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# The whole check: installs what is missing, builds with warnings as errors, runs every test under
+# Xvfb, replays every fuzz target over its seed corpus, then runs the suite again under ASan/UBSan.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+jobs=$(nproc)
+bash scripts/install-deps.sh
+
+run_suite() {
+  local dir=$1; shift
+  cmake -S . -B "$dir" -DRIGVISTA_WERROR=ON "$@" >/dev/null
+  cmake --build "$dir" -j "$jobs"
+  bash scripts/with-display.sh ctest --test-dir "$dir" --output-on-failure -j "$jobs"
+}
+
+run_suite build
+
+# Fuzz targets: clang with libFuzzer; every seed is run once so a crash once found stays fixed.
+CC=clang CXX=clang++ cmake -S . -B build-fuzz -DRIGVISTA_WERROR=ON -DRIGVISTA_FUZZ=ON \
+  -DRIGVISTA_TESTS=OFF -DRIGVISTA_BENCH=OFF >/dev/null
+cmake --build build-fuzz -j "$jobs"
+for target in build-fuzz/fuzz/*Fuzz; do
+  [ -x "$target" ] || continue
+  name=$(basename "$target")
+  seeds=(fuzz/corpus/"$name"/*)
+  [ -e "${seeds[0]}" ] || { echo "fuzz target $name has no seed corpus" >&2; exit 1; }
+  "$target" -runs=1 "${seeds[@]}" >/dev/null 2>"build-fuzz/$name.log" \
+    || { cat "build-fuzz/$name.log" >&2; exit 1; }
+  echo "fuzz corpus replayed: $name (${#seeds[@]} seeds)"
+done
+
+run_suite build-sanitize -DRIGVISTA_SANITIZE=ON -DRIGVISTA_BENCH=OFF

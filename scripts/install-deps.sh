@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Installs every Debian package the build, the tests, the benchmarks and the fuzz targets need.
+# Safe to run again: only missing packages are installed.
+set -euo pipefail
+
+packages=(
+  # build
+  cmake g++ make pkg-config clang libclang-rt-dev
+  # libraries
+  libmotif-dev libxt-dev libx11-dev libxmu-dev libxbae-dev libglw1-mesa-dev libgl-dev
+  libglu1-mesa-dev libfreetype-dev libmagickcore-6.q16-dev libtiff-dev fonts-liberation
+  # tests and benchmarks
+  libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev xvfb xauth libxtst-dev
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+sudo=()
+[ "$(id -u)" -eq 0 ] || sudo=(sudo)
+export DEBIAN_FRONTEND=noninteractive
+"${sudo[@]}" apt-get update -q
+"${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"

@@ -1,0 +1,1 @@
+int rigvistaSupportProbe() { return 0; }

@@ -1,0 +1,1 @@
+int rigvistaSkeletonProbe() { return 0; }
