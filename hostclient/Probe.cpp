@@ -1,0 +1,1 @@
+int rigvistaHostclientProbe() { return 0; }

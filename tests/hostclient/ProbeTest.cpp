@@ -1,0 +1,2 @@
+#include <gtest/gtest.h>
+TEST(HostclientProbe, Runs) { EXPECT_TRUE(true); }
