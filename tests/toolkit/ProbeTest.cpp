@@ -1,2 +1,0 @@
-#include <gtest/gtest.h>
-TEST(Probe, Runs) { EXPECT_TRUE(true); }

@@ -1,1 +1,0 @@
-int rigvistaSkeletonProbe() { return 0; }
