@@ -1,0 +1,155 @@
+// BtStr against std::string: consuming a text from the front and appending one character at a time.
+#include "toolkit/BtStr.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <string>
+
+namespace {
+
+constexpr int64_t kMegabyte = 1 << 20;
+constexpr int kAppendCount = 1000000;
+const char* const kDelimiters = " ,";
+
+// Words of 1 to 12 letters separated by a blank or a comma, cut to exactly `bytes` bytes.
+std::string makeText(int64_t bytes)
+{
+    std::string text;
+    text.reserve(static_cast<size_t>(bytes) + 16);
+    uint32_t seed = 12345;
+    while (static_cast<int64_t>(text.size()) < bytes) {
+        seed = seed * 1103515245u + 12345u;
+        const int letters = 1 + static_cast<int>((seed >> 16) % 12);
+        for (int i = 0; i < letters; ++i)
+            text.push_back(static_cast<char>('a' + (seed >> (i % 16)) % 26));
+        text.push_back((seed & 0x100) != 0 ? ' ' : ',');
+    }
+    text.resize(static_cast<size_t>(bytes));
+    return text;
+}
+
+const std::string& textOfSize(int64_t bytes)
+{
+    static const std::string oneMegabyte = makeText(kMegabyte);
+    static const std::string tenMegabytes = makeText(10 * kMegabyte);
+    return bytes == kMegabyte ? oneMegabyte : tenMegabytes;
+}
+
+void reportPerByte(benchmark::State& state, int64_t bytes)
+{
+    state.SetBytesProcessed(state.iterations() * bytes);
+    state.counters["s_per_byte"] =
+        benchmark::Counter(static_cast<double>(bytes), benchmark::Counter::kIsIterationInvariantRate |
+                                                           benchmark::Counter::kInvert);
+}
+
+void BM_BtStrTakeToken(benchmark::State& state)
+{
+    const std::string& source = textOfSize(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        BtStr text(source.c_str());
+        state.ResumeTiming();
+        int64_t tokenBytes = 0;
+        while (!text.isNull())
+            tokenBytes += text.takeToken(kDelimiters).length();
+        benchmark::DoNotOptimize(tokenBytes);
+    }
+    reportPerByte(state, state.range(0));
+}
+
+// The same tokens taken from a std::string by advancing a position (erasing the front of a
+// std::string would move the rest every time).
+void BM_StdStringTakeToken(benchmark::State& state)
+{
+    const std::string& source = textOfSize(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::string text(source);
+        state.ResumeTiming();
+        int64_t tokenBytes = 0;
+        size_t pos = 0;
+        for (;;) {
+            const size_t start = text.find_first_not_of(kDelimiters, pos);
+            if (start == std::string::npos)
+                break;
+            const size_t end = text.find_first_of(kDelimiters, start);
+            const std::string token = text.substr(start, end == std::string::npos ? end : end - start);
+            tokenBytes += static_cast<int64_t>(token.size());
+            if (end == std::string::npos)
+                break;
+            pos = end + 1;
+        }
+        benchmark::DoNotOptimize(tokenBytes);
+    }
+    reportPerByte(state, state.range(0));
+}
+
+void BM_BtStrRemoveFront(benchmark::State& state)
+{
+    const std::string& source = textOfSize(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        BtStr text(source.c_str());
+        state.ResumeTiming();
+        int64_t sum = 0;
+        while (text.length() > 0) {
+            sum += text.cStr()[0];
+            text.remove(0, 1);
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    reportPerByte(state, state.range(0));
+}
+
+void BM_StdStringRemoveFront(benchmark::State& state)
+{
+    const std::string& source = textOfSize(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::string text(source);
+        state.ResumeTiming();
+        int64_t sum = 0;
+        for (size_t pos = 0; pos < text.size(); ++pos)
+            sum += text[pos];
+        benchmark::DoNotOptimize(sum);
+    }
+    reportPerByte(state, state.range(0));
+}
+
+void BM_BtStrAppendChar(benchmark::State& state)
+{
+    for (auto _ : state) {
+        BtStr text("");
+        char one[2] = {'\0', '\0'};
+        for (int i = 0; i < kAppendCount; ++i) {
+            one[0] = static_cast<char>('a' + i % 26);
+            text.append(one);
+        }
+        benchmark::DoNotOptimize(text.cStr());
+    }
+    reportPerByte(state, kAppendCount);
+}
+
+void BM_StdStringAppendChar(benchmark::State& state)
+{
+    for (auto _ : state) {
+        std::string text;
+        for (int i = 0; i < kAppendCount; ++i)
+            text.push_back(static_cast<char>('a' + i % 26));
+        benchmark::DoNotOptimize(text.data());
+    }
+    reportPerByte(state, kAppendCount);
+}
+
+} // namespace
+
+BENCHMARK(BM_BtStrTakeToken)->Arg(kMegabyte)->Arg(10 * kMegabyte)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StdStringTakeToken)->Arg(kMegabyte)->Arg(10 * kMegabyte)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BtStrRemoveFront)->Arg(kMegabyte)->Arg(10 * kMegabyte)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StdStringRemoveFront)->Arg(kMegabyte)->Arg(10 * kMegabyte)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BtStrAppendChar)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StdStringAppendChar)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();
