@@ -20,9 +20,10 @@ run_suite build
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DRIGVISTA_WERROR=ON -DRIGVISTA_FUZZ=ON \
   -DRIGVISTA_TESTS=OFF -DRIGVISTA_BENCH=OFF >/dev/null
 cmake --build build-fuzz -j "$jobs"
-for target in build-fuzz/fuzz/*Fuzz; do
-  [ -x "$target" ] || continue
-  name=$(basename "$target")
+for source in fuzz/*Fuzz.cpp; do
+  [ -e "$source" ] || continue
+  name=$(basename "$source" .cpp)
+  target=build-fuzz/fuzz/$name
   seeds=(fuzz/corpus/"$name"/*)
   [ -e "${seeds[0]}" ] || { echo "fuzz target $name has no seed corpus" >&2; exit 1; }
   "$target" -runs=1 "${seeds[@]}" >/dev/null 2>"build-fuzz/$name.log" \

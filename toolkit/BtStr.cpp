@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <ostream>
+#include <utility>
 
 namespace {
 
@@ -38,13 +39,26 @@ void copyPadded(char* destination, const char* source, int64_t n)
     std::memset(destination + used, '\0', static_cast<size_t>(n) - used);
 }
 
+// The buffer lives in a malloc block so that growing it can extend it in place: appending one
+// character at a time then costs amortised constant time although the capacity stays exact.
+char* resizeBlock(char* block, int64_t capacity)
+{
+    char* fresh = static_cast<char*>(std::realloc(block, static_cast<size_t>(capacity)));
+    if (fresh == nullptr) {
+        std::fprintf(stderr, "Unable to allocate memory for a string of %lld bytes!\n",
+                     static_cast<long long>(capacity));
+        std::abort();
+    }
+    return fresh;
+}
+
 int clampTo(int value, int low, int high) { return value < low ? low : (value > high ? high : value); }
 
 } // namespace
 
 BtStr::Rep::Rep(const char* text, int64_t n) : buffer(nullptr), size(n + 1), refCount(0)
 {
-    buffer = new char[capacityFor(size)];
+    buffer = resizeBlock(nullptr, capacityFor(size));
     copyPadded(buffer, text, n);
     buffer[n] = '\0';
 }
@@ -57,10 +71,9 @@ void BtStr::Rep::setSize(int64_t newSize)
     size = newSize;
     if (capacityFor(newSize) == capacityFor(oldSize))
         return;
-    char* fresh = new char[capacityFor(newSize)];
-    copyPadded(fresh, buffer, newSize - 1);
-    delete[] buffer;
-    buffer = fresh;
+    buffer = resizeBlock(buffer, capacityFor(newSize));
+    if (newSize > oldSize)
+        std::memset(buffer + oldSize, '\0', static_cast<size_t>(newSize - oldSize));
     buffer[newSize - 1 < oldSize - 1 ? newSize - 1 : oldSize - 1] = '\0';
 }
 
@@ -82,7 +95,7 @@ void BtStr::Rep::replaceText(const char* text)
 {
     // The new text may lie in the old buffer, so it is copied before the old buffer goes.
     const int64_t n = static_cast<int64_t>(std::strlen(text));
-    char* fresh = new char[capacityFor(n + 1)];
+    char* fresh = resizeBlock(nullptr, capacityFor(n + 1));
     std::memcpy(fresh, text, static_cast<size_t>(n));
     fresh[n] = '\0';
     freeBuffer();
@@ -92,7 +105,7 @@ void BtStr::Rep::replaceText(const char* text)
 
 void BtStr::Rep::freeBuffer()
 {
-    delete[] buffer;
+    std::free(buffer);
     buffer = nullptr;
     size = 0;
 }
@@ -455,8 +468,10 @@ BtStr BtStr::takeLine()
     const char* t = text();
     const char* lineFeed = static_cast<const char*>(std::memchr(t, '\n', static_cast<size_t>(length())));
     if (lineFeed == nullptr) {
-        BtStr whole(*this);
-        makeNull();
+        // The whole text moves to the result and the source becomes null.
+        BtStr whole;
+        std::swap(whole.rep, rep);
+        std::swap(whole.offset, offset);
         return whole;
     }
     const int end = static_cast<int>(lineFeed - t);

@@ -191,6 +191,42 @@ public:
     /// Cuts the text to n characters (n not above length()).
     void truncate(int n);
 
+    /// Whole text as a double by strtod (leading white space accepted, trailing characters not);
+    /// *out is written even on failure. False also for a text beyond the double range and, unless
+    /// allowNonFinite, for an infinite or NaN value.
+    bool toDouble(double* out, bool allowNonFinite = false) const;
+    /// toDouble narrowed to float; a finite text beyond the float range fails with *out infinite.
+    bool toFloat(float* out, bool allowNonFinite = false) const;
+    /// Whole text as a base-10 long by strtol; a text beyond the long range fails (*out saturated).
+    bool toLong(long* out) const;
+    /// toLong narrowed to int; a text beyond the int range fails with *out the nearest int.
+    bool toInt(int* out) const;
+    /// As toInt in base 16 (an optional "0x" prefix is accepted).
+    bool toHexInt(int* out) const;
+    /// "1", "TRUE", "ON", "YES" give true and "0", "FALSE", "OFF", "NO" give false, in any case;
+    /// any other text returns false and leaves *out untouched.
+    bool toBool(bool* out) const;
+
+    /// Replaces the string by the next line of any length (line feed, carriage return plus line
+    /// feed, or a lone carriage return ends it; a last line needs no line end). At the end of the
+    /// input, or on a hard read error, the string becomes null; an empty line gives "".
+    void readLine(std::istream& in);
+    /// Assigns at most n - 1 characters read with the stream's get-with-delimiter semantics; the
+    /// delimiter stays in the stream.
+    void getFrom(std::istream& in, int n, char delimiter);
+    /// Skips white space and reads one word up to the next white space (which stays in the
+    /// stream). A stream that fails while skipping leaves the string untouched; at the end of the
+    /// input the string becomes "" and the stream's end and failure flags stay set; after a word
+    /// the stream's state is cleared.
+    std::istream& readWord(std::istream& in);
+
+    /// A copy word-wrapped at width columns with tab stops every tabWidth columns (below 1 counts
+    /// as 1): lines break at the last blank, tab or line feed within the width; a word longer than
+    /// the width stays whole; blanks after a break are dropped, existing line feeds and empty
+    /// lines stay. The null string gives the null string.
+    BtStr wrap(int width, int tabWidth) const;
+
+
     /// Writes the text and nothing else; the null string writes nothing and sets badbit.
     void printOn(std::ostream& out) const;
 
@@ -279,3 +315,6 @@ bool operator>=(const char* a, const BtStr& b);
 
 /// s.printOn(out).
 std::ostream& operator<<(std::ostream& out, const BtStr& s);
+
+/// s.readWord(in).
+std::istream& operator>>(std::istream& in, BtStr& s);

@@ -135,21 +135,19 @@ TEST(BtStrTest, CapacityIsTheSizeRoundedUpToFour)
     EXPECT_EQ(rep->capacity(), 4);
     EXPECT_EQ(rep->count(), 1);
 
-    const char* before = rep->buffer;
     s.append("d");
     EXPECT_EQ(rep->size, 5);
     EXPECT_EQ(rep->capacity(), 8);
-    EXPECT_NE(rep->buffer, before);
     EXPECT_EQ(textOf(s), "abcd");
 
-    before = rep->buffer;
+    // Within the capacity the block stays where it is.
+    const char* before = rep->buffer;
     s.append("ef");
     EXPECT_EQ(rep->buffer, before);
 
     s.truncate(3);
     EXPECT_EQ(rep->size, 4);
     EXPECT_EQ(rep->capacity(), 4);
-    EXPECT_NE(rep->buffer, before);
     EXPECT_EQ(textOf(s), "abc");
 
     EXPECT_EQ(BtStr("").lengthWithTerminator(), 1);
