@@ -1,1 +1,0 @@
-int rigvistaHostclientProbe() { return 0; }

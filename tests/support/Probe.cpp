@@ -1,1 +1,0 @@
-int rigvistaSupportProbe() { return 0; }
