@@ -7,7 +7,7 @@
 #include <string>
 
 #include "toolkit/BtAbstractEnv.h"
-#include "toolkit/BtStrEnv.h"
+#include "toolkit/BtStr.h"
 
 namespace {
 
@@ -63,13 +63,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     for (const bool trim : {false, true}) {
         BtStr expanded(text.c_str());
-        BtStrExpandEnv(expanded, trim, env);
+        expanded.expandEnv(trim, env);
         // Every "$" is replaced at most once, by at most the longest value.
         require(static_cast<size_t>(expanded.length()) <= text.size() * (longestValue + 1), "expansion is bounded");
     }
     for (const auto& variable : env.variables) {
         BtStr contracted(text.c_str());
-        if (BtStrContractEnv(contracted, variable.first.c_str(), env)) {
+        if (contracted.contractEnv(variable.first.c_str(), env)) {
             const std::string reference = "$" + variable.first;
             require(std::strncmp(contracted.cStr(), reference.c_str(), reference.size()) == 0,
                     "a contraction begins with the reference");

@@ -4,6 +4,10 @@
 #include <cstdint>
 #include <iosfwd>
 
+class BtAbstractEnv;
+template <class T>
+class BtDArray;
+
 /// A string value {representation, offset}. Copies share one reference-counted `Rep` (copying is
 /// constant time); every modifying operation first makes the representation private; removing
 /// characters from the front usually only advances the offset.
@@ -226,6 +230,61 @@ public:
     /// lines stay. The null string gives the null string.
     BtStr wrap(int width, int tabWidth) const;
 
+    /// In place: every "$" followed by a variable name that env defines is replaced by the value
+    /// (with trimSlashes, the value less all its trailing "/"). A name runs from after the "$" to
+    /// the first "/", blank, tab, form feed or line feed, or to the end. An undefined name (the
+    /// empty one included) leaves its "$" and name as they are. The text is scanned once from left
+    /// to right: substituted values are never scanned again, so a value that holds "$" stays as it
+    /// is and a variable that refers to itself cannot loop. A null string stays null.
+    void expandEnv(bool trimSlashes, BtAbstractEnv& env);
+    /// expandEnv without trimming slashes.
+    void expandEnv(BtAbstractEnv& env);
+    /// expandEnv without trimming slashes, through the process environment.
+    void expandEnv();
+    /// expandEnv trimming the values' trailing slashes.
+    void expandEnvPath(BtAbstractEnv& env);
+    /// expandEnvPath through the process environment.
+    void expandEnvPath();
+    /// In place: when the text begins with the variable's value (less its trailing "/") and that
+    /// prefix ends at a "/" or at the end of the text, the prefix becomes "$" and the name, joined
+    /// with one "/" to the rest when any rest remains: with HOME "/home/u/", "/home/u/data/x" gives
+    /// "$HOME/data/x" and "/home/u" gives "$HOME", while "/home/ux/y" is left as it is. Returns
+    /// whether the text was contracted; false also when the variable is not defined.
+    bool contractEnv(const BtStr& variableName, BtAbstractEnv& env);
+    /// contractEnv through the process environment.
+    bool contractEnv(const BtStr& variableName);
+    /// The number of "/" characters at the end of the text (0 for "" and for the null string).
+    int trailingSlashCount() const;
+
+    /// strcoll of the text and other (negative, 0 or positive), after BtUsePosixLocale: the first
+    /// comparison of the process switches it to the "POSIX" locale when LANG is set. Directory
+    /// listings sort names with it.
+    int collate(const char* other) const;
+    /// Numeric-aware comparison: runs of digits compare by value, the rest byte-wise, so "file9"
+    /// sorts before "file10" and "file7" equals "file007". Texts without digits at the same place
+    /// compare by strcmp. Negative, 0 or positive.
+    int naturalCompare(const BtStr& other) const;
+    /// True with *pos (may be null) = the index of the first '0' to '9'; false when there is none.
+    bool firstDigitIndex(int* pos) const;
+    /// strtol base 10 at the text's start: true with the value and the number of characters used
+    /// (0 when no number starts there); false when the number does not fit an int.
+    bool leadingInt(int* value, int* length) const;
+    /// The string becomes source without its trailing digits, and *number their value (at most
+    /// INT_MAX); a source without trailing digits is taken whole with *number 1.
+    void splitTrailingNumber(int* number, const BtStr& source);
+
+    /// The texts between the separators, in order (callers include toolkit/BtDArray.h): n
+    /// separators give n + 1 elements; empty fields (also at the ends) are "", never null; "" (and
+    /// the null string) give one element "".
+    BtDArray<BtStr> split(char separator) const;
+    /// split at the line feed: "a\n" gives "a" and "".
+    BtDArray<BtStr> splitLines() const;
+    /// In place: removes the leading white space that all non-empty lines share. Each round takes,
+    /// over the non-empty lines, the smallest count of leading characters equal to the first
+    /// white-space character met, and removes that many from every non-empty line, until a line
+    /// has none; so a common run of tabs and then a common run of blanks both go. Leading empty
+    /// lines vanish; a final line feed stays. A null string stays null.
+    void dedent();
 
     /// Writes the text and nothing else; the null string writes nothing and sets badbit.
     void printOn(std::ostream& out) const;

@@ -1,4 +1,4 @@
-// BtStrCompare: locale-aware and numeric-aware comparison of texts, and their trailing numbers.
+// BtStr: locale-aware and numeric-aware comparison of texts, and their trailing numbers.
 #include "toolkit/BtStrCompare.h"
 
 #include <cerrno>
@@ -12,7 +12,7 @@ namespace {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-int firstDigitIndex(const char* text) {
+int firstDigitAt(const char* text) {
     for (int i = 0; text[i] != '\0'; ++i) {
         if (isDigit(text[i])) {
             return i;
@@ -21,7 +21,7 @@ int firstDigitIndex(const char* text) {
     return -1;
 }
 
-bool leadingInt(const char* text, int* value, int* length) {
+bool parseLeadingInt(const char* text, int* value, int* length) {
     char* end = nullptr;
     errno = 0;
     const long number = std::strtol(text, &end, 10);
@@ -35,13 +35,13 @@ bool leadingInt(const char* text, int* value, int* length) {
 
 }  // namespace
 
-int BtStrCollate(const BtStr& text, const char* other) {
+int BtStr::collate(const char* other) const {
     BtUsePosixLocale();
-    return std::strcoll(text.cStr(), other);
+    return std::strcoll(cStr(), other);
 }
 
-bool BtStrFirstDigitIndex(const BtStr& text, int* pos) {
-    const int index = firstDigitIndex(text.cStr());
+bool BtStr::firstDigitIndex(int* pos) const {
+    const int index = firstDigitAt(cStr());
     if (index < 0) {
         return false;
     }
@@ -51,18 +51,18 @@ bool BtStrFirstDigitIndex(const BtStr& text, int* pos) {
     return true;
 }
 
-bool BtStrLeadingInt(const BtStr& text, int* value, int* length) { return leadingInt(text.cStr(), value, length); }
+bool BtStr::leadingInt(int* value, int* length) const { return parseLeadingInt(cStr(), value, length); }
 
-int BtStrNaturalCompare(const BtStr& a, const BtStr& b) {
-    if (a == b) {
+int BtStr::naturalCompare(const BtStr& other) const {
+    if (*this == other) {
         return 0;
     }
     // Positions into both texts stand for the copies that lose their compared fronts.
-    const char* x = a.cStr();
-    const char* y = b.cStr();
+    const char* x = cStr();
+    const char* y = other.cStr();
     for (;;) {
-        const int xDigit = firstDigitIndex(x);
-        const int yDigit = firstDigitIndex(y);
+        const int xDigit = firstDigitAt(x);
+        const int yDigit = firstDigitAt(y);
         if (xDigit < 0 || yDigit < 0 || xDigit != yDigit) {
             return std::strcmp(x, y);
         }
@@ -76,7 +76,7 @@ int BtStrNaturalCompare(const BtStr& a, const BtStr& b) {
         int yNumber = 0;
         int xLength = 0;
         int yLength = 0;
-        if (!leadingInt(x, &xNumber, &xLength) || !leadingInt(y, &yNumber, &yLength)) {
+        if (!parseLeadingInt(x, &xNumber, &xLength) || !parseLeadingInt(y, &yNumber, &yLength)) {
             return std::strcmp(x, y);
         }
         if (xNumber != yNumber) {
@@ -90,14 +90,14 @@ int BtStrNaturalCompare(const BtStr& a, const BtStr& b) {
     }
 }
 
-void BtStrSplitTrailingNumber(BtStr& stem, int* number, const BtStr& source) {
+void BtStr::splitTrailingNumber(int* number, const BtStr& source) {
     const char* chars = source.cStr();
     int digitsStart = source.length();
     while (digitsStart > 0 && isDigit(chars[digitsStart - 1])) {
         --digitsStart;
     }
     if (digitsStart == source.length()) {
-        stem = source;
+        *this = source;
         *number = 1;
         return;
     }
@@ -106,13 +106,13 @@ void BtStrSplitTrailingNumber(BtStr& stem, int* number, const BtStr& source) {
         value = value * 10 + (*p - '0');
     }
     *number = value > INT_MAX ? INT_MAX : static_cast<int>(value);
-    stem = source.left(digitsStart);
+    *this = source.left(digitsStart);
 }
 
 BtStr BtIncrementTrailingNumber(const BtStr& source) {
     BtStr stem;
     int number = 0;
-    BtStrSplitTrailingNumber(stem, &number, source);
+    stem.splitTrailingNumber(&number, source);
     BtStr next(stem.cStr());
     next.appendFormat("%lld", static_cast<long long>(number) + 1);
     return next;

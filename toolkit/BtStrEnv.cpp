@@ -1,4 +1,4 @@
-// BtStrEnv: expanding "$NAME" references through an environment and contracting paths into them.
+// BtStr: expanding "$NAME" references through an environment and contracting paths into them.
 #include "toolkit/BtStrEnv.h"
 
 #include <cstdlib>
@@ -15,12 +15,12 @@ const char kNameEnd[] = "/ \t\f\n";
 
 }  // namespace
 
-void BtStrExpandEnv(BtStr& text, bool trimSlashes, BtAbstractEnv& env) {
-    if (text.isNull() || !text.findChar('$')) {
+void BtStr::expandEnv(bool trimSlashes, BtAbstractEnv& env) {
+    if (isNull() || !findChar('$')) {
         return;
     }
     BtStr expanded("");
-    const char* p = text.cStr();
+    const char* p = cStr();
     for (;;) {
         const char* dollar = std::strchr(p, '$');
         if (dollar == nullptr) {
@@ -42,31 +42,31 @@ void BtStrExpandEnv(BtStr& text, bool trimSlashes, BtAbstractEnv& env) {
         BtStr value(copy);
         std::free(copy);
         if (trimSlashes) {
-            value.truncate(value.length() - BtStrTrailingSlashCount(value));
+            value.truncate(value.length() - value.trailingSlashCount());
         }
         expanded.append(value.cStr());
         p = name + nameLength;
     }
-    text = expanded;
+    *this = expanded;
 }
 
-void BtStrExpandEnv(BtStr& text, BtAbstractEnv& env) { BtStrExpandEnv(text, false, env); }
+void BtStr::expandEnv(BtAbstractEnv& env) { expandEnv(false, env); }
 
-void BtStrExpandEnv(BtStr& text) {
+void BtStr::expandEnv() {
     BtSystemEnv env;
-    BtStrExpandEnv(text, false, env);
+    expandEnv(false, env);
 }
 
-void BtStrExpandEnvPath(BtStr& text, BtAbstractEnv& env) { BtStrExpandEnv(text, true, env); }
+void BtStr::expandEnvPath(BtAbstractEnv& env) { expandEnv(true, env); }
 
-void BtStrExpandEnvPath(BtStr& text) {
+void BtStr::expandEnvPath() {
     BtSystemEnv env;
-    BtStrExpandEnv(text, true, env);
+    expandEnv(true, env);
 }
 
 BtStr BtExpandEnv(const BtStr& text, BtAbstractEnv& env) {
     BtStr copy = text;
-    BtStrExpandEnv(copy, false, env);
+    copy.expandEnv(false, env);
     return copy;
 }
 
@@ -77,7 +77,7 @@ BtStr BtExpandEnv(const BtStr& text) {
 
 BtStr BtExpandEnvPath(const BtStr& text, BtAbstractEnv& env) {
     BtStr copy = text;
-    BtStrExpandEnv(copy, true, env);
+    copy.expandEnv(true, env);
     return copy;
 }
 
@@ -86,19 +86,19 @@ BtStr BtExpandEnvPath(const BtStr& text) {
     return BtExpandEnvPath(text, env);
 }
 
-bool BtStrContractEnv(BtStr& text, const BtStr& variableName, BtAbstractEnv& env) {
-    if (text.isNull() || variableName.isNull()) {
+bool BtStr::contractEnv(const BtStr& variableName, BtAbstractEnv& env) {
+    if (isNull() || variableName.isNull()) {
         return false;
     }
     BtStr value = BtGetEnv(variableName.cStr(), env);
     if (value.isNull()) {
         return false;
     }
-    value.truncate(value.length() - BtStrTrailingSlashCount(value));
-    if (text.length() < value.length() || text.comparePrefix(value.cStr()) != 0) {
+    value.truncate(value.length() - value.trailingSlashCount());
+    if (length() < value.length() || comparePrefix(value.cStr()) != 0) {
         return false;
     }
-    const char* rest = text.cStr() + value.length();
+    const char* rest = cStr() + value.length();
     // Only a whole leading directory is replaced: "/home/u" is no prefix of "/home/ux".
     if (*rest != '\0' && *rest != '/') {
         return false;
@@ -110,18 +110,18 @@ bool BtStrContractEnv(BtStr& text, const BtStr& variableName, BtAbstractEnv& env
     if (*rest != '\0') {
         contracted = BtJoinPath(contracted, rest);
     }
-    text = contracted;
+    *this = contracted;
     return true;
 }
 
-bool BtStrContractEnv(BtStr& text, const BtStr& variableName) {
+bool BtStr::contractEnv(const BtStr& variableName) {
     BtSystemEnv env;
-    return BtStrContractEnv(text, variableName, env);
+    return contractEnv(variableName, env);
 }
 
 BtStr BtContractEnv(const BtStr& text, const BtStr& variableName, BtAbstractEnv& env, bool* contracted) {
     BtStr copy = text;
-    const bool done = BtStrContractEnv(copy, variableName, env);
+    const bool done = copy.contractEnv(variableName, env);
     if (contracted != nullptr) {
         *contracted = done;
     }
@@ -133,9 +133,9 @@ BtStr BtContractEnv(const BtStr& text, const BtStr& variableName, bool* contract
     return BtContractEnv(text, variableName, env, contracted);
 }
 
-int BtStrTrailingSlashCount(const BtStr& text) {
-    const char* chars = text.cStr();
-    int end = text.length();
+int BtStr::trailingSlashCount() const {
+    const char* chars = cStr();
+    int end = length();
     int count = 0;
     while (end > 0 && chars[end - 1] == '/') {
         --end;

@@ -1,9 +1,11 @@
-// BtStrSplit: splitting a text into fields or lines, and removing a common indentation.
-#include "toolkit/BtStrSplit.h"
+// BtStr: splitting a text into fields or lines, and removing a common indentation.
+#include "toolkit/BtStr.h"
 
 #include <cctype>
 #include <climits>
 #include <vector>
+
+#include "toolkit/BtDArray.h"
 
 namespace {
 
@@ -47,9 +49,9 @@ bool removeCommonIndentRun(std::vector<BtStr>& lines) {
 
 }  // namespace
 
-BtDArray<BtStr> BtStrSplit(const BtStr& text, char separator) {
+BtDArray<BtStr> BtStr::split(char separator) const {
     BtDArray<BtStr> fields;
-    const char* chars = text.cStr();
+    const char* chars = cStr();
     const char* start = chars;
     for (const char* p = chars;; ++p) {
         if (*p == separator || *p == '\0') {
@@ -63,14 +65,14 @@ BtDArray<BtStr> BtStrSplit(const BtStr& text, char separator) {
     return fields;
 }
 
-BtDArray<BtStr> BtStrSplitLines(const BtStr& text) { return BtStrSplit(text, '\n'); }
+BtDArray<BtStr> BtStr::splitLines() const { return split('\n'); }
 
-void BtStrDedent(BtStr& text) {
-    if (text.isNull()) {
+void BtStr::dedent() {
+    if (isNull()) {
         return;
     }
     std::vector<BtStr> lines;
-    BtStr rest = text;
+    BtStr rest = *this;
     while (!rest.isNull()) {
         lines.push_back(rest.takeLine());
     }
@@ -83,5 +85,5 @@ void BtStrDedent(BtStr& text) {
         }
         joined.append(line.cStr());
     }
-    text = joined;
+    *this = joined;
 }

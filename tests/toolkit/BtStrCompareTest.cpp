@@ -17,15 +17,15 @@ std::string shown(const BtStr& s) { return s.isNull() ? "<null>" : s.cStr(); }
 }  // namespace
 
 FRESH_TEST(BtStrCompareFresh, CollateSwitchesToThePosixLocaleFirst) {
-    EXPECT_LT(BtStrCollate("Z", "a"), 0);
-    EXPECT_LT(BtStrCollate("a", "b"), 0);
-    EXPECT_EQ(BtStrCollate("same", "same"), 0);
+    EXPECT_LT(BtStr("Z").collate("a"), 0);
+    EXPECT_LT(BtStr("a").collate("b"), 0);
+    EXPECT_EQ(BtStr("same").collate("same"), 0);
     EXPECT_STREQ(std::getenv("LANG"), "C");
 }
 
 FRESH_TEST(BtStrCompareFresh, CollateWithoutLangComplainsOnce) {
-    EXPECT_GT(BtStrCollate("b", "a"), 0);
-    EXPECT_LT(BtStrCollate("B", "a"), 0);
+    EXPECT_GT(BtStr("b").collate("a"), 0);
+    EXPECT_LT(BtStr("B").collate("a"), 0);
 }
 
 TEST(BtStrCompareTest, CollateUsesThePosixLocaleOnceSwitched) {
@@ -55,18 +55,18 @@ TEST(BtStrCompareTest, NaturalCompareComparesNumbersByValue) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.a) + " vs " + c.b);
-        EXPECT_EQ(sign(BtStrNaturalCompare(c.a, c.b)), c.expected);
+        EXPECT_EQ(sign(BtStr(c.a).naturalCompare(c.b)), c.expected);
     }
 }
 
 TEST(BtStrCompareTest, DigitIndexAndLeadingInt) {
     int pos = -7;
-    EXPECT_TRUE(BtStrFirstDigitIndex("cam12", &pos));
+    EXPECT_TRUE(BtStr("cam12").firstDigitIndex(&pos));
     EXPECT_EQ(pos, 3);
     pos = -7;
-    EXPECT_FALSE(BtStrFirstDigitIndex("camera", &pos));
+    EXPECT_FALSE(BtStr("camera").firstDigitIndex(&pos));
     EXPECT_EQ(pos, -7);
-    EXPECT_TRUE(BtStrFirstDigitIndex("0", nullptr));
+    EXPECT_TRUE(BtStr("0").firstDigitIndex(nullptr));
 
     const struct {
         const char* text;
@@ -81,7 +81,7 @@ TEST(BtStrCompareTest, DigitIndexAndLeadingInt) {
         SCOPED_TRACE(c.text);
         int value = 0;
         int length = 0;
-        EXPECT_EQ(BtStrLeadingInt(c.text, &value, &length), c.ok);
+        EXPECT_EQ(BtStr(c.text).leadingInt(&value, &length), c.ok);
         if (c.ok) {
             EXPECT_EQ(value, c.value);
             EXPECT_EQ(length, c.length);
@@ -104,7 +104,7 @@ TEST(BtStrCompareTest, TrailingNumbersAreSplitAndIncremented) {
         SCOPED_TRACE(c.source);
         BtStr stem;
         int number = 0;
-        BtStrSplitTrailingNumber(stem, &number, c.source);
+        stem.splitTrailingNumber(&number, c.source);
         EXPECT_EQ(shown(stem), c.stem);
         EXPECT_EQ(number, c.number);
         EXPECT_EQ(shown(BtIncrementTrailingNumber(c.source)), c.next);

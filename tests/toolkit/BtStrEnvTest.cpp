@@ -69,7 +69,7 @@ TEST(BtStrEnvTest, ExpansionReplacesDefinedReferencesOnly) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         BtStr text(c.text);
-        BtStrExpandEnv(text, c.trimSlashes, table);
+        text.expandEnv(c.trimSlashes, table);
         EXPECT_EQ(shown(text), c.expected);
     }
 }
@@ -77,17 +77,17 @@ TEST(BtStrEnvTest, ExpansionReplacesDefinedReferencesOnly) {
 TEST(BtStrEnvTest, ExpansionFormsChooseSlashTrimming) {
     TableEnv table({{"HOME", "/home/u/"}});
     BtStr text("$HOME/a");
-    BtStrExpandEnv(text, table);
+    text.expandEnv(table);
     EXPECT_EQ(shown(text), "/home/u//a");
     text = "$HOME/a";
-    BtStrExpandEnvPath(text, table);
+    text.expandEnvPath(table);
     EXPECT_EQ(shown(text), "/home/u/a");
     const BtStr original("$HOME/b");
     EXPECT_EQ(shown(BtExpandEnv(original, table)), "/home/u//b");
     EXPECT_EQ(shown(BtExpandEnvPath(original, table)), "/home/u/b");
     EXPECT_EQ(shown(original), "$HOME/b");
     BtStr null;
-    BtStrExpandEnv(null, table);
+    null.expandEnv(table);
     EXPECT_TRUE(null.isNull());
 }
 
@@ -95,9 +95,9 @@ TEST(BtStrEnvTest, ExpansionThroughTheProcessEnvironment) {
     const ChildOutcome child = ForkChild([] {
         setenv("RIGVISTA_DIR", "/r/", 1);
         BtStr text("$RIGVISTA_DIR/a");
-        BtStrExpandEnv(text);
+        text.expandEnv();
         BtStr path("$RIGVISTA_DIR/a");
-        BtStrExpandEnvPath(path);
+        path.expandEnvPath();
         return shown(text) + "|" + shown(path) + "|" + shown(BtExpandEnv("$RIGVISTA_DIR")) + "|" +
                shown(BtExpandEnvPath("$RIGVISTA_DIR/b"));
     });
@@ -127,7 +127,7 @@ TEST(BtStrEnvTest, ContractionReplacesAWholeLeadingDirectory) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.text) + " with " + c.name);
         BtStr text(c.text);
-        EXPECT_EQ(BtStrContractEnv(text, c.name, table), c.contracted);
+        EXPECT_EQ(text.contractEnv(c.name, table), c.contracted);
         EXPECT_EQ(shown(text), c.expected);
     }
 }
@@ -147,7 +147,7 @@ TEST(BtStrEnvTest, ContractionThroughTheProcessEnvironment) {
     const ChildOutcome child = ForkChild([] {
         setenv("RIGVISTA_DIR", "/r", 1);
         BtStr text("/r/a");
-        const bool done = BtStrContractEnv(text, "RIGVISTA_DIR");
+        const bool done = text.contractEnv("RIGVISTA_DIR");
         bool copied = true;
         const BtStr copy = BtContractEnv("/s/a", "RIGVISTA_DIR", &copied);
         return shown(text) + (done ? "|t|" : "|f|") + shown(copy) + (copied ? "|t" : "|f");
@@ -156,9 +156,9 @@ TEST(BtStrEnvTest, ContractionThroughTheProcessEnvironment) {
 }
 
 TEST(BtStrEnvTest, TrailingSlashCount) {
-    EXPECT_EQ(BtStrTrailingSlashCount(""), 0);
-    EXPECT_EQ(BtStrTrailingSlashCount(BtStr()), 0);
-    EXPECT_EQ(BtStrTrailingSlashCount("/a/b"), 0);
-    EXPECT_EQ(BtStrTrailingSlashCount("/a//"), 2);
-    EXPECT_EQ(BtStrTrailingSlashCount("///"), 3);
+    EXPECT_EQ(BtStr("").trailingSlashCount(), 0);
+    EXPECT_EQ(BtStr().trailingSlashCount(), 0);
+    EXPECT_EQ(BtStr("/a/b").trailingSlashCount(), 0);
+    EXPECT_EQ(BtStr("/a//").trailingSlashCount(), 2);
+    EXPECT_EQ(BtStr("///").trailingSlashCount(), 3);
 }

@@ -1,10 +1,12 @@
 // Tests of splitting texts into fields and lines and of removing a common indentation.
-#include "toolkit/BtStrSplit.h"
+#include "toolkit/BtStr.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "toolkit/BtDArray.h"
 
 namespace {
 
@@ -20,14 +22,14 @@ std::vector<std::string> fieldsOf(const BtDArray<BtStr>& fields) {
 
 TEST(BtStrSplitTest, SplitKeepsEmptyFields) {
     using Fields = std::vector<std::string>;
-    EXPECT_EQ(fieldsOf(BtStrSplit("a,,b", ',')), (Fields{"a", "", "b"}));
-    EXPECT_EQ(fieldsOf(BtStrSplit("a,", ',')), (Fields{"a", ""}));
-    EXPECT_EQ(fieldsOf(BtStrSplit(",a", ',')), (Fields{"", "a"}));
-    EXPECT_EQ(fieldsOf(BtStrSplit("", ',')), (Fields{""}));
-    EXPECT_EQ(fieldsOf(BtStrSplit(BtStr(), ',')), (Fields{""}));
-    EXPECT_EQ(fieldsOf(BtStrSplit("abc", ',')), (Fields{"abc"}));
-    EXPECT_EQ(fieldsOf(BtStrSplitLines("a\n")), (Fields{"a", ""}));
-    EXPECT_EQ(fieldsOf(BtStrSplitLines("one\ntwo\n\nthree")), (Fields{"one", "two", "", "three"}));
+    EXPECT_EQ(fieldsOf(BtStr("a,,b").split(',')), (Fields{"a", "", "b"}));
+    EXPECT_EQ(fieldsOf(BtStr("a,").split(',')), (Fields{"a", ""}));
+    EXPECT_EQ(fieldsOf(BtStr(",a").split(',')), (Fields{"", "a"}));
+    EXPECT_EQ(fieldsOf(BtStr("").split(',')), (Fields{""}));
+    EXPECT_EQ(fieldsOf(BtStr().split(',')), (Fields{""}));
+    EXPECT_EQ(fieldsOf(BtStr("abc").split(',')), (Fields{"abc"}));
+    EXPECT_EQ(fieldsOf(BtStr("a\n").splitLines()), (Fields{"a", ""}));
+    EXPECT_EQ(fieldsOf(BtStr("one\ntwo\n\nthree").splitLines()), (Fields{"one", "two", "", "three"}));
 }
 
 TEST(BtStrSplitTest, DedentRemovesTheCommonIndentation) {
@@ -50,10 +52,10 @@ TEST(BtStrSplitTest, DedentRemovesTheCommonIndentation) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         BtStr text(c.text);
-        BtStrDedent(text);
+        text.dedent();
         EXPECT_STREQ(text.cStr(), c.expected);
     }
     BtStr null;
-    BtStrDedent(null);
+    null.dedent();
     EXPECT_TRUE(null.isNull());
 }
