@@ -1,0 +1,209 @@
+// JsonBench: reading protocol texts into BtJSonValue trees and writing them back, side by side
+// with nlohmann-json doing the same, and the time ratios of the two.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <random>
+#include <string>
+
+#include "toolkit/BtJSonParser.h"
+#include "toolkit/BtJSonValue.h"
+#include "toolkit/BtOSStream.h"
+
+namespace {
+
+std::string numberText(double value) {
+    char text[32];
+    snprintf(text, sizeof text, "%g", value);
+    return text;
+}
+
+std::string regionText(int width, int height) {
+    return "{\"left_edge_x\":0,\"right_edge_x\":" + std::to_string(width) +
+           ",\"top_edge_y\":0,\"bottom_edge_y\":" + std::to_string(height) + "}";
+}
+
+// The reply to "get_camera_settings": 64 cameras of 20 number settings each, in the order the
+// acquisition hosts write them.
+std::string cameraSettingsReply() {
+    static const char* const names[] = {
+        "gain",          "black_level",   "exposure",       "strobe_duration", "strobe_delay",
+        "frame_rate",    "gamma",         "sharpness",      "threshold_bias",  "min_glob_size",
+        "max_glob_size", "circularity",   "filter_level",   "sensor_temp",     "led_power",
+        "ir_filter",     "sync_offset",   "binning",        "roi_shift",       "noise_floor"};
+    std::mt19937 random(1);
+    std::string text = "[\"result\",[";
+    for (int camera = 0; camera < 64; ++camera) {
+        if (camera > 0) {
+            text += ",";
+        }
+        text += "{\"name\":\"Camera " + std::to_string(camera + 1) + "\"";
+        text += ",\"image_region\":" + regionText(1280, 1024);
+        text += ",\"acquire_image_region\":" + regionText(1264, 1008);
+        text += ",\"number_settings\":[";
+        for (int s = 0; s < 20; ++s) {
+            if (s > 0) {
+                text += ",";
+            }
+            int precision = int(random() % 4);
+            double value = double(random() % 100000) / (precision == 0 ? 1 : precision * 10.0);
+            text += "{\"name\":\"" + std::string(names[s]) + "\",\"value\":" + numberText(value);
+            text += ",\"minimum\":0,\"maximum\":" + numberText(double(random() % 5000) + 0.5);
+            if (precision != 0) {
+                text += ",\"precision\":" + std::to_string(precision);
+            }
+            text += "}";
+        }
+        text += "]}";
+    }
+    return text + "]]";
+}
+
+// A live-feature glob-counts message for 200 cameras.
+std::string globCountsMessage() {
+    std::mt19937 random(2);
+    std::string text = "[\"glob_counts\",[";
+    for (int camera = 0; camera < 200; ++camera) {
+        text += (camera > 0 ? "," : "") + std::to_string(random() % 400);
+    }
+    return text + "]]";
+}
+
+// A rectangular-masks message for 64 cameras of 50 masks each.
+std::string rectangularMasksMessage() {
+    std::mt19937 random(3);
+    std::string text = "[\"rectangular_masks\",[";
+    for (int camera = 0; camera < 64; ++camera) {
+        text += camera > 0 ? ",[" : "[";
+        for (int mask = 0; mask < 50; ++mask) {
+            double x1 = double(random() % 10000) / 8;
+            double y1 = double(random() % 8000) / 8;
+            text += mask > 0 ? ",{" : "{";
+            text += "\"x1\":" + numberText(x1) + ",\"y1\":" + numberText(y1);
+            text += ",\"x2\":" + numberText(x1 + double(random() % 400) / 4);
+            text += ",\"y2\":" + numberText(y1 + double(random() % 400) / 4) + "}";
+        }
+        text += "]";
+    }
+    return text + "]]";
+}
+
+void parseRigvista(benchmark::State& state, const std::string& text) {
+    BtJSonParser::IgnoreErrorHandler ignore;
+    for (auto _ : state) {
+        BtJSonValue value;
+        BtJSonParser parser(text.c_str(), ignore);
+        if (!BtParseJSonValue(parser, value)) {
+            state.SkipWithError("text does not read");
+        }
+        benchmark::DoNotOptimize(value.array);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
+}
+
+void parseNlohmann(benchmark::State& state, const std::string& text) {
+    for (auto _ : state) {
+        nlohmann::json value = nlohmann::json::parse(text);
+        benchmark::DoNotOptimize(value);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
+}
+
+void writeRigvista(benchmark::State& state, const std::string& text) {
+    BtJSonParser::IgnoreErrorHandler ignore;
+    BtJSonValue value;
+    BtJSonParser parser(text.c_str(), ignore);
+    BtParseJSonValue(parser, value);
+    for (auto _ : state) {
+        BtOSStream stream;
+        BtWriteJSonValue(stream, value);
+        BtStr written = stream.text();
+        benchmark::DoNotOptimize(written);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
+}
+
+void writeNlohmann(benchmark::State& state, const std::string& text) {
+    nlohmann::json value = nlohmann::json::parse(text);
+    for (auto _ : state) {
+        std::string written = value.dump();
+        benchmark::DoNotOptimize(written);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
+}
+
+// Prints as the console does and keeps each benchmark's time per iteration for the summary: the
+// median when repetitions are asked for, otherwise the one run.
+class SummaryReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            if (run.error_occurred) {
+                continue;
+            }
+            const std::string name = run.run_name.str();
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
+                medians[name] = run.GetAdjustedRealTime();
+            } else if (run.run_type == Run::RT_Iteration) {
+                times[name] = run.GetAdjustedRealTime();
+            }
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    const double* timeOf(const std::string& name) const {
+        auto median = medians.find(name);
+        if (median != medians.end()) {
+            return &median->second;
+        }
+        auto time = times.find(name);
+        return time != times.end() ? &time->second : nullptr;
+    }
+
+private:
+    std::map<std::string, double> times;
+    std::map<std::string, double> medians;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::pair<const char*, std::string> texts[] = {
+        {"CameraSettings", cameraSettingsReply()},
+        {"GlobCounts", globCountsMessage()},
+        {"RectangularMasks", rectangularMasksMessage()},
+    };
+    const std::pair<const char*, void (*)(benchmark::State&, const std::string&)> cases[] = {
+        {"Parse/rigvista", parseRigvista},
+        {"Parse/nlohmann", parseNlohmann},
+        {"Write/rigvista", writeRigvista},
+        {"Write/nlohmann", writeNlohmann},
+    };
+    for (const auto& text : texts) {
+        for (const auto& c : cases) {
+            benchmark::RegisterBenchmark((std::string(c.first) + "/" + text.first).c_str(), c.second,
+                                         text.second);
+        }
+    }
+    benchmark::Initialize(&argc, argv);
+    SummaryReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+
+    // How many times longer nlohmann-json takes than rigvista: above 1 means rigvista is faster.
+    printf("\nnlohmann-json time / rigvista time:\n");
+    for (const auto& text : texts) {
+        for (const char* operation : {"Parse", "Write"}) {
+            std::string prefix = std::string(operation) + "/";
+            const double* ours = reporter.timeOf(prefix + "rigvista/" + text.first);
+            const double* theirs = reporter.timeOf(prefix + "nlohmann/" + text.first);
+            if (ours != nullptr && theirs != nullptr) {
+                printf("  %-6s %-17s %5.2f  (%zu bytes)\n", operation, text.first, *theirs / *ours,
+                       text.second.size());
+            }
+        }
+    }
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,453 @@
+// BtJSonValue: the generic JSON value tree, its reading from BtJSonParser and its writing as text.
+#include "toolkit/BtJSonValue.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <ostream>
+#include <sstream>
+
+#include "toolkit/BtJSonNumberText.h"
+#include "toolkit/BtJSonParser.h"
+
+namespace {
+
+// The first block of a text being written; it doubles as it fills.
+constexpr size_t kInitialWriteCapacity = 1024;
+
+class JSonValueHandler : public BtJSonParser::ValueHandler {
+public:
+    explicit JSonValueHandler(BtJSonValue& target) : target(&target) {}
+
+    bool number(BtJSonParser&, double value) override {
+        *target = value;
+        return true;
+    }
+    bool string(BtJSonParser&, const std::string& text) override {
+        *target = text;
+        return true;
+    }
+    bool array(BtJSonParser& parser) override;
+    bool object(BtJSonParser& parser) override;
+    bool null(BtJSonParser&) override {
+        target->setNull();
+        return true;
+    }
+
+    class ArrayReader;
+    class ObjectReader;
+
+private:
+    BtJSonValue* target;
+};
+
+// Reads the elements into a scratch block that doubles as it fills and moves them into the array
+// at the end, which then holds exactly its elements, as one append per element would leave it.
+class JSonValueHandler::ArrayReader : public BtJSonParser::ArrayReader {
+public:
+    explicit ArrayReader(BtDArray<BtJSonValue>& items) : items(&items) {}
+    ArrayReader(const ArrayReader&) = delete;
+    ArrayReader& operator=(const ArrayReader&) = delete;
+    ~ArrayReader() override {
+        for (int i = 0; i < count; ++i) {
+            elements[i].~BtJSonValue();
+        }
+        if (elements != inlineElements()) {
+            std::free(elements);
+        }
+    }
+
+    bool element(BtJSonParser& parser) override {
+        if (count == capacity) {
+            grow();
+        }
+        // The scratch block grows only here, between elements, so the element stays put while
+        // its value is read.
+        BtJSonValue* element = ::new (static_cast<void*>(elements + count)) BtJSonValue();
+        ++count;
+        JSonValueHandler handler(*element);
+        return parser.readValue(handler);
+    }
+
+    /// Moves the elements read so far into the array, which must be empty.
+    void moveIntoArray() {
+        items->setSize(count);
+        if (count > 0) {
+            // Values hold only pointers to their own heap objects, so they move as plain bytes.
+            memcpy(static_cast<void*>(items->items), static_cast<const void*>(elements),
+                   sizeof(BtJSonValue) * size_t(count));
+        }
+        count = 0;
+    }
+
+private:
+    static constexpr int kInlineElements = 8;
+
+    BtJSonValue* inlineElements() { return reinterpret_cast<BtJSonValue*>(inlineStorage); }
+
+    void grow() {
+        int wanted = 2 * capacity;
+        void* block = std::malloc(sizeof(BtJSonValue) * size_t(wanted));
+        if (block == nullptr) {
+            BtArrayAllocFailure(wanted, sizeof(BtJSonValue));
+        }
+        memcpy(block, static_cast<const void*>(elements), sizeof(BtJSonValue) * size_t(count));
+        if (elements != inlineElements()) {
+            std::free(elements);
+        }
+        elements = static_cast<BtJSonValue*>(block);
+        capacity = wanted;
+    }
+
+    BtDArray<BtJSonValue>* items;
+    alignas(BtJSonValue) unsigned char inlineStorage[kInlineElements * sizeof(BtJSonValue)];
+    BtJSonValue* elements = inlineElements();
+    int count = 0;
+    int capacity = kInlineElements;
+};
+
+class JSonValueHandler::ObjectReader : public BtJSonParser::ObjectReader {
+public:
+    explicit ObjectReader(BtJSonValue::Members& members) : members(&members) {}
+
+    bool member(const std::string& name, BtJSonParser& parser) override {
+        JSonValueHandler handler((*members)[name]);
+        return parser.readValue(handler);
+    }
+
+private:
+    BtJSonValue::Members* members;
+};
+
+bool JSonValueHandler::array(BtJSonParser& parser) {
+    if (target->type == BtJSonValue::Array) {
+        target->array->setSize(0);
+    } else {
+        *target = BtDArray<BtJSonValue>();
+    }
+    ArrayReader reader(*target->array);
+    bool result = parser.readArray(reader);
+    reader.moveIntoArray();
+    return result;
+}
+
+bool JSonValueHandler::object(BtJSonParser& parser) {
+    if (target->type == BtJSonValue::Object) {
+        target->object->clear();
+    } else {
+        *target = BtJSonValue::Members();
+    }
+    ObjectReader reader(*target->object);
+    return parser.readObject(reader);
+}
+
+// Writes a tree into one text, which reaches the stream only when the whole tree could be written.
+class Writer {
+public:
+    Writer(const std::ostream& stream, BtExceptionHandler& handler)
+        : stream(stream), handler(handler),
+          plainNumbers((stream.flags() & (std::ios_base::floatfield | std::ios_base::showpos |
+                                          std::ios_base::showpoint | std::ios_base::uppercase)) ==
+                           0 &&
+                       stream.precision() == 6 && stream.getloc() == std::locale::classic()) {}
+    Writer(const Writer&) = delete;
+    Writer& operator=(const Writer&) = delete;
+    ~Writer() { std::free(text); }
+
+    bool write(const BtJSonValue& value);
+
+    char* text = nullptr;
+    size_t used = 0;
+
+private:
+    bool writeNumber(double value);
+    bool writeQuoted(const std::string& bytes, const char* what);
+
+    // Room for n more bytes at text + used.
+    char* room(size_t n) {
+        if (capacity - used < n) {
+            grow(n);
+        }
+        return text + used;
+    }
+    void grow(size_t n);
+    void put(char c) {
+        *room(1) = c;
+        ++used;
+    }
+    void put(const char* bytes, size_t n) {
+        memcpy(room(n), bytes, n);
+        used += n;
+    }
+
+    const std::ostream& stream;
+    BtExceptionHandler& handler;
+    size_t capacity = 0;
+    // True when the stream formats doubles as printf's "%g" does, which is written directly.
+    bool plainNumbers;
+    // Made at the first number of a stream with other formatting.
+    std::unique_ptr<std::ostringstream> formatted;
+};
+
+void Writer::grow(size_t n) {
+    size_t wanted = capacity < kInitialWriteCapacity ? kInitialWriteCapacity : 2 * capacity;
+    if (wanted - used < n) {
+        wanted = used + n;
+    }
+    void* block = std::realloc(text, wanted);
+    if (block == nullptr) {
+        fputs("\nUnable to allocate memory for a JSON text, aborting.\n", stderr);
+        std::abort();
+    }
+    text = static_cast<char*>(block);
+    capacity = wanted;
+}
+
+bool Writer::write(const BtJSonValue& value) {
+    switch (value.type) {
+    case BtJSonValue::Null:
+        put("null", 4);
+        return true;
+    case BtJSonValue::Number:
+        return writeNumber(value.number);
+    case BtJSonValue::String:
+        return writeQuoted(*value.string, "string");
+    case BtJSonValue::Array: {
+        put('[');
+        const BtDArray<BtJSonValue>& items = *value.array;
+        for (int i = 0; i < items.size; ++i) {
+            if (i > 0) {
+                put(',');
+            }
+            if (!write(items[i])) {
+                return false;
+            }
+        }
+        put(']');
+        return true;
+    }
+    case BtJSonValue::Object: {
+        put('{');
+        bool first = true;
+        for (const auto& member : *value.object) {
+            if (!first) {
+                put(',');
+            }
+            first = false;
+            if (!writeQuoted(member.first, "member name")) {
+                return false;
+            }
+            put(':');
+            if (!write(member.second)) {
+                return false;
+            }
+        }
+        put('}');
+        return true;
+    }
+    }
+    return true;
+}
+
+bool Writer::writeNumber(double value) {
+    const char* digits = nullptr;
+    size_t length = 0;
+    std::string streamText;
+    if (plainNumbers) {
+        digits = room(BtJSonNumberText::kMaxLength);
+        length = BtJSonNumberText::format(value, text + used);
+    } else {
+        if (formatted == nullptr) {
+            formatted.reset(new std::ostringstream);
+            formatted->copyfmt(stream);
+            formatted->width(0);
+        }
+        formatted->str(std::string());
+        *formatted << value;
+        streamText = formatted->str();
+        digits = streamText.data();
+        length = streamText.size();
+    }
+    // The reader takes a number only when it starts with '-' or a digit.
+    if (length == 0 || (digits[0] != '-' && (digits[0] < '0' || digits[0] > '9'))) {
+        handler.reportError("Unable to write the number %.*s as JSON: it would not read back.",
+                            int(length), digits);
+        return false;
+    }
+    if (plainNumbers) {
+        used += length;
+    } else {
+        put(digits, length);
+    }
+    return true;
+}
+
+bool Writer::writeQuoted(const std::string& bytes, const char* what) {
+    const char* data = bytes.data();
+    const void* nul = memchr(data, '\0', bytes.size());
+    size_t length = nul != nullptr ? size_t(static_cast<const char*>(nul) - data) : bytes.size();
+    if (memchr(data, '"', length) != nullptr) {
+        handler.reportError("Unable to write the JSON %s '%.*s': it holds a double quote.", what,
+                            int(length), data);
+        return false;
+    }
+    char* p = room(length + 2);
+    p[0] = '"';
+    memcpy(p + 1, data, length);
+    p[length + 1] = '"';
+    used += length + 2;
+    return true;
+}
+
+}  // namespace
+
+BtJSonValue::BtJSonValue() : number(0), type(Null) {}
+
+BtJSonValue::BtJSonValue(const std::string& text) : string(new std::string(text)), type(String) {}
+
+BtJSonValue::BtJSonValue(const BtDArray<BtJSonValue>& items)
+    : array(new BtDArray<BtJSonValue>(items)), type(Array) {}
+
+BtJSonValue::BtJSonValue(const BtJSonValue& other) : number(0), type(Null) {
+    copyContentFrom(other);
+}
+
+BtJSonValue& BtJSonValue::operator=(const BtJSonValue& other) {
+    if (this == &other) {
+        return *this;
+    }
+    // Copy before freeing: other may live inside this value's tree.
+    BtJSonValue copy(other);
+    destroyContent();
+    takeContentFrom(copy);
+    return *this;
+}
+
+BtJSonValue::~BtJSonValue() { destroyContent(); }
+
+void BtJSonValue::setNull() {
+    destroyContent();
+    type = Null;
+}
+
+BtJSonValue& BtJSonValue::operator=(double value) {
+    destroyContent();
+    number = value;
+    type = Number;
+    return *this;
+}
+
+BtJSonValue& BtJSonValue::operator=(const std::string& text) {
+    if (type == String) {
+        *string = text;
+        return *this;
+    }
+    std::string* copy = new std::string(text);
+    destroyContent();
+    string = copy;
+    type = String;
+    return *this;
+}
+
+BtJSonValue& BtJSonValue::operator=(const BtDArray<BtJSonValue>& items) {
+    if (type == Array) {
+        *array = items;
+        return *this;
+    }
+    BtDArray<BtJSonValue>* copy = new BtDArray<BtJSonValue>(items);
+    destroyContent();
+    array = copy;
+    type = Array;
+    return *this;
+}
+
+BtJSonValue& BtJSonValue::operator=(const Members& members) {
+    if (type == Object) {
+        *object = members;
+        return *this;
+    }
+    Members* copy = new Members(members);
+    destroyContent();
+    object = copy;
+    type = Object;
+    return *this;
+}
+
+void BtJSonValue::destroyContent() {
+    switch (type) {
+    case String:
+        delete string;
+        break;
+    case Array:
+        delete array;
+        break;
+    case Object:
+        delete object;
+        break;
+    case Null:
+    case Number:
+        break;
+    }
+}
+
+void BtJSonValue::takeContentFrom(BtJSonValue& other) {
+    switch (other.type) {
+    case Null:
+        break;
+    case Number:
+        number = other.number;
+        break;
+    case String:
+        string = other.string;
+        break;
+    case Array:
+        array = other.array;
+        break;
+    case Object:
+        object = other.object;
+        break;
+    }
+    type = other.type;
+    other.type = Null;
+}
+
+void BtJSonValue::copyContentFrom(const BtJSonValue& other) {
+    switch (other.type) {
+    case Null:
+        break;
+    case Number:
+        number = other.number;
+        break;
+    case String:
+        string = new std::string(*other.string);
+        break;
+    case Array:
+        array = new BtDArray<BtJSonValue>(*other.array);
+        break;
+    case Object:
+        object = new Members(*other.object);
+        break;
+    }
+    type = other.type;
+}
+
+bool BtParseJSonValue(BtJSonParser& parser, BtJSonValue& target) {
+    JSonValueHandler handler(target);
+    return parser.readValue(handler);
+}
+
+bool BtWriteJSonValue(std::ostream& stream, const BtJSonValue& value, BtExceptionHandler& handler) {
+    Writer writer(stream, handler);
+    if (!writer.write(value)) {
+        return false;
+    }
+    stream.write(writer.text, std::streamsize(writer.used));
+    return true;
+}
+
+std::ostream& operator<<(std::ostream& stream, const BtJSonValueText& text) {
+    BtWriteJSonValue(stream, text.value, BtGlobalExceptionHandler);
+    return stream;
+}
