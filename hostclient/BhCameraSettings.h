@@ -1,0 +1,47 @@
+// BhCameraSettings: one camera of a host's settings reply, with its named number settings.
+#pragma once
+
+#include <cfloat>
+#include <string>
+
+#include "toolkit/BtGlobImageRegion.h"
+#include "toolkit/BtStr.h"
+#include "toolkit/BtVec.h"
+
+namespace BhDovraProtocol {
+
+/// A named setting of a camera.
+class CameraSetting {
+public:
+    virtual ~CameraSetting() = default;
+    /// True when the names are equal byte for byte.
+    virtual bool hasName(const std::string& other) const;
+
+    std::string name;
+};
+
+/// A setting with a number value; copied by value. The defaults are those of a setting the host
+/// describes without any member: empty name, value 0, precision 0 and no bounds.
+class NumberSetting : public CameraSetting {
+public:
+    double value = 0;
+    /// Decimals to show.
+    int precision = 0;
+    /// The most negative finite double when there is no lower bound.
+    double minimum = -DBL_MAX;
+    /// The largest finite double when there is no upper bound.
+    double maximum = DBL_MAX;
+};
+
+}  // namespace BhDovraProtocol
+
+/// One camera as its host describes it. The defaults are those of a camera described without any
+/// member: null name, no settings, both regions all 0 (unset), not disabled.
+struct BhCameraSettings {
+    BtStr name;
+    BtVec<BhDovraProtocol::NumberSetting> numberSettings;
+    BtGlobImageRegion imageRegion;
+    /// The region used while acquiring.
+    BtGlobImageRegion acquireImageRegion;
+    bool disabled = false;
+};

@@ -1,0 +1,180 @@
+// BhDovraCameraSettingsReader: reads a host's camera-settings JSON array into camera builders.
+#include "hostclient/BhDovraCameraSettingsReader.h"
+
+#include <cstdio>
+
+#include "hostclient/BhDovraNumbers.h"
+#include "toolkit/BtJSonParser.h"
+
+namespace BhDovraProtocol {
+
+namespace {
+
+// Reports a number that was read but cannot be taken, in the reader's own wording.
+bool refuseNumber(BtJSonParser& parser, const char* what, double value) {
+    char found[64];
+    std::snprintf(found, sizeof found, "%g", value);
+    parser.expecting(what, found);
+    return false;
+}
+
+bool readFiniteNumber(BtJSonParser& parser, double& out) {
+    if (!parser.readNumber(out))
+        return false;
+    return isFinite(out) || refuseNumber(parser, "a finite number", out);
+}
+
+// Skips the value of a member nobody reads and warns about it once the skip succeeded.
+bool skipUnknownMember(BtJSonParser& parser, const std::string& name) {
+    const bool skipped = parser.skipValue();
+    if (skipped)
+        parser.unknownMember(name);
+    return skipped;
+}
+
+class ImageRegionReader final : public BtJSonParser::ObjectReader {
+public:
+    explicit ImageRegionReader(BtGlobImageRegion& region) : region(&region) {}
+
+    bool member(const std::string& name, BtJSonParser& parser) override {
+        float* bound = name == "left_edge_x"     ? &region->xMin
+                       : name == "right_edge_x"  ? &region->xMax
+                       : name == "top_edge_y"    ? &region->yMin
+                       : name == "bottom_edge_y" ? &region->yMax
+                                                 : nullptr;
+        if (bound == nullptr)
+            return skipUnknownMember(parser, name);
+        double value = 0;
+        if (!parser.readNumber(value))
+            return false;
+        return finiteFloat(value, *bound) || refuseNumber(parser, "a finite number within the float range", value);
+    }
+
+private:
+    BtGlobImageRegion* region;
+};
+
+class NumberSettingReader final : public BtJSonParser::ObjectReader {
+public:
+    explicit NumberSettingReader(NumberSetting& setting) : setting(&setting) {}
+
+    bool member(const std::string& name, BtJSonParser& parser) override {
+        if (name == "name")
+            return parser.readString(setting->name);
+        if (name == "value")
+            return readFiniteNumber(parser, setting->value);
+        if (name == "minimum")
+            return readFiniteNumber(parser, setting->minimum);
+        if (name == "maximum")
+            return readFiniteNumber(parser, setting->maximum);
+        if (name == "precision") {
+            double value = 0;
+            if (!parser.readNumber(value))
+                return false;
+            return roundedInt(value, setting->precision) ||
+                   refuseNumber(parser, "a precision that fits an int", value);
+        }
+        return skipUnknownMember(parser, name);
+    }
+
+private:
+    NumberSetting* setting;
+};
+
+class NumberSettingsReader final : public BtJSonParser::ArrayReader {
+public:
+    explicit NumberSettingsReader(CameraBuilder& camera) : camera(&camera) {}
+
+    bool element(BtJSonParser& parser) override {
+        NumberSetting setting;
+        NumberSettingReader reader(setting);
+        const bool read = parser.readObject(reader);
+        if (read)
+            camera->addNumberSetting(setting);
+        return read;
+    }
+
+private:
+    CameraBuilder* camera;
+};
+
+class CameraReader final : public BtJSonParser::ObjectReader {
+public:
+    explicit CameraReader(CameraBuilder& camera) : camera(&camera) {}
+
+    bool member(const std::string& name, BtJSonParser& parser) override {
+        if (name == "name") {
+            std::string text;
+            const bool read = parser.readString(text);
+            if (read)
+                camera->setName(text);
+            return read;
+        }
+        if (name == "number_settings") {
+            NumberSettingsReader reader(*camera);
+            return parser.readArray(reader);
+        }
+        if (name == "image_region" || name == "acquire_image_region")
+            return readRegion(name == "image_region", parser);
+        if (name == "disabled") {
+            // Anything but a number is skipped with the warning the reader gives a declined
+            // member; skipping it here lets a value that cannot even be skipped fail the read.
+            if (!parser.nextIsNumber()) {
+                parser.warning("Unhandled value for member " + name + ".");
+                return parser.skipValue();
+            }
+            int value = 0;
+            if (!parser.readInt(value))
+                return false;
+            camera->setDisabled(value != 0);
+            return true;
+        }
+        parser.warning("Unknown camera member '" + name + "'.");
+        return parser.skipValue();
+    }
+
+private:
+    bool readRegion(bool imageRegion, BtJSonParser& parser) {
+        BtGlobImageRegion region;
+        ImageRegionReader reader(region);
+        if (!parser.readObject(reader))
+            return false;
+        if (imageRegion)
+            camera->setImageRegion(region);
+        else
+            camera->setAcquireImageRegion(region);
+        return true;
+    }
+
+    CameraBuilder* camera;
+};
+
+class CameraArrayReader final : public BtJSonParser::ArrayReader {
+public:
+    explicit CameraArrayReader(CameraArrayBuilder& cameras) : cameras(&cameras) {}
+
+    bool element(BtJSonParser& parser) override {
+        cameras->addCamera();
+        CameraReader reader(cameras->cameraBuilder());
+        const bool read = parser.readObject(reader);
+        if (read)
+            cameras->endCamera();
+        return read;
+    }
+
+private:
+    CameraArrayBuilder* cameras;
+};
+
+}  // namespace
+
+bool readCameraArray(const char*& cursor, CameraArrayBuilder& builder, ErrorHandler& handler) {
+    RelayErrorMessage relay(handler);
+    BtJSonParser parser(cursor, relay);
+    CameraArrayReader reader(builder);
+    const bool read = parser.readArray(reader);
+    cursor = parser.cursor;
+    return read;
+}
+
+}  // namespace BhDovraProtocol

@@ -1,0 +1,23 @@
+// BhDovraCameraSettingsReader: reads a host's camera-settings JSON array into camera builders.
+#pragma once
+
+#include "hostclient/BhDovraCameraBuilders.h"
+#include "hostclient/BhDovraErrorHandlers.h"
+
+namespace BhDovraProtocol {
+
+/// Reads one camera-settings array from the NUL-terminated text at cursor into builder, one
+/// addCamera per element; cursor is moved past what was read. Every error and warning reaches
+/// handler with " at position <n>" appended. Members: "name" (string), "number_settings" (array of
+/// {"name", "value", "minimum", "maximum", "precision"}, the precision rounded half up),
+/// "image_region" and "acquire_image_region" ({"left_edge_x", "right_edge_x", "top_edge_y",
+/// "bottom_edge_y"} as floats), "disabled" (an integral number; non-zero disables; a value of
+/// another type is skipped with the warning "Unhandled value for member disabled."). An unknown
+/// camera member gives the warning "Unknown camera member '<name>'." and is skipped; unknown
+/// members of settings and regions give "Unknown member '<name>'.". A number that is not finite, a
+/// region bound beyond the float range, a precision that does not fit an int and a value that
+/// cannot be skipped are errors. False on the first error; the cameras built until then stay with
+/// the builder.
+bool readCameraArray(const char*& cursor, CameraArrayBuilder& builder, ErrorHandler& handler);
+
+}  // namespace BhDovraProtocol

@@ -1,0 +1,27 @@
+// BhDovraReadWrite: the byte source and sink of one host, and the exact reads made over it.
+#include "hostclient/BhDovraReadWrite.h"
+
+#include <iostream>
+
+#include "hostclient/BhDovraBytes.h"
+
+namespace BhDovraProtocol {
+
+bool readExactly(void* data, int n, ReadWriteInterface& interface) {
+    const int count = interface.read(data, n);
+    if (count == n)
+        return true;
+    std::cerr << "readExactly()\n"
+              << "  Requested " << n << " bytes, but received " << count << ".\n";
+    return false;
+}
+
+int32_t readInt32(ReadWriteInterface& interface) {
+    unsigned char bytes[4];
+    if (!readExactly(bytes, 4, interface))
+        return -1;
+    const unsigned char* p = bytes;
+    return getInt32(p);
+}
+
+}  // namespace BhDovraProtocol

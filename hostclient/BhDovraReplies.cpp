@@ -1,0 +1,122 @@
+// BhDovraReplies: the classification of a host's replies and the parsers of its result replies.
+#include "hostclient/BhDovraReplies.h"
+
+#include "hostclient/BhDovraErrorHandlers.h"
+#include "hostclient/BhDovraNumbers.h"
+#include "toolkit/BtJSonParser.h"
+#include "toolkit/BtOSStream.h"
+#include "toolkit/BtReport.h"
+
+namespace BhDovraProtocol {
+
+namespace {
+
+// The parsed reply when it is an array whose first element is a string; null otherwise. The
+// pointed-to array lives in value.
+const BtDArray<BtJSonValue>* taggedArray(const BtStr& reply, BtJSonValue& value) {
+    if (!parseMessageValue(reply, value) || value.type != BtJSonValue::Array)
+        return nullptr;
+    const BtDArray<BtJSonValue>* items = value.array;
+    if (items->size < 1 || (*items)[0].type != BtJSonValue::String)
+        return nullptr;
+    return items;
+}
+
+}  // namespace
+
+bool isOkReply(const BtStr& reply) { return reply == "\"ok\""; }
+
+bool isUnsupportedReply(const BtStr& reply) { return reply == "[\"error\",\"unsupported\"]"; }
+
+bool isBadCommandReply(const BtStr& reply) { return reply == "[\"error\",\"bad_command\"]"; }
+
+bool isUnrecognisedCommandReply(const BtStr& reply) { return reply == "[\"error\",\"unknown_command\"]"; }
+
+bool checkOkReply(const BtStr& reply, BtExceptionHandler& status) {
+    if (reply.isNull()) {
+        BtAddError(status, "No response");
+        return false;
+    }
+    if (isOkReply(reply))
+        return true;
+    if (isUnsupportedReply(reply) || isBadCommandReply(reply) || isUnrecognisedCommandReply(reply)) {
+        BtAddError(status, "Not supported.");
+        return false;
+    }
+    const BtStr reason = errorReplyText(reply);
+    BtAddError(status, reason.isNull() ? BtStr("Unknown response") : reason);
+    return false;
+}
+
+bool parseMessageValue(const BtStr& text, BtJSonValue& value) {
+    IgnoreJSONParsingErrorHandler ignore;
+    BtJSonParser parser(text.cStr(), ignore);
+    return BtParseJSonValue(parser, value);
+}
+
+BtStr valueText(const BtJSonValue& value) {
+    BtOSStream out;
+    BtExceptionHandler refusal;
+    if (!BtWriteJSonValue(out, value, refusal))
+        return BtStr();
+    return out.text();
+}
+
+BtStr errorReplyText(const BtStr& reply) {
+    BtJSonValue value;
+    const BtDArray<BtJSonValue>* items = taggedArray(reply, value);
+    if (items == nullptr || items->size < 2 || *(*items)[0].string != "error" ||
+        (*items)[1].type != BtJSonValue::String)
+        return BtStr();
+    return BtStr((*items)[1].string->c_str());
+}
+
+BtNullable<BtDArray<int> > parseThresholdsReply(const BtStr& reply) {
+    BtJSonValue value;
+    const BtDArray<BtJSonValue>* items = taggedArray(reply, value);
+    if (items == nullptr || items->size < 2 || *(*items)[0].string != "result" ||
+        (*items)[1].type != BtJSonValue::Array)
+        return BtNullable<BtDArray<int> >();
+    const BtDArray<BtJSonValue>& numbers = *(*items)[1].array;
+    BtDArray<int> thresholds;
+    for (int i = 0; i < numbers.size; ++i) {
+        if (numbers[i].type != BtJSonValue::Number)
+            continue;
+        int threshold = 0;
+        if (!truncatedInt(numbers[i].number, threshold))
+            return BtNullable<BtDArray<int> >();
+        thresholds.append(threshold);
+    }
+    return BtNullable<BtDArray<int> >(thresholds);
+}
+
+BtNullable<FinderReply> parseFinderReply(const BtStr& reply) {
+    BtJSonValue value;
+    const BtDArray<BtJSonValue>* items = taggedArray(reply, value);
+    if (items == nullptr)
+        return BtNullable<FinderReply>();
+    const std::string& kind = *(*items)[0].string;
+    FinderReply parsed;
+    if (kind == "status")
+        return BtNullable<FinderReply>(parsed);
+    if (kind != "result")
+        return BtNullable<FinderReply>();
+    parsed.final = true;
+    if (items->size >= 2 && (*items)[1].type == BtJSonValue::Array)
+        parsed.names = stringsOfArray((*items)[1]).value;
+    return BtNullable<FinderReply>(parsed);
+}
+
+BtNullable<BtDArray<BtStr> > stringsOfArray(const BtJSonValue& value) {
+    if (value.type != BtJSonValue::Array)
+        return BtNullable<BtDArray<BtStr> >();
+    BtDArray<BtStr> strings;
+    for (int i = 0; i < value.array->size; ++i) {
+        const BtJSonValue& element = (*value.array)[i];
+        if (element.type == BtJSonValue::String)
+            strings.append(BtStr(element.string->c_str()));
+    }
+    return BtNullable<BtDArray<BtStr> >(strings);
+}
+
+}  // namespace BhDovraProtocol

@@ -1,0 +1,54 @@
+// BhDovraSocketIO: the socket primitives of the camera-server protocol: exact reads, skips, framed writes.
+#pragma once
+
+#include <cstdint>
+
+#include "hostclient/BhSocketInterface.h"
+#include "toolkit/BtExceptionHandler.h"
+#include "toolkit/BtStr.h"
+
+namespace BhDovraProtocol {
+
+/// The byte that makes a message a command, answered by one bare message.
+constexpr unsigned char kCommandPrefix = 'C';
+/// The byte that makes a message an in-stream message of the realtime and live-feature streams.
+constexpr unsigned char kMessagePrefix = 'm';
+/// skipBytes drops the bytes in chunks of this size.
+constexpr int kSkipChunkBytes = 1024;
+
+/// Reads until n bytes have arrived, repeating reads that return 0; false as soon as a read
+/// returns -1 (what arrived before stays in buffer). n of 0 or less reads nothing and is true.
+bool readSocketBytes(BhSocketInterface& socket, void* buffer, int n);
+
+/// One byte, reading until it arrives; 0 when a read fails.
+int readSocketByte(BhSocketInterface& socket);
+/// A big-endian 16-bit value, 0..65535; -1 when a read fails.
+int readSocketUShort(BhSocketInterface& socket);
+/// A big-endian 32-bit value as a signed int; -1 when a read fails (and for the value -1).
+int32_t readSocketInt32(BhSocketInterface& socket);
+
+/// Reads until n bytes have arrived; when a read fails pushes the error "Socket read error." onto
+/// status and stops.
+void readFully(BhSocketInterface& socket, void* buffer, int n, BtExceptionHandler& status);
+/// Reads and drops n bytes in chunks of at most kSkipChunkBytes through readFully, so a failed
+/// chunk, the last one included, pushes "Socket read error."; returns after any chunk that leaves
+/// an error on top of status.
+void skipBytes(BhSocketInterface& socket, int n, BtExceptionHandler& status);
+
+/// Writes one message: the text's length as 32 bits big-endian, then the text, in one buffer with
+/// repeated writes (0 repeats, a negative count fails). False when a write fails (part of the
+/// message may have gone out) and, without writing anything, when text is null or longer than
+/// kMaxMessageBytes, which no reader of the protocol accepts.
+bool writeLengthPrefixed(BhSocketInterface& socket, const BtStr& text);
+/// Writes kMessagePrefix, then writeLengthPrefixed; two separate writes. Nothing for a text that
+/// writeLengthPrefixed refuses (false).
+bool sendMessage(BhSocketInterface& socket, const BtStr& text);
+/// Writes kCommandPrefix, then writeLengthPrefixed; two separate writes. Nothing for a text that
+/// writeLengthPrefixed refuses (false).
+bool sendCommand(BhSocketInterface& socket, const BtStr& text);
+/// Reads one message with a JSonReceiver (blocking): the text; "" for a message of length 0; null
+/// when the connection failed, ended or timed out before the whole message arrived, or when the
+/// message announced a refused length (the connection is then ended, see JSonReceiver).
+BtStr receiveMessage(BhSocketInterface& socket);
+
+}  // namespace BhDovraProtocol

@@ -1,0 +1,194 @@
+// Tests of reading camera-settings texts into camera records.
+#include "hostclient/BhDovraCameraSettingsReader.h"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cstring>
+#include <vector>
+
+using namespace BhDovraProtocol;
+
+namespace {
+
+class Recorder final : public ErrorHandler {
+public:
+    void error(const std::string& message) override { errors.push_back(message); }
+    void warning(const std::string& message) override { warnings.push_back(message); }
+    std::vector<std::string> errors;
+    std::vector<std::string> warnings;
+};
+
+struct Read {
+    bool ok = false;
+    BtVec<BhCameraSettings> cameras;
+    Recorder messages;
+    size_t consumed = 0;
+};
+
+void read(const char* text, Read& out) {
+    BasicCameraArrayBuilder<BtVec<BhCameraSettings> > builder(out.cameras);
+    const char* cursor = text;
+    out.ok = readCameraArray(cursor, builder, out.messages);
+    out.consumed = static_cast<size_t>(cursor - text);
+}
+
+}  // namespace
+
+TEST(BhDovraCameraSettingsReaderTest, AnEmptyArrayGivesNoCameras) {
+    Read r;
+    read("[]", r);
+    EXPECT_TRUE(r.ok);
+    EXPECT_TRUE(r.cameras.empty());
+    EXPECT_EQ(2u, r.consumed);
+}
+
+TEST(BhDovraCameraSettingsReaderTest, AFullCameraIsRead) {
+    Read r;
+    const char* text =
+        "[{\"name\":\"cam1\",\"number_settings\":[{\"name\":\"gain\",\"value\":2.5,\"minimum\":0,\"maximum\":10,"
+         "\"precision\":2.5},{}],\"image_region\":{\"left_edge_x\":-1,\"right_edge_x\":511.5,\"top_edge_y\":2,"
+         "\"bottom_edge_y\":439},\"acquire_image_region\":{\"right_edge_x\":256},\"disabled\":2},"
+         "{\"name\":\"cam2\",\"disabled\":0}] tail";
+    read(text, r);
+    ASSERT_TRUE(r.ok);
+    EXPECT_TRUE(r.messages.errors.empty());
+    EXPECT_TRUE(r.messages.warnings.empty());
+    ASSERT_EQ(2u, r.cameras.size());
+    const BhCameraSettings& first = r.cameras[0];
+    EXPECT_EQ(BtStr("cam1"), first.name);
+    ASSERT_EQ(2u, first.numberSettings.size());
+    EXPECT_EQ("gain", first.numberSettings[0].name);
+    EXPECT_EQ(2.5, first.numberSettings[0].value);
+    EXPECT_EQ(0, first.numberSettings[0].minimum);
+    EXPECT_EQ(10, first.numberSettings[0].maximum);
+    EXPECT_EQ(3, first.numberSettings[0].precision);
+    EXPECT_EQ("", first.numberSettings[1].name);
+    EXPECT_EQ(0, first.numberSettings[1].value);
+    EXPECT_EQ(0, first.numberSettings[1].precision);
+    EXPECT_EQ(-DBL_MAX, first.numberSettings[1].minimum);
+    EXPECT_EQ(DBL_MAX, first.numberSettings[1].maximum);
+    EXPECT_EQ(BtGlobImageRegion(-1, 511.5f, 2, 439), first.imageRegion);
+    EXPECT_EQ(BtGlobImageRegion(0, 256, 0, 0), first.acquireImageRegion);
+    EXPECT_TRUE(first.disabled);
+    EXPECT_FALSE(r.cameras[1].disabled);
+    EXPECT_TRUE(r.cameras[1].numberSettings.empty());
+    EXPECT_TRUE(r.cameras[1].imageRegion.isZero());
+    EXPECT_EQ(std::strlen(text) - std::strlen(" tail"), r.consumed);
+}
+
+TEST(BhDovraCameraSettingsReaderTest, MissingMembersKeepTheirDefaults) {
+    Read r;
+    read("[{},{\"name\":\"a\",\"name\":\"b\"}]", r);
+    ASSERT_TRUE(r.ok);
+    ASSERT_EQ(2u, r.cameras.size());
+    EXPECT_TRUE(r.cameras[0].name.isNull());
+    EXPECT_FALSE(r.cameras[0].disabled);
+    EXPECT_EQ(BtStr("b"), r.cameras[1].name);
+}
+
+TEST(BhDovraCameraSettingsReaderTest, PrecisionIsRoundedHalfUp) {
+    struct Case {
+        const char* precision;
+        int expected;
+    } cases[] = {{"2.5", 3}, {"2.49", 2}, {"-1.5", -1}, {"-2", -2}, {"7", 7}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.precision);
+        Read r;
+        const std::string text = std::string("[{\"number_settings\":[{\"precision\":") + c.precision + "}]}]";
+        read(text.c_str(), r);
+        ASSERT_TRUE(r.ok);
+        EXPECT_EQ(c.expected, r.cameras[0].numberSettings[0].precision);
+    }
+}
+
+TEST(BhDovraCameraSettingsReaderTest, DisabledMustBeIntegral) {
+    struct Case {
+        const char* value;
+        bool ok;
+        bool disabled;
+        size_t warnings;
+    } cases[] = {{"2", true, true, 0}, {"0", true, false, 0}, {"0.5", false, false, 0}, {"null", true, false, 1},
+                 {"\"yes\"", true, false, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        Read r;
+        const std::string text = std::string("[{\"disabled\":") + c.value + "}]";
+        read(text.c_str(), r);
+        EXPECT_EQ(c.ok, r.ok);
+        ASSERT_EQ(1u, r.cameras.size());
+        EXPECT_EQ(c.disabled, r.cameras[0].disabled);
+        EXPECT_EQ(c.warnings, r.messages.warnings.size());
+    }
+}
+
+TEST(BhDovraCameraSettingsReaderTest, UnknownMembersAreWarnedAboutWithTheirPosition) {
+    Read r;
+    read("[{\"Name\":\"x\",\"number_settings\":[{\"unit\":\"dB\"}],\"image_region\":{\"depth\":[1]}}]", r);
+    ASSERT_TRUE(r.ok);
+    EXPECT_TRUE(r.cameras[0].name.isNull());
+    EXPECT_EQ((std::vector<std::string>{"Unknown camera member 'Name'. at position 9",
+                                        "Unknown member 'unit'. at position 44",
+                                        "Unknown member 'depth'. at position 74"}),
+              r.messages.warnings);
+}
+
+TEST(BhDovraCameraSettingsReaderTest, SyntaxErrorsKeepWhatWasBuilt) {
+    Read r;
+    read("[{\"name\":\"a\"},{\"name\":\"b\",\"number_settings\":[{\"value\":1},{\"value\":}]}]", r);
+    EXPECT_FALSE(r.ok);
+    ASSERT_EQ(2u, r.cameras.size());
+    EXPECT_EQ(BtStr("b"), r.cameras[1].name);
+    EXPECT_EQ(1u, r.cameras[1].numberSettings.size());
+    ASSERT_EQ(1u, r.messages.errors.size());
+    EXPECT_EQ("Expecting number, but found '}'. at position 66", r.messages.errors[0]);
+}
+
+TEST(BhDovraCameraSettingsReaderTest, AMemberValueThatCannotBeSkippedFailsTheRead) {
+    const char* texts[] = {"[{\"colour\":}]", "[{\"disabled\":}]", "[{\"image_region\":{\"depth\":}}]"};
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        Read r;
+        read(text, r);
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(1u, r.messages.errors.size());
+    }
+}
+
+TEST(BhDovraCameraSettingsReaderTest, NumbersThatCannotBeHeldAreErrors) {
+    struct Case {
+        const char* label;
+        const char* text;
+        const char* error;
+    } cases[] = {
+        {"infinite value", "[{\"number_settings\":[{\"value\":-inf}]}]",
+         "Expecting a finite number, but found -inf. at position 34"},
+        {"NaN minimum", "[{\"number_settings\":[{\"minimum\":-nan}]}]",
+         "Expecting a finite number, but found -nan. at position 36"},
+        {"huge precision", "[{\"number_settings\":[{\"precision\":1e300}]}]",
+         "Expecting a precision that fits an int, but found 1e+300. at position 39"},
+        {"region beyond float", "[{\"image_region\":{\"left_edge_x\":1e39}}]",
+         "Expecting a finite number within the float range, but found 1e+39. at position 36"},
+        {"disabled beyond int", "[{\"disabled\":3e9}]", "Expecting integer, but found 3e+09. at position 16"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        Read r;
+        read(c.text, r);
+        EXPECT_FALSE(r.ok);
+        ASSERT_EQ(1u, r.messages.errors.size());
+        EXPECT_EQ(c.error, r.messages.errors[0]);
+    }
+}
+
+TEST(BhDovraCameraSettingsReaderTest, AnArrayBuilderFillsABtDArrayToo) {
+    BtDArray<BhCameraSettings> cameras;
+    BasicCameraArrayBuilder<BtDArray<BhCameraSettings> > builder(cameras);
+    Recorder messages;
+    const char* text = "[{\"name\":\"a\",\"number_settings\":[{\"name\":\"g\"}]},{\"name\":\"b\"}]";
+    EXPECT_TRUE(readCameraArray(text, builder, messages));
+    ASSERT_EQ(2, cameras.size);
+    EXPECT_EQ(BtStr("a"), cameras[0].name);
+    EXPECT_EQ(1u, cameras[0].numberSettings.size());
+    EXPECT_EQ(BtStr("b"), cameras[1].name);
+}

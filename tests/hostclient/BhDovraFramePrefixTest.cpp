@@ -1,0 +1,80 @@
+// Tests of reading the in-stream messages ahead of a realtime frame.
+#include "hostclient/BhDovraFramePrefix.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "hostclient/BhSystemSocket.h"
+#include "tests/support/ProtocolPeer.h"
+#include "tests/support/ScriptedSocket.h"
+
+using namespace BhDovraProtocol;
+using protocoltest::bytes;
+using protocoltest::framed;
+using protocoltest::ScriptedSocket;
+
+namespace {
+
+class Collector final : public RealtimeMessageHandlerInterface {
+public:
+    void handleMessage(const BtStr& text) override { texts.push_back(text.cStr()); }
+    std::vector<std::string> texts;
+};
+
+}  // namespace
+
+TEST(BhDovraFramePrefixTest, MessagesBeforeTheFrameAreHandedOnInOrder) {
+    const std::string input = "m" + framed("[\"frame_rate\",60]") + "m" + framed("\"x\"") + "f" +
+                              bytes({0, 0, 1, 0}) + "rest";
+    for (int chunk = 1; chunk <= 5; ++chunk) {
+        SCOPED_TRACE(chunk);
+        ScriptedSocket socket(input, {chunk});
+        Collector collector;
+        EXPECT_TRUE(readFramePrefixes(socket, collector));
+        EXPECT_EQ((std::vector<std::string>{"[\"frame_rate\",60]", "\"x\""}), collector.texts);
+        EXPECT_EQ(4u, socket.unread());
+    }
+}
+
+TEST(BhDovraFramePrefixTest, UnknownBytesAreReportedAndPassedOver) {
+    ScriptedSocket socket("?m" + framed("1") + "f" + bytes({1, 2, 3, 4}));
+    Collector collector;
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(readFramePrefixes(socket, collector));
+    EXPECT_EQ("Reading frame prefix: unknown character '?'\n", testing::internal::GetCapturedStderr());
+    EXPECT_EQ(std::vector<std::string>{"1"}, collector.texts);
+}
+
+TEST(BhDovraFramePrefixTest, ATruncatedPrefixFails) {
+    struct Case {
+        const char* label;
+        std::string input;
+    } cases[] = {
+        {"no byte", ""},
+        {"message cut", "m" + framed("[1,2]").substr(0, 6)},
+        {"frame word cut", "f" + bytes({0, 0, 1})},
+        {"refused message length", "m" + bytes({0x80, 0, 0, 0}) + "f" + bytes({0, 0, 0, 0})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        ScriptedSocket socket(c.input);
+        Collector collector;
+        EXPECT_FALSE(readFramePrefixes(socket, collector));
+        EXPECT_TRUE(collector.texts.empty());
+    }
+}
+
+TEST(BhDovraFramePrefixTest, APrefixIsReadFromATcpConnection) {
+    protocoltest::Connection connection = protocoltest::loopbackPair();
+    protocoltest::ScriptedPeer peer(connection.peer.get());
+    peer.send("m" + framed("[\"online_states\",[1]]")).pause(0.02).send("f" + bytes({0, 0, 0, 9}));
+    peer.start();
+    BhSystemSocket socket(connection.client.get());
+    socket.setRecvTimeout(1.0f);
+    Collector collector;
+    EXPECT_TRUE(readFramePrefixes(socket, collector));
+    socket.fd = -1;
+    EXPECT_EQ(std::vector<std::string>{"[\"online_states\",[1]]"}, collector.texts);
+    EXPECT_EQ("", peer.finish());
+}

@@ -1,0 +1,131 @@
+// Tests of the socket primitives: exact reads, skips and framed writes, over socketpairs and TCP.
+#include "hostclient/BhDovraSocketIO.h"
+
+#include <gtest/gtest.h>
+
+#include "hostclient/BhSystemSocket.h"
+#include "tests/support/ProtocolPeer.h"
+#include "tests/support/ScriptedSocket.h"
+
+using namespace BhDovraProtocol;
+using protocoltest::bytes;
+using protocoltest::framed;
+using protocoltest::ScriptedSocket;
+
+namespace {
+
+bool hasError(const BtExceptionHandler& status, const char* text) {
+    return status.top() != nullptr && status.top()->isError() && status.top()->text() == text;
+}
+
+// A BhSystemSocket borrowing a descriptor, released again when the test is done with it.
+struct Borrowed {
+    explicit Borrowed(int fd) : socket(fd) {}
+    ~Borrowed() { socket.fd = -1; }
+    BhSystemSocket socket;
+};
+
+}  // namespace
+
+TEST(BhDovraSocketIOTest, NumbersAreReadWhateverTheChunking) {
+    const std::string input = bytes({0x7F, 0xAB, 0xCD, 0x12, 0x34, 0x56, 0x78});
+    for (int chunk = 1; chunk <= 5; ++chunk) {
+        SCOPED_TRACE(chunk);
+        ScriptedSocket socket(input, {chunk});
+        socket.zeroBetweenChunks = true;
+        EXPECT_EQ(0x7F, readSocketByte(socket));
+        EXPECT_EQ(0xABCD, readSocketUShort(socket));
+        EXPECT_EQ(0x12345678, readSocketInt32(socket));
+        EXPECT_EQ(0, readSocketByte(socket));
+    }
+}
+
+TEST(BhDovraSocketIOTest, ShortInputFailsEveryNumberRead) {
+    ScriptedSocket shortShort(bytes({1}));
+    EXPECT_EQ(-1, readSocketUShort(shortShort));
+    ScriptedSocket shortWord(bytes({1, 2, 3}));
+    EXPECT_EQ(-1, readSocketInt32(shortWord));
+}
+
+TEST(BhDovraSocketIOTest, ReadFullyReportsAFailedRead) {
+    char buffer[8];
+    ScriptedSocket whole(std::string("abcdefgh"), {3});
+    BtExceptionHandler status;
+    readFully(whole, buffer, 8, status);
+    EXPECT_FALSE(status.hasMessages());
+    EXPECT_EQ(std::string("abcdefgh"), std::string(buffer, 8));
+
+    ScriptedSocket cut(std::string("abc"));
+    readFully(cut, buffer, 8, status);
+    EXPECT_TRUE(hasError(status, "Socket read error."));
+}
+
+TEST(BhDovraSocketIOTest, SkipBytesDropsExactlyTheCountInChunks) {
+    struct Case {
+        const char* label;
+        int skip;
+        int available;
+        bool fails;
+    } cases[] = {
+        {"less than a chunk", 10, 11, false},
+        {"exactly one chunk", kSkipChunkBytes, kSkipChunkBytes + 1, false},
+        {"several chunks and a rest", 3 * kSkipChunkBytes + 7, 3 * kSkipChunkBytes + 8, false},
+        {"cut in the first chunk", 2 * kSkipChunkBytes, 100, true},
+        {"cut in the last chunk", 2 * kSkipChunkBytes + 10, 2 * kSkipChunkBytes + 5, true},
+        {"cut in a last whole chunk", 2 * kSkipChunkBytes, 2 * kSkipChunkBytes - 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        ScriptedSocket socket(std::string(static_cast<size_t>(c.available), 'x'), {700});
+        BtExceptionHandler status;
+        skipBytes(socket, c.skip, status);
+        EXPECT_EQ(c.fails, hasError(status, "Socket read error."));
+        if (!c.fails) {
+            EXPECT_EQ(static_cast<size_t>(c.available - c.skip), socket.unread());
+        }
+    }
+}
+
+TEST(BhDovraSocketIOTest, FramedFormsGoOutAsExactBytes) {
+    protocoltest::Connection connection = protocoltest::loopbackPair();
+    protocoltest::ScriptedPeer peer(connection.peer.get());
+    peer.expect(framed("\"ok\"")).expect("m" + framed("[1]")).expect("C" + framed("")).expect(framed(""));
+    peer.start();
+    {
+        Borrowed borrowed(connection.client.get());
+        EXPECT_TRUE(writeLengthPrefixed(borrowed.socket, "\"ok\""));
+        EXPECT_TRUE(sendMessage(borrowed.socket, "[1]"));
+        EXPECT_TRUE(sendCommand(borrowed.socket, ""));
+        EXPECT_TRUE(writeLengthPrefixed(borrowed.socket, ""));
+    }
+    EXPECT_EQ("", peer.finish());
+}
+
+TEST(BhDovraSocketIOTest, WritesGoOnAfterPartialAndEmptyWrites) {
+    ScriptedSocket socket;
+    socket.writeChunk = 3;
+    EXPECT_TRUE(sendCommand(socket, "[\"get_thresholds\"]"));
+    EXPECT_EQ("C" + framed("[\"get_thresholds\"]"), socket.written);
+}
+
+TEST(BhDovraSocketIOTest, FailedOrRefusedWritesAreFalse) {
+    ScriptedSocket cut;
+    cut.writeLimit = 3;
+    EXPECT_FALSE(writeLengthPrefixed(cut, "abc"));
+
+    ScriptedSocket noPrefix;
+    noPrefix.writeLimit = 0;
+    EXPECT_FALSE(sendMessage(noPrefix, "abc"));
+
+    ScriptedSocket refused;
+    EXPECT_FALSE(sendMessage(refused, BtStr()));
+    EXPECT_FALSE(writeLengthPrefixed(refused, BtStr()));
+    EXPECT_EQ("", refused.written);
+}
+
+TEST(BhDovraSocketIOTest, AClosedPeerFailsTheWriteWithoutASignal) {
+    protocoltest::Connection connection = protocoltest::socketPair();
+    connection.peer = protocoltest::Fd();
+    Borrowed borrowed(connection.client.get());
+    EXPECT_FALSE(sendCommand(borrowed.socket, "\"ok\""));
+}
