@@ -244,7 +244,12 @@ bool BtJSonParser::readObject(ObjectReader& reader) {
             }
             if (!valueTaken) {
                 warning("Unhandled value for member " + name + ".");
-                skipValue();
+                // A value that cannot even be skipped has already been reported as an error;
+                // the object must not then be taken as read.
+                if (!skipValue()) {
+                    result = false;
+                    break;
+                }
             }
             skipWhiteSpace();
             if (*cursor == '}') {
@@ -286,7 +291,10 @@ bool BtJSonParser::readArray(ArrayReader& reader) {
             }
             if (!valueTaken) {
                 warning("Unhandled element value.");
-                skipValue();
+                if (!skipValue()) {
+                    result = false;
+                    break;
+                }
             }
             skipWhiteSpace();
             if (*cursor == ']') {

@@ -377,33 +377,36 @@ TEST(BtJSonParserTest, DeclinedElementsAreWarnedAboutAndSkipped) {
     EXPECT_EQ(errors.reports[0], "W@1:Unhandled element value.");
 }
 
-TEST(BtJSonParserTest, AFailedSkipIsFollowedByTheSeparatorTest) {
+TEST(BtJSonParserTest, AFailedSkipEndsTheReading) {
     struct Case {
         const char* label;
         const char* text;
-        bool ok;
         std::vector<std::string> reports;
     };
     const Case cases[] = {
-        {"blank array: the skip fails, the separator test finds the end",
+        {"blank array: nothing to skip, although a separator follows",
          "[ ]",
-         true,
          {"W@1:Unhandled element value.", "E@2:Unexpected character ']'."}},
-        {"the separator test reports again",
-         "[ }",
-         false,
-         {"W@1:Unhandled element value.", "E@2:Unexpected character '}'.",
-          "E@2:Expecting ',' or ']', but found '}'."}},
+        {"a stray brace", "[ }", {"W@1:Unhandled element value.", "E@2:Unexpected character '}'."}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         RecordingErrorHandler errors;
         BtJSonParser parser(c.text, errors);
         DecliningArrayReader reader;
-        EXPECT_EQ(parser.readArray(reader), c.ok);
+        EXPECT_FALSE(parser.readArray(reader));
         EXPECT_EQ(reader.positions, std::vector<int>{1});
         EXPECT_EQ(errors.reports, c.reports);
     }
+}
+
+TEST(BtJSonParserTest, AMemberValueThatCannotBeSkippedFailsTheObject) {
+    RecordingErrorHandler errors;
+    BtJSonParser parser("{\"x\":}", errors);
+    OneMemberReader reader;
+    EXPECT_FALSE(parser.readObject(reader));
+    ASSERT_EQ(errors.reports.size(), 2u);
+    EXPECT_EQ(errors.reports[0], "W@5:Unhandled value for member x.");
 }
 
 class DecliningValueHandler : public BtJSonParser::ValueHandler {
