@@ -1,0 +1,371 @@
+// BhIPHost: the acquisition hosts of one connection, their records, connecting and initialising.
+#pragma once
+
+#include <memory>
+
+#include "hostclient/BhDovraReadWrite.h"
+#include "toolkit/BtArray.h"
+#include "toolkit/BtDArray.h"
+#include "toolkit/BtExceptionHandler.h"
+#include "toolkit/BtNullable.h"
+#include "toolkit/BtStr.h"
+
+class BtClockInterface;
+class BtPostSelectInterface;
+class BtPreSelectInterface;
+class BtSelector;
+
+/// An ordered list of host records, each standing for a TCP connection to a camera server (port not
+/// 0) or for a plain file or other descriptor read and written with the system's read and write
+/// (port 0). Cameras are numbered from 1 across the hosts in list order; a host whose camera count
+/// is not known yet holds no numbers.
+///
+/// The records own their descriptors: each open descriptor is held by exactly one record, which
+/// closes it when it is closed or destroyed. Every connect and initialisation runs to completion
+/// inside the call that starts it; the host list must not change while one runs.
+class BhIPHost {
+public:
+    /// Index results that name no host.
+    static constexpr int kNoHost = -1;
+
+    /// A host text [N#]name[:port] taken apart (parseHostSpec).
+    struct HostSpec {
+        /// The name to connect to, without camera count and port.
+        BtStr name;
+        /// The text gave a valid camera count before "#": a placeholder host without a socket.
+        bool disabled = false;
+        /// The count before "#"; 0 without one.
+        int cameraCount = 0;
+        /// The port after ":"; null when the text names none (or names an invalid one).
+        BtNullable<int> port;
+    };
+
+    /// One acquisition host.
+    class Host {
+    public:
+        /// The host text as given, including a leading camera count with "#" and a trailing ":"
+        /// with a port when present.
+        BtStr name;
+        /// The port used unless the host text names one; 0 makes the record a plain-file host:
+        /// reads and writes use the system's read and write on fd, closing the system's close, and
+        /// it always counts as readable.
+        int port = 0;
+        /// The open descriptor; -1 = closed.
+        int fd = -1;
+        /// The host's camera count; null while not yet received.
+        BtNullable<int> numCameras;
+        /// Set while the host takes part in a connection as a placeholder without a socket;
+        /// cleared when it is closed by closeSockets or closeHostSocket.
+        bool disabled = false;
+        /// Bits announced in the camera-count reply: kAnswersSettings, kSupportsCircularMasks,
+        /// kSpeaksConfigProtocol.
+        int capabilityFlags = 0;
+        /// The host accepted "enable_realtime_messages".
+        bool realtimeMessages = false;
+        /// The host accepted "enable_livefeat_messages".
+        bool liveFeatMessages = false;
+        /// One threshold per camera of the host; index = camera number within the host minus 1.
+        BtDArray<int> thresholds;
+        /// Answers to "check_realtime_want_cameras", "check_acquire_want_cameras" and
+        /// "check_config_want_cameras"; null = not asked.
+        BtNullable<bool> realtimeWantCamerasSupported;
+        BtNullable<bool> acquireWantCamerasSupported;
+        BtNullable<bool> configWantCamerasSupported;
+        /// Names of the cameras this host is asked to serve; null = no request.
+        BtNullable<BtDArray<BtStr> > wantedCameraNames;
+
+        /// Capability bits of capabilityFlags.
+        static constexpr int kAnswersSettings = 1;
+        static constexpr int kSupportsCircularMasks = 2;
+        static constexpr int kSpeaksConfigProtocol = 4;
+        /// The threshold a placeholder host gives each of its cameras.
+        static constexpr int kPlaceholderThreshold = 170;
+        /// How long each read of a cgt reply waits for its bytes.
+        static constexpr float kThresholdsReplySeconds = 10.0f;
+
+        /// Null name, port 0, every other field at its default.
+        Host() = default;
+        /// The host text and port, every other field at its default.
+        Host(const BtStr& text, int port);
+        /// Copies every field except the descriptor: the copy is closed (fd -1), so no descriptor
+        /// is ever held by two records.
+        Host(const Host& other);
+        Host& operator=(const Host&) = delete;
+        /// Closes the descriptor when one is open.
+        ~Host();
+
+        /// numCameras, or 0 while it is null.
+        int cameraCount() const;
+        /// Port 0.
+        bool isPlainFile() const { return port == 0; }
+
+        /// Socket host: BtSocketReadAll of exactly n bytes; plain-file host: one system read. When
+        /// the count is not n, pushes "Socket read error" or "File read error" onto handler (when
+        /// given). The count, or -1; n below 0 reads nothing and gives -1.
+        int read(void* buffer, int n, BtExceptionHandler* handler = nullptr);
+        /// read of one byte: 0..255, or -1.
+        int readByte(BtExceptionHandler* handler = nullptr);
+        /// Two bytes through BhDovraProtocol::readExactly over the record, big-endian: 0..65535, or
+        /// -1 (a short read also writes readExactly's diagnostic to the error stream).
+        int readUShort();
+        /// Four bytes the same way, as a signed value; -1 on failure.
+        int readInt32();
+        /// BhDovraProtocol::readExactly of n bytes over the record.
+        bool readExactly(void* buffer, int n);
+        /// Socket host: whether something (data, end of stream or an error) can be read now, without
+        /// waiting; plain-file host: always true.
+        bool hasInput();
+        /// Socket host: BtSocketSendAll; plain-file host: one system write. When the count is not n,
+        /// pushes "Socket write error" or "File write error" onto handler (when given). The count;
+        /// n below 0 writes nothing and gives -1.
+        int write(const void* data, int n, BtExceptionHandler* handler = nullptr);
+        /// One byte (the low 8 bits of v); true when it was written.
+        bool writeByte(int v, BtExceptionHandler* handler = nullptr);
+        /// The characters of text without the terminator, each by a write of its own; false at the
+        /// first byte not written (later bytes are not sent). A null text writes nothing (true).
+        bool writeString(const char* text, BtExceptionHandler* handler = nullptr);
+        /// The low 16 bits of v, most significant byte first, in one write.
+        bool writeUShort(int v, BtExceptionHandler* handler = nullptr);
+        /// The 32 bits of v, most significant byte first, in one write.
+        bool writeInt32(int v, BtExceptionHandler* handler = nullptr);
+        /// Nothing when fd is -1; otherwise BtSocketClose (socket host) or the system's close
+        /// (plain-file host), and fd becomes -1.
+        void close();
+        /// Element camera - 1 of thresholds becomes v; a camera outside 1..thresholds.size is
+        /// ignored.
+        void setThreshold(int camera, int v);
+        /// thresholds becomes a copy of values.
+        void setThresholds(const BtArray<int>& values);
+
+        /// The byte command cgt on the connected host: writes the three letters (handler), reads
+        /// the u16 camera count and sets numCameras to it, then reads that many u16 thresholds.
+        /// Every read of a socket host waits at most kThresholdsReplySeconds (the descriptor's
+        /// receive time-out is put back afterwards). False when a write fails, the count can't be
+        /// read or a value can't be read; thresholds is replaced only when all values arrived.
+        bool readThresholds(BtExceptionHandler* handler);
+        /// The client-config command ["get_thresholds"] (reply awaited 10 seconds); thresholds
+        /// becomes the values of its result reply. False on a null reply or one that is not a
+        /// thresholds result. numCameras is not changed.
+        bool requestThresholds();
+        /// Without wanted camera names: readThresholds, pushing "Unable to init host." when it
+        /// fails. With them: "want_cameras" with the names (false after pushing "Unable to use
+        /// named cameras." when it fails), then requestThresholds.
+        bool initThresholds(BtExceptionHandler& handler);
+        /// A disabled record (placeholder) gets kPlaceholderThreshold for each of its cameras (none
+        /// while numCameras is null) without any exchange and gives true; any other record
+        /// initThresholds.
+        bool retrieveThresholds(BtExceptionHandler& handler);
+        /// Empties thresholds, makes wantedCameraNames a copy of names and numCameras their number;
+        /// returns that number.
+        int setWantedCameraNames(const BtDArray<BtStr>& names);
+
+    private:
+        bool readThresholdValues();
+    };
+
+    /// BhDovraProtocol::ReadWriteInterface over one record: the record's read and write, both
+    /// without a handler. The record must outlive it.
+    class HostReadWrite final : public BhDovraProtocol::ReadWriteInterface {
+    public:
+        explicit HostReadWrite(Host& record) : record(&record) {}
+        int read(void* buffer, int n) override;
+        int write(const void* buffer, int n) override;
+
+    private:
+        Host* record;
+    };
+
+    /// The pieces of connecting and initialising, each replaceable; defined in BhIPHostWait.h,
+    /// BhIPHostConnect.h, BhIPHostInit.h and BhIPHostClientConfig.h.
+    struct Impl {
+        struct SocketWait;
+        class SocketsInterface;
+        class SystemSockets;
+        class CloseSocketsFunctionInterface;
+        class IPHostCloseSocketsFunction;
+        class ConnectSocketCoroutine;
+        class ConnectHostCoroutine;
+
+        class RetrieveCameraCountsTaskInterface;
+        class GetCameraCountFromHostTaskInterface;
+        class HostInitTaskInterface;
+        class ReadCameraCountFromHostFunctionInterface;
+        class WriteCharToHostFunctionInterface;
+        class CloseHostSocketFunctionInterface;
+        class RetrieveThresholdsFunctionInterface;
+        class ReadCameraCountFromHostFunction;
+        class WriteCharToHostFunction;
+        class IPHostCloseHostSocketFunction;
+        class IPHostRetrieveThresholdsFunction;
+        class GetCameraCountCoroutine;
+        class IPHostGetCameraCountFromHostTask;
+        struct RetrieveCameraCountsParams;
+        struct RetrieveCameraCountsResources;
+        class RetrieveCameraCountsCoroutine;
+        class IPHostRetrieveCameraCountsTask;
+        class HostInitTask;
+        class AbstractInitCoroutine;
+
+        class ClientConfigProtocolInterface;
+        class NormalClientConfigProtocol;
+        class HostClientConfigProtocolWrapper;
+    };
+
+    /// The host initialisation in progress, with everything it uses (BhIPHostInit.h).
+    class InitCoroutine;
+
+    /// The host records in list order.
+    BtDArray<Host> hosts;
+    /// Scratch of the waits over the host descriptors, as long as hosts after every change of the
+    /// list, so that a wait allocates nothing: descriptors handed to a wait for readability, the
+    /// host index of each, and the ready flag returned for each.
+    BtDArray<int> selectDescriptors;
+    BtDArray<int> selectHostIndices;
+    BtDArray<int> selectReady;
+
+    /// No hosts, no pending initialisation.
+    BhIPHost();
+    /// Copies of the other's records (each closed: descriptors stay with the other object);
+    /// scratch arrays sized; no pending initialisation.
+    BhIPHost(const BhIPHost& other);
+    BhIPHost& operator=(const BhIPHost&) = delete;
+    /// closeSockets, then the records and scratch arrays are freed and a pending initialisation
+    /// is deleted.
+    virtual ~BhIPHost();
+
+    /// Replaces the host list (the old records are closed) by one record per piece of text split
+    /// at "," (empty pieces skipped, blanks kept), each with port, leaving out pieces for which
+    /// hasHost is already true. A null text gives an empty list.
+    void setHosts(const BtStr& text, int port);
+    /// Whether a record's name equals text ignoring case.
+    bool hasHost(const BtStr& text) const;
+    /// Replaces the host list (the old records are closed) by fresh records with the other's names
+    /// and ports (closed, counts null).
+    void copyHosts(const BhIPHost& other);
+    /// copyHosts, then every record takes the other record's camera count (0 when it was null;
+    /// never null afterwards) and capability flags.
+    void copyHostsWithCounts(const BhIPHost& other);
+    /// Replaces the host list (the old records are closed) by copies of records (each closed).
+    void assignHosts(const BtArray<Host>& records);
+    /// Record i takes the camera count (0 when null; known afterwards) and capability flags of
+    /// records[i]; records beyond the shorter of the two lists are left alone.
+    void copyCountsAndFlags(const BtArray<Host>& records);
+    /// Replaces the host list (the old records are closed) by one plain-file host (port 0) named
+    /// name over fd, which the record then owns.
+    void useDescriptorAsHost(const BtStr& name, int fd);
+
+    /// The sum of the known camera counts.
+    int totalCameraCount() const;
+    /// The index of the host holding camera number n and, through local, n's number within that
+    /// host (from 1). kNoHost (local 0) when n is below 1 or past the last camera.
+    int hostIndexForCamera(int n, int* local = nullptr) const;
+    /// The record of hostIndexForCamera and the local number; null (local 0) for no host.
+    Host* hostForCamera(int n, int& local);
+    /// n plus the known counts of all hosts before record; with the local number as n it gives the
+    /// global camera number. A record that is not one of this set's counts all hosts.
+    int firstCameraNumber(const Host& record, int n) const;
+
+    /// closeHostSocket for every record in order; afterwards every record is closed and enabled.
+    void closeSockets();
+    /// A disabled record only has disabled cleared (it has no descriptor of its own); any other
+    /// record is closed.
+    static void closeHostSocket(Host& record);
+
+    /// The descriptors of the enabled records, in order.
+    BtDArray<int> hostDescriptors() const;
+    /// out becomes the descriptors of the enabled records, in order; their number.
+    static int collectHostDescriptors(const BtArray<Host>& records, BtDArray<int>& out);
+    /// descriptors and indices become the descriptor and index of every record whose flag is not
+    /// 0 (flags beyond the records, and records beyond the flags, count as 0); their number.
+    static int collectFlaggedHosts(const BtArray<Host>& records, BtDArray<int>& descriptors,
+                                   BtDArray<int>& indices, const BtArray<int>& flags);
+    /// Waits without time limit until a record whose flag is not 0 is readable, then each of those
+    /// records' entry of ready gets its ready flag (other entries, and entries beyond ready's
+    /// size, untouched). Nothing happens when no record is flagged.
+    void waitForFlaggedHosts(const BtArray<int>& flags, BtArray<int>& ready);
+
+    /// Takes record's host text apart into spec (from scratch). A text with "#" must have a whole
+    /// decimal camera count 0..65535 before it, else the error "Invalid format for disabled host
+    /// <text>." is pushed; a text without "#" whose part after ":" is not a whole decimal port
+    /// 1..65535 pushes "Invalid port number for host <text>.". False when an error was pushed.
+    static bool parseHostSpec(const Host& record, BtExceptionHandler& handler, HostSpec& spec);
+
+    /// Connects record, on a private select loop with the system's selector, clock and sockets and
+    /// a 10-second deadline: a placeholder host only takes its camera count and is disabled; any
+    /// other host gets a connected, blocking, TCP_NODELAY descriptor. On failure the reasons are
+    /// pushed onto handler and every record of the set is closed. Older messages on handler do not
+    /// matter.
+    bool connectHost(Host& record, BtExceptionHandler& handler);
+    /// connectHost for every record in order; false at the first failure (everything closed then).
+    /// With no hosts pushes "No hosts specified" and gives false.
+    bool connectSockets(BtExceptionHandler& handler);
+    /// Pushes the error text of a connect error code: 0 "Host not found.", ENETDOWN "Network
+    /// down.", ENETUNREACH "Network unreachable.", ETIMEDOUT "Timeout occurred.", ECONNREFUSED
+    /// "Connection refused.", EHOSTUNREACH "Host unreachable.", any other "Unknown error (<code>).".
+    static void connectErrorText(int code, BtExceptionHandler& handler);
+    /// One select cycle for the one waiter wait: registers its descriptor and the time left to its
+    /// deadline, waits, and sets its ready and timedOut flags. A wait that the selector reports as
+    /// failed counts as the deadline passing, so a waiter never spins on a failing select.
+    static void selectOnce(BtSelector& selector, Impl::SocketWait& wait, BtClockInterface& clock);
+
+    /// Initialises the hosts on a private select loop: each host in turn is connected, asked for
+    /// its camera count and capability flags (cgc) and closed, then the thresholds of every host
+    /// are fetched. True when every host answered; the records then hold counts, flags and
+    /// thresholds, and every descriptor is closed. The first failure ends it with false, its
+    /// reasons on handler.
+    bool initialise(BtExceptionHandler& handler);
+    /// Creates an initialisation (deleting a pending one), takes its first step and keeps it
+    /// pending. handler must outlive it.
+    void startInitialise(BtExceptionHandler& handler);
+    /// Select cycles on selector and steps of the pending initialisation until it has finished;
+    /// nothing without one.
+    void runPendingInit(BtSelector& selector);
+    /// True when no initialisation is pending or the pending one has finished.
+    bool initialiseDone() const;
+    /// Registers the pending initialisation's descriptor and proposes the time left to its
+    /// deadline; nothing without one.
+    void initialisePreSelect(BtPreSelectInterface& pre);
+    /// Takes the outcome of a wait for the pending initialisation and steps it; nothing without
+    /// one. A failed wait is passed as waitFailed and counts as the deadline passing.
+    void initialisePostSelect(BtPostSelectInterface& post, bool waitFailed = false);
+    /// The pending initialisation's result, which is then deleted; false without one.
+    bool finishInitialise();
+    /// The camera-count pass alone (connect, cgc, close for each host) on a private select loop.
+    bool retrieveCameraCounts(BtExceptionHandler& handler);
+    /// The camera-count pass, then, when doThresholds is set, retrieveThresholds.
+    bool initialiseHosts(bool doThresholds, BtExceptionHandler& handler);
+    /// Asks the connected record for its camera count (cgc) on a private select loop.
+    bool getCameraCountFromHost(Host& record, BtExceptionHandler& handler);
+
+    /// connectHost, the record's retrieveThresholds, then closeHostSocket; false when either fails.
+    bool retrieveHostThresholds(Host& record, BtExceptionHandler& handler);
+    /// retrieveHostThresholds for every record in order; false at the first failure. With no hosts
+    /// pushes "No hosts specified" and gives false.
+    bool retrieveThresholds(BtExceptionHandler& handler);
+    /// lists holds one entry per host in host order; every record whose entry is not null takes
+    /// those names (Host::setWantedCameraNames); the others keep theirs. Entries beyond the hosts
+    /// are ignored, hosts beyond the entries are left alone.
+    void setWantedCameraNames(const BtArray<BtNullable<BtDArray<BtStr> > >& lists);
+    /// setWantedCameraNames; true.
+    bool applyHostCameraLists(const BtArray<BtNullable<BtDArray<BtStr> > >& lists, BtExceptionHandler& handler);
+    /// "want_cameras" to every enabled record with wanted camera names, in order, on its connected
+    /// descriptor; at the first failure pushes "Error requesting cameras from <text>" and gives
+    /// false.
+    bool requestWantedCameras(BtExceptionHandler& handler);
+    /// requestWantedCameras, then requestThresholds for every record with wanted camera names
+    /// (pushing "Failed to get thresholds." and giving false when one fails). When
+    /// requestWantedCameras fails, "setupWantedCameras: failed to request wanted cameras\n", two
+    /// blanks, the newest message of handler and "\n" go to the error stream. The records must be
+    /// connected.
+    bool setupWantedCameras(BtExceptionHandler& handler);
+
+protected:
+    /// Gives each scratch array the length of hosts (new entries undefined).
+    void _resizeHostArrays();
+
+private:
+    // Closes and frees every record.
+    void _clearHosts();
+
+    std::unique_ptr<InitCoroutine> pendingInit;
+};

@@ -1,0 +1,30 @@
+// BhIPHost client-config adapters: commands and replies on a host record's descriptor.
+#include "hostclient/BhIPHostClientConfig.h"
+
+#include "hostclient/BhDovraSocketIO.h"
+#include "hostclient/BhSystemSocket.h"
+
+bool BhIPHost::Impl::NormalClientConfigProtocol::sendCommand(const BtStr& message, int fd) {
+    BhSystemSocket socket(fd);
+    const bool sent = BhDovraProtocol::sendCommand(socket, message);
+    socket.fd = -1;
+    return sent;
+}
+
+BtStr BhIPHost::Impl::NormalClientConfigProtocol::receiveReply(int fd, float seconds) {
+    BhSystemSocket socket(fd);
+    const float previous = socket.recvTimeout();
+    socket.setRecvTimeout(seconds);
+    BtStr reply = BhDovraProtocol::receiveMessage(socket);
+    socket.setRecvTimeout(previous);
+    socket.fd = -1;
+    return reply;
+}
+
+bool BhIPHost::Impl::HostClientConfigProtocolWrapper::sendCommand(const BtStr& message) {
+    return protocol->sendCommand(message, fd);
+}
+
+BtStr BhIPHost::Impl::HostClientConfigProtocolWrapper::receiveReply(float seconds) {
+    return protocol->receiveReply(fd, seconds);
+}

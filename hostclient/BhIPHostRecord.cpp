@@ -1,0 +1,134 @@
+// BhIPHost::Host: one acquisition host record and its byte-level reading and writing.
+#include "hostclient/BhIPHost.h"
+
+#include <unistd.h>
+
+#include "hostclient/BhDovraBytes.h"
+#include "toolkit/BtSocket.h"
+#include "toolkit/BtSocketIO.h"
+#include "toolkit/BtSocketWait.h"
+
+BhIPHost::Host::Host(const BtStr& text, int port) : name(text), port(port) {}
+
+BhIPHost::Host::Host(const Host& other)
+    : name(other.name),
+      port(other.port),
+      fd(-1),
+      numCameras(other.numCameras),
+      disabled(other.disabled),
+      capabilityFlags(other.capabilityFlags),
+      realtimeMessages(other.realtimeMessages),
+      liveFeatMessages(other.liveFeatMessages),
+      thresholds(other.thresholds),
+      realtimeWantCamerasSupported(other.realtimeWantCamerasSupported),
+      acquireWantCamerasSupported(other.acquireWantCamerasSupported),
+      configWantCamerasSupported(other.configWantCamerasSupported),
+      wantedCameraNames(other.wantedCameraNames) {}
+
+BhIPHost::Host::~Host() { close(); }
+
+int BhIPHost::Host::cameraCount() const { return numCameras.isNull ? 0 : numCameras.value; }
+
+int BhIPHost::Host::read(void* buffer, int n, BtExceptionHandler* handler) {
+    int count = -1;
+    if (n >= 0 && isPlainFile())
+        count = static_cast<int>(::read(fd, buffer, static_cast<size_t>(n)));
+    else if (n >= 0)
+        count = BtSocketReadAll(fd, buffer, n);
+    if (count != n && handler)
+        handler->addError(isPlainFile() ? "File read error" : "Socket read error");
+    return count;
+}
+
+int BhIPHost::Host::readByte(BtExceptionHandler* handler) {
+    unsigned char byte = 0;
+    return read(&byte, 1, handler) == 1 ? byte : -1;
+}
+
+int BhIPHost::Host::readUShort() {
+    unsigned char bytes[2];
+    if (!readExactly(bytes, 2))
+        return -1;
+    const unsigned char* p = bytes;
+    return BhDovraProtocol::getUShort(p);
+}
+
+int BhIPHost::Host::readInt32() {
+    unsigned char bytes[4];
+    if (!readExactly(bytes, 4))
+        return -1;
+    const unsigned char* p = bytes;
+    return BhDovraProtocol::getInt32(p);
+}
+
+bool BhIPHost::Host::readExactly(void* buffer, int n) {
+    HostReadWrite readWrite(*this);
+    return BhDovraProtocol::readExactly(buffer, n, readWrite);
+}
+
+bool BhIPHost::Host::hasInput() { return isPlainFile() || BtSocketIsReadable(fd) != 0; }
+
+int BhIPHost::Host::write(const void* data, int n, BtExceptionHandler* handler) {
+    int count = -1;
+    if (n >= 0 && isPlainFile())
+        count = static_cast<int>(::write(fd, data, static_cast<size_t>(n)));
+    else if (n >= 0)
+        count = BtSocketSendAll(fd, data, n);
+    if (count != n && handler)
+        handler->addError(isPlainFile() ? "File write error" : "Socket write error");
+    return count;
+}
+
+bool BhIPHost::Host::writeByte(int v, BtExceptionHandler* handler) {
+    const unsigned char byte = static_cast<unsigned char>(v);
+    return write(&byte, 1, handler) == 1;
+}
+
+bool BhIPHost::Host::writeString(const char* text, BtExceptionHandler* handler) {
+    if (text == nullptr)
+        return true;
+    for (const char* p = text; *p != '\0'; ++p) {
+        if (write(p, 1, handler) != 1)
+            return false;
+    }
+    return true;
+}
+
+bool BhIPHost::Host::writeUShort(int v, BtExceptionHandler* handler) {
+    unsigned char bytes[2];
+    unsigned char* p = bytes;
+    BhDovraProtocol::putUShort(p, v);
+    return write(bytes, 2, handler) == 2;
+}
+
+bool BhIPHost::Host::writeInt32(int v, BtExceptionHandler* handler) {
+    unsigned char bytes[4];
+    unsigned char* p = bytes;
+    BhDovraProtocol::putInt32(p, v);
+    return write(bytes, 4, handler) == 4;
+}
+
+void BhIPHost::Host::close() {
+    if (fd == -1)
+        return;
+    if (isPlainFile())
+        ::close(fd);
+    else
+        BtSocketClose(fd);
+    fd = -1;
+}
+
+void BhIPHost::Host::setThreshold(int camera, int v) {
+    if (camera >= 1 && camera <= thresholds.size)
+        thresholds[camera - 1] = v;
+}
+
+void BhIPHost::Host::setThresholds(const BtArray<int>& values) {
+    thresholds.setSize(values.size);
+    for (int i = 0; i < values.size; ++i)
+        thresholds[i] = values[i];
+}
+
+int BhIPHost::HostReadWrite::read(void* buffer, int n) { return record->read(buffer, n); }
+
+int BhIPHost::HostReadWrite::write(const void* buffer, int n) { return record->write(buffer, n); }
