@@ -3,7 +3,12 @@
 
 #include <memory>
 
+#include "hostclient/BhAvailableCameraFinder.h"
+#include "hostclient/BhCircularMask.h"
+#include "hostclient/BhDovraCameraBuilders.h"
+#include "hostclient/BhDovraFramePrefix.h"
 #include "hostclient/BhDovraReadWrite.h"
+#include "hostclient/BhDovraStreamEvents.h"
 #include "toolkit/BtArray.h"
 #include "toolkit/BtDArray.h"
 #include "toolkit/BtExceptionHandler.h"
@@ -159,6 +164,39 @@ public:
         /// returns that number.
         int setWantedCameraNames(const BtDArray<BtStr>& names);
 
+        /// How long each receive of a realtime frame prefix waits for its bytes.
+        static constexpr float kFramePrefixSeconds = 1.0f;
+        /// The most circles per camera a circular-mask block from a host is expected to carry; it
+        /// bounds the size of the block that getCircularMasks accepts.
+        static constexpr int kMaxCirclesPerCamera = 10000;
+
+        /// True without sending for a disabled record and for one without liveFeatMessages;
+        /// otherwise text goes out as an in-stream message on the descriptor, and the result is
+        /// whether it was sent.
+        bool sendLiveFeatMessage(const BtStr& text);
+        /// Reads the prefix of the host's next realtime frame: every in-stream message before the
+        /// frame goes to handler, then the frame word is read. Each receive waits at most
+        /// kFramePrefixSeconds (the descriptor's receive time-out is put back afterwards). False when
+        /// the prefix could not be read.
+        bool readFramePrefixes(BhDovraProtocol::RealtimeMessageHandlerInterface& handler);
+        /// The camera settings of the connected host into builder, the wanted-camera support
+        /// queries and wanted cameras going through the client-config protocol when the host
+        /// speaks it. On success the record's three wanted-camera support answers are replaced by
+        /// the ones received (null where nothing was asked); on failure "Could not get settings
+        /// from host <text>" is pushed.
+        bool readSettings(BhDovraProtocol::CameraArrayBuilder& builder, BtExceptionHandler& handler);
+        /// The circular masks of the connected host (cgm): the list of its camera i goes to
+        /// masks[base + i]. True without any exchange for a disabled record and one without
+        /// kSupportsCircularMasks. Wanted camera names are sent first when the host supports them
+        /// for its configuration (false when that fails). A reply of size below 1 means no masks.
+        /// A block larger than the host's cameras can need with kMaxCirclesPerCamera circles each,
+        /// or one that does not arrive whole, pushes an error and gives false. A block whose number
+        /// of cameras differs from the host's camera count, or that does not decode, pushes a
+        /// warning ("... Ignoring masks.") and leaves masks alone (true); lists that would lie
+        /// beyond the end of masks are dropped. Each receive of the reply waits at most
+        /// BhHostReplyTimeout::kByteReplySeconds.
+        bool getCircularMasks(BtDArray<BtDArray<BhCircularMask> >& masks, int base, BtExceptionHandler& handler);
+
     private:
         bool readThresholdValues();
     };
@@ -222,6 +260,66 @@ public:
     BtDArray<int> selectDescriptors;
     BtDArray<int> selectHostIndices;
     BtDArray<int> selectReady;
+
+    /// The kinds of in-stream messages a host can be asked to send.
+    enum MessageKind { kRealtimeMessageKind = 0, kLiveFeatMessageKind = 1 };
+
+    /// The receiver of the messages that arrive in the hosts' realtime streams (implemented by the
+    /// camera system). hostIndex is the index of the host whose stream carried the message; camera
+    /// indices are as the host sent them (within the host, from 0). The lists belong to the caller
+    /// for the duration of the call.
+    class RealtimeMessageHandlerInterface {
+    public:
+        virtual void rectangularMasks(int hostIndex, const BhDovraProtocol::RectangularMaskLists& masks) = 0;
+        virtual void onlineStates(int hostIndex, const BhDovraProtocol::OnlineStates& states) = 0;
+        virtual void settingChanged(int hostIndex, int camera, const BtStr& name, double value) = 0;
+        virtual void thresholdChanged(int hostIndex, int camera, int value) = 0;
+
+    protected:
+        ~RealtimeMessageHandlerInterface() = default;
+    };
+
+    /// The camera finder's view of the hosts of one BhIPHost, and the finder that searches them.
+    class AvailableCameraFindingTaskHostSet final : public BhAvailableCameraFinder::HostSetInterface {
+    public:
+        /// Over owner's hosts, the finder idle.
+        explicit AvailableCameraFindingTaskHostSet(BhIPHost* owner) : finder(this), owner(owner) {}
+        AvailableCameraFindingTaskHostSet(const AvailableCameraFindingTaskHostSet&) = delete;
+        AvailableCameraFindingTaskHostSet& operator=(const AvailableCameraFindingTaskHostSet&) = delete;
+
+        /// The number of records.
+        int hostCount() override;
+        /// The record's disabled flag.
+        bool hostIsDisabled(int host) override;
+        /// connectHost with the process-wide status handler.
+        bool connectHost(int host) override;
+        /// The closeHostSocket rule.
+        void closeHostSocket(int host) override;
+        /// Capability bit kSpeaksConfigProtocol.
+        bool hostSpeaksConfigProtocol(int host) override;
+        /// A copy of the record's host text.
+        BtStr hostName(int host) override;
+        /// message as a client-config command on the record's descriptor.
+        bool sendCommand(int host, const BtStr& message) override;
+        /// One bare message with that receive time-out; null on failure.
+        BtStr receiveReply(int host, float seconds) override;
+        /// Nothing can be read on the record's descriptor now.
+        bool hostHasNoInput(int host) override;
+        /// hostSettings for the record, its messages dropped: the names of its cameras in order;
+        /// null when hostSettings fails (a record without kAnswersSettings gives null).
+        BtNullable<BtDArray<BtStr> > cameraNamesFromSettings(int host) override;
+        /// closeSockets.
+        void closeSockets() override;
+
+        BhAvailableCameraFinder finder;
+
+    private:
+        BhIPHost* owner;
+    };
+
+    /// The host set of the camera finder over this object, holding the finder that searches these
+    /// hosts; bound to this object also in a copy.
+    AvailableCameraFindingTaskHostSet hostSet{this};
 
     /// No hosts, no pending initialisation.
     BhIPHost();
@@ -358,6 +456,154 @@ public:
     /// blanks, the newest message of handler and "\n" go to the error stream. The records must be
     /// connected.
     bool setupWantedCameras(BtExceptionHandler& handler);
+
+    /// The finder inside hostSet.
+    BhAvailableCameraFinder& availableCameraFinder() { return hostSet.finder; }
+
+    /// write of the n bytes to every enabled record in order; false at the first record that did
+    /// not take all n bytes (later records get nothing).
+    bool writeToHosts(const void* data, int n, BtExceptionHandler* handler = nullptr);
+    /// One byte (the low 8 bits of byte) to every enabled record; false at the first failure.
+    bool writeCharToHosts(int byte, BtExceptionHandler* handler = nullptr);
+    /// writeUShort to every enabled record; false at the first failure.
+    bool writeUShortToHosts(int v, BtExceptionHandler* handler = nullptr);
+    /// readUShort from every enabled record: the common value; -1 at the first failed read, when
+    /// no record is enabled, or when a value differs from the one before (then "Host data
+    /// mismatch.  <new> vs. <earlier>\n" goes onto the process-wide status handler).
+    int readAgreeingUShort();
+    /// The sum of one readUShort from every enabled record; -1 at the first failed read.
+    int readUShortSum();
+    /// One readByte from every enabled record: the common byte; -1 at a failed read, a byte that
+    /// differs from the ones before (no message), or when no record is enabled.
+    int readAgreeingByte(BtExceptionHandler* handler = nullptr);
+
+    /// False when there are no records or an enabled record is closed.
+    bool allSocketsOpen() const;
+    /// Every enabled socket record has something to read now (no waiting); plain-file records
+    /// always count as having input; true when there are no records.
+    bool allHostsHaveInput();
+    /// Some enabled record is a plain-file record or has something to read now.
+    bool anyHostHasInput();
+    /// True when there are no records or every record is disabled.
+    bool allHostsDisabled() const;
+    /// The disabled flag of the camera's record; false for a camera number that no host holds.
+    bool cameraHostIsDisabled(int camera) const;
+    /// Capability bit kAnswersSettings of the camera's record; false for a camera number that no
+    /// host holds.
+    bool cameraHostAnswersSettings(int camera) const;
+    /// Every record announces kSupportsCircularMasks; true when there are no records.
+    bool allHostsSupportMasks() const;
+    /// Every record announces kSpeaksConfigProtocol; true when there are no records.
+    bool allHostsSpeakConfigProtocol() const;
+    /// Waits without time limit until the descriptor of an enabled record is readable; returns at
+    /// once when no record is enabled. The enabled records must be connected.
+    void waitForInput();
+
+    /// The threshold kept for camera number camera (from 1); 0 when no host holds the camera or
+    /// its record keeps no value for it.
+    int cameraThreshold(int camera) const;
+    /// Keeps value for the camera without sending anything; nothing for a camera that no host
+    /// holds or whose record keeps no value for it.
+    void setLocalCameraThreshold(int camera, int value);
+    /// Keeps value for the camera and, unless its record is disabled, sends 't', the camera's index
+    /// within the host and the low 16 bits of value to it. With a handler the sending stops after
+    /// the 't' byte and after the index as soon as the handler's newest message is an error.
+    /// Nothing for a camera that no host holds or whose record keeps no value for it.
+    void setCameraThreshold(int camera, int value, BtExceptionHandler* handler = nullptr);
+    /// values becomes the total camera count long and receives, host after host, each record's
+    /// thresholds; entries that a record keeps no value for are 0.
+    void allThresholds(BtDArray<int>& values) const;
+
+    /// Sends 'c' to every enabled record in order: the camera's record gets the camera's index
+    /// within it, every other record 0xFFFF (all of them for a camera number below 1 or past the
+    /// last camera). False at the first failed write.
+    bool selectCamera(int camera);
+
+    /// The aspect values of the hosts: for each record in order, connectHost, queryHostAspect and
+    /// closeHostSocket, stopping at the first failure; the last host that answered decides. When
+    /// none did (or the last one asked failed), first and second are 0.5 and 2.0. With no records
+    /// "No hosts specified" is pushed. True when every record was asked and answered. Without a
+    /// handler connect failures are not reported.
+    bool getAspect(float& first, float& second, BtExceptionHandler* handler, int seconds);
+    /// cga on the connected record, then waits up to seconds for the reply and reads its two u16
+    /// values; first and second become each value / 256. True without any exchange (outputs
+    /// untouched) for a disabled record. With a handler the sending stops (false, outputs
+    /// untouched) as soon as its newest message is an error after a byte. No reply in time (seconds
+    /// below 0 count as 0), or one that does not arrive whole (each receive waiting at most
+    /// BhHostReplyTimeout::kByteReplySeconds), pushes "Received nothing for aspect from <text>" (with
+    /// a handler), sets both outputs to -1.0 and gives false.
+    bool queryHostAspect(Host& record, float& first, float& second, BtExceptionHandler* handler, int seconds);
+
+    /// The circular masks of all cameras, indexed by camera number - 1: masks gets the total camera
+    /// count as length with every list empty, then each record in order is connected, read
+    /// (Host::getCircularMasks) and closed. False at the first failure (the cameras of the hosts not
+    /// yet read have no masks); with no records pushes "No hosts specified" and gives false.
+    bool getCircularMasks(BtDArray<BtDArray<BhCircularMask> >& masks, BtExceptionHandler& handler);
+    /// connectSockets with the process-wide status handler, setCircularMasksOnHosts, closeSockets;
+    /// the result of setCircularMasksOnHosts (false when connecting fails).
+    bool setCircularMasks(const BtDArray<BtDArray<BhCircularMask> >& masks);
+    /// Sends every enabled record with kSupportsCircularMasks its cameras' slice of masks (indexed
+    /// by camera number - 1; missing entries count as empty) with csm, the block's size and the
+    /// block, on connected records. A write that fails, or a slice that cannot be encoded, pushes
+    /// an error onto the process-wide status handler and gives false at once. True otherwise (also
+    /// with no records).
+    bool setCircularMasksOnHosts(const BtDArray<BtDArray<BhCircularMask> >& masks);
+
+    /// Asks every record that is not disabled, is connected and speaks the client-config protocol
+    /// to send the in-stream messages of kind ("enable_realtime_messages" or
+    /// "enable_livefeat_messages", reply awaited 10 seconds); "ok" sets the record's
+    /// realtimeMessages or liveFeatMessages. Any other reply writes "Host: <text> does not support
+    /// realtime messages.\n" (or livefeat) to the error stream, after "Unknown response: <reply>\n"
+    /// unless it is the unsupported reply. No reply writes "Socket error reading response\n" and
+    /// gives false at once. True when every record asked replied.
+    bool checkMessageSupport(MessageKind kind);
+    /// checkMessageSupport for realtime messages.
+    bool checkRealtimeSupport();
+    /// checkMessageSupport for live-feature messages.
+    bool checkLiveFeatSupport();
+    /// text as an in-stream message to every record that is not disabled and has
+    /// realtimeMessages; results are ignored.
+    void sendMessageToRealtimeHosts(const BtStr& text);
+    /// sendMessageToRealtimeHosts with the rectangular-masks monitor request.
+    void enableRectangularMasksMonitor();
+    /// Host::sendLiveFeatMessage of text on every record; results are ignored.
+    void sendMessageToLiveFeatHosts(const BtStr& text);
+    /// ["camera",<index within the host>,text] as an in-stream message to the camera's record,
+    /// whatever its flags; whether it was sent. False for a camera that no host holds.
+    bool sendCameraMessage(int camera, const BtStr& text);
+    /// The same through the record's sendLiveFeatMessage (true without sending for a record
+    /// without liveFeatMessages).
+    bool sendLiveFeatCameraMessage(int camera, const BtStr& text);
+    /// Host::readFramePrefixes on every record that is not disabled and has realtimeMessages, in
+    /// index order, each message going to receiver with the record's index. At the first failure
+    /// pushes "Error reading frame prefix." and gives false; later records are not read.
+    bool readFramePrefix(RealtimeMessageHandlerInterface& receiver, BtExceptionHandler& handler);
+
+    /// The camera settings of record into builder: false at once, without a message, for a record
+    /// without kAnswersSettings; otherwise connectHost, Host::readSettings and closeHostSocket, and
+    /// the result of readSettings.
+    bool hostSettings(Host& record, BhDovraProtocol::CameraArrayBuilder& builder, BtExceptionHandler& handler);
+    /// The cameras of every host, one vector per record in order: a record with kAnswersSettings
+    /// is asked (hostSettings; when that fails the whole result is null); an enabled record without
+    /// it gets default cameras named "camera_<n>" (n from 1) for its known count; a disabled record
+    /// default cameras named "disabled"; a record without a known count none.
+    BtNullable<BtDArray<BtVec<BhCameraSettings> > > getCameraSettings(BtExceptionHandler& handler);
+    /// getCameraSettings with the process-wide status handler; false when it is null, otherwise
+    /// cameras becomes the cameras of all hosts in host order (true).
+    bool getCameraSettingsFlat(BtVec<BhCameraSettings>& cameras);
+    /// Sends commands in order to record as client-config commands (reply awaited 10 seconds each)
+    /// between connectHost and closeHostSocket: the replies in order, ending at the first missing
+    /// one. A record without kSpeaksConfigProtocol pushes "Not supported."; empty then and when
+    /// connecting fails.
+    BtDArray<BtStr> sendConfigCommands(Host& record, const BtArray<BtStr>& commands, BtExceptionHandler& handler);
+
+    /// Makes names the default cameras of the set's only host: initialise, connectSockets, the
+    /// change_default_cameras command with its reply awaited BhDovraProtocol::kReplyWaitSeconds,
+    /// closeSockets. Pushes "Can't change defaults for mulltiple hosts." without any connection
+    /// when the set has not exactly one host. False also when initialising or connecting fails,
+    /// when the process-wide status handler has an error on top after initialising, and when the
+    /// host does not confirm (see BhChangeDefaultCameras).
+    bool changeDefaultCameras(const BtDArray<BtStr>& names, BtExceptionHandler& handler);
 
 protected:
     /// Gives each scratch array the length of hosts (new entries undefined).

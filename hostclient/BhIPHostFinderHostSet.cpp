@@ -1,0 +1,59 @@
+// BhIPHost::AvailableCameraFindingTaskHostSet: the camera finder's view of the hosts of one BhIPHost.
+#include "hostclient/BhIPHost.h"
+
+#include "hostclient/BhDovraSocketIO.h"
+#include "hostclient/BhSystemSocket.h"
+#include "toolkit/BtSocketWait.h"
+
+int BhIPHost::AvailableCameraFindingTaskHostSet::hostCount() { return owner->hosts.size; }
+
+bool BhIPHost::AvailableCameraFindingTaskHostSet::hostIsDisabled(int host) { return owner->hosts[host].disabled; }
+
+bool BhIPHost::AvailableCameraFindingTaskHostSet::connectHost(int host) {
+    return owner->connectHost(owner->hosts[host], BtGlobalExceptionHandler);
+}
+
+void BhIPHost::AvailableCameraFindingTaskHostSet::closeHostSocket(int host) {
+    BhIPHost::closeHostSocket(owner->hosts[host]);
+}
+
+bool BhIPHost::AvailableCameraFindingTaskHostSet::hostSpeaksConfigProtocol(int host) {
+    return (owner->hosts[host].capabilityFlags & Host::kSpeaksConfigProtocol) != 0;
+}
+
+BtStr BhIPHost::AvailableCameraFindingTaskHostSet::hostName(int host) { return owner->hosts[host].name; }
+
+bool BhIPHost::AvailableCameraFindingTaskHostSet::sendCommand(int host, const BtStr& message) {
+    BhSystemSocket socket(owner->hosts[host].fd);
+    const bool sent = BhDovraProtocol::sendCommand(socket, message);
+    socket.fd = -1;
+    return sent;
+}
+
+BtStr BhIPHost::AvailableCameraFindingTaskHostSet::receiveReply(int host, float seconds) {
+    BhSystemSocket socket(owner->hosts[host].fd);
+    socket.setRecvTimeout(seconds);
+    BtStr reply = BhDovraProtocol::receiveMessage(socket);
+    socket.fd = -1;
+    return reply;
+}
+
+bool BhIPHost::AvailableCameraFindingTaskHostSet::hostHasNoInput(int host) {
+    // A descriptor the system rejects counts as having input, so that reading it reports the loss.
+    return BtSocketIsReadable(owner->hosts[host].fd) == 0;
+}
+
+BtNullable<BtDArray<BtStr> > BhIPHost::AvailableCameraFindingTaskHostSet::cameraNamesFromSettings(int host) {
+    BtExceptionHandler dropped;
+    BtDArray<BhCameraSettings> cameras;
+    BhDovraProtocol::BasicCameraArrayBuilder<BtDArray<BhCameraSettings> > builder(cameras);
+    if (!owner->hostSettings(owner->hosts[host], builder, dropped))
+        return BtNullable<BtDArray<BtStr> >();
+    BtDArray<BtStr> names;
+    names.resize(cameras.size);
+    for (int i = 0; i < cameras.size; ++i)
+        names[i] = cameras[i].name;
+    return names;
+}
+
+void BhIPHost::AvailableCameraFindingTaskHostSet::closeSockets() { owner->closeSockets(); }

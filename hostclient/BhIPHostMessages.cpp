@@ -1,0 +1,168 @@
+// BhIPHost in-stream messages: enabling them on the hosts, sending them, and reading realtime frame prefixes.
+#include "hostclient/BhIPHost.h"
+
+#include <cstdio>
+
+#include "hostclient/BhDovraCommands.h"
+#include "hostclient/BhDovraConfigExchange.h"
+#include "hostclient/BhDovraRealtimeMessageParser.h"
+#include "hostclient/BhDovraReplies.h"
+#include "hostclient/BhDovraSocketIO.h"
+#include "hostclient/BhDovraStreamMessages.h"
+#include "hostclient/BhIPHostClientConfig.h"
+#include "hostclient/BhSystemSocket.h"
+
+namespace {
+
+void writeText(const BtStr& text) { fwrite(text.cStr(), 1, static_cast<size_t>(text.length()), stderr); }
+
+// An in-stream message on a descriptor that stays with its record.
+bool sendOnDescriptor(int fd, const BtStr& text) {
+    BhSystemSocket socket(fd);
+    const bool sent = BhDovraProtocol::sendMessage(socket, text);
+    socket.fd = -1;
+    return sent;
+}
+
+// Hands the messages of one host's realtime stream to the caller's receiver with the host's index.
+class HostMessageHandler final : public BhDovraProtocol::RealtimeMessageHandlerInterface {
+public:
+    HostMessageHandler(int hostIndex, BhIPHost::RealtimeMessageHandlerInterface& receiver)
+        : hostIndex(hostIndex), receiver(&receiver) {}
+
+    void handleMessage(const BtStr& text) override {
+        EventHandler events(*this);
+        BhDovraProtocol::parseRealtimeMessageFromServer(text, events);
+    }
+
+private:
+    class EventHandler final : public BhDovraProtocol::RealtimeClientEventHandler {
+    public:
+        explicit EventHandler(HostMessageHandler& owner) : owner(&owner) {}
+
+        void frameRate(float) override {}
+        void timecodeRate(float) override {}
+        void rectangularMasks(const BhDovraProtocol::RectangularMaskLists& masks) override {
+            owner->receiver->rectangularMasks(owner->hostIndex, masks);
+        }
+        void onlineStates(const BhDovraProtocol::OnlineStates& states) override {
+            owner->receiver->onlineStates(owner->hostIndex, states);
+        }
+        void settingChanged(int camera, const BtStr& name, double value) override {
+            owner->receiver->settingChanged(owner->hostIndex, camera, name, value);
+        }
+        void thresholdChanged(int camera, int value) override {
+            owner->receiver->thresholdChanged(owner->hostIndex, camera, value);
+        }
+        void unrecognisedMessage(const BtStr& text) override {
+            fputs("Got unknown message: ", stderr);
+            writeText(text);
+            fputs("\n", stderr);
+        }
+
+    private:
+        HostMessageHandler* owner;
+    };
+
+    int hostIndex;
+    BhIPHost::RealtimeMessageHandlerInterface* receiver;
+};
+
+} // namespace
+
+bool BhIPHost::checkMessageSupport(MessageKind kind) {
+    const bool realtime = kind == kRealtimeMessageKind;
+    const BtStr command = realtime                          ? BhDovraProtocol::enableRealtimeMessagesCommand()
+                          : kind == kLiveFeatMessageKind ? BhDovraProtocol::enableLiveFeatMessagesCommand()
+                                                          : BtStr();
+    const char* word = realtime ? "realtime" : "livefeat";
+    Impl::NormalClientConfigProtocol protocol;
+    for (int i = 0; i < hosts.size; ++i) {
+        Host& record = hosts[i];
+        if (record.disabled || record.fd == -1 || (record.capabilityFlags & Host::kSpeaksConfigProtocol) == 0)
+            continue;
+        Impl::HostClientConfigProtocolWrapper wrapper(protocol, record.fd);
+        const BtStr reply = BhDovraProtocol::sendConfigCommand(command, wrapper);
+        if (reply.isNull()) {
+            fputs("Socket error reading response\n", stderr);
+            return false;
+        }
+        if (BhDovraProtocol::isOkReply(reply)) {
+            (realtime ? record.realtimeMessages : record.liveFeatMessages) = true;
+            continue;
+        }
+        if (!BhDovraProtocol::isUnsupportedReply(reply)) {
+            fputs("Unknown response: ", stderr);
+            writeText(reply);
+            fputs("\n", stderr);
+        }
+        fprintf(stderr, "Host: %s does not support %s messages.\n", record.name.cStr(), word);
+    }
+    return true;
+}
+
+bool BhIPHost::checkRealtimeSupport() { return checkMessageSupport(kRealtimeMessageKind); }
+
+bool BhIPHost::checkLiveFeatSupport() { return checkMessageSupport(kLiveFeatMessageKind); }
+
+void BhIPHost::sendMessageToRealtimeHosts(const BtStr& text) {
+    for (int i = 0; i < hosts.size; ++i) {
+        if (!hosts[i].disabled && hosts[i].realtimeMessages)
+            sendOnDescriptor(hosts[i].fd, text);
+    }
+}
+
+void BhIPHost::enableRectangularMasksMonitor() {
+    sendMessageToRealtimeHosts(BhDovraProtocol::monitorMessage(BhDovraProtocol::kRectangularMasksMonitor));
+}
+
+bool BhIPHost::Host::sendLiveFeatMessage(const BtStr& text) {
+    if (disabled || !liveFeatMessages)
+        return true;
+    return sendOnDescriptor(fd, text);
+}
+
+void BhIPHost::sendMessageToLiveFeatHosts(const BtStr& text) {
+    for (int i = 0; i < hosts.size; ++i)
+        hosts[i].sendLiveFeatMessage(text);
+}
+
+bool BhIPHost::sendCameraMessage(int camera, const BtStr& text) {
+    int local = 0;
+    const int index = hostIndexForCamera(camera, &local);
+    if (index == kNoHost)
+        return false;
+    return sendOnDescriptor(hosts[index].fd, BhDovraProtocol::cameraMessage(local - 1, text));
+}
+
+bool BhIPHost::sendLiveFeatCameraMessage(int camera, const BtStr& text) {
+    int local = 0;
+    const int index = hostIndexForCamera(camera, &local);
+    if (index == kNoHost)
+        return false;
+    return hosts[index].sendLiveFeatMessage(BhDovraProtocol::cameraMessage(local - 1, text));
+}
+
+bool BhIPHost::Host::readFramePrefixes(BhDovraProtocol::RealtimeMessageHandlerInterface& handler) {
+    BhSystemSocket socket(fd);
+    const float previous = socket.recvTimeout();
+    socket.setRecvTimeout(kFramePrefixSeconds);
+    const bool read = BhDovraProtocol::readFramePrefixes(socket, handler);
+    socket.setRecvTimeout(previous);
+    socket.fd = -1;
+    return read;
+}
+
+bool BhIPHost::readFramePrefix(RealtimeMessageHandlerInterface& receiver, BtExceptionHandler& handler) {
+    for (int i = 0; i < hosts.size; ++i) {
+        Host& record = hosts[i];
+        if (record.disabled || !record.realtimeMessages)
+            continue;
+        HostMessageHandler messages(i, receiver);
+        if (!record.readFramePrefixes(messages)) {
+            handler.addError("Error reading frame prefix.");
+            return false;
+        }
+    }
+    return true;
+}

@@ -1,0 +1,184 @@
+// Tests of BhIPHost's camera settings and client-config commands against scripted hosts on 127.0.0.1.
+#include "hostclient/BhIPHost.h"
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/support/HostPeer.h"
+#include "tests/support/HostScripts.h"
+
+namespace {
+
+using namespace hosttest;
+
+constexpr int kSettings = BhIPHost::Host::kAnswersSettings;
+constexpr int kConfig = BhIPHost::Host::kSpeaksConfigProtocol;
+
+const char kTwoCameras[] = "[{\"name\":\"a1\",\"number_settings\":[{\"name\":\"gain\",\"value\":2}]},{\"name\":\"a2\"}]";
+
+std::vector<std::string> namesOf(const BtVec<BhCameraSettings>& cameras) {
+    std::vector<std::string> names;
+    for (const BhCameraSettings& camera : cameras)
+        names.push_back(camera.name.isNull() ? "(null)" : camera.name.cStr());
+    return names;
+}
+
+std::vector<Step> concat(std::vector<Step> a, const std::vector<Step>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+TEST(BhIPHostCameraSettingsTest, HostsThatDoNotDescribeTheirCamerasGetDefaultOnes) {
+    HostPeer described("described");
+    HostPeer plain("plain");
+    described.onConnection({expect("cgs"), send(legacySettings(kTwoCameras))});
+    described.start();
+    BhIPHost set;
+    set.setHosts((described.hostText() + "," + plain.hostText() + ",3#cam,unknown").c_str(), 4000);
+    set.hosts[0].capabilityFlags = kSettings;
+    set.hosts[0].numCameras = 2;
+    set.hosts[1].numCameras = 2;
+    set.hosts[2].numCameras = 3;
+    set.hosts[2].disabled = true;
+    BtExceptionHandler handler;
+
+    const BtNullable<BtDArray<BtVec<BhCameraSettings> > > cameras = set.getCameraSettings(handler);
+    ASSERT_FALSE(cameras.isNull);
+    ASSERT_EQ(4, cameras.value.size);
+    EXPECT_EQ((std::vector<std::string>{"a1", "a2"}), namesOf(cameras.value[0]));
+    ASSERT_EQ(1u, cameras.value[0][0].numberSettings.size());
+    EXPECT_EQ("gain", cameras.value[0][0].numberSettings[0].name);
+    EXPECT_DOUBLE_EQ(2.0, cameras.value[0][0].numberSettings[0].value);
+    EXPECT_EQ((std::vector<std::string>{"camera_1", "camera_2"}), namesOf(cameras.value[1]));
+    EXPECT_EQ((std::vector<std::string>{"disabled", "disabled", "disabled"}), namesOf(cameras.value[2]));
+    EXPECT_TRUE(cameras.value[3].empty());
+    const BhCameraSettings& fallback = cameras.value[1][0];
+    EXPECT_TRUE(fallback.numberSettings.empty());
+    EXPECT_TRUE(fallback.imageRegion.xMin == 0 && fallback.imageRegion.xMax == 0 && fallback.imageRegion.yMin == 0 &&
+                fallback.imageRegion.yMax == 0);
+    EXPECT_FALSE(fallback.disabled);
+    EXPECT_FALSE(handler.hasMessages());
+    EXPECT_EQ(-1, set.hosts[0].fd);
+    described.finish();
+    EXPECT_EQ("", described.failures());
+    EXPECT_EQ(0, plain.connections());
+}
+
+TEST(BhIPHostCameraSettingsTest, ConfigHostsAreAskedForWantedCameraSupportFirst) {
+    HostPeer peer;
+    std::vector<Step> steps = {expect(command("\"check_realtime_want_cameras\"")), send(framed("\"ok\"")),
+                               expect(command("\"check_acquire_want_cameras\"")),
+                               send(framed("[\"error\",\"unsupported\"]")),
+                               expect(command("\"check_config_want_cameras\"")), send(framed("\"ok\"")),
+                               expect("cgs"), send(legacySettings(kTwoCameras))};
+    peer.onConnection(steps);
+    peer.start();
+    BhIPHost set;
+    useHosts(set, {&peer}, kSettings | kConfig, 2);
+    BtExceptionHandler handler;
+    const BtNullable<BtDArray<BtVec<BhCameraSettings> > > cameras = set.getCameraSettings(handler);
+    ASSERT_FALSE(cameras.isNull);
+    EXPECT_EQ((std::vector<std::string>{"a1", "a2"}), namesOf(cameras.value[0]));
+    const BhIPHost::Host& record = set.hosts[0];
+    ASSERT_FALSE(record.realtimeWantCamerasSupported.isNull);
+    EXPECT_TRUE(record.realtimeWantCamerasSupported.value);
+    ASSERT_FALSE(record.acquireWantCamerasSupported.isNull);
+    EXPECT_FALSE(record.acquireWantCamerasSupported.value);
+    ASSERT_FALSE(record.configWantCamerasSupported.isNull);
+    EXPECT_TRUE(record.configWantCamerasSupported.value);
+    peer.finish();
+    EXPECT_EQ("", peer.failures());
+}
+
+TEST(BhIPHostCameraSettingsTest, HostsWithWantedCamerasDescribeThemThroughTheConfigCommand) {
+    HostPeer peer;
+    peer.onConnection(concat(supportQueries(),
+                             {expect(command("[\"want_cameras\",[\"b\",\"c\"]]")), send(framed("\"ok\"")),
+                              expect(command("[\"get_camera_settings\"]")),
+                              send(framed("[\"result\",[{\"name\":\"b\"},{\"name\":\"c\",\"disabled\":1}]]"))}));
+    peer.start();
+    BhIPHost set;
+    useHosts(set, {&peer}, kSettings | kConfig, 0);
+    BtDArray<BtStr> names;
+    names.append("b");
+    names.append("c");
+    set.hosts[0].setWantedCameraNames(names);
+    BtExceptionHandler handler;
+
+    BtVec<BhCameraSettings> flat;
+    BtGlobalExceptionHandler.clear();
+    EXPECT_TRUE(set.getCameraSettingsFlat(flat));
+    EXPECT_EQ((std::vector<std::string>{"b", "c"}), namesOf(flat));
+    EXPECT_TRUE(flat[1].disabled);
+    EXPECT_FALSE(BtGlobalExceptionHandler.hasMessages());
+    peer.finish();
+    EXPECT_EQ("", peer.failures());
+}
+
+TEST(BhIPHostCameraSettingsTest, OneFailingHostMakesTheWholeResultNull) {
+    HostPeer good("good");
+    HostPeer broken("broken");
+    good.onConnection({expect("cgs"), send(legacySettings(kTwoCameras))});
+    broken.onConnection({expect("cgs"), send(bytes({0, 0})), hangUp()});
+    good.start();
+    broken.start();
+    BhIPHost set;
+    useHosts(set, {&good, &broken}, kSettings, 2);
+    BtExceptionHandler handler;
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(set.getCameraSettings(handler).isNull);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ("Could not get settings from host " + broken.hostText(), newestText(handler));
+    EXPECT_EQ(-1, set.hosts[1].fd);
+
+    BtVec<BhCameraSettings> flat(1);
+    BhIPHost unreachable;
+    unreachable.setHosts(("127.0.0.1:" + std::to_string(closedPort())).c_str(), 4000);
+    unreachable.hosts[0].capabilityFlags = kSettings;
+    BtGlobalExceptionHandler.clear();
+    EXPECT_FALSE(unreachable.getCameraSettingsFlat(flat));
+    EXPECT_EQ(1u, flat.size());
+    EXPECT_TRUE(BtGlobalExceptionHandler.hasMessages());
+    BtGlobalExceptionHandler.clear();
+    good.finish();
+    broken.finish();
+}
+
+TEST(BhIPHostCameraSettingsTest, HostSettingsNeedsTheSettingsCapability) {
+    HostPeer peer;
+    BhIPHost set;
+    useHosts(set, {&peer}, kConfig, 2);
+    BtDArray<BhCameraSettings> cameras;
+    BhDovraProtocol::BasicCameraArrayBuilder<BtDArray<BhCameraSettings> > builder(cameras);
+    BtExceptionHandler handler;
+    EXPECT_FALSE(set.hostSettings(set.hosts[0], builder, handler));
+    EXPECT_FALSE(handler.hasMessages());
+    EXPECT_EQ(0, peer.connections());
+}
+
+TEST(BhIPHostCameraSettingsTest, ConfigCommandsAreSentUntilAReplyIsMissing) {
+    HostPeer peer;
+    peer.onConnection({expect(command("[\"one\"]")), send(framed("\"ok\"")), expect(command("[\"two\"]")), hangUp()});
+    peer.start();
+    BhIPHost set;
+    useHosts(set, {&peer}, kConfig, 1);
+    BtDArray<BtStr> commands;
+    commands.append("[\"one\"]");
+    commands.append("[\"two\"]");
+    commands.append("[\"three\"]");
+    BtExceptionHandler handler;
+    const BtDArray<BtStr> replies = set.sendConfigCommands(set.hosts[0], commands, handler);
+    ASSERT_EQ(1, replies.size);
+    EXPECT_STREQ("\"ok\"", replies[0].cStr());
+    EXPECT_EQ(-1, set.hosts[0].fd);
+    peer.finish();
+    EXPECT_EQ("", peer.failures());
+
+    set.hosts[0].capabilityFlags = kSettings;
+    EXPECT_EQ(0, set.sendConfigCommands(set.hosts[0], commands, handler).size);
+    EXPECT_EQ("Not supported.", newestText(handler));
+}
+
+} // namespace

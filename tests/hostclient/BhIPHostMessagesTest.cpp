@@ -1,0 +1,211 @@
+// Tests of BhIPHost's in-stream messages and realtime frame prefixes against scripted hosts on 127.0.0.1.
+#include "hostclient/BhIPHost.h"
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/support/HostPeer.h"
+#include "tests/support/HostScripts.h"
+
+namespace {
+
+using namespace hosttest;
+
+constexpr int kConfig = BhIPHost::Host::kSpeaksConfigProtocol;
+
+// Records every call as one line.
+class RecordingReceiver final : public BhIPHost::RealtimeMessageHandlerInterface {
+public:
+    void rectangularMasks(int hostIndex, const BhDovraProtocol::RectangularMaskLists& masks) override {
+        calls.push_back("masks " + std::to_string(hostIndex) + " " + std::to_string(masks.size));
+    }
+    void onlineStates(int hostIndex, const BhDovraProtocol::OnlineStates& states) override {
+        calls.push_back("online " + std::to_string(hostIndex) + " " + std::to_string(states.size));
+    }
+    void settingChanged(int hostIndex, int camera, const BtStr& name, double value) override {
+        calls.push_back("setting " + std::to_string(hostIndex) + " " + std::to_string(camera) + " " + name.cStr() +
+                        " " + std::to_string(value));
+    }
+    void thresholdChanged(int hostIndex, int camera, int value) override {
+        calls.push_back("threshold " + std::to_string(hostIndex) + " " + std::to_string(camera) + " " +
+                        std::to_string(value));
+    }
+
+    std::vector<std::string> calls;
+};
+
+TEST(BhIPHostMessagesTest, EnablingAsksOnlyConnectedConfigHostsAndExplainsRefusals) {
+    HostPeer ok("ok");
+    HostPeer plain("plain");
+    HostPeer refusing("refusing");
+    HostPeer odd("odd");
+    const std::string request = command("\"enable_livefeat_messages\"");
+    ok.onConnection({expect(request), send(framed("\"ok\""))});
+    plain.onConnection({});
+    refusing.onConnection({expect(request), send(framed("[\"error\",\"unsupported\"]"))});
+    odd.onConnection({expect(request), send(framed("\"maybe\""))});
+    for (HostPeer* peer : {&ok, &plain, &refusing, &odd})
+        peer->start();
+    BhIPHost set;
+    useHosts(set, {&ok, &plain, &refusing, &odd}, kConfig, 1);
+    set.hosts[1].capabilityFlags = 0;
+    BtExceptionHandler handler;
+    ASSERT_TRUE(set.connectSockets(handler));
+
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(set.checkLiveFeatSupport());
+    const std::string written = testing::internal::GetCapturedStderr();
+    EXPECT_EQ("Host: " + refusing.hostText() + " does not support livefeat messages.\n" +
+                  "Unknown response: \"maybe\"\n" + "Host: " + odd.hostText() + " does not support livefeat messages.\n",
+              written);
+    EXPECT_TRUE(set.hosts[0].liveFeatMessages);
+    for (int i = 1; i < 4; ++i)
+        EXPECT_FALSE(set.hosts[i].liveFeatMessages);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_FALSE(set.hosts[i].realtimeMessages);
+    set.closeSockets();
+    for (HostPeer* peer : {&ok, &plain, &refusing, &odd}) {
+        peer->finish();
+        EXPECT_EQ("", peer->failures());
+    }
+}
+
+TEST(BhIPHostMessagesTest, AHostThatDoesNotReplyEndsTheEnabling) {
+    HostPeer silent("silent");
+    HostPeer later("later");
+    silent.onConnection({expect(command("\"enable_realtime_messages\"")), hangUp()});
+    later.onConnection({});
+    silent.start();
+    later.start();
+    BhIPHost set;
+    useHosts(set, {&silent, &later}, kConfig, 1);
+    BtExceptionHandler handler;
+    ASSERT_TRUE(set.connectSockets(handler));
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(set.checkRealtimeSupport());
+    EXPECT_EQ("Socket error reading response\n", testing::internal::GetCapturedStderr());
+    EXPECT_FALSE(set.hosts[0].realtimeMessages);
+    set.closeSockets();
+    silent.finish();
+    later.finish();
+    EXPECT_EQ("", later.failures());
+}
+
+TEST(BhIPHostMessagesTest, EnablingWithoutConfigHostsSendsNothing) {
+    HostPeer peer;
+    peer.onConnection({});
+    peer.start();
+    BhIPHost set;
+    useHosts(set, {&peer}, BhIPHost::Host::kAnswersSettings, 1);
+    BtExceptionHandler handler;
+    ASSERT_TRUE(set.connectSockets(handler));
+    EXPECT_TRUE(set.checkRealtimeSupport());
+    EXPECT_FALSE(set.hosts[0].realtimeMessages);
+    set.closeSockets();
+    peer.finish();
+    EXPECT_EQ("", peer.failures());
+
+    BhIPHost closed;
+    useHosts(closed, {&peer}, kConfig, 1);
+    EXPECT_TRUE(closed.checkRealtimeSupport());
+}
+
+TEST(BhIPHostMessagesTest, MessagesGoOnlyToHostsThatAcceptedThem) {
+    HostPeer realtime("realtime");
+    HostPeer other("other");
+    realtime.onConnection({expect(inStream("\"enable_rectangular_masks_monitor\"")), expect(inStream("\"x\"")),
+                           expect(inStream("[\"camera\",1,[\"y\"]]"))});
+    other.onConnection({expect(inStream("\"lf\"")), expect(inStream("[\"camera\",0,\"z\"]"))});
+    realtime.start();
+    other.start();
+    BhIPHost set;
+    useHosts(set, {&realtime, &other}, 0, 2);
+    BtExceptionHandler handler;
+    ASSERT_TRUE(set.connectSockets(handler));
+    set.hosts[0].realtimeMessages = true;
+    set.hosts[1].liveFeatMessages = true;
+
+    set.enableRectangularMasksMonitor();
+    set.sendMessageToRealtimeHosts("\"x\"");
+    set.sendMessageToLiveFeatHosts("\"lf\"");
+    // Camera 2 is on the first host, which has not accepted live-feature messages.
+    EXPECT_TRUE(set.sendLiveFeatCameraMessage(2, "[\"y\"]"));
+    EXPECT_TRUE(set.sendCameraMessage(2, "[\"y\"]"));
+    EXPECT_TRUE(set.sendLiveFeatCameraMessage(3, "\"z\""));
+    EXPECT_FALSE(set.sendCameraMessage(5, "\"z\""));
+    set.closeSockets();
+    realtime.finish();
+    other.finish();
+    EXPECT_EQ("", realtime.failures());
+    EXPECT_EQ("", other.failures());
+}
+
+TEST(BhIPHostMessagesTest, FramePrefixMessagesReachTheReceiverWithTheirHostIndex) {
+    HostPeer skipped("skipped");
+    HostPeer first("first");
+    HostPeer second("second");
+    skipped.onConnection({});
+    first.onConnection({send(inStream("[\"online_states\",[1,0]]") + inStream("[\"frame_rate\",60]") + "f" + i32(9))});
+    second.onConnection({send(inStream("[\"camera\",1,[\"setting_changed\",\"_threshold\",120.7]]") +
+                              inStream("[\"camera\",0,[\"setting_changed\",\"gain\",2.5]]") +
+                              inStream("[\"glob_counts\",[1]]") + inStream("[\"rectangular_masks\",[null]]") + "f" +
+                              i32(9))});
+    for (HostPeer* peer : {&skipped, &first, &second})
+        peer->start();
+    BhIPHost set;
+    useHosts(set, {&skipped, &first, &second}, 0, 2);
+    BtExceptionHandler handler;
+    ASSERT_TRUE(set.connectSockets(handler));
+    set.hosts[1].realtimeMessages = true;
+    set.hosts[2].realtimeMessages = true;
+    RecordingReceiver receiver;
+
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(set.readFramePrefix(receiver, handler));
+    EXPECT_EQ("Got unknown message: [\"glob_counts\",[1]]\n", testing::internal::GetCapturedStderr());
+    EXPECT_EQ((std::vector<std::string>{"online 1 2", "threshold 2 1 120", "setting 2 0 gain 2.500000", "masks 2 1"}),
+              receiver.calls);
+    EXPECT_FALSE(handler.hasMessages());
+    set.closeSockets();
+    for (HostPeer* peer : {&skipped, &first, &second}) {
+        peer->finish();
+        EXPECT_EQ("", peer->failures());
+    }
+}
+
+TEST(BhIPHostMessagesTest, AFailedFramePrefixStopsTheReading) {
+    HostPeer broken("broken");
+    HostPeer later("later");
+    broken.onConnection({send(inStream("[\"frame_rate\",60]")), hangUp()});
+    later.onConnection({send("f" + i32(1))});
+    broken.start();
+    later.start();
+    BhIPHost set;
+    useHosts(set, {&broken, &later}, 0, 1);
+    BtExceptionHandler handler;
+    ASSERT_TRUE(set.connectSockets(handler));
+    set.hosts[0].realtimeMessages = true;
+    set.hosts[1].realtimeMessages = true;
+    RecordingReceiver receiver;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(set.readFramePrefix(receiver, handler));
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ("Error reading frame prefix.", newestText(handler));
+    EXPECT_TRUE(set.hosts[1].hasInput());
+    set.closeSockets();
+    broken.finish();
+    later.finish();
+}
+
+TEST(BhIPHostMessagesTest, NoRealtimeHostsMeansNoFramePrefix) {
+    BhIPHost set;
+    set.setHosts("a,b", 4000);
+    RecordingReceiver receiver;
+    BtExceptionHandler handler;
+    EXPECT_TRUE(set.readFramePrefix(receiver, handler));
+    EXPECT_FALSE(handler.hasMessages());
+}
+
+} // namespace
