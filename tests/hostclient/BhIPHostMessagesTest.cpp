@@ -1,6 +1,7 @@
 // Tests of BhIPHost's in-stream messages and realtime frame prefixes against scripted hosts on 127.0.0.1.
 #include "hostclient/BhIPHost.h"
 
+#include <poll.h>
 #include <string>
 #include <vector>
 
@@ -193,6 +194,9 @@ TEST(BhIPHostMessagesTest, AFailedFramePrefixStopsTheReading) {
     EXPECT_FALSE(set.readFramePrefix(receiver, handler));
     testing::internal::GetCapturedStderr();
     EXPECT_EQ("Error reading frame prefix.", newestText(handler));
+    // The later host's frame was never read: its bytes are still waiting (the peer may send late).
+    pollfd laterInput{set.hosts[1].fd, POLLIN, 0};
+    EXPECT_EQ(1, poll(&laterInput, 1, 5000));
     EXPECT_TRUE(set.hosts[1].hasInput());
     set.closeSockets();
     broken.finish();
