@@ -211,9 +211,12 @@ public:
     /// any other text returns false and leaves *out untouched.
     bool toBool(bool* out) const;
 
-    /// Replaces the string by the next line of any length (line feed, carriage return plus line
-    /// feed, or a lone carriage return ends it; a last line needs no line end). At the end of the
-    /// input, or on a hard read error, the string becomes null; an empty line gives "".
+    /// Replaces the string by the next line of any length, read in pieces of 255 characters. A
+    /// line feed or the end of the input ends the line, and a carriage return just before that end
+    /// is dropped. A carriage return elsewhere stays in the text, except one that directly follows
+    /// a full 255-character piece: it ends the line (taking a line feed right after it along). At
+    /// the end of the input, or on a hard read error, the string becomes null; an empty line
+    /// gives "".
     void readLine(std::istream& in);
     /// Assigns at most n - 1 characters read with the stream's get-with-delimiter semantics; the
     /// delimiter stays in the stream.

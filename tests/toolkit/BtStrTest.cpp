@@ -30,20 +30,30 @@ struct EditCase {
     const char* expected;
 };
 
+// Runs every case on a fresh string and again on a private string whose text starts behind
+// bytes left from a front removal, so that edits must honour the offset.
 void runEditCases(const EditCase* cases, size_t count)
 {
+    const std::string skipped = "~~~";
     for (size_t i = 0; i < count; ++i) {
         const EditCase& c = cases[i];
         SCOPED_TRACE(c.label);
-        BtStr s(c.initial);
-        c.edit(s);
-        ASSERT_FALSE(s.isNull());
-        EXPECT_EQ(textOf(s), c.expected);
-        EXPECT_EQ(s.length(), static_cast<int>(std::strlen(c.expected)));
-        const BtStr::Rep* rep = repOf(s);
-        EXPECT_EQ(rep->buffer[rep->size - 1], '\0');
-        EXPECT_EQ(rep->length() - offsetOf(s), s.length());
-        s.checkTerminator();
+        for (const bool withOffset : {false, true}) {
+            SCOPED_TRACE(withOffset ? "with offset" : "fresh");
+            BtStr s((withOffset ? skipped + c.initial : std::string(c.initial)).c_str());
+            if (withOffset) {
+                s = s.cStr() + skipped.size();
+                ASSERT_EQ(offsetOf(s), static_cast<int64_t>(skipped.size()));
+            }
+            c.edit(s);
+            ASSERT_FALSE(s.isNull());
+            EXPECT_EQ(textOf(s), c.expected);
+            EXPECT_EQ(s.length(), static_cast<int>(std::strlen(c.expected)));
+            const BtStr::Rep* rep = repOf(s);
+            EXPECT_EQ(rep->buffer[rep->size - 1], '\0');
+            EXPECT_EQ(rep->length() - offsetOf(s), s.length());
+            s.checkTerminator();
+        }
     }
 }
 
