@@ -32,7 +32,23 @@ bool skipUnknownMember(BtJSonParser& parser, const std::string& name) {
     return skipped;
 }
 
-class ImageRegionReader final : public BtJSonParser::ObjectReader {
+class CameraReader final : public BtJSonParser::ObjectReader {
+public:
+    class NumberSettingsReader;
+    class NumberSettingReader;
+    class ImageRegionReader;
+
+    explicit CameraReader(CameraBuilder& camera) : camera(&camera) {}
+
+    bool member(const std::string& name, BtJSonParser& parser) override;
+
+private:
+    bool readRegion(bool imageRegion, BtJSonParser& parser);
+
+    CameraBuilder* camera;
+};
+
+class CameraReader::ImageRegionReader final : public BtJSonParser::ObjectReader {
 public:
     explicit ImageRegionReader(BtGlobImageRegion& region) : region(&region) {}
 
@@ -54,7 +70,7 @@ private:
     BtGlobImageRegion* region;
 };
 
-class NumberSettingReader final : public BtJSonParser::ObjectReader {
+class CameraReader::NumberSettingReader final : public BtJSonParser::ObjectReader {
 public:
     explicit NumberSettingReader(NumberSetting& setting) : setting(&setting) {}
 
@@ -81,7 +97,7 @@ private:
     NumberSetting* setting;
 };
 
-class NumberSettingsReader final : public BtJSonParser::ArrayReader {
+class CameraReader::NumberSettingsReader final : public BtJSonParser::ArrayReader {
 public:
     explicit NumberSettingsReader(CameraBuilder& camera) : camera(&camera) {}
 
@@ -98,56 +114,46 @@ private:
     CameraBuilder* camera;
 };
 
-class CameraReader final : public BtJSonParser::ObjectReader {
-public:
-    explicit CameraReader(CameraBuilder& camera) : camera(&camera) {}
-
-    bool member(const std::string& name, BtJSonParser& parser) override {
-        if (name == "name") {
-            std::string text;
-            const bool read = parser.readString(text);
-            if (read)
-                camera->setName(text);
-            return read;
-        }
-        if (name == "number_settings") {
-            NumberSettingsReader reader(*camera);
-            return parser.readArray(reader);
-        }
-        if (name == "image_region" || name == "acquire_image_region")
-            return readRegion(name == "image_region", parser);
-        if (name == "disabled") {
-            // Anything but a number is skipped with the warning the reader gives a declined
-            // member; skipping it here lets a value that cannot even be skipped fail the read.
-            if (!parser.nextIsNumber()) {
-                parser.warning("Unhandled value for member " + name + ".");
-                return parser.skipValue();
-            }
-            int value = 0;
-            if (!parser.readInt(value))
-                return false;
-            camera->setDisabled(value != 0);
-            return true;
-        }
-        parser.warning("Unknown camera member '" + name + "'.");
-        return parser.skipValue();
+bool CameraReader::member(const std::string& name, BtJSonParser& parser) {
+    if (name == "name") {
+        std::string text;
+        const bool read = parser.readString(text);
+        if (read)
+            camera->setName(text);
+        return read;
     }
-
-private:
-    bool readRegion(bool imageRegion, BtJSonParser& parser) {
-        BtGlobImageRegion region;
-        ImageRegionReader reader(region);
-        if (!parser.readObject(reader))
+    if (name == "number_settings") {
+        NumberSettingsReader reader(*camera);
+        return parser.readArray(reader);
+    }
+    if (name == "image_region" || name == "acquire_image_region")
+        return readRegion(name == "image_region", parser);
+    if (name == "disabled") {
+        // Anything but a number is left unread: the JSON reader warns about the member and skips
+        // it (a value it cannot skip fails the read).
+        if (!parser.nextIsNumber())
+            return true;
+        int value = 0;
+        if (!parser.readInt(value))
             return false;
-        if (imageRegion)
-            camera->setImageRegion(region);
-        else
-            camera->setAcquireImageRegion(region);
+        camera->setDisabled(value != 0);
         return true;
     }
+    parser.warning("Unknown camera member '" + name + "'.");
+    return parser.skipValue();
+}
 
-    CameraBuilder* camera;
-};
+bool CameraReader::readRegion(bool imageRegion, BtJSonParser& parser) {
+    BtGlobImageRegion region;
+    ImageRegionReader reader(region);
+    if (!parser.readObject(reader))
+        return false;
+    if (imageRegion)
+        camera->setImageRegion(region);
+    else
+        camera->setAcquireImageRegion(region);
+    return true;
+}
 
 class CameraArrayReader final : public BtJSonParser::ArrayReader {
 public:

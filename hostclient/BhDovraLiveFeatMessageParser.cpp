@@ -46,14 +46,14 @@ public:
             elementsRead = 2;
             return true;
         case 2:
-            // Only a camera message has a third element to read; any other is skipped, here
-            // rather than by the reader, so that an element that cannot be skipped fails.
+            // Only a camera message has a third element to read; elements left unread are
+            // skipped by the reader, and one it cannot skip fails the message.
             if (noCamera)
-                return parser.skipValue();
+                return true;
             elementsRead = 3;
             return readCameraMessage(parser);
         default:
-            return parser.skipValue();
+            return true;
         }
     }
 

@@ -107,9 +107,12 @@ TEST(BhDovraCameraSettingsReaderTest, DisabledMustBeIntegral) {
         const char* value;
         bool ok;
         bool disabled;
-        size_t warnings;
-    } cases[] = {{"2", true, true, 0}, {"0", true, false, 0}, {"0.5", false, false, 0}, {"null", true, false, 1},
-                 {"\"yes\"", true, false, 1}};
+        std::vector<std::string> warnings;
+    } cases[] = {{"2", true, true, {}},
+                 {"0", true, false, {}},
+                 {"0.5", false, false, {}},
+                 {"null", true, false, {"Unhandled value for member disabled. at position 13"}},
+                 {"\"yes\"", true, false, {"Unhandled value for member disabled. at position 13"}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
         Read r;
@@ -118,7 +121,7 @@ TEST(BhDovraCameraSettingsReaderTest, DisabledMustBeIntegral) {
         EXPECT_EQ(c.ok, r.ok);
         ASSERT_EQ(1u, r.cameras.size());
         EXPECT_EQ(c.disabled, r.cameras[0].disabled);
-        EXPECT_EQ(c.warnings, r.messages.warnings.size());
+        EXPECT_EQ(c.warnings, r.messages.warnings);
     }
 }
 

@@ -81,6 +81,8 @@ TEST(BhDovraLiveFeatMessageParserTest, DataAlreadyDeliveredStaysWhenTheRestFails
     EXPECT_EQ((std::vector<std::string>{"globCounts 1 2", unrecognised(separator)}), parse(separator));
     const char* trailing = "[\"glob_counts\",[7],]";
     EXPECT_EQ((std::vector<std::string>{"globCounts 7", unrecognised(trailing)}), parse(trailing));
+    const char* fourth = "[\"camera\",2,[\"setting_changed\",\"gain\",3],]";
+    EXPECT_EQ((std::vector<std::string>{"settingChanged 2 gain 3", unrecognised(fourth)}), parse(fourth));
     const char* unclosed = "[\"online_states\",[1]";
     EXPECT_EQ((std::vector<std::string>{"onlineStates 1", unrecognised(unclosed)}), parse(unclosed));
 }

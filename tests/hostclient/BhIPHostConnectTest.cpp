@@ -6,6 +6,7 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <string>
@@ -26,6 +27,15 @@ using hosttest::VirtualTimeSelector;
 
 bool isOpen(int fd) { return fd >= 0 && fcntl(fd, F_GETFD) != -1; }
 
+ino_t inodeOf(int fd) {
+    struct stat status;
+    return fstat(fd, &status) == 0 ? status.st_ino : 0;
+}
+
+// Whether fd still names the socket whose inode was taken while it was open: the peer's thread
+// may meanwhile have been given the same number for a descriptor of its own.
+bool stillOpen(int fd, ino_t inode) { return inode != 0 && inodeOf(fd) == inode; }
+
 TEST(BhIPHostConnectTest, AConnectedHostIsBlockingWithNoDelay) {
     HostPeer peer;
     peer.onConnection({});
@@ -44,8 +54,9 @@ TEST(BhIPHostConnectTest, AConnectedHostIsBlockingWithNoDelay) {
     ASSERT_EQ(0, getsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &noDelay, &length));
     EXPECT_NE(0, noDelay);
     EXPECT_FALSE(handler.hasMessages());
+    const ino_t inode = inodeOf(fd);
     set.closeSockets();
-    EXPECT_FALSE(isOpen(fd));
+    EXPECT_FALSE(stillOpen(fd, inode));
     EXPECT_EQ(1, peer.finish());
     EXPECT_EQ("", peer.failures());
 }
@@ -248,9 +259,10 @@ TEST(BhIPHostConnectTest, ReconnectingARecordReleasesItsOldDescriptor) {
     BtExceptionHandler handler;
     ASSERT_TRUE(set.connectHost(set.hosts[0], handler));
     const int first = set.hosts[0].fd;
+    const ino_t inode = inodeOf(first);
     ASSERT_TRUE(set.connectHost(set.hosts[0], handler));
     EXPECT_NE(first, set.hosts[0].fd);
-    EXPECT_FALSE(isOpen(first));
+    EXPECT_FALSE(stillOpen(first, inode));
     set.closeSockets();
     EXPECT_EQ(2, peer.finish());
 }
