@@ -23,8 +23,8 @@ std::string thresholdLine(int count) {
     return line;
 }
 
-// The value as a reader holds it: a private string, so removals from the front are not helped by
-// a second reference.
+// The value as a reader holds it: a private string, whose removals from the front move the rest
+// down once past half of it.
 void BM_ScanIntLine(benchmark::State& state) {
     const std::string line = thresholdLine(static_cast<int>(state.range(0)));
     long long sum = 0;

@@ -35,7 +35,7 @@ public:
     /// without the indent and also when empty, so the continued value reads back unchanged.
     void writeLines(const BtStr& text);
     /// writeValue of path, a leading data-directory path replaced by "$" and the data-directory
-    /// variable's name (BtStrContractEnv with BtDataDirVariable).
+    /// variable's name (BtStr::contractEnv with BtDataDirVariable).
     void writePath(const BtStr& name, const BtStr& path);
     /// writeValue of the timecode as HH:MM:SS:FF, with "/" and the rate when withRate and the
     /// rate is above 0.

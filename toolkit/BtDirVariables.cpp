@@ -87,12 +87,12 @@ void BtExportMirelonDir(BtAbstractEnv& env) {
     setMirelonDir(env, directory);
 }
 
-void BtExportMirelonDir() {
-    BtSystemEnv env;
-    BtExportMirelonDir(env);
-}
-
 void BtSetMirelonDir(const BtStr& directory) {
     BtSystemEnv env;
     setMirelonDir(env, directory);
+}
+
+void BtSetMirelonDir() {
+    BtSystemEnv env;
+    BtExportMirelonDir(env);
 }

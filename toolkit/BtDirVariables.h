@@ -43,8 +43,8 @@ const BtStr& BtProductFamilyName();
 /// "/var/tmp/mirelon"; the value, less one trailing "/", is then set in env as ORVIK_MIRELON_DIR
 /// and as ZEL_MIRELON_DIR.
 void BtExportMirelonDir(BtAbstractEnv& env);
-/// BtExportMirelonDir through the process environment.
-void BtExportMirelonDir();
 /// Sets ORVIK_MIRELON_DIR and ZEL_MIRELON_DIR in the process environment to the value, less one
 /// trailing "/".
 void BtSetMirelonDir(const BtStr& directory);
+/// BtExportMirelonDir through the process environment.
+void BtSetMirelonDir();

@@ -5,7 +5,6 @@
 #include <cctype>
 #include <cstring>
 
-#include "toolkit/BtScanFront.h"
 namespace {
 
 constexpr char kCommentStart = '#';
@@ -21,10 +20,10 @@ bool isIdentifierPart(char c) {
 }  // namespace
 
 void BtSkipBlanks(BtStr& text, bool skipComments, bool keepNewlines) {
-    BtScanTrimFront(text, keepNewlines);
+    text.trimLeft(keepNewlines);
     while (skipComments && text.cStr()[0] == kCommentStart) {
         BtSkipLine(text);
-        BtScanTrimFront(text, keepNewlines);
+        text.trimLeft(keepNewlines);
     }
 }
 
@@ -35,7 +34,7 @@ void BtSkipBlanksAndNewlines(BtStr& text, bool skipComments) {
 void BtSkipLine(BtStr& text) {
     int lineFeed = 0;
     if (!text.isNull() && text.findChar('\n', &lineFeed)) {
-        BtScanDropFront(text, lineFeed + 1);
+        text.remove(0, lineFeed + 1);
     } else {
         text = "";
     }
@@ -54,7 +53,7 @@ int BtIdentifierLength(const BtStr& text) {
 }
 
 bool BtScanIdentifier(BtStr& out, BtStr& text, BtExceptionHandler& handler) {
-    BtScanTrimFront(text);
+    text.trimLeft();
     out.makeNull();
     if (text.length() == 0) {
         handler.reportError("Expecting identifier.");
@@ -66,7 +65,7 @@ bool BtScanIdentifier(BtStr& out, BtStr& text, BtExceptionHandler& handler) {
         return false;
     }
     out = BtStr(text.cStr(), n);
-    BtScanDropFront(text, n);
+    text.remove(0, n);
     return true;
 }
 
@@ -80,8 +79,6 @@ bool BtScanToken(BtStr& text, const char* delimiters, BtStr& out, BtExceptionHan
         handler.reportError("Expecting token.");
         return false;
     }
-    // A second reference keeps the removal in takeToken constant-time (see BtScanFront.h).
-    const BtStr hold(text);
     out = text.takeToken(delimiters);
     return true;
 }
@@ -97,17 +94,17 @@ bool BtScanUpTo(BtStr& text, char c, BtStr& out) {
         return false;
     }
     out = BtStr(text.cStr(), pos);
-    BtScanDropFront(text, pos);
+    text.remove(0, pos);
     return true;
 }
 
 bool BtScanExpect(BtStr& text, const char* expected, BtExceptionHandler& handler) {
-    BtScanTrimFront(text);
+    text.trimLeft();
     if (std::strncmp(text.cStr(), expected, std::strlen(expected)) != 0) {
         handler.reportError("'%s' expected.", expected);
         return false;
     }
-    BtScanDropFront(text, static_cast<int>(std::strlen(expected)));
+    text.remove(0, static_cast<int>(std::strlen(expected)));
     return true;
 }
 
@@ -117,7 +114,7 @@ bool BtScanExpect(BtStr& text, const char* expected) {
 
 bool BtScanQuoted(BtStr& text, char quote, BtStr& out, BtExceptionHandler& handler) {
     const char quoteText[2] = {quote, '\0'};
-    BtScanTrimFront(text);
+    text.trimLeft();
     // Scanning a copy leaves the opening quote in the text when the string is not closed.
     BtStr rest(text);
     if (!BtScanExpect(rest, quoteText, handler)) {
@@ -136,7 +133,7 @@ bool BtScanQuoted(BtStr& text, char quote, BtStr& out, BtExceptionHandler& handl
     const char escapedQuote[3] = {'\\', quote, '\0'};
     value.replaceAll(escapedQuote, quoteText);
     value.replaceAll("\\\\", "\\");
-    BtScanDropFront(rest, length);
+    rest.remove(0, length);
     BtScanExpect(rest, quoteText, handler);
     out = value;
     text = rest;

@@ -12,7 +12,6 @@
 
 #include "toolkit/BtColor.h"
 #include "toolkit/BtFrameRate.h"
-#include "toolkit/BtScanFront.h"
 
 namespace {
 
@@ -50,7 +49,7 @@ DoubleRead readDouble(const BtStr& text, double& value, int& consumed) {
 
 // BtScanDouble's reading limited to the float range, reporting always.
 bool scanFloat(BtStr& text, float& out, BtExceptionHandler& handler) {
-    BtScanTrimFront(text);
+    text.trimLeft();
     double value = 0.0;
     int consumed = 0;
     const DoubleRead read = readDouble(text, value, consumed);
@@ -63,14 +62,14 @@ bool scanFloat(BtStr& text, float& out, BtExceptionHandler& handler) {
         return false;
     }
     out = static_cast<float>(value);
-    BtScanDropFront(text, consumed);
+    text.remove(0, consumed);
     return true;
 }
 
 }  // namespace
 
 bool BtScanLong(BtStr& text, long& out, BtExceptionHandler& handler) {
-    BtScanTrimFront(text);
+    text.trimLeft();
     long value = 0;
     int consumed = 0;
     if (!readLong(text, value, consumed)) {
@@ -79,14 +78,14 @@ bool BtScanLong(BtStr& text, long& out, BtExceptionHandler& handler) {
         return false;
     }
     out = value;
-    BtScanDropFront(text, consumed);
+    text.remove(0, consumed);
     return true;
 }
 
 bool BtScanLong(BtStr& text, long& out) { return BtScanLong(text, out, BtGlobalExceptionHandler); }
 
 bool BtScanInt(BtStr& text, int& out, BtExceptionHandler& handler) {
-    BtScanTrimFront(text);
+    text.trimLeft();
     long value = 0;
     int consumed = 0;
     if (!readLong(text, value, consumed) || value < INT_MIN || value > INT_MAX) {
@@ -94,14 +93,14 @@ bool BtScanInt(BtStr& text, int& out, BtExceptionHandler& handler) {
         return false;
     }
     out = static_cast<int>(value);
-    BtScanDropFront(text, consumed);
+    text.remove(0, consumed);
     return true;
 }
 
 bool BtScanInt(BtStr& text, int& out) { return BtScanInt(text, out, BtGlobalExceptionHandler); }
 
 bool BtScanUnsignedLong(BtStr& text, unsigned long* out) {
-    BtScanTrimFront(text);
+    text.trimLeft();
     const char* start = text.cStr();
     char* end = nullptr;
     errno = 0;
@@ -114,7 +113,7 @@ bool BtScanUnsignedLong(BtStr& text, unsigned long* out) {
         return false;
     }
     *out = value;
-    BtScanDropFront(text, static_cast<int>(end - start));
+    text.remove(0, static_cast<int>(end - start));
     return true;
 }
 
@@ -128,7 +127,7 @@ bool BtScanUnsignedLong(BtStr& text, unsigned long& out) {
 }
 
 bool BtScanUnsigned(BtStr& text, unsigned& out) {
-    BtScanTrimFront(text);
+    text.trimLeft();
     BtStr rest(text);
     unsigned long value = 0;
     if (!BtScanUnsignedLong(rest, &value)) {
@@ -144,7 +143,7 @@ bool BtScanUnsigned(BtStr& text, unsigned& out) {
 }
 
 bool BtScanColor(BtStr& text, int& out) {
-    BtScanTrimFront(text);
+    text.trimLeft();
     int value = 0;
     int start = 0;
     int end = 0;
@@ -153,12 +152,12 @@ bool BtScanColor(BtStr& text, int& out) {
         return false;
     }
     out = value;
-    BtScanDropFront(text, end);
+    text.remove(0, end);
     return true;
 }
 
 bool BtScanBool(BtStr& text, int& out, BtExceptionHandler& handler) {
-    BtScanTrimFront(text);
+    text.trimLeft();
     const char* start = text.cStr();
     int n = 0;
     while (std::isalpha(static_cast<unsigned char>(start[n])) ||
@@ -171,14 +170,14 @@ bool BtScanBool(BtStr& text, int& out, BtExceptionHandler& handler) {
         return false;
     }
     out = value ? 1 : 0;
-    BtScanDropFront(text, n);
+    text.remove(0, n);
     return true;
 }
 
 bool BtScanBool(BtStr& text, int& out) { return BtScanBool(text, out, BtGlobalExceptionHandler); }
 
 bool BtScanDouble(BtStr& text, double& out, bool report, BtExceptionHandler& handler) {
-    BtScanTrimFront(text);
+    text.trimLeft();
     double value = 0.0;
     int consumed = 0;
     const DoubleRead read = readDouble(text, value, consumed);
@@ -195,7 +194,7 @@ bool BtScanDouble(BtStr& text, double& out, bool report, BtExceptionHandler& han
         }
         return false;
     }
-    BtScanDropFront(text, consumed);
+    text.remove(0, consumed);
     return true;
 }
 
@@ -210,7 +209,7 @@ bool BtScanFloat(BtStr& text, float& out, BtExceptionHandler& handler) {
 bool BtScanFloat(BtStr& text, float& out) { return scanFloat(text, out, BtGlobalExceptionHandler); }
 
 bool BtScanXYZ(BtStr& text, BtXYZ& out, BtExceptionHandler& handler) {
-    BtScanTrimFront(text);
+    text.trimLeft();
     BtStr rest(text);
     float components[3];
     for (int i = 0; i < 3; ++i) {
@@ -233,13 +232,13 @@ bool BtScanXYZList(BtStr& text, BtDoubleLinkedList& list) {
             return false;
         }
         list.append(new BtXYZ(value));
-        BtScanTrimFront(text);
+        text.trimLeft();
     }
     return true;
 }
 
 bool BtScanTimecodeRate(BtStr& text, int& out, BtExceptionHandler& handler) {
-    BtScanTrimFront(text);
+    text.trimLeft();
     const int n = static_cast<int>(std::strcspn(text.cStr(), kRateNameEnd));
     const BtFrameRate rate =
         n > 0 ? BtFrameRateFromName(BtStr(text.cStr(), n).cStr()) : BtFrameRateNone;
@@ -251,7 +250,7 @@ bool BtScanTimecodeRate(BtStr& text, int& out, BtExceptionHandler& handler) {
         return false;
     }
     out = rate;
-    BtScanDropFront(text, n);
+    text.remove(0, n);
     return true;
 }
 

@@ -83,7 +83,7 @@ TEST(BtAbstractEnvTest, MirelonExportTakesTheFirstDefinedVariableWithoutItsSlash
             if (c.zel != nullptr) {
                 setenv("ZEL_MIRELON_DIR", c.zel, 1);
             }
-            BtExportMirelonDir();
+            BtSetMirelonDir();
             return env("ORVIK_MIRELON_DIR") + "|" + env("ZEL_MIRELON_DIR");
         });
         EXPECT_EQ(child.output, std::string(c.expected) + "|" + c.expected);

@@ -161,6 +161,24 @@ TEST(BtScanNumberTest, IntegersAndTheirRanges) {
     }
 }
 
+TEST(BtScanNumberTest, ALongPrivateLineIsScannedToItsEnd) {
+    // Removing from the front of a private text moves the rest down now and then; every value
+    // must still come out in order.
+    std::string line;
+    for (int i = 0; i < 5000; ++i) {
+        line += ' ' + std::to_string(i * 7 - 1000);
+    }
+    BtStr text(line.c_str());
+    BtExceptionHandler handler;
+    int value = 0;
+    for (int i = 0; i < 5000; ++i) {
+        ASSERT_TRUE(BtScanInt(text, value, handler)) << i;
+        ASSERT_EQ(i * 7 - 1000, value);
+    }
+    EXPECT_STREQ("", text.cStr());
+    EXPECT_FALSE(handler.hasMessages());
+}
+
 TEST(BtScanNumberTest, UnsignedIntegersTakeAnyBase) {
     struct Case {
         const char* text;
