@@ -44,7 +44,8 @@ private:
     double end_;
 };
 
-int guardedReadAll(int fd, void* buffer, int n, int alarmSeconds) {
+// The guarded read of BtSocketReadAll: the read loop under an alarm of alarmSeconds.
+int BtSocketReadAllWithAlarm(int fd, void* buffer, int n, int alarmSeconds) {
     struct sigaction saved;
     sigaction(SIGALRM, nullptr, &saved);
     struct sigaction guard = saved;
@@ -66,7 +67,7 @@ int readBroken() {
 }
 
 // Waits until fd may take more bytes or the deadline passes; false when there is no point in trying
-// again.
+// again. An interrupted wait counts as a reason to try again, as an interrupted send does.
 bool awaitWritable(int fd, const Deadline& deadline) {
     const double left = deadline.remaining();
     if (left <= 0)
@@ -74,7 +75,7 @@ bool awaitWritable(int fd, const Deadline& deadline) {
     const double whole = std::floor(left);
     const int seconds = static_cast<int>(whole);
     const int microseconds = static_cast<int>((left - whole) * kMicrosecondsPerSecond);
-    return BtSocketWaitWritableFor(fd, seconds, microseconds) >= 0;
+    return BtSocketWaitWritableFor(fd, seconds, microseconds) >= 0 || errno == EINTR;
 }
 
 } // namespace
@@ -120,7 +121,7 @@ int BtSocketReadAll(int fd, void* buffer, int n) {
     int alarmSeconds = 0;
     if (BtSocketGetReadAlarm(&alarmSeconds) == 0)
         return BtSocketReadLoop(fd, buffer, n, kBtSocketReadAllDeadlineSeconds);
-    return guardedReadAll(fd, buffer, n, alarmSeconds);
+    return BtSocketReadAllWithAlarm(fd, buffer, n, alarmSeconds);
 }
 
 int BtSocketReadLoop(int fd, void* buffer, int n, double deadlineSeconds) {

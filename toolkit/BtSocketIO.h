@@ -51,8 +51,8 @@ long BtSocketSend(int fd, const void* data, size_t n);
 
 /// Sends all n bytes: n, else the bytes sent (0 when the socket took nothing at once) or -1 on an error
 /// before any byte, after calling the broken-connection callback and setting the flag. Starts by
-/// clearing the connection-error flag. Interrupted sends are repeated; when the socket takes only part
-/// of the bytes, the rest follows as the socket becomes writable, for at most
+/// clearing the connection-error flag. Interrupted sends and waits are repeated; when the socket takes
+/// only part of the bytes, the rest follows as the socket becomes writable, for at most
 /// kBtSocketSendAllDeadlineSeconds. Writes no message. n of 0 or less sends nothing and returns 0.
 int BtSocketSendAll(int fd, const void* data, int n);
 

@@ -390,27 +390,37 @@ TEST_F(BtSocketIOTest, SendAllFinishesAMessageTheSocketTakesInParts) {
     }
 }
 
-TEST_F(BtSocketIOTest, SendAllResumesABlockingSendCutShortBySignals) {
-    InterruptingSignal interrupting;
-    Connection connection = connectOverLoopback();
-    setSendBuffer(connection.client.get(), 16384);
-    boundReads(connection.server.get(), 2.0);
-    const std::string message = patternedBytes(400000);
-    const pthread_t sender = pthread_self();
-    std::string received;
-    std::thread peer([&] {
-        for (int i = 0; i < 3; ++i) {
-            sleepSeconds(0.02);
-            pthread_kill(sender, SIGUSR1);
-        }
-        received = receiveBytes(connection.server.get(), message.size());
-    });
-    EXPECT_EQ(static_cast<int>(message.size()),
-              BtSocketSendAll(connection.client.get(), message.data(), static_cast<int>(message.size())));
-    peer.join();
-    EXPECT_EQ(3, InterruptingSignal::count());
-    EXPECT_EQ(0, BtSocketConnectionBroken());
-    EXPECT_TRUE(received == message) << "received " << received.size() << " bytes";
+TEST_F(BtSocketIOTest, SendAllResumesASendCutShortBySignals) {
+    // A blocking socket meets the signals inside send, a non-blocking one while waiting to be writable.
+    struct Case {
+        const char* label;
+        bool nonBlocking;
+    } cases[] = {{"blocking", false}, {"non-blocking", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        InterruptingSignal interrupting;
+        Connection connection = connectOverLoopback();
+        setSendBuffer(connection.client.get(), 16384);
+        boundReads(connection.server.get(), 2.0);
+        if (c.nonBlocking)
+            BtSocketSetNonBlocking(connection.client.get());
+        const std::string message = patternedBytes(400000);
+        const pthread_t sender = pthread_self();
+        std::string received;
+        std::thread peer([&] {
+            for (int i = 0; i < 3; ++i) {
+                sleepSeconds(0.02);
+                pthread_kill(sender, SIGUSR1);
+            }
+            received = receiveBytes(connection.server.get(), message.size());
+        });
+        EXPECT_EQ(static_cast<int>(message.size()),
+                  BtSocketSendAll(connection.client.get(), message.data(), static_cast<int>(message.size())));
+        peer.join();
+        EXPECT_EQ(3, InterruptingSignal::count());
+        EXPECT_EQ(0, BtSocketConnectionBroken());
+        EXPECT_TRUE(received == message) << "received " << received.size() << " bytes";
+    }
 }
 
 TEST_F(BtSocketIOTest, SendLoopGivesUpOnTheRestAtItsDeadline) {
