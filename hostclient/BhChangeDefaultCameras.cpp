@@ -36,10 +36,12 @@ bool BhIPHost::changeDefaultCameras(const BtDArray<BtStr>& names, BtExceptionHan
         handler.addError("Can't change defaults for mulltiple hosts.");
         return false;
     }
+    // Only an error that the initialisation left on the process-wide handler counts, not an older one.
+    const BtExceptionHandler::Message* before = BtGlobalExceptionHandler.top();
     if (!initialise(handler))
         return false;
     const BtExceptionHandler::Message* newest = BtGlobalExceptionHandler.top();
-    if (newest != nullptr && newest->isError())
+    if (newest != nullptr && newest != before && newest->isError())
         return false;
     if (!connectSockets(handler))
         return false;

@@ -506,8 +506,8 @@ public:
     /// holds or whose record keeps no value for it.
     void setLocalCameraThreshold(int camera, int value);
     /// Keeps value for the camera and, unless its record is disabled, sends 't', the camera's index
-    /// within the host and the low 16 bits of value to it. With a handler the sending stops after
-    /// the 't' byte and after the index as soon as the handler's newest message is an error.
+    /// within the host and the low 16 bits of value to it. With a handler the sending stops at the
+    /// first part that is not written (its error pushed onto handler); an older error does not.
     /// Nothing for a camera that no host holds or whose record keeps no value for it.
     void setCameraThreshold(int camera, int value, BtExceptionHandler* handler = nullptr);
     /// values becomes the total camera count long and receives, host after host, each record's
@@ -528,8 +528,8 @@ public:
     /// cga on the connected record, then waits up to seconds for the reply and reads its two u16
     /// values; first and second become each value / 256. True without any exchange (outputs
     /// untouched) for a disabled record. With a handler the sending stops (false, outputs
-    /// untouched) as soon as its newest message is an error after a byte. No reply in time (seconds
-    /// below 0 count as 0), or one that does not arrive whole (each receive waiting at most
+    /// untouched) at the first byte that is not written (its error pushed onto handler); an older
+    /// error does not stop it. No reply in time (seconds below 0 count as 0), or one that does not arrive whole (each receive waiting at most
     /// BhHostReplyTimeout::kByteReplySeconds), pushes "Received nothing for aspect from <text>" (with
     /// a handler), sets both outputs to -1.0 and gives false.
     bool queryHostAspect(Host& record, float& first, float& second, BtExceptionHandler* handler, int seconds);
@@ -601,7 +601,8 @@ public:
     /// change_default_cameras command with its reply awaited BhDovraProtocol::kReplyWaitSeconds,
     /// closeSockets. Pushes "Can't change defaults for mulltiple hosts." without any connection
     /// when the set has not exactly one host. False also when initialising or connecting fails,
-    /// when the process-wide status handler has an error on top after initialising, and when the
+    /// when initialising left a new error on top of the process-wide status handler (an older one
+    /// does not count), and when the
     /// host does not confirm (see BhChangeDefaultCameras).
     bool changeDefaultCameras(const BtDArray<BtStr>& names, BtExceptionHandler& handler);
 

@@ -20,8 +20,11 @@ constexpr float kNoAspect = -1.0f;
 constexpr float kFallbackFirstAspect = 0.5f;
 constexpr float kFallbackSecondAspect = 2.0f;
 
-bool newestIsError(const BtExceptionHandler* handler) {
-    return handler != nullptr && handler->top() != nullptr && handler->top()->isError();
+// With a handler, sending stops at the first part that was not written (its error is then on the
+// handler); an older error on the handler does not cut a command short. Without a handler every
+// part is written unchecked.
+bool stopSending(bool written, const BtExceptionHandler* handler) {
+    return handler != nullptr && !written;
 }
 
 } // namespace
@@ -49,11 +52,9 @@ void BhIPHost::setCameraThreshold(int camera, int value, BtExceptionHandler* han
     record->thresholds[local - 1] = value;
     if (record->disabled)
         return;
-    record->writeByte(kSetThresholdCommand, handler);
-    if (newestIsError(handler))
+    if (stopSending(record->writeByte(kSetThresholdCommand, handler), handler))
         return;
-    record->writeUShort(local - 1, handler);
-    if (newestIsError(handler))
+    if (stopSending(record->writeUShort(local - 1, handler), handler))
         return;
     record->writeUShort(value, handler);
 }
@@ -112,8 +113,7 @@ bool BhIPHost::queryHostAspect(Host& record, float& first, float& second, BtExce
     if (record.disabled)
         return true;
     for (const char* p = kAspectCommand; *p != '\0'; ++p) {
-        record.writeByte(*p, handler);
-        if (newestIsError(handler))
+        if (stopSending(record.writeByte(*p, handler), handler))
             return false;
     }
     if (BtSocketWaitReadableFor(record.fd, seconds > 0 ? seconds : 0, 0) > 0) {

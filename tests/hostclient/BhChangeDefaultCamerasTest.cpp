@@ -103,21 +103,34 @@ TEST(BhChangeDefaultCamerasTest, ACommandThatCannotBeSentIsReported) {
 }
 
 TEST(BhChangeDefaultCamerasTest, TheOnlyHostIsInitialisedThenAsked) {
-    HostPeer peer;
-    peer.onConnection({expect("cgc"), send(u16(2))});
-    peer.onConnection({expect("cgt"), send(u16(2) + u16(10) + u16(20))});
-    peer.onConnection({expect(command(kLeftRight)), send(framed("\"ok\""))});
-    peer.start();
-    BhIPHost set;
-    set.setHosts(peer.hostText().c_str(), 4000);
-    BtExceptionHandler handler;
-    BtGlobalExceptionHandler.clear();
-    EXPECT_TRUE(set.changeDefaultCameras(leftRight(), handler));
-    EXPECT_FALSE(handler.hasMessages()) << newestText(handler);
-    EXPECT_EQ(2, set.hosts[0].cameraCount());
-    EXPECT_EQ(-1, set.hosts[0].fd);
-    EXPECT_EQ(3, peer.finish());
-    EXPECT_EQ("", peer.failures());
+    struct Case {
+        const char* label;
+        bool olderGlobalError;
+    } cases[] = {
+        {"clean process-wide handler", false},
+        {"an older error on the process-wide handler does not count", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        HostPeer peer;
+        peer.onConnection({expect("cgc"), send(u16(2))});
+        peer.onConnection({expect("cgt"), send(u16(2) + u16(10) + u16(20))});
+        peer.onConnection({expect(command(kLeftRight)), send(framed("\"ok\""))});
+        peer.start();
+        BhIPHost set;
+        set.setHosts(peer.hostText().c_str(), 4000);
+        BtExceptionHandler handler;
+        BtGlobalExceptionHandler.clear();
+        if (c.olderGlobalError)
+            BtGlobalExceptionHandler.addError("earlier");
+        EXPECT_TRUE(set.changeDefaultCameras(leftRight(), handler));
+        EXPECT_FALSE(handler.hasMessages()) << newestText(handler);
+        EXPECT_EQ(2, set.hosts[0].cameraCount());
+        EXPECT_EQ(-1, set.hosts[0].fd);
+        EXPECT_EQ(3, peer.finish());
+        EXPECT_EQ("", peer.failures());
+        BtGlobalExceptionHandler.clear();
+    }
 }
 
 TEST(BhChangeDefaultCamerasTest, SeveralHostsAreRefusedWithoutAConnection) {

@@ -81,6 +81,56 @@ TEST(BhIPHostByteCommandsTest, SetCameraThresholdKeepsTheValueAndSendsItToTheCam
     EXPECT_EQ("", second.failures());
 }
 
+TEST(BhIPHostByteCommandsTest, AnOlderErrorOnTheHandlerDoesNotCutCommandsShort) {
+    HostPeer peer;
+    peer.onConnection({expect("t" + u16(0) + u16(5)), expect("cga"), send(bytes({0x01, 0x00, 0x02, 0x00}))});
+    peer.start();
+    BhIPHost set;
+    useHosts(set, {&peer}, 0, 1);
+    set.hosts[0].thresholds.resize(1);
+    BtExceptionHandler handler;
+    ASSERT_TRUE(set.connectSockets(handler));
+    handler.addError("earlier");
+
+    set.setCameraThreshold(1, 5, &handler);
+    float a = 0;
+    float b = 0;
+    EXPECT_TRUE(set.queryHostAspect(set.hosts[0], a, b, &handler, 5));
+    EXPECT_FLOAT_EQ(1.0f, a);
+    EXPECT_FLOAT_EQ(2.0f, b);
+    EXPECT_EQ("earlier", newestText(handler));
+    EXPECT_EQ(nullptr, handler.top()->next());
+    set.closeSockets();
+    peer.finish();
+    EXPECT_EQ("", peer.failures());
+}
+
+TEST(BhIPHostByteCommandsTest, CommandsStopAtTheirFirstUnwrittenByte) {
+    HostPeer peer;
+    peer.onConnection({staySilent()});
+    peer.start();
+    BhIPHost set;
+    useHosts(set, {&peer}, 0, 1);
+    set.hosts[0].thresholds.resize(1);
+    BtExceptionHandler handler;
+    ASSERT_TRUE(set.connectSockets(handler));
+    shutdown(set.hosts[0].fd, SHUT_WR);
+
+    set.setCameraThreshold(1, 5, &handler);
+    EXPECT_EQ("Socket write error", newestText(handler));
+    EXPECT_EQ(nullptr, handler.top()->next()) << "nothing is written after the failed 't'";
+    EXPECT_EQ(5, set.cameraThreshold(1));
+    handler.clear();
+    float a = 7;
+    float b = 7;
+    EXPECT_FALSE(set.queryHostAspect(set.hosts[0], a, b, &handler, 5));
+    EXPECT_EQ(nullptr, handler.top()->next()) << "nothing is written after the failed 'c'";
+    EXPECT_FLOAT_EQ(7.0f, a);
+    EXPECT_FLOAT_EQ(7.0f, b);
+    set.closeSockets();
+    peer.finish();
+}
+
 TEST(BhIPHostByteCommandsTest, ThresholdOfAPlaceholderCameraIsOnlyKept) {
     BhIPHost set;
     set.setHosts("2#cam", 4000);
