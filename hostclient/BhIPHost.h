@@ -529,7 +529,8 @@ public:
     /// values; first and second become each value / 256. True without any exchange (outputs
     /// untouched) for a disabled record. With a handler the sending stops (false, outputs
     /// untouched) at the first byte that is not written (its error pushed onto handler); an older
-    /// error does not stop it. No reply in time (seconds below 0 count as 0), or one that does not arrive whole (each receive waiting at most
+    /// error does not stop it. No reply in time (seconds below 0 count as 0), or one that does not
+    /// arrive whole (each receive waiting at most
     /// BhHostReplyTimeout::kByteReplySeconds), pushes "Received nothing for aspect from <text>" (with
     /// a handler), sets both outputs to -1.0 and gives false.
     bool queryHostAspect(Host& record, float& first, float& second, BtExceptionHandler* handler, int seconds);
