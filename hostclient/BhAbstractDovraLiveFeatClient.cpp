@@ -1,0 +1,202 @@
+// BhAbstractDovraLiveFeatClient: live-feature mode on the wire: segments, camera images and host events of every host.
+#include "hostclient/BhAbstractDovraLiveFeatClient.h"
+
+#include <cstdint>
+#include <ostream>
+
+#include "hostclient/BhDovraLiveFeatFrame.h"
+#include "hostclient/BhDovraStreamMessages.h"
+
+namespace {
+
+// Passes one host's events on to the camera system's receiver with the host's index put in front.
+class LiveFeatHostEventHandler final : public BhDovraProtocol::LiveFeatClientEventHandler {
+public:
+    LiveFeatHostEventHandler(BhAbstractDovraLiveFeatClient::LiveFeatEventHandlerInterface& receiver, int hostIndex)
+        : receiver(&receiver), hostIndex(hostIndex) {}
+
+    void rectangularMasks(const BhDovraProtocol::RectangularMaskLists& masks) override {
+        receiver->rectangularMasks(hostIndex, masks);
+    }
+    void onlineStates(const BhDovraProtocol::OnlineStates& states) override {
+        receiver->onlineStates(hostIndex, states);
+    }
+    void globCounts(const BhDovraProtocol::GlobCounts& counts) override { receiver->globCounts(hostIndex, counts); }
+    void settingChanged(int camera, const BtStr& name, double value) override {
+        receiver->settingChanged(hostIndex, camera, name, value);
+    }
+    void thresholdChanged(int camera, int value) override { receiver->thresholdChanged(hostIndex, camera, value); }
+    void unrecognisedMessage(const BtStr& text) override { receiver->unrecognisedMessage(text); }
+
+private:
+    BhAbstractDovraLiveFeatClient::LiveFeatEventHandlerInterface* receiver;
+    int hostIndex;
+};
+
+// The image of one header frame; whoever takes the buffer owns it.
+class ImageBuilder final : public BhDovraProtocol::ImageBuilderInterface {
+public:
+    void allocate(int w, int h) override {
+        image.reset();
+        width = w;
+        height = h;
+        const int64_t bytes = static_cast<int64_t>(w) * static_cast<int64_t>(h);
+        if (w > 0 && h > 0)
+            image.reset(static_cast<unsigned char*>(std::malloc(static_cast<size_t>(bytes))));
+    }
+    unsigned char* buffer() override { return image.get(); }
+
+    int width = 0;
+    int height = 0;
+    BhAbstractDovraLiveFeatClient::ImageBuffer image;
+};
+
+// True when the operation since before was taken pushed an error; one the caller left does not count.
+bool pushedError(const BtExceptionHandler& status, const BtExceptionHandler::Message* before) {
+    return status.top() != before && status.top() != nullptr && status.top()->isError();
+}
+
+} // namespace
+
+BhAbstractDovraLiveFeatClient::BhAbstractDovraLiveFeatClient() {
+    segments.resize(kMaxSegments + 1);
+    segments[0].column = kSegmentEndColumn;
+}
+
+bool BhAbstractDovraLiveFeatClient::start(BtExceptionHandler& status) {
+    if (!hosts.connectSockets(status))
+        return false;
+    if (!hosts.checkLiveFeatSupport()) {
+        hosts.closeSockets();
+        status.addError("Unable to start live feature connection.");
+        return false;
+    }
+    if (!hosts.setupWantedCameras(BtGlobalExceptionHandler)) {
+        hosts.closeSockets();
+        status.addError("Failed to setup wanted cameras.");
+        return false;
+    }
+    if (!hosts.writeCharToHosts(kStartByte, &status)) {
+        status.addError("Unable to start live feature connection.");
+        return false;
+    }
+    hosts.sendMessageToLiveFeatHosts(BhDovraProtocol::monitorMessage(BhDovraProtocol::kRectangularMasksMonitor));
+    hosts.sendMessageToLiveFeatHosts(BhDovraProtocol::monitorMessage(BhDovraProtocol::kOnlineStatesMonitor));
+    hosts.sendMessageToLiveFeatHosts(BhDovraProtocol::monitorMessage(BhDovraProtocol::kGlobCountsMonitor));
+    outOfStep = false;
+    return true;
+}
+
+void BhAbstractDovraLiveFeatClient::stop() { hosts.closeSockets(); }
+
+void BhAbstractDovraLiveFeatClient::setSendImages(int flag) {
+    const unsigned char bytes[2] = {static_cast<unsigned char>(kImagesByte), static_cast<unsigned char>(flag)};
+    hosts.writeToHosts(bytes, 2, nullptr);
+    sendImages = flag;
+}
+
+bool BhAbstractDovraLiveFeatClient::poll(LiveFeatEventHandlerInterface& events, BtExceptionHandler& status,
+                                         std::ostream* debug) {
+    if (outOfStep) {
+        status.addError("Unable to read segments.");
+        return false;
+    }
+    BtNullable<BtTimecode> timecode;
+    if (imageArrived.size != hosts.hosts.size)
+        imageArrived.setSize(hosts.hosts.size);
+    for (int i = 0; i < imageArrived.size; ++i)
+        imageArrived[i] = false;
+    bool delivered = false;
+    bool result = true;
+    SocketAllocator& allocator = socketAllocator();
+    for (bool again = true; again && result;) {
+        again = false;
+        const int cameras = hosts.totalCameraCount();
+        for (int camera = 1; camera <= cameras && result; ++camera) {
+            int local = 0;
+            BhIPHost::Host* record = hosts.hostForCamera(camera, local);
+            if (record == nullptr || record->disabled)
+                continue;
+            BhSocketInterface& probe = allocator.socketForHost(*record);
+            const bool readable = probe.readableNow();
+            allocator.releaseSocket(probe);
+            if (!readable)
+                continue;
+            const int hostIndex = hosts.hostIndexForCamera(camera, nullptr);
+            result = readHostFrame(*record, hostIndex, events, timecode, status, debug, delivered);
+            again = true;
+        }
+    }
+    if (result)
+        acknowledgeImages();
+    if (delivered)
+        events.frameComplete(timecode);
+    return result;
+}
+
+bool BhAbstractDovraLiveFeatClient::readHostFrame(BhIPHost::Host& record, int hostIndex,
+                                                  LiveFeatEventHandlerInterface& events,
+                                                  BtNullable<BtTimecode>& timecode, BtExceptionHandler& status,
+                                                  std::ostream* debug, bool& delivered) {
+    LiveFeatHostEventHandler hostEvents(events, hostIndex);
+    SocketAllocator& allocator = socketAllocator();
+    BhSocketInterface& socket = allocator.socketForHost(record);
+    const int max = (sendImages == 0 || pendingImage) ? segments.size - 1 : 0;
+    ImageBuilder builder;
+    const BtExceptionHandler::Message* before = status.top();
+    const BtNullable<int> kept =
+        BhDovraProtocol::readLiveFeatFrame(socket, readBuffer, segments, max, builder, timecode, hostEvents, status);
+    if (pushedError(status, before)) {
+        status.addError("Unable to read segments.");
+        allocator.releaseSocket(socket);
+        outOfStep = true;
+        return false;
+    }
+    if (builder.width != 0 || builder.height != 0) {
+        // A header without room for its pixels (a zero side) still counts as a received image.
+        pendingImage = std::move(builder.image);
+        pendingImageWidth = pendingImage ? builder.width : 0;
+        pendingImageHeight = pendingImage ? builder.height : 0;
+        if (hostIndex >= 0 && hostIndex < imageArrived.size)
+            imageArrived[hostIndex] = true;
+    }
+    if (!kept.isNull) {
+        if (pendingImage) {
+            currentImage = std::move(pendingImage);
+            imageWidth = pendingImageWidth;
+            imageHeight = pendingImageHeight;
+            pendingImageWidth = 0;
+            pendingImageHeight = 0;
+        }
+        segmentCount = kept.value;
+        segments[segmentCount].column = kSegmentEndColumn;
+        if (debug != nullptr) {
+            for (int i = 0; i < segmentCount; ++i)
+                *debug << "row " << static_cast<int16_t>(segments[i].row) << ", col "
+                       << static_cast<int16_t>(segments[i].column) << ", length "
+                       << static_cast<int16_t>(segments[i].length) << "\n";
+            *debug << "\n";
+        }
+        if (sendImages == 0) {
+            currentImage.reset();
+            imageWidth = 0;
+            imageHeight = 0;
+        }
+        delivered = true;
+    }
+    allocator.releaseSocket(socket);
+    return true;
+}
+
+void BhAbstractDovraLiveFeatClient::acknowledgeImages() {
+    const unsigned char bytes[2] = {static_cast<unsigned char>(kImagesByte),
+                                    static_cast<unsigned char>(kImagesAcknowledged)};
+    SocketAllocator& allocator = socketAllocator();
+    for (int i = 0; i < imageArrived.size; ++i) {
+        if (!imageArrived[i])
+            continue;
+        BhSocketInterface& socket = allocator.socketForHost(hosts.hosts[i]);
+        socket.write(bytes, sizeof bytes);
+        allocator.releaseSocket(socket);
+    }
+}

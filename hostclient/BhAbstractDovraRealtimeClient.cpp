@@ -1,0 +1,280 @@
+// BhAbstractDovraRealtimeClient: scan mode on the wire: the realtime stream's start handshake and its glob frames.
+#include "hostclient/BhAbstractDovraRealtimeClient.h"
+
+#include <cstdint>
+#include <cstring>
+#include <ostream>
+
+#include "hostclient/BhDovraStreamMessages.h"
+#include "hostclient/BhDovraTimecode.h"
+#include "toolkit/BtArray.h"
+#include "toolkit/BtOS.h"
+
+namespace {
+
+constexpr int kGlobBufferBytes = BhAbstractDovraRealtimeClient::kMaxGlobsPerCamera *
+                                 BhAbstractDovraRealtimeClient::kGlobRecordBytes;
+constexpr int kDiscardChunkBytes = 1024;
+constexpr double kMicrosecondsPerSecond = 1000000.0;
+// The receipt-gap tolerance is this many seconds at one frame per second.
+constexpr float kReceiptGapFactor = 0.6f;
+
+// True when the operation that ran since before was taken pushed an error: an error that the caller
+// left on the handler does not count as a new failure.
+bool pushedError(const BtExceptionHandler& status, const BtExceptionHandler::Message* before) {
+    return status.top() != before && status.top() != nullptr && status.top()->isError();
+}
+
+bool newestIsError(const BtExceptionHandler& status) {
+    return status.top() != nullptr && status.top()->isError();
+}
+
+int64_t clockTicks(BtClockInterface& wallClock, long ticksPerSecond) {
+    const BtWallTime now = wallClock.now();
+    return now.seconds * ticksPerSecond + static_cast<int64_t>(now.microseconds) * ticksPerSecond / 1000000;
+}
+
+float bigEndianFloat(const unsigned char* p) {
+    const uint32_t bits = (static_cast<uint32_t>(p[0]) << 24) | (static_cast<uint32_t>(p[1]) << 16) |
+                          (static_cast<uint32_t>(p[2]) << 8) | static_cast<uint32_t>(p[3]);
+    float value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+} // namespace
+
+bool BhAbstractDovraRealtimeClient::start(BtExceptionHandler& status) {
+    return startConnection(hostInterface(), clock(), status, debugStream());
+}
+
+bool BhAbstractDovraRealtimeClient::startConnection(RealtimeClientIPHostInterface& hosts, BtClockInterface& wallClock,
+                                                    BtExceptionHandler& status, std::ostream& debug) {
+    if (!hosts.connectSockets(status)) {
+        debug << "Couldn't connect sockets\n";
+        return false;
+    }
+    if (_initialProtocol(hosts, wallClock, status, debug))
+        return true;
+    debug << "Realtime::startConnection: _initialProtocol failed\n";
+    timecodeHost = BtNullable<int>();
+    hosts.closeSockets();
+    return false;
+}
+
+bool BhAbstractDovraRealtimeClient::_initialProtocol(RealtimeClientIPHostInterface& hosts, BtClockInterface& wallClock,
+                                                     BtExceptionHandler& status, std::ostream& debug) {
+    if (!hosts.checkRealtimeSupport()) {
+        status.addError("Unable to start realtime connection.");
+        return false;
+    }
+    if (newestIsError(BtGlobalExceptionHandler))
+        return false;
+    if (!hosts.setupWantedCameras(status))
+        return false;
+    if (!hosts.writeCharToHosts(kStartByte, status)) {
+        status.addError("Unable to start realtime connection.");
+        return false;
+    }
+    if (!hosts.writeCharToHosts(kTimecodeWantedByte, status))
+        return false;
+    if (!hosts.writeCharToHosts(requestedRate == 30 ? kRate30Byte : kRate60Byte, status)) {
+        debug << "Write error\n";
+        return false;
+    }
+
+    const int count = hosts.hostCount();
+    BtArray<bool> answered;
+    answered.setSize(count);
+    for (int i = 0; i < count; ++i)
+        answered[i] = false;
+    int answeredCount = 0;
+    const long ticksPerSecond = BtClockTicksPerSecond();
+    const int64_t startTicks = clockTicks(wallClock, ticksPerSecond);
+    // The hosts answer in any order; every pass takes at most one byte from each host that has one.
+    while (answeredCount < count) {
+        const float elapsed = static_cast<float>((clockTicks(wallClock, ticksPerSecond) - startTicks) / ticksPerSecond);
+        if (elapsed > kReadyWaitSeconds) {
+            debug << "No response for " << elapsed << " seconds.\n";
+            int silent = count - 1;
+            while (silent > 0 && answered[silent])
+                --silent;
+            status.addError("No response from " + hosts.host(silent).name + ".");
+            return false;
+        }
+        for (int i = 0; i < count; ++i) {
+            if (answered[i])
+                continue;
+            if (hosts.hostIsDisabled(i)) {
+                answered[i] = true;
+                ++answeredCount;
+                continue;
+            }
+            if (!hosts.hostHasInput(i))
+                continue;
+            const int byte = hosts.readByte(i, status);
+            if (byte < 0) {
+                status.addError("Error reading ready response.");
+                return false;
+            }
+            if (byte == kTimecodeAskByte) {
+                const BtExceptionHandler::Message* before = status.top();
+                const bool supplier = timecodeHost.isNull;
+                hosts.writeByte(i, supplier ? kSupplyTimecodeByte : kNoTimecodeByte, status);
+                if (pushedError(status, before))
+                    return false;
+                if (supplier)
+                    timecodeHost = i;
+            } else if (byte == kReadyByte) {
+                answered[i] = true;
+                ++answeredCount;
+            } else if (byte == kAbortByte) {
+                status.addError("Host " + hosts.host(i).name + " aborted.");
+                return false;
+            } else {
+                debug << "Unexpected character '" << static_cast<char>(byte)
+                      << "' received while waiting for ready response.\n";
+            }
+        }
+    }
+
+    debug << "Sent go ahead\n";
+    if (!hosts.writeCharToHosts(kGoAheadByte, status))
+        return false;
+    hosts.enableRectangularMasksMonitor();
+    hosts.sendMessageToRealtimeHosts(BhDovraProtocol::monitorMessage(BhDovraProtocol::kOnlineStatesMonitor));
+    receiptGapTotal = 0;
+    receiptGapFrames = 0;
+    return true;
+}
+
+void BhAbstractDovraRealtimeClient::readFrame(BtDArray<GlobList>& globs, BtNullable<BtTimecode>& timecode,
+                                              BhIPHost::RealtimeMessageHandlerInterface& messages,
+                                              BtExceptionHandler& status, bool printGlobCounts) {
+    RealtimeClientIPHostInterface& hosts = hostInterface();
+    const int cameras = hosts.totalCameraCount();
+    if (globs.size < cameras)
+        globs.resize(cameras);
+    hosts.waitForInput();
+    const bool timed = receiptGapFrames < kTimedFrames;
+    BtWallTime t0 = {0, 0};
+    if (timed)
+        t0 = clock().now();
+    const bool read = readFrameData(globs, cameras, timecode, messages, status, printGlobCounts);
+    hosts.finishFrame();
+    if (!read)
+        return;
+    if (timed && !timeFrame(t0, hosts, status, debugStream()))
+        return;
+    if (printGlobCounts)
+        debugStream() << "\n";
+}
+
+bool BhAbstractDovraRealtimeClient::readFrameData(BtDArray<GlobList>& globs, int cameras,
+                                                  BtNullable<BtTimecode>& timecode,
+                                                  BhIPHost::RealtimeMessageHandlerInterface& messages,
+                                                  BtExceptionHandler& status, bool printGlobCounts) {
+    if (!readTimecode(timecode, messages, status))
+        return false;
+    for (int camera = 1; camera <= cameras; ++camera) {
+        GlobList& list = globs[camera - 1];
+        const BtExceptionHandler::Message* before = status.top();
+        readGlobList(list, camera, status);
+        if (pushedError(status, before)) {
+            status.addError("Unable to read globlist.");
+            return false;
+        }
+        if (printGlobCounts)
+            debugStream() << list.count << ' ';
+    }
+    return true;
+}
+
+bool BhAbstractDovraRealtimeClient::timeFrame(const BtWallTime& t0, RealtimeClientIPHostInterface& hosts,
+                                              BtExceptionHandler& status, std::ostream& debug) {
+    const BtWallTime t1 = clock().now();
+    const double gap = static_cast<double>(t1.seconds - t0.seconds) +
+                       static_cast<double>(t1.microseconds - t0.microseconds) / kMicrosecondsPerSecond;
+    debug << "receipt gap: " << gap << "\n";
+    receiptGapTotal += gap;
+    ++receiptGapFrames;
+    if (receiptGapFrames < kTimedFrames)
+        return true;
+    const float average = static_cast<float>(receiptGapTotal / receiptGapFrames);
+    const float tolerance = receiptGapTolerance();
+    debug << "receipt_gap_avg=" << static_cast<double>(average) << "\n";
+    debug << "receipt_gap_tolerance=" << static_cast<double>(tolerance) << "\n";
+    if (hosts.hostCount() > 1 && average > tolerance) {
+        status.addError("Cameras failed to synchronize.");
+        return false;
+    }
+    return true;
+}
+
+bool BhAbstractDovraRealtimeClient::readTimecode(BtNullable<BtTimecode>& timecode,
+                                                 BhIPHost::RealtimeMessageHandlerInterface& messages,
+                                                 BtExceptionHandler& status) {
+    RealtimeClientIPHostInterface& hosts = hostInterface();
+    if (!hosts.readFramePrefix(messages, status))
+        return false;
+    if (timecodeHost.isNull)
+        return true;
+    unsigned char bytes[BhDovraProtocol::kTimecodeBytes];
+    BtNullable<BtTimecode> parsed;
+    if (hosts.read(timecodeHost.value, bytes, BhDovraProtocol::kTimecodeBytes, status) == BhDovraProtocol::kTimecodeBytes)
+        parsed = BhDovraProtocol::parseTimecode(bytes, debugStream());
+    if (parsed.isNull) {
+        status.addError("Error reading timecode.");
+        return false;
+    }
+    timecode = parsed;
+    return true;
+}
+
+void BhAbstractDovraRealtimeClient::readGlobList(GlobList& globs, int camera, BtExceptionHandler& status) {
+    RealtimeClientIPHostInterface& hosts = hostInterface();
+    const int hostIndex = hosts.hostIndexForCamera(camera, nullptr);
+    if (hostIndex < 0 || hosts.hostIsDisabled(hostIndex)) {
+        globs.count = 0;
+        return;
+    }
+    const int n = hosts.readUShort(hostIndex);
+    if (n < 0) {
+        status.reportError("Unable to read number of globs for camera %d.", camera);
+        return;
+    }
+    // The whole list is taken off the stream even when it is refused, so the host's stream stays
+    // at the end of the list.
+    const int bytes = n * kGlobRecordBytes;
+    const int kept = bytes < kGlobBufferBytes ? bytes : kGlobBufferBytes;
+    unsigned char buffer[kGlobBufferBytes];
+    if (kept > 0 && hosts.read(hostIndex, buffer, kept, status) < kept)
+        return;
+    unsigned char discard[kDiscardChunkBytes];
+    for (int left = bytes - kGlobBufferBytes; left > 0;) {
+        const int chunk = left < kDiscardChunkBytes ? left : kDiscardChunkBytes;
+        if (hosts.read(hostIndex, discard, chunk, status) < chunk)
+            return;
+        left -= chunk;
+    }
+    if (n > kMaxGlobsPerCamera) {
+        status.reportError("Got %d globs.", n);
+        status.reportError("Glob limit exceeded in camera %d of host %s.", camera, hosts.host(hostIndex).name.cStr());
+        return;
+    }
+    const unsigned char* record = buffer;
+    for (int i = 0; i < n; ++i, record += kGlobRecordBytes) {
+        globs.points[i].x = bigEndianFloat(record);
+        globs.points[i].y = bigEndianFloat(record + 4);
+    }
+    globs.count = n;
+}
+
+void BhAbstractDovraRealtimeClient::stop() {
+    hostInterface().closeSockets();
+    timecodeHost = BtNullable<int>();
+}
+
+float BhAbstractDovraRealtimeClient::receiptGapTolerance() const {
+    return kReceiptGapFactor / static_cast<float>(requestedRate);
+}

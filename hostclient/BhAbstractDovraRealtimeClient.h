@@ -1,0 +1,184 @@
+// BhAbstractDovraRealtimeClient: scan mode on the wire: the realtime stream's start handshake and its glob frames.
+#pragma once
+
+#include <iosfwd>
+
+#include "hostclient/BhIPHost.h"
+#include "toolkit/BtClockInterface.h"
+#include "toolkit/BtDArray.h"
+#include "toolkit/BtExceptionHandler.h"
+#include "toolkit/BtNullable.h"
+#include "toolkit/BtStr.h"
+#include "toolkit/BtTimecode.h"
+
+/// Starts the realtime stream on all hosts that hostInterface gives and reads it one frame at a
+/// time: the in-stream messages of each host, the frame's timecode and every camera's glob list.
+/// For the first kTimedFrames frames after each start it times how long a whole frame takes to
+/// arrive and, with several hosts, refuses to go on when they are too far apart to be in step.
+///
+/// The protocol logic lives here; the hosts, the clock and the debug stream are reached only through
+/// the three accessors. Single-threaded; every read blocks on a host's socket.
+class BhAbstractDovraRealtimeClient {
+public:
+    /// The most globs one camera may report in one frame.
+    static constexpr int kMaxGlobsPerCamera = 2000;
+    /// Bytes of one glob record: big-endian float x, float y, then a 16-bit value that is skipped.
+    static constexpr int kGlobRecordBytes = 10;
+    /// The frames after a start whose arrival is timed.
+    static constexpr int kTimedFrames = 10;
+    /// Whole seconds the hosts have to answer the start; the wait ends from one second more on.
+    static constexpr float kReadyWaitSeconds = 10.0f;
+    /// The bytes of the start handshake.
+    static constexpr int kStartByte = 'R';
+    static constexpr int kTimecodeWantedByte = 't';
+    static constexpr int kRate30Byte = '0';
+    static constexpr int kRate60Byte = '1';
+    static constexpr int kTimecodeAskByte = 't';
+    static constexpr int kSupplyTimecodeByte = '1';
+    static constexpr int kNoTimecodeByte = '0';
+    static constexpr int kReadyByte = 'r';
+    static constexpr int kAbortByte = 'a';
+    static constexpr int kGoAheadByte = 0x67;
+
+    /// The globs of one camera in one frame: the first count points are valid, in glob coordinates
+    /// as the host sent them.
+    struct GlobList {
+        struct Point {
+            float x;
+            float y;
+        };
+        Point points[kMaxGlobsPerCamera];
+        int count;
+    };
+
+    /// The operations on the hosts that the client needs. Host indices run from 0 in host order;
+    /// camera numbers from 1 over all hosts.
+    class RealtimeClientIPHostInterface {
+    public:
+        /// Connects every host; on failure the reasons are on status and every host is closed.
+        virtual bool connectSockets(BtExceptionHandler& status) = 0;
+        virtual int totalCameraCount() = 0;
+        /// Blocks until an enabled host has something to read.
+        virtual void waitForInput() = 0;
+        /// Reads the frame prefix of every enabled host that sends in-stream messages, handing each
+        /// message to receiver with its host index; false ("Error reading frame prefix." on status)
+        /// when one cannot be read.
+        virtual bool readFramePrefix(BhIPHost::RealtimeMessageHandlerInterface& receiver,
+                                     BtExceptionHandler& status) = 0;
+        /// Reads exactly n bytes from the host: n, a short count, or -1; pushes the host's read error
+        /// onto status when the count is not n.
+        virtual int read(int hostIndex, void* buffer, int n, BtExceptionHandler& status) = 0;
+        /// A big-endian 16-bit value from the host: 0..65535, or -1 on failure.
+        virtual int readUShort(int hostIndex) = 0;
+        /// The index of the host holding camera number camera, and through local (when given) its
+        /// number within that host.
+        virtual int hostIndexForCamera(int camera, int* local) = 0;
+        /// Asks the hosts that speak the client-config protocol for in-stream messages; false when
+        /// one did not answer.
+        virtual bool checkRealtimeSupport() = 0;
+        virtual bool requestWantedCameras(BtExceptionHandler& status) = 0;
+        /// The number of host records, disabled ones included.
+        virtual int hostCount() = 0;
+        virtual bool hostHasWantedCameraNames(int hostIndex) = 0;
+        virtual bool requestThresholds(int hostIndex) = 0;
+        /// One byte to every enabled host; false at the first failure.
+        virtual bool writeCharToHosts(int byte, BtExceptionHandler& status) = 0;
+        virtual BhIPHost::Host& host(int hostIndex) = 0;
+        virtual bool hostIsDisabled(int hostIndex) = 0;
+        /// Whether the host has something to read now, without waiting.
+        virtual bool hostHasInput(int hostIndex) = 0;
+        /// One byte from the host: 0..255, or -1 (with the read error on status).
+        virtual int readByte(int hostIndex, BtExceptionHandler& status) = 0;
+        /// One byte to the host; true when it was written (otherwise the write error is on status).
+        virtual bool writeByte(int hostIndex, int byte, BtExceptionHandler& status) = 0;
+        virtual void enableRectangularMasksMonitor() = 0;
+        virtual void sendMessageToRealtimeHosts(const BtStr& text) = 0;
+        virtual void closeSockets() = 0;
+        /// Sends the wanted cameras and fetches their thresholds on the connected hosts.
+        virtual bool setupWantedCameras(BtExceptionHandler& status) = 0;
+        /// The reads of one frame are over (also after a failure): every byte they took is gone
+        /// from the hosts' streams, so the descriptors' readiness tells again whether a host sent
+        /// more. Called at the end of every readFrame.
+        virtual void finishFrame() = 0;
+
+    protected:
+        ~RealtimeClientIPHostInterface() = default;
+    };
+
+    /// The hosts to drive.
+    virtual RealtimeClientIPHostInterface& hostInterface() = 0;
+    /// The wall clock that times the start wait and the frames' arrival.
+    virtual BtClockInterface& clock() = 0;
+    /// Where progress and debug lines go.
+    virtual std::ostream& debugStream() = 0;
+
+    /// The index of the host that supplies the timecode; null while stopped and when no host
+    /// offered a timecode.
+    BtNullable<int> timecodeHost;
+    /// The frame rate asked for at start: 30 sends kRate30Byte, anything else kRate60Byte. It also
+    /// sets the receipt-gap tolerance.
+    int requestedRate = 60;
+    /// Sum of the receipt gaps (seconds) of the frames timed since the last start.
+    double receiptGapTotal = 0;
+    /// Number of frames timed since the last start; timing stops at kTimedFrames.
+    int receiptGapFrames = 0;
+
+    /// Starts the realtime stream on every enabled host (startConnection); true when it runs. On
+    /// failure every host is closed and timecodeHost is null.
+    bool start(BtExceptionHandler& status);
+
+    /// Reads one frame into globs (element n - 1 for camera n; an array shorter than the total
+    /// camera count is first lengthened with empty lists) and, when a timecode host exists, timecode
+    /// (hour -1 for a frame without timecode; left as it was without a timecode host). Every
+    /// in-stream message of the frame's prefixes goes to messages with its host index. A failure
+    /// leaves an error on top of status and ends the frame at once: the hosts' streams are then no
+    /// longer at a frame boundary and the client must be stopped and started again. A host that
+    /// stays silent for kBhStreamReceiveSeconds in the middle of a frame fails it. printGlobCounts
+    /// writes each camera's count and a blank, then a line feed, to the debug stream.
+    void readFrame(BtDArray<GlobList>& globs, BtNullable<BtTimecode>& timecode,
+                   BhIPHost::RealtimeMessageHandlerInterface& messages, BtExceptionHandler& status,
+                   bool printGlobCounts);
+
+    /// The frame prefixes of all hosts, then the timecode host's timecode into timecode. False
+    /// ("Error reading frame prefix." or "Error reading timecode." on status) when either fails.
+    bool readTimecode(BtNullable<BtTimecode>& timecode, BhIPHost::RealtimeMessageHandlerInterface& messages,
+                      BtExceptionHandler& status);
+    /// Reads camera number camera's glob list into globs: a camera of a disabled host gets count 0
+    /// without any read. The whole list is always read off the stream; a list of more than
+    /// kMaxGlobsPerCamera globs pushes "Got <n> globs." and "Glob limit exceeded in camera <camera>
+    /// of host <text>." and leaves count as it was, as does a failed read (its error on status).
+    void readGlobList(GlobList& globs, int camera, BtExceptionHandler& status);
+
+    /// Closes every host; timecodeHost becomes null.
+    void stop();
+
+    /// The receipt gap (seconds) beyond which several hosts count as out of step: 0.6 / requestedRate.
+    float receiptGapTolerance() const;
+
+protected:
+    BhAbstractDovraRealtimeClient() = default;
+    ~BhAbstractDovraRealtimeClient() = default;
+    BhAbstractDovraRealtimeClient(const BhAbstractDovraRealtimeClient&) = delete;
+    BhAbstractDovraRealtimeClient& operator=(const BhAbstractDovraRealtimeClient&) = delete;
+
+    /// connectSockets, then _initialProtocol; when that fails, writes
+    /// "Realtime::startConnection: _initialProtocol failed\n" to debug, makes timecodeHost null and
+    /// closes every host.
+    bool startConnection(RealtimeClientIPHostInterface& hosts, BtClockInterface& wallClock,
+                         BtExceptionHandler& status, std::ostream& debug);
+    /// The handshake on connected hosts: realtime-message support, wanted cameras, 'R', 't' and
+    /// the rate byte, the answers to every 't' and the wait for every host's 'r', the go-ahead
+    /// byte and the monitor requests.
+    bool _initialProtocol(RealtimeClientIPHostInterface& hosts, BtClockInterface& wallClock,
+                          BtExceptionHandler& status, std::ostream& debug);
+
+private:
+    // The frame prefixes, the timecode and every camera's glob list; false at the first failure.
+    bool readFrameData(BtDArray<GlobList>& globs, int cameras, BtNullable<BtTimecode>& timecode,
+                       BhIPHost::RealtimeMessageHandlerInterface& messages, BtExceptionHandler& status,
+                       bool printGlobCounts);
+    // The receipt-gap bookkeeping of one frame that began arriving at t0; false when the hosts
+    // failed to synchronise.
+    bool timeFrame(const BtWallTime& t0, RealtimeClientIPHostInterface& hosts, BtExceptionHandler& status,
+                   std::ostream& debug);
+};

@@ -1,0 +1,132 @@
+// BhDovraRealtimeClient: the realtime client over its own host set, the system clock and the error stream.
+#include "hostclient/BhDovraRealtimeClient.h"
+
+#include <iostream>
+
+#include "hostclient/BhDovraBytes.h"
+#include "hostclient/BhDovraReadWrite.h"
+#include "hostclient/BhStreamReceive.h"
+
+namespace {
+
+// The host record's bytes as the protocol's exact reads see them, through the host's lookahead.
+class LookaheadReadWrite final : public BhDovraProtocol::ReadWriteInterface {
+public:
+    LookaheadReadWrite(BhIPHost::Host& record, BhStreamLookahead& lookahead) : record(&record), lookahead(&lookahead) {}
+    int read(void* buffer, int n) override {
+        if (record->isPlainFile())
+            return record->read(buffer, n);
+        return n < 0 ? -1 : lookahead->read(record->fd, buffer, n, kBhStreamReceiveSeconds);
+    }
+    int write(const void* buffer, int n) override { return record->write(buffer, n); }
+
+private:
+    BhIPHost::Host* record;
+    BhStreamLookahead* lookahead;
+};
+
+} // namespace
+
+std::ostream& BhDovraRealtimeClient::debugStream() { return std::cerr; }
+
+bool BhDovraRealtimeClient::IPHostWrapper::connectSockets(BtExceptionHandler& status) {
+    forgetLookahead();
+    return ipHost->connectSockets(status);
+}
+
+int BhDovraRealtimeClient::IPHostWrapper::totalCameraCount() { return ipHost->totalCameraCount(); }
+
+void BhDovraRealtimeClient::IPHostWrapper::waitForInput() { ipHost->waitForInput(); }
+
+bool BhDovraRealtimeClient::IPHostWrapper::readFramePrefix(BhIPHost::RealtimeMessageHandlerInterface& receiver,
+                                                           BtExceptionHandler& status) {
+    return ipHost->readFramePrefix(receiver, status);
+}
+
+int BhDovraRealtimeClient::IPHostWrapper::read(int hostIndex, void* buffer, int n, BtExceptionHandler& status) {
+    LookaheadReadWrite bytes(ipHost->hosts[hostIndex], lookaheadOf(hostIndex));
+    const int count = bytes.read(buffer, n);
+    if (count != n)
+        status.addError(ipHost->hosts[hostIndex].isPlainFile() ? "File read error" : "Socket read error");
+    return count;
+}
+
+int BhDovraRealtimeClient::IPHostWrapper::readUShort(int hostIndex) {
+    LookaheadReadWrite bytes(ipHost->hosts[hostIndex], lookaheadOf(hostIndex));
+    unsigned char value[2];
+    if (!BhDovraProtocol::readExactly(value, 2, bytes))
+        return -1;
+    const unsigned char* p = value;
+    return BhDovraProtocol::getUShort(p);
+}
+
+int BhDovraRealtimeClient::IPHostWrapper::hostIndexForCamera(int camera, int* local) {
+    return ipHost->hostIndexForCamera(camera, local);
+}
+
+bool BhDovraRealtimeClient::IPHostWrapper::checkRealtimeSupport() { return ipHost->checkRealtimeSupport(); }
+
+bool BhDovraRealtimeClient::IPHostWrapper::requestWantedCameras(BtExceptionHandler& status) {
+    return ipHost->requestWantedCameras(status);
+}
+
+int BhDovraRealtimeClient::IPHostWrapper::hostCount() { return ipHost->hosts.size; }
+
+bool BhDovraRealtimeClient::IPHostWrapper::hostHasWantedCameraNames(int hostIndex) {
+    return !ipHost->hosts[hostIndex].wantedCameraNames.isNull;
+}
+
+bool BhDovraRealtimeClient::IPHostWrapper::requestThresholds(int hostIndex) {
+    return ipHost->hosts[hostIndex].requestThresholds();
+}
+
+bool BhDovraRealtimeClient::IPHostWrapper::writeCharToHosts(int byte, BtExceptionHandler& status) {
+    return ipHost->writeCharToHosts(byte, &status);
+}
+
+BhIPHost::Host& BhDovraRealtimeClient::IPHostWrapper::host(int hostIndex) { return ipHost->hosts[hostIndex]; }
+
+bool BhDovraRealtimeClient::IPHostWrapper::hostIsDisabled(int hostIndex) { return ipHost->hosts[hostIndex].disabled; }
+
+bool BhDovraRealtimeClient::IPHostWrapper::hostHasInput(int hostIndex) { return ipHost->hosts[hostIndex].hasInput(); }
+
+int BhDovraRealtimeClient::IPHostWrapper::readByte(int hostIndex, BtExceptionHandler& status) {
+    return ipHost->hosts[hostIndex].readByte(&status);
+}
+
+bool BhDovraRealtimeClient::IPHostWrapper::writeByte(int hostIndex, int byte, BtExceptionHandler& status) {
+    return ipHost->hosts[hostIndex].writeByte(byte, &status);
+}
+
+void BhDovraRealtimeClient::IPHostWrapper::enableRectangularMasksMonitor() { ipHost->enableRectangularMasksMonitor(); }
+
+void BhDovraRealtimeClient::IPHostWrapper::sendMessageToRealtimeHosts(const BtStr& text) {
+    ipHost->sendMessageToRealtimeHosts(text);
+}
+
+void BhDovraRealtimeClient::IPHostWrapper::closeSockets() {
+    forgetLookahead();
+    ipHost->closeSockets();
+}
+
+bool BhDovraRealtimeClient::IPHostWrapper::setupWantedCameras(BtExceptionHandler& status) {
+    return ipHost->setupWantedCameras(status);
+}
+
+void BhDovraRealtimeClient::IPHostWrapper::finishFrame() {
+    for (int i = 0; i < lookahead.size && i < ipHost->hosts.size; ++i) {
+        if (!ipHost->hosts[i].isPlainFile())
+            lookahead[i].take(ipHost->hosts[i].fd);
+    }
+}
+
+BhStreamLookahead& BhDovraRealtimeClient::IPHostWrapper::lookaheadOf(int hostIndex) {
+    if (lookahead.size < ipHost->hosts.size)
+        lookahead.resize(ipHost->hosts.size);
+    return lookahead[hostIndex];
+}
+
+void BhDovraRealtimeClient::IPHostWrapper::forgetLookahead() {
+    for (int i = 0; i < lookahead.size; ++i)
+        lookahead[i].reset();
+}

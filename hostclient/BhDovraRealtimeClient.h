@@ -1,0 +1,74 @@
+// BhDovraRealtimeClient: the realtime client over its own host set, the system clock and the error stream.
+#pragma once
+
+#include "hostclient/BhAbstractDovraRealtimeClient.h"
+#include "hostclient/BhIPHost.h"
+#include "hostclient/BhStreamLookahead.h"
+#include "toolkit/BtSystemClock.h"
+
+/// The realtime client of scan mode. The camera system copies the hosts of its connection into
+/// ipHost, starts the client, reads frames while every enabled host has data waiting, and stops it.
+class BhDovraRealtimeClient final : public BhAbstractDovraRealtimeClient {
+public:
+    /// Forwards every host operation to a BhIPHost (not owned). The exact reads of a frame from a
+    /// socket host go through a BhStreamLookahead per host, taken off the streams by finishFrame;
+    /// they give up when the host stays silent for kBhStreamReceiveSeconds, with the host record's
+    /// read error "Socket read error". A plain-file host reads as its record does.
+    class IPHostWrapper final : public RealtimeClientIPHostInterface {
+    public:
+        explicit IPHostWrapper(BhIPHost* ipHost) : ipHost(ipHost) {}
+
+        bool connectSockets(BtExceptionHandler& status) override;
+        int totalCameraCount() override;
+        void waitForInput() override;
+        bool readFramePrefix(BhIPHost::RealtimeMessageHandlerInterface& receiver, BtExceptionHandler& status) override;
+        int read(int hostIndex, void* buffer, int n, BtExceptionHandler& status) override;
+        /// Two bytes read as read does; a short read also writes readExactly's diagnostic to the
+        /// error stream.
+        int readUShort(int hostIndex) override;
+        int hostIndexForCamera(int camera, int* local) override;
+        bool checkRealtimeSupport() override;
+        bool requestWantedCameras(BtExceptionHandler& status) override;
+        int hostCount() override;
+        bool hostHasWantedCameraNames(int hostIndex) override;
+        bool requestThresholds(int hostIndex) override;
+        bool writeCharToHosts(int byte, BtExceptionHandler& status) override;
+        BhIPHost::Host& host(int hostIndex) override;
+        bool hostIsDisabled(int hostIndex) override;
+        bool hostHasInput(int hostIndex) override;
+        int readByte(int hostIndex, BtExceptionHandler& status) override;
+        bool writeByte(int hostIndex, int byte, BtExceptionHandler& status) override;
+        void enableRectangularMasksMonitor() override;
+        void sendMessageToRealtimeHosts(const BtStr& text) override;
+        void closeSockets() override;
+        bool setupWantedCameras(BtExceptionHandler& status) override;
+        void finishFrame() override;
+
+    private:
+        BhStreamLookahead& lookaheadOf(int hostIndex);
+        void forgetLookahead();
+
+        BhIPHost* ipHost;
+        // One per host record, in host order.
+        BtDArray<BhStreamLookahead> lookahead;
+    };
+
+    /// Stopped: timecodeHost null, rate 60, no frame timed.
+    BhDovraRealtimeClient() = default;
+    /// The host set closes its sockets.
+    ~BhDovraRealtimeClient() = default;
+
+    /// The wrapper over ipHost.
+    RealtimeClientIPHostInterface& hostInterface() override { return wrapper; }
+    /// The system clock.
+    BtClockInterface& clock() override { return systemClock; }
+    /// The process error stream.
+    std::ostream& debugStream() override;
+
+    /// The hosts of scan mode, each with its socket and realtime-messages flag.
+    BhIPHost ipHost;
+
+private:
+    IPHostWrapper wrapper{&ipHost};
+    BtSystemClock systemClock;
+};

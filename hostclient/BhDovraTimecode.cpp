@@ -1,0 +1,23 @@
+// BhDovraTimecode: the timecode bytes that the timecode host puts into every realtime frame.
+#include "hostclient/BhDovraTimecode.h"
+
+#include <ostream>
+
+namespace BhDovraProtocol {
+
+BtNullable<BtTimecode> parseTimecode(const unsigned char* bytes, std::ostream& debug) {
+    if (bytes[0] != kTimecodeTag) {
+        debug << "timecode buf[0] was '" << static_cast<char>(bytes[0]) << "' instead of 't'\n";
+        return BtNullable<BtTimecode>();
+    }
+    BtTimecode timecode = {-1, 0, 0, 0, 0};
+    if (bytes[1] != kNoTimecodeHours) {
+        timecode.hour = bytes[1];
+        timecode.minute = bytes[2];
+        timecode.second = bytes[3];
+        timecode.frame = bytes[4];
+    }
+    return BtNullable<BtTimecode>(timecode);
+}
+
+}  // namespace BhDovraProtocol

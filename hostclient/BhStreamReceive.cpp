@@ -1,0 +1,48 @@
+// BhStreamReceive: the exact-count receive of the host streams, which gives up on a host gone silent.
+#include "hostclient/BhStreamReceive.h"
+
+#include <cerrno>
+#include <cmath>
+#include <sys/socket.h>
+
+#include "toolkit/BtSocketState.h"
+#include "toolkit/BtSocketWait.h"
+
+namespace {
+
+constexpr double kMicrosecondsPerSecond = 1000000.0;
+
+int receiveBroken(int result) {
+    BtSocketNoteConnectionBroken();
+    return result;
+}
+
+} // namespace
+
+int BhStreamReceive(int fd, void* buffer, int n, float seconds) {
+    BtSocketClearConnectionBroken();
+    if (n <= 0)
+        return 0;
+    const double whole = std::floor(static_cast<double>(seconds));
+    const int waitSeconds = static_cast<int>(whole);
+    const int waitMicroseconds = static_cast<int>((static_cast<double>(seconds) - whole) * kMicrosecondsPerSecond);
+    char* bytes = static_cast<char*>(buffer);
+    int got = 0;
+    while (got < n) {
+        // Data that has already arrived is taken without a wait; only a missing piece costs a select.
+        const ssize_t result = recv(fd, bytes + got, static_cast<size_t>(n - got), MSG_DONTWAIT);
+        if (result > 0) {
+            got += static_cast<int>(result);
+            continue;
+        }
+        if (result == 0)
+            return receiveBroken(got);
+        if (errno == EINTR)
+            continue;
+        if (errno != EAGAIN && errno != EWOULDBLOCK)
+            return receiveBroken(-1);
+        if (BtSocketWaitReadableFor(fd, waitSeconds, waitMicroseconds) <= 0)
+            return receiveBroken(-1);
+    }
+    return n;
+}
