@@ -1,0 +1,8 @@
+// BhDovraServerConfig: the host application as the server half of the camera-server protocol sees it.
+#include "hostclient/server/BhDovraServerConfig.h"
+
+namespace BhDovraProtocol {
+
+AbstractConfig::~AbstractConfig() = default;
+
+}  // namespace BhDovraProtocol

@@ -1,0 +1,78 @@
+// SimOptions: the command line of the simulated acquisition host: hosts, cameras, scene and misbehaviour.
+#pragma once
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "hostclient/BhCircularMask.h"
+#include "hostclient/BhRectangularMask.h"
+#include "toolkit/BtGlobImageRegion.h"
+
+/// The largest numbers of hosts, cameras per host, markers and reflections the options accept.
+constexpr int kMaxSimHosts = 16;
+constexpr int kMaxSimCameras = 64;
+constexpr int kMaxSimMarkers = 200;
+constexpr int kMaxSimReflections = 50;
+constexpr int kMaxSimImageSide = 2048;
+
+/// A number setting that every camera of a host offers.
+struct SimSetting {
+    std::string name;
+    double value = 0;
+    double minimum = -1e300;
+    double maximum = 1e300;
+    int precision = 0;
+};
+
+/// One simulated host. Camera numbers in the maps are indices from 0.
+struct SimHostOptions {
+    /// 0 lets the system choose.
+    int port = 4000;
+    int cameras = 4;
+    /// One per camera once parsed; cameras not named are "cam<n>", numbered on from the cameras
+    /// of the hosts before.
+    std::vector<std::string> names;
+    int flags = 7;
+    /// One value for every camera, or one per camera.
+    std::vector<int> thresholds = {100};
+    std::vector<SimSetting> settings;
+    std::map<int, BtGlobImageRegion> regions;
+    std::multimap<int, BhCircularMask> circles;
+    std::multimap<int, BhRectangularMask> rectangles;
+    std::set<int> offline;
+    int reflections = 2;
+    int imageWidth = 512;
+    int imageHeight = 440;
+    double searchSeconds = 0.5;
+    /// A camera-masks file whose cameras' rectangular masks are added to the cameras of the same
+    /// name.
+    std::string masksFile;
+
+    /// Misbehaviour; a frame number counts the frames of one stream connection from 1, -1 is off.
+    int closeMidFrame = -1;
+    int stallFrame = -1;
+    int oversizedFrame = -1;
+    int garbageFrame = -1;
+    bool oversizedReplies = false;
+    int slowRepliesMs = 0;
+    std::set<std::string> refused;
+};
+
+struct SimOptions {
+    int rate = 60;
+    unsigned seed = 1;
+    int markers = 5;
+    std::vector<SimHostOptions> hosts;
+    bool help = false;
+};
+
+/// Reads the command line. Host options before the first --port are the defaults of every host;
+/// without --port there is one host on port 4000. False with the reason in error for an unknown
+/// option, a missing or malformed value, a value out of range, or a masks file that cannot be
+/// read.
+bool parseSimOptions(int argc, char** argv, SimOptions& options, std::string& error);
+
+/// The text of --help.
+const char* simHelpText();
