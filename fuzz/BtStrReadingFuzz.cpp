@@ -3,10 +3,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <istream>
-#include <streambuf>
 #include <string>
 
+#include "tests/support/ChunkedInput.h"
 #include "toolkit/BtISStream.h"
 #include "toolkit/BtStr.h"
 #include "toolkit/BtTextValidator.h"
@@ -15,27 +14,6 @@ namespace {
 
 // Inputs beyond this are not more interesting, only slower.
 constexpr size_t kMaxInputBytes = 64 * 1024;
-
-// Hands its text to the stream a few bytes per refill.
-class ChunkedBuf : public std::streambuf {
-public:
-    ChunkedBuf(std::string text, size_t chunk) : text(std::move(text)), chunk(chunk) {}
-
-protected:
-    int_type underflow() override {
-        if (pos >= text.size())
-            return traits_type::eof();
-        const size_t n = chunk < text.size() - pos ? chunk : text.size() - pos;
-        setg(&text[pos], &text[pos], &text[pos] + n);
-        pos += n;
-        return traits_type::to_int_type(*gptr());
-    }
-
-private:
-    std::string text;
-    size_t chunk;
-    size_t pos = 0;
-};
 
 void checkValue(const BtStr& text) {
     double d = 0;
@@ -65,8 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const size_t chunk = 1 + data[0] % 8;
     const std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
 
-    ChunkedBuf buf(text, chunk);
-    std::istream lines(&buf);
+    ChunkedInput lines(text, chunk);
     size_t consumed = 0;
     for (;;) {
         BtStr line;

@@ -5,10 +5,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <istream>
-#include <streambuf>
 #include <string>
 #include <vector>
 
+#include "tests/support/ChunkedInput.h"
 #include "toolkit/BtBlockBody.h"
 #include "toolkit/BtDataFileHeader.h"
 #include "toolkit/BtExceptionHandler.h"
@@ -24,27 +24,6 @@ constexpr size_t kMaxInputBytes = 64 * 1024;
 constexpr int kMaxNesting = 64;
 
 const char* const kId = "Orvik Lumarin Camera Masks File";
-
-// Hands its text to the stream a few bytes per refill.
-class ChunkedBuf : public std::streambuf {
-public:
-    ChunkedBuf(const std::string& text, size_t chunk) : text(text), chunk(chunk) {}
-
-protected:
-    int_type underflow() override {
-        if (pos >= text.size())
-            return traits_type::eof();
-        const size_t n = chunk < text.size() - pos ? chunk : text.size() - pos;
-        setg(&text[pos], &text[pos], &text[pos] + n);
-        pos += n;
-        return traits_type::to_int_type(*gptr());
-    }
-
-private:
-    std::string text;
-    size_t chunk;
-    size_t pos = 0;
-};
 
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
 
@@ -89,8 +68,7 @@ std::vector<std::string> readEntries(std::istream& in, size_t inputSize, int dep
 // refused, so the caller reads the text again from its start.
 bool readBoth(const std::string& text, size_t chunk, bool withHeader) {
     BtISStream whole(text.c_str());
-    ChunkedBuf buf(text, chunk);
-    std::istream chunked(&buf);
+    ChunkedInput chunked(text, chunk);
     if (withHeader) {
         BtExceptionHandler wholeHeader;
         BtExceptionHandler chunkedHeader;

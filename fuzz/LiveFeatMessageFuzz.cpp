@@ -4,50 +4,18 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "fuzz/StreamEventToucher.h"
 #include "hostclient/BhDovraLiveFeatMessageParser.h"
 
 namespace {
 
-class Touching final : public BhDovraProtocol::LiveFeatClientEventHandler {
+class Touching final : public StreamEventToucher<BhDovraProtocol::LiveFeatClientEventHandler> {
 public:
-    void rectangularMasks(const BhDovraProtocol::RectangularMaskLists& masks) override {
-        for (int i = 0; i < masks.size; ++i) {
-            if (masks[i].isNull)
-                continue;
-            for (int k = 0; k < masks[i].value.size; ++k) {
-                const BhRectangularMask& m = masks[i].value[k];
-                if (!(m.x1 <= m.x2 && m.y1 <= m.y2))
-                    std::abort();
-            }
-        }
-        ++calls;
-    }
-    void onlineStates(const BhDovraProtocol::OnlineStates& states) override {
-        for (int i = 0; i < states.size; ++i)
-            seen += states[i].isNull ? 0 : states[i].value;
-        ++calls;
-    }
     void globCounts(const BhDovraProtocol::GlobCounts& counts) override {
         for (int i = 0; i < counts.size; ++i)
             seen += counts[i];
         ++calls;
     }
-    void settingChanged(int camera, const BtStr& name, double value) override {
-        if (camera < 0 || value - value != 0)
-            std::abort();
-        seen += name.length();
-        ++calls;
-    }
-    void thresholdChanged(int camera, int value) override {
-        if (camera < 0)
-            std::abort();
-        seen += value;
-        ++calls;
-    }
-    void unrecognisedMessage(const BtStr& text) override { seen += text.length(); }
-
-    long seen = 0;
-    int calls = 0;
 };
 
 }  // namespace

@@ -13,7 +13,6 @@
 #include "toolkit/BtPath.h"
 #include "toolkit/BtReport.h"
 #include "toolkit/BtScan.h"
-#include "toolkit/BtTaggedEntry.h"
 
 const BtStr BtDirConfigFileId("Orvik Lumarin Directory Configuration File");
 const char BtDirConfigFileName[] = ".orvik_dir_config";
@@ -100,12 +99,7 @@ bool BtDirConfig::write(const BtDLList<BtStr>& list, std::ostream& out, BtExcept
         return false;
     }
     writeHiddenFiles(list, out);
-    out.flush();
-    if (!out) {
-        handler.reportError("Unable to write data file.");
-        return false;
-    }
-    return true;
+    return BtFlushDirFileBody(out, handler);
 }
 
 bool BtDirConfig::readHeader(std::istream& in, BtExceptionHandler& handler) {
@@ -117,20 +111,12 @@ bool BtDirConfig::writeHeader(std::ostream& out, BtExceptionHandler& handler) {
 }
 
 bool BtDirConfig::parse(BtDLList<BtStr>& list, std::istream& in, BtExceptionHandler& handler) {
-    for (;;) {
-        BtStr tag;
-        BtStr value;
-        bool isValue = false;
-        if (!BtReadTaggedEntry(in, tag, value, &isValue, handler)) {
-            return false;
+    return BtReadDirFileEntries(in, handler, [&](const BtStr& tag, BtStr& value, bool isValue) {
+        if (tag == kHiddenFilesTag && !isValue) {
+            return parseHiddenFiles(list, value, handler);
         }
-        if (tag.isNull()) {
-            return true;
-        }
-        if (tag == kHiddenFilesTag && !isValue && !parseHiddenFiles(list, value, handler)) {
-            return false;
-        }
-    }
+        return true;
+    });
 }
 
 bool BtDirConfig::parseHiddenFiles(BtDLList<BtStr>& list, const BtStr& blockText, BtExceptionHandler& handler) {

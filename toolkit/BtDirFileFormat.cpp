@@ -1,5 +1,6 @@
 // BtDirFileFormat: what the directory history and directory configuration files share: their
-// header, which they check with messages of their own, and the lines of their block bodies.
+// header, which they check with messages of their own, the reading of their tagged entries, the
+// lines of their block bodies and the last check of their writing.
 #include "toolkit/BtDirFileFormat.h"
 
 #include <cctype>
@@ -10,6 +11,7 @@
 #include <ostream>
 
 #include "toolkit/BtExceptionHandler.h"
+#include "toolkit/BtTaggedEntry.h"
 
 namespace {
 
@@ -53,6 +55,33 @@ bool BtWriteDirFileHeader(std::ostream& out, const BtStr& id, float version, BtE
     out << versionLine << std::endl;
     if (!out) {
         handler.reportError("Unable to write data file version.");
+        return false;
+    }
+    return true;
+}
+
+bool BtReadDirFileEntries(std::istream& in, BtExceptionHandler& handler,
+                          const std::function<bool(const BtStr& tag, BtStr& value, bool isValue)>& onEntry) {
+    for (;;) {
+        BtStr tag;
+        BtStr value;
+        bool isValue = false;
+        if (!BtReadTaggedEntry(in, tag, value, &isValue, handler)) {
+            return false;
+        }
+        if (tag.isNull()) {
+            return true;
+        }
+        if (!onEntry(tag, value, isValue)) {
+            return false;
+        }
+    }
+}
+
+bool BtFlushDirFileBody(std::ostream& out, BtExceptionHandler& handler) {
+    out.flush();
+    if (!out) {
+        handler.reportError("Unable to write data file.");
         return false;
     }
     return true;

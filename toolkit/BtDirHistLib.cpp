@@ -19,7 +19,6 @@
 #include "toolkit/BtReport.h"
 #include "toolkit/BtScan.h"
 #include "toolkit/BtStrEnv.h"
-#include "toolkit/BtTaggedEntry.h"
 
 const BtStr BtDirHistFileId("Orvik Lumarin Directory History File");
 
@@ -61,16 +60,7 @@ void readEntries(const BtStr& body, BtDLList<BtStr>& entries) {
 // Reads the body of a CONTEXT block into context; false after a failure, with its reason.
 bool readContext(const BtStr& body, BtDirHistContext& context, BtExceptionHandler& handler) {
     BtISStream in(body.cStr());
-    for (;;) {
-        BtStr tag;
-        BtStr value;
-        bool isValue = false;
-        if (!BtReadTaggedEntry(in, tag, value, &isValue, handler)) {
-            return false;
-        }
-        if (tag.isNull()) {
-            return true;
-        }
+    return BtReadDirFileEntries(in, handler, [&](const BtStr& tag, BtStr& value, bool isValue) {
         if (tag == kNameTag) {
             BtStr name;
             if (!BtScanDoubleQuoted(value, name, handler)) {
@@ -82,7 +72,8 @@ bool readContext(const BtStr& body, BtDirHistContext& context, BtExceptionHandle
             context.entries.clear();
             readEntries(value, context.entries);
         }
-    }
+        return true;
+    });
 }
 
 }  // namespace
@@ -247,12 +238,7 @@ bool BtDirHistLib::write(std::ostream& out, BtExceptionHandler& handler) const {
         return false;
     }
     writeContexts(out);
-    out.flush();
-    if (!out) {
-        handler.reportError("Unable to write data file.");
-        return false;
-    }
-    return true;
+    return BtFlushDirFileBody(out, handler);
 }
 
 bool BtDirHistLib::readHeader(std::istream& in, BtExceptionHandler& handler) {
@@ -261,16 +247,7 @@ bool BtDirHistLib::readHeader(std::istream& in, BtExceptionHandler& handler) {
 
 bool BtDirHistLib::parse(std::istream& in, BtExceptionHandler& handler) {
     removeAllContexts();
-    for (;;) {
-        BtStr tag;
-        BtStr value;
-        bool isValue = false;
-        if (!BtReadTaggedEntry(in, tag, value, &isValue, handler)) {
-            return false;
-        }
-        if (tag.isNull()) {
-            return true;
-        }
+    return BtReadDirFileEntries(in, handler, [&](const BtStr& tag, BtStr& value, bool isValue) {
         if (tag == kContextTag && !isValue) {
             BtDirHistContext context;
             if (!readContext(value, context, handler)) {
@@ -279,7 +256,8 @@ bool BtDirHistLib::parse(std::istream& in, BtExceptionHandler& handler) {
             }
             appendContext(context);
         }
-    }
+        return true;
+    });
 }
 
 bool BtDirHistLib::writeHeader(std::ostream& out, BtExceptionHandler& handler) const {

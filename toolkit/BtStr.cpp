@@ -688,42 +688,29 @@ void BtStr::replaceFirst(const char* pattern, const char* text)
 {
     if (rep == nullptr)
         return;
-    if (pointsIntoBuffer(pattern) || pointsIntoBuffer(text)) {
-        const BtStr patternCopy(pattern);
-        const BtStr textCopy(text);
-        replaceFirst(patternCopy.cStr(), textCopy.cStr());
-        return;
-    }
-    detach();
-    const char* hit = std::strstr(this->text(), pattern);
-    if (hit == nullptr)
-        return;
-    const int pos = static_cast<int>(hit - this->text());
-    const int patternLength = static_cast<int>(std::strlen(pattern));
-    const int textLength = static_cast<int>(std::strlen(text));
-    if (patternLength == textLength) {
-        std::memcpy(this->text() + pos, text, static_cast<size_t>(textLength));
-    } else {
-        remove(pos, patternLength);
-        insert(pos, text, textLength);
-    }
+    replaceMatches(pattern, text, false);
 }
 
 void BtStr::replaceAll(const char* pattern, const char* text)
 {
     if (rep == nullptr || *pattern == '\0')
         return;
+    replaceMatches(pattern, text, true);
+}
+
+void BtStr::replaceMatches(const char* pattern, const char* text, bool all)
+{
     if (pointsIntoBuffer(pattern) || pointsIntoBuffer(text)) {
         const BtStr patternCopy(pattern);
         const BtStr textCopy(text);
-        replaceAll(patternCopy.cStr(), textCopy.cStr());
+        replaceMatches(patternCopy.cStr(), textCopy.cStr(), all);
         return;
     }
     detach();
     const int patternLength = static_cast<int>(std::strlen(pattern));
     const int textLength = static_cast<int>(std::strlen(text));
     int from = 0;
-    for (;;) {
+    do {
         const char* hit = std::strstr(this->text() + from, pattern);
         if (hit == nullptr)
             return;
@@ -735,7 +722,7 @@ void BtStr::replaceAll(const char* pattern, const char* text)
             insert(pos, text, textLength);
         }
         from = pos + textLength;
-    }
+    } while (all);
 }
 
 void BtStr::trimLeft(bool keepNewlines)

@@ -306,6 +306,9 @@ private:
     void release();
     bool pointsIntoBuffer(const char* p) const;
     void insertBytes(int pos, const char* src, int n);
+    // Replaces the first occurrence of pattern by text, then with all every later one, searching
+    // on after the text just put in; for a string that is not null.
+    void replaceMatches(const char* pattern, const char* text, bool all);
     int scanToken(const char* delimiters, int* start) const;
 
     Rep* rep;

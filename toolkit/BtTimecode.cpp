@@ -23,22 +23,6 @@ constexpr int kMaxFrameWithoutRate = 156;
     std::abort();
 }
 
-// The record's field for part 1..4; null otherwise.
-const int* partField(const BtTimecode& parts, BtTimecodePart part) {
-    switch (part) {
-    case BtTimecodeHour:
-        return &parts.hour;
-    case BtTimecodeMinute:
-        return &parts.minute;
-    case BtTimecodeSecond:
-        return &parts.second;
-    case BtTimecodeFrame:
-        return &parts.frame;
-    default:
-        return nullptr;
-    }
-}
-
 }  // namespace
 
 int BtTimecode::pack() const { return BtPackTimecode(hour, minute, second, frame, rate); }
@@ -96,8 +80,27 @@ const char* BtTimecodePartName(BtTimecodePart part) {
     return name;
 }
 
+int* BtTimecodePartField(BtTimecode& parts, BtTimecodePart part) {
+    switch (part) {
+    case BtTimecodeHour:
+        return &parts.hour;
+    case BtTimecodeMinute:
+        return &parts.minute;
+    case BtTimecodeSecond:
+        return &parts.second;
+    case BtTimecodeFrame:
+        return &parts.frame;
+    default:
+        return nullptr;
+    }
+}
+
+const int* BtTimecodePartField(const BtTimecode& parts, BtTimecodePart part) {
+    return BtTimecodePartField(const_cast<BtTimecode&>(parts), part);
+}
+
 bool BtTimecodePartValid(const BtTimecode& parts, BtTimecodePart part) {
-    const int* value = partField(parts, part);
+    const int* value = BtTimecodePartField(parts, part);
     return value != nullptr && *value >= 0 && *value <= BtTimecodePartMax(part, parts.rate);
 }
 

@@ -36,6 +36,10 @@ int BtTimecodePartMax(BtTimecodePart part, int rate);
 /// overwrites; part 0 writes "Invalid timecode part.\n" to the error stream and aborts; any other
 /// value gives "".
 const char* BtTimecodePartName(BtTimecodePart part);
+/// The record's field of the part; null for a value of part that names no part.
+int* BtTimecodePartField(BtTimecode& parts, BtTimecodePart part);
+/// The record's field of the part; null for a value of part that names no part.
+const int* BtTimecodePartField(const BtTimecode& parts, BtTimecodePart part);
 /// True when the part's value lies in 0..BtTimecodePartMax (part, the record's rate); false for
 /// a value of part that names no part.
 bool BtTimecodePartValid(const BtTimecode& parts, BtTimecodePart part);

@@ -49,19 +49,6 @@ bool readWholeFloat(const char* text, float& value) {
     return true;
 }
 
-int* partField(BtTimecode& parts, BtTimecodePart part) {
-    switch (part) {
-    case BtTimecodeHour:
-        return &parts.hour;
-    case BtTimecodeMinute:
-        return &parts.minute;
-    case BtTimecodeSecond:
-        return &parts.second;
-    default:
-        return &parts.frame;
-    }
-}
-
 }  // namespace
 
 BtStr BtFormatTimecode(const BtTimecode& parts, bool dropFrame, bool withRate, float fraction) {
@@ -148,7 +135,7 @@ bool BtParseTimecode(const char* text, BtTimecode& parts, float* fraction, bool*
         }
         const bool fitsInt = errno != ERANGE && value >= INT_MIN && value <= INT_MAX;
         if (fitsInt) {
-            *partField(parts, part) = static_cast<int>(value);
+            *BtTimecodePartField(parts, part) = static_cast<int>(value);
         }
         const int maximum = BtTimecodePartMax(part, rate);
         if (!fitsInt || value < 0 || value > maximum) {

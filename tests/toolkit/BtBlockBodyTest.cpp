@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "tests/support/ChunkedInput.h"
 #include "toolkit/BtExceptionHandler.h"
 #include "toolkit/BtISStream.h"
 #include "toolkit/BtStr.h"
@@ -84,12 +85,9 @@ TEST(BtBlockBodyTest, FailureLeavesTheBodyUnchanged) {
 
 TEST(BtBlockBodyTest, ANulByteEndsTheCollectedText) {
     const char text[] = "ab\0cd\n}\n";
-    std::string input(text, sizeof text - 1);
+    const std::string input(text, sizeof text - 1);
     // std::string keeps the NUL, so the stream hands it on like any other byte.
-    struct View : std::streambuf {
-        explicit View(std::string& s) { setg(&s[0], &s[0], &s[0] + s.size()); }
-    } view(input);
-    std::istream in(&view);
+    ChunkedInput in(input, input.size());
     BtStr body;
     BtExceptionHandler handler;
     ASSERT_TRUE(BtReadBlockBody(in, "B", body, handler));

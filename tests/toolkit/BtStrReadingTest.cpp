@@ -9,29 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/ChunkedInput.h"
+
 namespace {
-
-// Hands its text to the stream a few bytes per refill, so that line ends and words fall across
-// refills.
-class ChunkedBuf : public std::streambuf {
-public:
-    ChunkedBuf(std::string text, size_t chunk) : text(std::move(text)), chunk(chunk) {}
-
-protected:
-    int_type underflow() override {
-        if (pos >= text.size())
-            return traits_type::eof();
-        const size_t n = std::min(chunk, text.size() - pos);
-        setg(&text[pos], &text[pos], &text[pos] + n);
-        pos += n;
-        return traits_type::to_int_type(*gptr());
-    }
-
-private:
-    std::string text;
-    size_t chunk;
-    size_t pos = 0;
-};
 
 // A stream whose every read is a hard error.
 class FailingBuf : public std::streambuf {
@@ -86,8 +66,7 @@ TEST(BtStrReadingTest, LinesSplitAtEveryKindOfLineEnd) {
         EXPECT_EQ(readAllLines(whole), c.lines);
         for (size_t chunk = 1; chunk <= 5; ++chunk) {
             SCOPED_TRACE("chunk " + std::to_string(chunk));
-            ChunkedBuf buf(c.input, chunk);
-            std::istream in(&buf);
+            ChunkedInput in(c.input, chunk);
             EXPECT_EQ(readAllLines(in), c.lines);
         }
     }
@@ -117,8 +96,7 @@ TEST(BtStrReadingTest, WordsAreSeparatedByWhiteSpace) {
     const std::string input = "  hello\tworld\n " + longWord + " ";
     for (size_t chunk = 1; chunk <= 5; ++chunk) {
         SCOPED_TRACE("chunk " + std::to_string(chunk));
-        ChunkedBuf buf(input, chunk);
-        std::istream in(&buf);
+        ChunkedInput in(input, chunk);
         BtStr word;
         in >> word;
         EXPECT_EQ(word, "hello");

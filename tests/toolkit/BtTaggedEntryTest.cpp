@@ -5,37 +5,16 @@
 
 #include <fstream>
 #include <istream>
-#include <streambuf>
 #include <string>
 #include <vector>
 
+#include "tests/support/ChunkedInput.h"
 #include "tests/support/ScratchDir.h"
 #include "toolkit/BtExceptionHandler.h"
 #include "toolkit/BtISStream.h"
 #include "toolkit/BtStr.h"
 
 namespace {
-
-// Hands its text to the stream a few bytes per refill.
-class ChunkedBuf : public std::streambuf {
-public:
-    ChunkedBuf(std::string text, size_t chunk) : text(std::move(text)), chunk(chunk) {}
-
-protected:
-    int_type underflow() override {
-        if (pos >= text.size())
-            return traits_type::eof();
-        const size_t n = std::min(chunk, text.size() - pos);
-        setg(&text[pos], &text[pos], &text[pos] + n);
-        pos += n;
-        return traits_type::to_int_type(*gptr());
-    }
-
-private:
-    std::string text;
-    size_t chunk;
-    size_t pos = 0;
-};
 
 struct Entry {
     std::string tag;
@@ -243,8 +222,7 @@ TEST(BtTaggedEntryTest, SmallChunksGiveTheSameEntries) {
     ASSERT_EQ(whole.entries.size(), 4u);
     for (size_t chunk = 1; chunk <= 5; ++chunk) {
         SCOPED_TRACE(chunk);
-        ChunkedBuf buf(text, chunk);
-        std::istream in(&buf);
+        ChunkedInput in(text, chunk);
         const Reading r = readAll(in);
         EXPECT_EQ(r.error, "");
         EXPECT_EQ(r.entries, whole.entries);

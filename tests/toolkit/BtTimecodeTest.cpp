@@ -32,6 +32,18 @@ TEST(BtTimecodeTest, PartsMapToIndexesAndBack) {
     EXPECT_STREQ("frame", BtTimecodePartName(BtTimecodeFrame));
 }
 
+TEST(BtTimecodeTest, PartFieldsAreTheRecordsMembers) {
+    BtTimecode parts = tc(1, 2, 3, 4, 25);
+    EXPECT_EQ(&parts.hour, BtTimecodePartField(parts, BtTimecodeHour));
+    EXPECT_EQ(&parts.minute, BtTimecodePartField(parts, BtTimecodeMinute));
+    EXPECT_EQ(&parts.second, BtTimecodePartField(parts, BtTimecodeSecond));
+    EXPECT_EQ(&parts.frame, BtTimecodePartField(parts, BtTimecodeFrame));
+    EXPECT_EQ(nullptr, BtTimecodePartField(parts, BtTimecodePartNone));
+    const BtTimecode& readOnly = parts;
+    EXPECT_EQ(&parts.frame, BtTimecodePartField(readOnly, BtTimecodeFrame));
+    EXPECT_EQ(nullptr, BtTimecodePartField(readOnly, static_cast<BtTimecodePart>(5)));
+}
+
 TEST(BtTimecodeTest, PartMaximaAndValidity) {
     EXPECT_EQ(23, BtTimecodePartMax(BtTimecodeHour, 25));
     EXPECT_EQ(59, BtTimecodePartMax(BtTimecodeMinute, 25));
