@@ -261,6 +261,10 @@ void SimHost::prepareFrame(const SimScene& scene, const std::vector<SimPoint>& m
         Camera& camera = cameras[i];
         camera.blobs = scene.project(first + static_cast<int>(i), markers, w, h);
         camera.blobs.insert(camera.blobs.end(), camera.reflections.begin(), camera.reflections.end());
+        // An image nobody asked for during the last frame is let go, so that every camera once
+        // watched does not keep one for the life of the program.
+        if (!camera.drawn)
+            camera.image = SimCameraImage();
         camera.drawn = false;
         std::vector<SimGlob>& globs = frame.cameras[i];
         globs.clear();

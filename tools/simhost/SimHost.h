@@ -97,7 +97,8 @@ public:
     const SimGlobFrame& globFrame() const { return frame; }
     /// The circular masks of every camera; offline cameras send no globs.
     const BhDovraProtocol::FrameMaskData& maskData() const { return masks; }
-    /// The camera's image at the current frame, drawn when first asked for.
+    /// The camera's image at the current frame, drawn when first asked for; an image not asked
+    /// for during a whole frame is freed by the next prepareFrame.
     const SimCameraImage& image(int camera);
 
 private:
