@@ -31,8 +31,9 @@ double shorterWay(double difference) {
 }  // namespace
 
 double BtTimecodeSeconds(const BtTimecode& parts, int rate) {
-    return parts.hour * 3600.0 + parts.minute * 60.0 + parts.second +
-           static_cast<double>(parts.frame) / rate;
+    const double whole = parts.hour * 3600.0 + parts.minute * 60.0 + parts.second;
+    // Without a rate (a timecode read from a text without "/rate") frames have no duration.
+    return rate < 1 ? whole : whole + static_cast<double>(parts.frame) / rate;
 }
 
 int BtTimecodeToFrames(const BtTimecode& parts, int rate, bool dropFrame) {
@@ -71,6 +72,9 @@ int BtAddFramesToPacked(int packed, int n) {
     BtTimecode parts;
     BtUnpackTimecode(packed, parts);
     const int rate = parts.rate;
+    if (rate < 1) {
+        return packed;
+    }
     BtFramesToTimecode(parts, BtTimecodeToFrames(parts, rate, false) + n, rate, false);
     return parts.pack();
 }

@@ -5,7 +5,8 @@
 
 // Wherever frames are divided by a rate the rate must be at least 1.
 
-/// hour x 3600 + minute x 60 + second + frame / rate.
+/// hour x 3600 + minute x 60 + second + frame / rate; the frame counts for nothing when rate is
+/// below 1.
 double BtTimecodeSeconds(const BtTimecode& parts, int rate);
 /// rate x (hour x 3600 + minute x 60 + second) + frame; with dropFrame (used at the nominal rate
 /// 30) two frame numbers are dropped at the start of every minute except every tenth.
@@ -15,12 +16,14 @@ int BtTimecodeToFrames(const BtTimecode& parts, int rate, bool dropFrame);
 void BtFramesToTimecode(BtTimecode& out, int frames, int rate, bool dropFrame);
 /// BtFramesToTimecode of floor(seconds x rate) frames, without drop frame.
 void BtSecondsToTimecode(BtTimecode& out, int rate, double seconds);
-/// The packed timecode n frames after packed, counted at its own rate (no drop frame).
+/// The packed timecode n frames after packed, counted at its own rate (no drop frame); a timecode
+/// without a rate (as parsed from a text without "/rate") is returned unchanged.
 int BtAddFramesToPacked(int packed, int n);
 /// Seconds of a minus seconds of b at rate, taken the shorter way across midnight (the result
 /// lies in [-43200, 43200]).
 double BtTimecodeDifference(int packedA, int packedB, int rate);
-/// BtTimecodeDifference with each timecode at its own rate.
+/// BtTimecodeDifference with each timecode at its own rate (frames of a timecode without a rate
+/// count for nothing).
 double BtTimecodeDifferenceOwnRates(int packedA, int packedB);
 /// -1, 0 or 1 by hour, then minute, second and frame; the rates are not compared.
 int BtCompareTimecodes(int packedA, int packedB);

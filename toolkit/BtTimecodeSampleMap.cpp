@@ -56,7 +56,10 @@ int BtTimecodeAtSample(const char* start, bool dropFrame, int startSample, int s
     const float elapsed =
         timecodeRate / sampleRate * static_cast<float>(static_cast<int64_t>(sample) - startSample);
     BtTimecode parts = {0, 0, 0, 0, 0};
-    BtParseTimecode(start, parts, nullptr, nullptr, false);
+    // A refused text may leave any int in a part, too large to count in frames.
+    if (!BtParseTimecode(start, parts, nullptr, nullptr, false) && !BtTimecodeValid(parts)) {
+        parts = BtTimecode{0, 0, 0, 0, 0};
+    }
     const int rate = static_cast<int>(std::floor(timecodeRate + 0.5));
     const double whole = std::floor(elapsed);
     const int frames = BtTimecodeToFrames(parts, rate, dropFrame) + static_cast<int>(whole);

@@ -35,7 +35,8 @@ struct BtTimecodeSampleMap {
 };
 
 /// The packed timecode at sample when the start text (read without reports; its own fraction and
-/// drop-frame mark are ignored) was current at startSample, counted at the rate
+/// drop-frame mark are ignored; the parts read before a fault are used, and a text that leaves a
+/// part out of its range counts as 00:00:00:00) was current at startSample, counted at the rate
 /// floor(timecodeRate + 0.5) (at least 1) with or without drop frame; *fraction (when given)
 /// receives the fraction of a frame past it.
 int BtTimecodeAtSample(const char* start, bool dropFrame, int startSample, int sample,

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "toolkit/BtTimecodeText.h"
+
 namespace {
 
 BtTimecode tc(int hour, int minute, int second, int frame, int rate = 0) {
@@ -70,6 +72,24 @@ TEST(BtTimecodeConversionTest, AddingFramesUsesTheTimecodesOwnRate) {
               BtAddFramesToPacked(BtPackTimecode(0, 0, 0, 0, 25), -1));
     EXPECT_EQ(BtPackTimecode(0, 0, 2, 5, 30),
               BtAddFramesToPacked(BtPackTimecode(0, 0, 1, 0, 30), 35));
+}
+
+TEST(BtTimecodeConversionTest, AddingFramesToATimecodeWithoutARateLeavesItUnchanged) {
+    int packed = 0;
+    ASSERT_TRUE(BtParseTimecodePacked("10:00:00:05", packed, false));
+    EXPECT_EQ(packed, BtAddFramesToPacked(packed, 3));
+    EXPECT_EQ(packed, BtAddFramesToPacked(packed, -3));
+}
+
+TEST(BtTimecodeConversionTest, FramesOfATimecodeWithoutARateHaveNoDuration) {
+    int a = 0;
+    int b = 0;
+    ASSERT_TRUE(BtParseTimecodePacked("10:00:01:05", a, false));
+    ASSERT_TRUE(BtParseTimecodePacked("10:00:00:00", b, false));
+    EXPECT_DOUBLE_EQ(36001.0, BtTimecodeSeconds(BtTimecode{10, 0, 1, 5, 0}, 0));
+    EXPECT_DOUBLE_EQ(1.0, BtTimecodeDifferenceOwnRates(a, b));
+    EXPECT_DOUBLE_EQ(-1.0, BtTimecodeDifferenceOwnRates(b, a));
+    EXPECT_NEAR(1.2, BtTimecodeDifferenceOwnRates(BtPackTimecode(10, 0, 1, 5, 25), b), 1e-9);
 }
 
 TEST(BtTimecodeConversionTest, DifferencesTakeTheShorterWayAcrossMidnight) {

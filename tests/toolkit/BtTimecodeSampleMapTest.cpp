@@ -64,6 +64,25 @@ TEST(BtTimecodeSampleMapTest, TimecodeAtSampleFromAStartText) {
               BtTimecodeAtSample("10:00:00:00", false, 0, 8, nullptr, 30, 120));
 }
 
+TEST(BtTimecodeSampleMapTest, AStartTextThatIsNoTimecode) {
+    struct Case {
+        const char* label;
+        const char* start;
+        int expected;
+    };
+    const Case cases[] = {
+        {"parts before the fault are used", "10:00", BtPackTimecode(10, 0, 0, 2, 25)},
+        {"an hour beyond the int range of frames", "2000000000:00:00:00",
+         BtPackTimecode(0, 0, 0, 2, 25)},
+        {"a frame out of range", "10:00:00:999", BtPackTimecode(0, 0, 0, 2, 25)},
+        {"no digits", "xyz", BtPackTimecode(0, 0, 0, 2, 25)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(c.expected, BtTimecodeAtSample(c.start, false, 0, 10, nullptr, 25, 100));
+    }
+}
+
 TEST(BtTimecodeSampleMapTest, MismatchesCompareWithoutRates) {
     const BtTimecodeSampleMap map({BtPackTimecode(10, 0, 0, 0, 25), 0.0f}, 1, 25, 100);
     const BtDArray<BtTimecodeSample> seen = observations({
