@@ -1,6 +1,7 @@
 // Tests of the simulated host's deliberate misbehaviour, and of clients that misbehave towards it.
 #include <chrono>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -154,7 +155,11 @@ TEST(SimHostMisbehaviourTest, ClientsBeyondTheLimitAreTurnedAway) {
     EXPECT_TRUE(host.awaitError("turned away: 32 clients already"));
     clients.pop_back();
     std::string answer;
-    for (int attempt = 0; attempt < 20 && answer.empty(); ++attempt) {
+    // The host frees the slot only once it has seen the close, so a new client may be turned away
+    // a few times first.
+    for (int attempt = 0; attempt < 100 && answer.empty(); ++attempt) {
+        if (attempt > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
         HostClient later(host.port());
         later.send("cgc");
         answer = later.receive(4);
