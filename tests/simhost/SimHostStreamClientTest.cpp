@@ -282,7 +282,9 @@ TEST(SimHostStreamClientTest, TheLiveFeatureClientGetsSegmentsThenImagesOfTheSel
     ASSERT_TRUE(client.hosts.selectCamera(3));
 
     LiveFeatEvents events;
-    ASSERT_TRUE(pollUntil(client, events, status, [&] { return client.segmentCount > 0; }))
+    // Each host announces its cameras' states once its stream starts; the hosts start independently.
+    ASSERT_TRUE(pollUntil(client, events, status,
+                          [&] { return client.segmentCount > 0 && events.stateLists.size() == 2; }))
         << errorsOf(status) << process.errors();
     EXPECT_GT(events.frames, 0);
     EXPECT_GT(events.timecodes, 0);
