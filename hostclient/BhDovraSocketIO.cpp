@@ -76,8 +76,11 @@ void skipBytes(BhSocketInterface& socket, int n, BtExceptionHandler& status) {
     unsigned char chunk[kSkipChunkBytes];
     while (n > 0) {
         const int count = n < kSkipChunkBytes ? n : kSkipChunkBytes;
+        // Only a chunk that failed here ends the skip: an error the caller left on the handler must
+        // not leave the rest of the bytes in the stream.
+        const BtExceptionHandler::Message* before = status.top();
         readFully(socket, chunk, count, status);
-        if (hasErrorOnTop(status))
+        if (status.top() != before && hasErrorOnTop(status))
             return;
         n -= count;
     }

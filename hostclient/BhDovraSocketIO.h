@@ -31,8 +31,8 @@ int32_t readSocketInt32(BhSocketInterface& socket);
 /// status and stops.
 void readFully(BhSocketInterface& socket, void* buffer, int n, BtExceptionHandler& status);
 /// Reads and drops n bytes in chunks of at most kSkipChunkBytes through readFully, so a failed
-/// chunk, the last one included, pushes "Socket read error."; returns after any chunk that leaves
-/// an error on top of status.
+/// chunk, the last one included, pushes "Socket read error." and ends the skip; an error already
+/// on status before the call does not stop it.
 void skipBytes(BhSocketInterface& socket, int n, BtExceptionHandler& status);
 
 /// Writes one message: the text's length as 32 bits big-endian, then the text, in one buffer with

@@ -66,18 +66,24 @@ TEST(BhDovraSocketIOTest, SkipBytesDropsExactlyTheCountInChunks) {
         int skip;
         int available;
         bool fails;
+        bool staleError;
     } cases[] = {
-        {"less than a chunk", 10, 11, false},
-        {"exactly one chunk", kSkipChunkBytes, kSkipChunkBytes + 1, false},
-        {"several chunks and a rest", 3 * kSkipChunkBytes + 7, 3 * kSkipChunkBytes + 8, false},
-        {"cut in the first chunk", 2 * kSkipChunkBytes, 100, true},
-        {"cut in the last chunk", 2 * kSkipChunkBytes + 10, 2 * kSkipChunkBytes + 5, true},
-        {"cut in a last whole chunk", 2 * kSkipChunkBytes, 2 * kSkipChunkBytes - 1, true},
+        {"less than a chunk", 10, 11, false, false},
+        {"exactly one chunk", kSkipChunkBytes, kSkipChunkBytes + 1, false, false},
+        {"several chunks and a rest", 3 * kSkipChunkBytes + 7, 3 * kSkipChunkBytes + 8, false, false},
+        {"cut in the first chunk", 2 * kSkipChunkBytes, 100, true, false},
+        {"cut in the last chunk", 2 * kSkipChunkBytes + 10, 2 * kSkipChunkBytes + 5, true, false},
+        {"cut in a last whole chunk", 2 * kSkipChunkBytes, 2 * kSkipChunkBytes - 1, true, false},
+        {"an older error does not stop the skip", 3 * kSkipChunkBytes + 7, 3 * kSkipChunkBytes + 8, false,
+         true},
+        {"cut after an older error", 2 * kSkipChunkBytes + 10, 2 * kSkipChunkBytes + 5, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         ScriptedSocket socket(std::string(static_cast<size_t>(c.available), 'x'), {700});
         BtExceptionHandler status;
+        if (c.staleError)
+            status.addError("Older error.");
         skipBytes(socket, c.skip, status);
         EXPECT_EQ(c.fails, hasError(status, "Socket read error."));
         if (!c.fails) {
