@@ -51,7 +51,7 @@ void readEntries(const BtStr& body, BtDLList<BtStr>& entries) {
         line.trimLeft();
         line.trimRight();
         if (line.length() > 0) {
-            line.expandEnv();
+            line.expandEnvPath();
             entries.append(line);
         }
     }
@@ -85,7 +85,7 @@ BtDirHistContext::BtDirHistContext(const BtDirHistContext& other) : name(other.n
 void BtDirHistContext::putFirst(const BtStr& directory) {
     const BtStr variant =
         directory.endsWith("/") ? directory.dropRight(1) : directory + "/";
-    const BtStr matches[] = {directory, variant, BtExpandEnv(directory), BtExpandEnv(variant)};
+    const BtStr matches[] = {directory, variant, BtExpandEnvPath(directory), BtExpandEnvPath(variant)};
     for (BtList<BtStr*>::Cursor cursor(entries); !cursor.atEnd; cursor.next()) {
         const BtStr& entry = *cursor.data();
         for (const BtStr& match : matches) {

@@ -28,8 +28,8 @@ struct BtDirHistContext {
 
     /// Removes every entry equal to the directory, to its variant (with its trailing "/" removed,
     /// or with "/" appended when it has none) or to either of them with their "$NAME" references
-    /// expanded through the process environment; then puts a copy of the directory, exactly as
-    /// given, in front.
+    /// expanded through the process environment as BtExpandEnvPath does (a value's trailing "/"
+    /// dropped); then puts a copy of the directory, exactly as given, in front.
     void putFirst(const BtStr& directory);
     /// True when an entry equals the text exactly.
     bool hasEntry(const BtStr& text) const;
@@ -110,9 +110,10 @@ public:
     /// Removes every context, then reads the tagged entries: each CONTEXT block becomes a
     /// context; in it NAME takes a double-quoted name ("Unable to read value for NAME." otherwise)
     /// and an ENTRIES block takes one directory per non-empty line, trimmed and with its "$NAME"
-    /// references expanded through the process environment; other tags are skipped. A context
-    /// that fails adds "Unable to read entry from CONTEXT section." and ends the reading with
-    /// false, as does any failure of the tagged reader.
+    /// references expanded through the process environment as BtExpandEnvPath does (the inverse
+    /// of the contraction on writing); other tags are skipped. A context that fails adds "Unable
+    /// to read entry from CONTEXT section." and ends the reading with false, as does any failure
+    /// of the tagged reader.
     bool parse(std::istream& in, BtExceptionHandler& handler);
     /// The id line and "v1.00"; false with "Unable to write data file id." or "Unable to write
     /// data file version." when the stream has failed after either.

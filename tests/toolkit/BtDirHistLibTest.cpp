@@ -72,6 +72,12 @@ TEST(BtDirHistLibTest, NewestDirectoryComesFirstAndVariantsCollapse) {
     ASSERT_EQ(setenv("DIRHIST_TEST_ROOT", "/data", 1), 0);
     history.addEntry("Default", "$DIRHIST_TEST_ROOT/a");
     EXPECT_EQ(entriesOf(history, "Default"), (std::vector<std::string>{"$DIRHIST_TEST_ROOT/a", "/data/b"}));
+    // A value's own trailing "/" does not double the one after the reference.
+    history.addEntry("Default", "/data/c");
+    ASSERT_EQ(setenv("DIRHIST_TEST_ROOT", "/data/", 1), 0);
+    history.addEntry("Default", "$DIRHIST_TEST_ROOT/c");
+    EXPECT_EQ(entriesOf(history, "Default"),
+              (std::vector<std::string>{"$DIRHIST_TEST_ROOT/c", "$DIRHIST_TEST_ROOT/a", "/data/b"}));
     unsetenv("DIRHIST_TEST_ROOT");
 
     history.addEntry("Other", "/x");
@@ -141,6 +147,7 @@ TEST(BtDirHistLibTest, ContextsRoundTripThroughTheFile) {
 
 TEST(BtDirHistLibTest, ReaderAcceptsWhatTheFormatAllows) {
     ASSERT_EQ(setenv("DIRHIST_TEST_HOME", "/home/tester", 1), 0);
+    ASSERT_EQ(setenv("DIRHIST_TEST_SLASHED", "/srv/data/", 1), 0);
     const std::string text = std::string("Orvik Lumarin Directory History File with more text\n") +
                              "v1.99\n"
                              "# a comment\n"
@@ -154,6 +161,7 @@ TEST(BtDirHistLibTest, ReaderAcceptsWhatTheFormatAllows) {
                              "     /spaced  \n"
                              "    # dropped comment line\n"
                              "    $DIRHIST_TEST_HOME/docs\n"
+                             "    $DIRHIST_TEST_SLASHED/takes\n"
                              "  }\n"
                              "}\n"
                              "CONTEXT {\n"
@@ -167,10 +175,12 @@ TEST(BtDirHistLibTest, ReaderAcceptsWhatTheFormatAllows) {
     BtExceptionHandler handler;
     EXPECT_TRUE(history.read(in, handler));
     EXPECT_FALSE(handler.hasMessages());
-    EXPECT_EQ(entriesOf(history, "Default"), (std::vector<std::string>{"/spaced", "/home/tester/docs"}));
+    EXPECT_EQ(entriesOf(history, "Default"),
+              (std::vector<std::string>{"/spaced", "/home/tester/docs", "/srv/data/takes"}));
     const std::string rewritten = written(history);
     EXPECT_NE(rewritten.find("    /second\n"), std::string::npos);
     unsetenv("DIRHIST_TEST_HOME");
+    unsetenv("DIRHIST_TEST_SLASHED");
 }
 
 TEST(BtDirHistLibTest, BadFilesReportWhyAndEmptyTheHistory) {
@@ -233,6 +243,23 @@ TEST(BtDirHistLibTest, LoadingKeepsUnrelatedMessagesAndAddsItsOwn) {
     missing.load();
     EXPECT_TRUE(entriesOf(missing, "Default").empty());
     EXPECT_FALSE(BtGlobalExceptionHandler.hasMessages());
+}
+
+TEST(BtDirHistLibTest, ContractedEntriesReadBackAsTheyWere) {
+    // The variable's value ends in "/", as directory variables usually do.
+    ASSERT_EQ(setenv("DIRHIST_TEST_DATA", "/srv/data/", 1), 0);
+    BtDirHistLib history(BtStr(), "DIRHIST_TEST_DATA");
+    history.addEntry("Default", "/srv/data/takes/day1");
+    history.addEntry("Default", "/srv/data");
+    const std::string text = written(history);
+    EXPECT_NE(text.find("    $DIRHIST_TEST_DATA\n    $DIRHIST_TEST_DATA/takes/day1\n"), std::string::npos) << text;
+
+    BtDirHistLib reread;
+    BtISStream in(text.c_str());
+    BtExceptionHandler handler;
+    ASSERT_TRUE(reread.read(in, handler));
+    EXPECT_EQ(entriesOf(reread, "Default"), (std::vector<std::string>{"/srv/data", "/srv/data/takes/day1"}));
+    unsetenv("DIRHIST_TEST_DATA");
 }
 
 TEST(BtDirHistLibTest, AddingSavesEveryChangeWhenThereIsAFile) {
