@@ -289,7 +289,8 @@ public:
 
         /// The number of records.
         int hostCount() override;
-        /// The record's disabled flag.
+        /// The record's disabled flag, or whether its host text names a placeholder (a camera
+        /// count before "#"), which is disabled only while connected and has nothing to search.
         bool hostIsDisabled(int host) override;
         /// connectHost with the process-wide status handler.
         bool connectHost(int host) override;

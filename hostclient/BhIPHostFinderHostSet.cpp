@@ -7,7 +7,17 @@
 
 int BhIPHost::AvailableCameraFindingTaskHostSet::hostCount() { return owner->hosts.size; }
 
-bool BhIPHost::AvailableCameraFindingTaskHostSet::hostIsDisabled(int host) { return owner->hosts[host].disabled; }
+bool BhIPHost::AvailableCameraFindingTaskHostSet::hostIsDisabled(int host) {
+    const Host& record = owner->hosts[host];
+    if (record.disabled)
+        return true;
+    // A placeholder is disabled only while it is connected, but a search starts on closed records:
+    // its host text tells that it has no connection to search.
+    BtExceptionHandler dropped;
+    HostSpec spec;
+    parseHostSpec(record, dropped, spec);
+    return spec.disabled;
+}
 
 bool BhIPHost::AvailableCameraFindingTaskHostSet::connectHost(int host) {
     return owner->connectHost(owner->hosts[host], BtGlobalExceptionHandler);

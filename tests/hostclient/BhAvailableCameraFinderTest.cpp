@@ -252,6 +252,28 @@ TEST(BhAvailableCameraFinderTest, HostsWithoutNamesAreReportedAndDisabledHostsSk
     EXPECT_EQ("", described.failures());
 }
 
+TEST(BhAvailableCameraFinderTest, APlaceholderHostOfAFreshSetIsSkipped) {
+    // The records of a set that is not connected, as a search over a copy of the hosts finds them.
+    HostPeer described("described");
+    described.onConnection({});
+    described.onConnection({expect("cgs"), send(legacySettings("[{\"name\":\"d1\"}]"))});
+    described.start();
+    BhIPHost set;
+    set.setHosts(("3#cam," + described.hostText()).c_str(), 4000);
+    set.hosts[1].capabilityFlags = kSettings;
+    ASSERT_FALSE(set.hosts[0].disabled);
+    SteppedClock clock;
+    Finder search(set.hostSet);
+    search.step(clock);
+    search.step(clock);
+    EXPECT_EQ(Finder::kFinished, search.state);
+    EXPECT_EQ("(none)", errorOf(search));
+    EXPECT_EQ(FinderHost::kNotContacted, search.hostStates[0].state);
+    EXPECT_EQ((std::vector<std::string>{"d1"}), texts(search.cameraNames()));
+    described.finish();
+    EXPECT_EQ("", described.failures());
+}
+
 TEST(BhAvailableCameraFinderTest, TheFinderOfAHostSetRunsOneSearchAtATime) {
     HostPeer peer;
     peer.onConnection({expect(kFind), send(framed("[\"result\",[\"x\"]]"))});
