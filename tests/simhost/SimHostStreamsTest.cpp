@@ -307,3 +307,41 @@ TEST(SimHostStreamsTest, ImagesWaitForTheirAcknowledgementAndAnUnselectedCameraS
     client.receiveFor(0.1);
     EXPECT_EQ("", client.receiveFor(0.2));
 }
+
+TEST(SimHostStreamsTest, AMaskOnACameraWhoseRegionIsMirroredLeavesOutItsPixels) {
+    // Each mask covers rows 0 to 399 of the image and the columns given.
+    struct Case {
+        const char* region;
+        const char* rect;
+        int firstColumn;
+        int lastColumn;
+    };
+    const Case cases[] = {
+        {"1:500,0,0,440", "1:100,0,300,400", 205, 409},  // glob x 500 is the image's left edge
+        {"1:0,512,440,0", "1:100,40,300,440", 100, 299}, // glob y 440 is the image's top edge
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.region);
+        SimHostProcess host(kProgram, {"--port", "0", "--cameras", "1", "--markers", "20", "--reflections", "50",
+                                       "--threshold", "30", "--region", c.region, "--rect", c.rect});
+        HostClient client(host.port());
+        client.send("f");
+        client.send("c" + u16(0));
+        LiveFeatReader reader(client);
+        int segments = 0;
+        for (int frame = 0; frame < 5; ++frame) {
+            ASSERT_TRUE(reader.readUntilSegments());
+            segments += reader.segmentCount;
+            for (int i = 0; i < reader.segmentCount; ++i) {
+                const int row = reader.segmentValue(i, 0);
+                const int column = reader.segmentValue(i, 1);
+                const int end = column + reader.segmentValue(i, 2);
+                if (row <= 399) {
+                    EXPECT_TRUE(end <= c.firstColumn || column > c.lastColumn)
+                        << "row " << row << " columns " << column << " to " << end;
+                }
+            }
+        }
+        EXPECT_GT(segments, 0);
+    }
+}

@@ -50,8 +50,9 @@ SimPixelRect pixelRect(const BhRectangularMask& mask, const BtGlobImageRegion& r
     const auto clamp = [](float value, int size) {
         return static_cast<int>(std::max(-1.0f, std::min(static_cast<float>(size), value)));
     };
-    return SimPixelRect{clamp(std::ceil(x1), w), clamp(std::ceil(y1), h), clamp(std::floor(x2), w),
-                        clamp(std::floor(y2), h)};
+    // A mirrored region turns the corners round in the image.
+    return SimPixelRect{clamp(std::ceil(std::min(x1, x2)), w), clamp(std::ceil(std::min(y1, y2)), h),
+                        clamp(std::floor(std::max(x1, x2)), w), clamp(std::floor(std::max(y1, y2)), h)};
 }
 
 }  // namespace
@@ -165,7 +166,9 @@ void SimHost::changeSetting(int camera, const std::string& name, double value) {
     if (!valid(camera))
         return;
     if (name == BhDovraProtocol::kThresholdSettingName) {
-        setThreshold(camera, static_cast<int>(value));
+        // Range-checked as a double: a value beyond int has no int to become.
+        if (value >= 0 && value < kThresholdLimit)
+            setThreshold(camera, static_cast<int>(value));
         return;
     }
     for (BhDovraProtocol::NumberSetting& setting : cameras[size_t(camera)].settings) {
