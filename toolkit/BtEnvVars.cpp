@@ -23,8 +23,9 @@ char* BtGetEnvCopyOrExit(const char* name) {
 
 int BtEnvDefined(const char* name) {
     char* value = BtGetEnvCopy(name);
+    const int defined = value != nullptr ? 1 : 0;
     free(value);
-    return value != nullptr ? 1 : 0;
+    return defined;
 }
 
 int BtSetEnv(const char* name, const char* value) {
