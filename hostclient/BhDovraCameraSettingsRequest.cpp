@@ -39,6 +39,9 @@ bool hasErrorOnTop(const BtExceptionHandler& status) {
 }  // namespace
 
 bool readSettings(CameraArrayBuilder& builder, ReadWriteInterface& readWrite, BtExceptionHandler& status) {
+    // Only an error of this request fails it: the process-wide handler may still hold an older one,
+    // e.g. of the host asked before.
+    const BtExceptionHandler::Message* before = status.top();
     for (int i = 0; i < 3; ++i)
         readWrite.write(&kLegacySettingsCommand[i], 1);
     const int32_t n = readInt32(readWrite);
@@ -53,7 +56,7 @@ bool readSettings(CameraArrayBuilder& builder, ReadWriteInterface& readWrite, Bt
         BtAddError(status, "Socket read error");
         return false;
     }
-    if (hasErrorOnTop(status))
+    if (status.top() != before && hasErrorOnTop(status))
         return false;
     text[n] = '\0';
     const char* cursor = text.get();

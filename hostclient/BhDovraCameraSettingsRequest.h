@@ -15,8 +15,8 @@ namespace BhDovraProtocol {
 /// N and the N bytes of text, and reads the text with readCameraArray into builder. Errors of the
 /// text go onto status with their position, warnings to the error stream after "Warning reading
 /// settings: ". False, without parsing, when N reads as negative; when N exceeds kMaxMessageBytes
-/// or fewer than N bytes arrived ("Socket read error" onto status); or when status has an error on
-/// top after the read.
+/// or fewer than N bytes arrived ("Socket read error" onto status); or when the request itself
+/// (its writes) put an error on top of status. An error already there before the call is left alone.
 bool readSettings(CameraArrayBuilder& builder, ReadWriteInterface& readWrite, BtExceptionHandler& status);
 
 /// Sends ["get_camera_settings"] and reads the reply with parseCameraSettingsResult; false when no

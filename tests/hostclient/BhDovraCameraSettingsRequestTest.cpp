@@ -86,13 +86,14 @@ TEST(BhDovraCameraSettingsRequestTest, TheLegacyReplyMustBeBoundedAndArriveWhole
     }
 }
 
-TEST(BhDovraCameraSettingsRequestTest, TheLegacyRequestStopsOnAnEarlierErrorAndWarnsOnTheErrorStream) {
-    HostBytes earlier(framed("[]"));
+TEST(BhDovraCameraSettingsRequestTest, TheLegacyRequestIgnoresAnEarlierErrorAndWarnsOnTheErrorStream) {
+    HostBytes earlier(framed("[{\"name\":\"a\"}]"));
     BtVec<BhCameraSettings> cameras;
     BasicCameraArrayBuilder<BtVec<BhCameraSettings> > builder(cameras);
     BtExceptionHandler status;
     status.addError("earlier");
-    EXPECT_FALSE(readSettings(builder, earlier, status));
+    EXPECT_TRUE(readSettings(builder, earlier, status));
+    ASSERT_EQ(1u, cameras.size());
 
     HostBytes warned(framed("[{\"colour\":1}]"));
     BtExceptionHandler clean;
@@ -100,7 +101,7 @@ TEST(BhDovraCameraSettingsRequestTest, TheLegacyRequestStopsOnAnEarlierErrorAndW
     EXPECT_TRUE(readSettings(builder, warned, clean));
     EXPECT_EQ("Warning reading settings: Unknown camera member 'colour'. at position 11\n",
               testing::internal::GetCapturedStderr());
-    EXPECT_EQ(1u, cameras.size());
+    EXPECT_EQ(2u, cameras.size());
 }
 
 TEST(BhDovraCameraSettingsRequestTest, TheResultReplyIsReadFromItsSecondElement) {
