@@ -63,7 +63,10 @@ TEST(BhChangeDefaultCamerasTest, TheReplyIsAwaitedWithTheCommandTimeOut) {
         useHosts(set, {&peer}, 0, 0);
         BtExceptionHandler handler;
         ASSERT_TRUE(set.connectSockets(handler));
-        ShortWaitHost host(set.hosts[0].fd, 0.2f);
+        // Only the silent host's wait is cut short: a reply that comes is waited for in full, so that
+        // a peer thread held up on a loaded machine does not pass for a silent host.
+        const bool silent = c.reply.front().kind == Step::kStaySilent;
+        ShortWaitHost host(set.hosts[0].fd, silent ? 0.2f : BhDovraProtocol::kReplyWaitSeconds);
 
         EXPECT_EQ(c.changed, BhChangeDefaultCameras(host, leftRight(), handler));
         EXPECT_FLOAT_EQ(BhDovraProtocol::kReplyWaitSeconds, host.askedSeconds);

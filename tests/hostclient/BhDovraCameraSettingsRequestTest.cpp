@@ -16,8 +16,6 @@ using protocoltest::framed;
 
 namespace {
 
-constexpr double kTimeScale = 0.02;
-
 // A host's bytes as the host set reads them: every read delivers the whole count unless the
 // reply runs out first; every write is recorded on its own.
 class HostBytes final : public ReadWriteInterface {
@@ -142,7 +140,7 @@ TEST(BhDovraCameraSettingsRequestTest, WantedCamerasAreSentBeforeTheSettingsAreA
         .expect(command("[\"get_camera_settings\"]"))
         .send(framed("[\"result\",[{\"name\":\"c2\"}]]"));
     peer.start();
-    protocoltest::SocketConfigProtocol config(connection.client.get(), kTimeScale);
+    protocoltest::SocketConfigProtocol config(connection.client.get());
     HostBytes host("");
     BtDArray<BtStr> names;
     names.append("c2");
@@ -168,7 +166,7 @@ TEST(BhDovraCameraSettingsRequestTest, WithoutWantedNamesTheLegacyRequestFollows
     for (const char* mode : {"realtime", "acquire", "config"})
         peer.expect(command(std::string("\"check_") + mode + "_want_cameras\"")).send(framed("\"ok\""));
     peer.start();
-    protocoltest::SocketConfigProtocol config(connection.client.get(), kTimeScale);
+    protocoltest::SocketConfigProtocol config(connection.client.get());
     HostBytes host(framed("[{\"name\":\"x\"},{\"name\":}]"));
     BtVec<BhCameraSettings> cameras;
     BasicCameraArrayBuilder<BtVec<BhCameraSettings> > builder(cameras);
@@ -210,7 +208,7 @@ TEST(BhDovraCameraSettingsRequestTest, AFailedQueryEndsTheRequest) {
     protocoltest::ScriptedPeer peer(connection.peer.get());
     peer.expect(command("\"check_realtime_want_cameras\"")).send(framed("\"ok\"")).hangUp();
     peer.start();
-    protocoltest::SocketConfigProtocol config(connection.client.get(), kTimeScale);
+    protocoltest::SocketConfigProtocol config(connection.client.get());
     HostBytes host(framed("[]"));
     BtVec<BhCameraSettings> cameras;
     BasicCameraArrayBuilder<BtVec<BhCameraSettings> > builder(cameras);

@@ -14,7 +14,9 @@ using protocoltest::framed;
 
 namespace {
 
-// Shrinks the protocol's 10-second reply wait to 0.2 seconds.
+// Shrinks the protocol's 10-second reply wait to 0.2 seconds, for the tests whose reply never comes.
+// A reply that does come is waited for the whole 10 seconds: a peer thread held up on a loaded
+// machine must not pass for a silent host.
 constexpr double kTimeScale = 0.02;
 
 const std::string kOk = framed("\"ok\"");
@@ -36,7 +38,7 @@ TEST(BhDovraConfigExchangeTest, ACommandIsAnsweredByOneBareMessageWaitedForTenSe
     protocoltest::ScriptedPeer peer(connection.peer.get());
     peer.expect(command("[\"get_thresholds\"]")).send(framed("[\"result\",[1]]"));
     peer.start();
-    protocoltest::SocketConfigProtocol config(connection.client.get(), kTimeScale);
+    protocoltest::SocketConfigProtocol config(connection.client.get());
     EXPECT_EQ(BtStr("[\"result\",[1]]"), sendConfigCommand(getThresholdsCommand(), config));
     EXPECT_EQ(std::vector<float>{kReplyWaitSeconds}, config.waits);
     EXPECT_FLOAT_EQ(10.0f, kReplyWaitSeconds);
@@ -71,7 +73,7 @@ TEST(BhDovraConfigExchangeTest, SupportQueriesRunInModeOrder) {
         .expect(command("\"check_config_want_cameras\""))
         .send(framed("[\"error\",\"bad_command\"]"));
     peer.start();
-    protocoltest::SocketConfigProtocol config(connection.client.get(), kTimeScale);
+    protocoltest::SocketConfigProtocol config(connection.client.get());
     BtNullable<bool> realtime, acquire, configSupport;
     EXPECT_TRUE(queryAllWantedCameraSupport(realtime, acquire, configSupport, config));
     ASSERT_FALSE(realtime.isNull);
@@ -114,7 +116,7 @@ TEST(BhDovraConfigExchangeTest, WantedCamerasAreSentAndTheirRefusalReported) {
         protocoltest::ScriptedPeer peer(connection.peer.get());
         peer.expect(command("[\"want_cameras\",[\"left\",\"right\"]]")).send(c.reply);
         peer.start();
-        protocoltest::SocketConfigProtocol config(connection.client.get(), kTimeScale);
+        protocoltest::SocketConfigProtocol config(connection.client.get());
         BtExceptionHandler status;
         EXPECT_EQ(c.ok, requestWantedCameras(config, twoNames(), status));
         if (c.message == nullptr) {

@@ -120,6 +120,7 @@ TEST_F(LiveFeatServerTest, AnUnknownCommandByteOrAnUnreadableMessageEndsTheConne
     ServerLink other;
     other.send("m" + hostservertest::u32(100) + "[");
     other.closeClient();
+    other.awaitServerInput();
     EXPECT_FALSE(checkLiveFeatInputFromClient(other.server(), cameras, application, client, diagnostics));
 }
 

@@ -113,7 +113,10 @@ TEST_F(RealtimeProtocolTest, StartOptionsSelectCompactListsTheTimecodeAndTheRate
         EXPECT_EQ(c.timecode, protocol.timecodeWanted());
         EXPECT_EQ(c.rate, protocol.frameRate());
         EXPECT_EQ(!c.timecode, protocol.streaming());
-        EXPECT_EQ(c.timecode ? "t" : "", own.received(0.05));
+        if (c.timecode) {
+            EXPECT_EQ("t", own.receive(1));
+        }
+        EXPECT_EQ("", own.received(0.05));
     }
 }
 

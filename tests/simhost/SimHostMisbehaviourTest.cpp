@@ -4,6 +4,8 @@
 #include <thread>
 #include <vector>
 
+#include <poll.h>
+
 #include <gtest/gtest.h>
 
 #include "tests/support/SimHostProcess.h"
@@ -87,7 +89,7 @@ TEST(SimHostMisbehaviourTest, GarbageReplacesTheFrames) {
 }
 
 TEST(SimHostMisbehaviourTest, SlowRepliesHoldUpNoOtherClient) {
-    SimHostProcess host(kProgram, {"--port", "0", "--cameras", "1", "--slow-replies", "400"});
+    SimHostProcess host(kProgram, {"--port", "0", "--cameras", "1", "--slow-replies", "1000"});
     HostClient stream(host.port());
     stream.send("R1");
     EXPECT_TRUE(readPlainFrame(stream, 1));
@@ -97,9 +99,11 @@ TEST(SimHostMisbehaviourTest, SlowRepliesHoldUpNoOtherClient) {
     slow.send("cgc");
     for (int i = 0; i < 3; ++i)
         EXPECT_TRUE(readPlainFrame(stream, 1));
-    EXPECT_LT(now() - asked, 0.35);
+    // The frames came while the reply was still held back.
+    pollfd reply{slow.fd(), POLLIN, 0};
+    EXPECT_EQ(0, poll(&reply, 1, 0));
     EXPECT_EQ(u16(1) + u16(7), slow.receive(4));
-    EXPECT_GE(now() - asked, 0.38);
+    EXPECT_GE(now() - asked, 0.95);
     EXPECT_EQ("\"ok\"", slow.command("[\"want_cameras\",[\"cam1\"]]"));
 }
 
@@ -131,12 +135,11 @@ TEST(SimHostMisbehaviourTest, AClientThatNeverReadsCannotHoldUpTheHost) {
     for (int i = 0; i < 500; ++i)
         acknowledgements += std::string("i\x02", 2);
     greedy.send("fc" + u16(0) + "i\x01" + acknowledgements);
+    // A host held up by the greedy client would never answer the others.
     for (int i = 0; i < 10; ++i) {
         HostClient other(host.port());
-        const double asked = now();
         other.send("cgc");
         EXPECT_EQ(u16(1) + u16(7), other.receive(4));
-        EXPECT_LT(now() - asked, 1.0);
         greedy.send(acknowledgements);
     }
 }
@@ -157,7 +160,7 @@ TEST(SimHostMisbehaviourTest, ClientsBeyondTheLimitAreTurnedAway) {
     std::string answer;
     // The host frees the slot only once it has seen the close, so a new client may be turned away
     // a few times first.
-    for (int attempt = 0; attempt < 100 && answer.empty(); ++attempt) {
+    for (int attempt = 0; attempt < 1000 && answer.empty(); ++attempt) {
         if (attempt > 0)
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         HostClient later(host.port());

@@ -16,6 +16,9 @@ using namespace BhDovraProtocol;
 namespace {
 
 const char* const kProgram = SIMHOST_PROGRAM;
+/// How many frames a test reads at most while waiting for the host to act on what it was sent: the
+/// frames already on their way when it did are read first, however many a loaded machine let pile up.
+constexpr int kMoreFrames = 600;
 
 float floatAt(const std::string& bytes, size_t at) {
     uint32_t bits = 0;
@@ -202,6 +205,10 @@ TEST(SimHostStreamsTest, TheRealtimeStreamCarriesPrefixTimecodeAndGlobsOfEveryCa
         }
     }
     EXPECT_GT(globs, 10);
+    // The monitors answer in the frame after the host has read the requests; on a loaded machine the
+    // frames read so far may all have been made before that.
+    for (int i = 0; i < kMoreFrames && (realtime.events.maskLists < 0 || realtime.events.stateCount < 0); ++i)
+        ASSERT_TRUE(realtime.read(frame));
     EXPECT_EQ(3, realtime.events.maskLists);
     EXPECT_EQ(3, realtime.events.stateCount);
     EXPECT_NE(realtime.events.texts.end(), std::find(realtime.events.texts.begin(), realtime.events.texts.end(),
@@ -209,7 +216,7 @@ TEST(SimHostStreamsTest, TheRealtimeStreamCarriesPrefixTimecodeAndGlobsOfEveryCa
 
     realtime.client.send("t" + u16(1) + u16(200));
     realtime.client.send("m" + framed("[\"camera\",2,[\"change_setting\",\"gain\",9]]"));
-    for (int i = 0; i < 10 && realtime.events.settings.empty(); ++i)
+    for (int i = 0; i < kMoreFrames && realtime.events.settings.empty(); ++i)
         ASSERT_TRUE(realtime.read(frame));
     EXPECT_EQ(std::vector<std::string>{"1 200"}, realtime.events.thresholds);
     EXPECT_EQ(std::vector<std::string>{"2 gain 4.000000"}, realtime.events.settings);
@@ -228,7 +235,7 @@ TEST(SimHostStreamsTest, AllHostsOfOneProgramMakeTheirFramesInStep) {
     ASSERT_TRUE(second.read(b));
     long fa = framesOf(a.timecode, 30);
     long fb = framesOf(b.timecode, 30);
-    for (int i = 0; i < 30 && fa != fb; ++i) {
+    for (int i = 0; i < kMoreFrames && fa != fb; ++i) {
         if (fa < fb) {
             ASSERT_TRUE(first.read(a));
             fa = framesOf(a.timecode, 30);
@@ -278,14 +285,15 @@ TEST(SimHostStreamsTest, TheLiveFeatureStreamSendsTheSelectedCamerasImageAndWhat
     }
 
     client.send(std::string("i\0", 2) + "t" + u16(0) + u16(250));
-    for (int i = 0; i < 60 && (reader.changes.empty() || reader.segmentCount > 0 || reader.globCount != 0); ++i)
+    for (int i = 0; i < kMoreFrames && (reader.changes.empty() || reader.segmentCount > 0 || reader.globCount != 0);
+         ++i)
         ASSERT_TRUE(reader.readUntilSegments());
     EXPECT_EQ(std::vector<std::string>{"threshold 0 250"}, reader.changes);
     EXPECT_EQ(0, reader.segmentCount);
     EXPECT_EQ(0, reader.globCount);
 
     client.send("m" + framed("[\"camera\",0,[\"add_rectangular_mask\",{\"x1\":0,\"y1\":0,\"x2\":100,\"y2\":100}]]"));
-    for (int i = 0; i < 60 && reader.maskCount != 1; ++i)
+    for (int i = 0; i < kMoreFrames && reader.maskCount != 1; ++i)
         ASSERT_TRUE(reader.readUntilSegments());
     EXPECT_EQ(1, reader.maskCount);
 }

@@ -215,8 +215,8 @@ int closedPort() {
     if (fd >= 0 && bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
         getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
         port = ntohs(address.sin_port);
-    if (fd >= 0)
-        close(fd);
+    // The socket stays bound, never listening, for the rest of the process: a released port could
+    // be handed to a listener of a test running at the same time.
     return port;
 }
 

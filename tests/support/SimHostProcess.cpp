@@ -87,7 +87,7 @@ SimHostProcess::SimHostProcess(const std::string& program, const std::vector<std
 
     std::string lines;
     const std::string listening = "listening on 127.0.0.1:";
-    const double end = now() + 5.0;
+    const double end = now() + kStartSeconds;
     while (static_cast<int>(ports.size()) < hosts && now() < end) {
         pollfd entry{output[0], POLLIN, 0};
         if (poll(&entry, 1, 100) <= 0)
@@ -184,7 +184,7 @@ HostClient::HostClient(int port) {
         ADD_FAILURE() << "cannot connect to port " << port;
         return;
     }
-    timeval timeout{2, 0};
+    timeval timeout{kReplySeconds, 0};
     setsockopt(socket, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
     const int on = 1;
     setsockopt(socket, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);

@@ -8,11 +8,16 @@
 
 namespace simhosttest {
 
+/// How long the program may take to start listening, and a reply or stream data to come: generous,
+/// for a loaded machine and sanitizer builds; only a failing test waits that long.
+constexpr int kStartSeconds = 30;
+constexpr int kReplySeconds = 10;
+
 /// The simulated host program started with the given options; its standard error goes to a file
 /// that errors() reads. The program is ended (SIGTERM, then SIGKILL) on destruction.
 class SimHostProcess {
 public:
-    /// Starts program with options and waits up to 5 seconds for one listening line per host.
+    /// Starts program with options and waits up to kStartSeconds for one listening line per host.
     SimHostProcess(const std::string& program, const std::vector<std::string>& options, int hosts = 1);
     ~SimHostProcess();
     SimHostProcess(const SimHostProcess&) = delete;
@@ -23,7 +28,7 @@ public:
     /// Everything the program wrote to standard error so far.
     std::string errors() const;
     /// Waits up to seconds for text to appear on standard error.
-    bool awaitError(const std::string& text, double seconds = 2.0) const;
+    bool awaitError(const std::string& text, double seconds = kReplySeconds) const;
     /// Ends the program; its exit status, or -1 when it did not exit by itself within seconds.
     int stop(double seconds = 5.0);
 
@@ -42,7 +47,7 @@ struct ProgramRun {
 };
 ProgramRun runProgram(const std::string& program, const std::vector<std::string>& options);
 
-/// A blocking TCP client of 127.0.0.1 whose reads give up after 2 seconds.
+/// A blocking TCP client of 127.0.0.1 whose reads give up after kReplySeconds without data.
 class HostClient {
 public:
     explicit HostClient(int port);
@@ -53,7 +58,7 @@ public:
     int fd() const { return socket; }
     bool connected() const { return socket >= 0; }
     void send(const std::string& bytes);
-    /// Exactly n bytes, or fewer when the connection ends or 2 seconds pass without data.
+    /// Exactly n bytes, or fewer when the connection ends or kReplySeconds pass without data.
     std::string receive(size_t n);
     /// What arrives within seconds.
     std::string receiveFor(double seconds);
@@ -64,7 +69,7 @@ public:
     std::string command(const std::string& text);
     /// Reads a framed message: its text, "<no message>" when none comes.
     std::string message();
-    /// True when the host has closed the connection (end of stream within 2 seconds).
+    /// True when the host has closed the connection (end of stream within kReplySeconds).
     bool closedByHost();
 
 private:

@@ -74,10 +74,12 @@ LoopbackListener listenOnLoopback() {
 }
 
 int closedLoopbackPort() {
-    ScopedFd fd(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    // The socket stays bound, never listening, for the rest of the process: a released port could
+    // be handed to a listener of a test running at the same time.
+    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     const sockaddr_in address = loopbackAddress(0);
-    EXPECT_EQ(0, bind(fd.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address));
-    return boundPort(fd.get());
+    EXPECT_EQ(0, bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address));
+    return boundPort(fd);
 }
 
 Connection connectOverLoopback() {

@@ -35,7 +35,7 @@ struct LoopbackListener {
 /// Listens on 127.0.0.1, port chosen by the system; fails the current test when it can't.
 LoopbackListener listenOnLoopback();
 
-/// A port of 127.0.0.1 on which nothing listens (bound once, then released).
+/// A port of 127.0.0.1 on which nothing listens: bound and kept, so that no other socket takes it.
 int closedLoopbackPort();
 
 /// Two ends of one connection.

@@ -411,6 +411,9 @@ TEST_F(BtSocketIOTest, SendAllResumesASendCutShortBySignals) {
             for (int i = 0; i < 3; ++i) {
                 sleepSeconds(0.02);
                 pthread_kill(sender, SIGUSR1);
+                // A signal sent while the last one is still pending would merge with it.
+                for (const double end = nowSeconds() + 10.0; InterruptingSignal::count() <= i && nowSeconds() < end;)
+                    sleepSeconds(0.001);
             }
             received = receiveBytes(connection.server.get(), message.size());
         });

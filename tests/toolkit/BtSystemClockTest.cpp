@@ -7,12 +7,16 @@
 
 namespace {
 
+// The bounds come from the fine real-time clock: time() reads a coarse copy that can lag it by a
+// clock tick, and so be a second behind just after a second begins.
 TEST(BtSystemClockTest, WallClockIsTheTimeSinceTheEpoch) {
-    const std::time_t before = std::time(nullptr);
+    timespec before;
+    timespec after;
+    clock_gettime(CLOCK_REALTIME, &before);
     const BtWallTime now = BtWallClock();
-    const std::time_t after = std::time(nullptr);
-    EXPECT_GE(now.seconds, before - 1);
-    EXPECT_LE(now.seconds, after);
+    clock_gettime(CLOCK_REALTIME, &after);
+    EXPECT_GE(now.seconds, before.tv_sec);
+    EXPECT_LE(now.seconds, after.tv_sec);
     EXPECT_GE(now.microseconds, 0);
     EXPECT_LE(now.microseconds, 999999);
 }

@@ -52,7 +52,8 @@ struct FullPipe {
     int writeEnd() const { return fd[1]; }
 };
 
-// SIGALRM after the given microseconds, with a handler that does nothing; undone at the end.
+// SIGALRM after the given microseconds and again at that interval, so that one lands in the wait
+// however late the wait starts; the handler does nothing. Undone at the end.
 struct AlarmAfter {
     struct sigaction previous{};
     explicit AlarmAfter(int microseconds) {
@@ -61,6 +62,7 @@ struct AlarmAfter {
         EXPECT_EQ(sigaction(SIGALRM, &action, &previous), 0);
         itimerval timer{};
         timer.it_value.tv_usec = microseconds;
+        timer.it_interval.tv_usec = microseconds;
         EXPECT_EQ(setitimer(ITIMER_REAL, &timer, nullptr), 0);
     }
     ~AlarmAfter() {
