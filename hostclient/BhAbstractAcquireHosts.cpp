@@ -349,8 +349,7 @@ bool BhAbstractAcquireHosts::read(std::istream& in, std::ostream& notes) {
     if (in.peek() == static_cast<unsigned char>(kFileId[0])) {
         const BtExceptionHandler::Message* before = BtGlobalExceptionHandler.top();
         BtReadDataFileHeader(in, kFileId, BtGlobalExceptionHandler, kFileVersion);
-        const BtExceptionHandler::Message* newest = BtGlobalExceptionHandler.top();
-        if (newest != nullptr && newest != before && newest->isError()) {
+        if (BtGlobalExceptionHandler.errorAddedSince(before)) {
             return false;
         }
     }

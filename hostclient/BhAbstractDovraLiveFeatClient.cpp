@@ -51,11 +51,6 @@ public:
     BhAbstractDovraLiveFeatClient::ImageBuffer image;
 };
 
-// True when the operation since before was taken pushed an error; one the caller left does not count.
-bool pushedError(const BtExceptionHandler& status, const BtExceptionHandler::Message* before) {
-    return status.top() != before && status.top() != nullptr && status.top()->isError();
-}
-
 } // namespace
 
 BhAbstractDovraLiveFeatClient::BhAbstractDovraLiveFeatClient() {
@@ -146,7 +141,7 @@ bool BhAbstractDovraLiveFeatClient::readHostFrame(BhIPHost::Host& record, int ho
     const BtExceptionHandler::Message* before = status.top();
     const BtNullable<int> kept =
         BhDovraProtocol::readLiveFeatFrame(socket, readBuffer, segments, max, builder, timecode, hostEvents, status);
-    if (pushedError(status, before)) {
+    if (status.errorAddedSince(before)) {
         status.addError("Unable to read segments.");
         allocator.releaseSocket(socket);
         outOfStep = true;

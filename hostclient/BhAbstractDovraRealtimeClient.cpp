@@ -19,16 +19,6 @@ constexpr double kMicrosecondsPerSecond = 1000000.0;
 // The receipt-gap tolerance is this many seconds at one frame per second.
 constexpr float kReceiptGapFactor = 0.6f;
 
-// True when the operation that ran since before was taken pushed an error: an error that the caller
-// left on the handler does not count as a new failure.
-bool pushedError(const BtExceptionHandler& status, const BtExceptionHandler::Message* before) {
-    return status.top() != before && status.top() != nullptr && status.top()->isError();
-}
-
-bool newestIsError(const BtExceptionHandler& status) {
-    return status.top() != nullptr && status.top()->isError();
-}
-
 int64_t clockTicks(BtClockInterface& wallClock, long ticksPerSecond) {
     const BtWallTime now = wallClock.now();
     return now.seconds * ticksPerSecond + static_cast<int64_t>(now.microseconds) * ticksPerSecond / 1000000;
@@ -68,7 +58,7 @@ bool BhAbstractDovraRealtimeClient::_initialProtocol(RealtimeClientIPHostInterfa
         status.addError("Unable to start realtime connection.");
         return false;
     }
-    if (newestIsError(BtGlobalExceptionHandler))
+    if (BtGlobalExceptionHandler.newestIsError())
         return false;
     if (!hosts.setupWantedCameras(status))
         return false;
@@ -121,7 +111,7 @@ bool BhAbstractDovraRealtimeClient::_initialProtocol(RealtimeClientIPHostInterfa
                 const BtExceptionHandler::Message* before = status.top();
                 const bool supplier = timecodeHost.isNull;
                 hosts.writeByte(i, supplier ? kSupplyTimecodeByte : kNoTimecodeByte, status);
-                if (pushedError(status, before))
+                if (status.errorAddedSince(before))
                     return false;
                 if (supplier)
                     timecodeHost = i;
@@ -180,7 +170,7 @@ bool BhAbstractDovraRealtimeClient::readFrameData(BtDArray<GlobList>& globs, int
         GlobList& list = globs[camera - 1];
         const BtExceptionHandler::Message* before = status.top();
         readGlobList(list, camera, status);
-        if (pushedError(status, before)) {
+        if (status.errorAddedSince(before)) {
             status.addError("Unable to read globlist.");
             return false;
         }

@@ -50,12 +50,6 @@ int firstUnwritableCamera(const BtDArray<BhCameraMasksData::Camera>& cameras, Bt
     return -1;
 }
 
-// True when the call that began when the handler's newest message was before pushed an error.
-bool errorPushedSince(const BtExceptionHandler& handler, const BtExceptionHandler::Message* before) {
-    const BtExceptionHandler::Message* newest = handler.top();
-    return newest != nullptr && newest != before && newest->isError();
-}
-
 // Reads the current CAMERA section into camera; false when its name is no identifier.
 bool readCamera(BhScanner& scanner, BhCameraMasksData::Camera& camera, BtExceptionHandler& handler) {
     if (scanner.has(kNameTag)) {
@@ -156,7 +150,7 @@ bool BhWriteCameraMasksFile(const BtDArray<BhCameraMasksData::Camera>& cameras, 
 void BhReadCameraMasks(BtDArray<BhCameraMasksData::Camera>& cameras, std::istream& in, BtExceptionHandler& handler) {
     const BtExceptionHandler::Message* before = handler.top();
     BtReadDataFileHeader(in, kCameraMasksFileId, handler, kCameraMasksFileVersion);
-    if (errorPushedSince(handler, before)) {
+    if (handler.errorAddedSince(before)) {
         return;
     }
     BhScanner scanner(in);

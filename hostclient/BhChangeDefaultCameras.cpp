@@ -40,8 +40,7 @@ bool BhIPHost::changeDefaultCameras(const BtDArray<BtStr>& names, BtExceptionHan
     const BtExceptionHandler::Message* before = BtGlobalExceptionHandler.top();
     if (!initialise(handler))
         return false;
-    const BtExceptionHandler::Message* newest = BtGlobalExceptionHandler.top();
-    if (newest != nullptr && newest != before && newest->isError())
+    if (BtGlobalExceptionHandler.errorAddedSince(before))
         return false;
     if (!connectSockets(handler))
         return false;

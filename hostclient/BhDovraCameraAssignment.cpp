@@ -15,10 +15,6 @@ namespace {
 
 constexpr char kNotConfigured[] = "The camera hosts are not configured for the requested cameras.";
 
-bool hasErrorOnTop(const BtExceptionHandler& status) {
-    return status.top() != nullptr && status.top()->isError();
-}
-
 // A null or empty entry of a wanted list stands for any camera of the host.
 bool isOpen(const BtStr& name) { return name.isNull() || name.length() == 0; }
 
@@ -71,7 +67,7 @@ BtStr changeDefaultCamerasMessage(const BtDArray<BtStr>& names, BtExceptionHandl
 void configureHostsForCameras(int mode, HostsInterface& hosts, const BtDArray<BtStr>& wanted,
                               BtExceptionHandler& status) {
     const HostCameraLists lists = assignCamerasToHosts(mode, hosts, wanted, status);
-    if (!hasErrorOnTop(status))
+    if (!status.newestIsError())
         hosts.applyCameraLists(lists, status);
 }
 
@@ -99,13 +95,13 @@ HostCameraLists assignCamerasToHosts(int mode, HostsInterface& hosts, const BtDA
                 slice.append(wanted[next + i]);
             next += count;
             configureHost(mode, hosts, slice, lists[h], h, status);
-            if (hasErrorOnTop(status))
+            if (status.newestIsError())
                 break;
         }
     } else {
         BtAddError(status, kNotConfigured);
     }
-    if (hasErrorOnTop(status))
+    if (status.newestIsError())
         return HostCameraLists();
     return lists;
 }
@@ -130,7 +126,7 @@ void configureHost(int mode, HostsInterface& hosts, const BtDArray<BtStr>& wante
         return;
     }
     const BtDArray<BtStr> hostNames = hosts.cameraNames(h, status);
-    if (hasErrorOnTop(status))
+    if (status.newestIsError())
         return;
     if (alreadyServed(hostNames, wanted))
         return;

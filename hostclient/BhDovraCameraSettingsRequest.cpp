@@ -32,10 +32,6 @@ private:
     BtExceptionHandler* status;
 };
 
-bool hasErrorOnTop(const BtExceptionHandler& status) {
-    return status.top() != nullptr && status.top()->isError();
-}
-
 }  // namespace
 
 bool readSettings(CameraArrayBuilder& builder, ReadWriteInterface& readWrite, BtExceptionHandler& status) {
@@ -56,7 +52,7 @@ bool readSettings(CameraArrayBuilder& builder, ReadWriteInterface& readWrite, Bt
         BtAddError(status, "Socket read error");
         return false;
     }
-    if (status.top() != before && hasErrorOnTop(status))
+    if (status.errorAddedSince(before))
         return false;
     text[n] = '\0';
     const char* cursor = text.get();

@@ -9,17 +9,12 @@ namespace BhDovraProtocol {
 
 namespace {
 
-// True when the read since before was taken pushed an error; one the caller left does not count.
-bool pushedError(const BtExceptionHandler& status, const BtExceptionHandler::Message* before) {
-    return status.top() != before && status.top() != nullptr && status.top()->isError();
-}
-
 bool readExact(BhSocketInterface& socket, BtDArray<unsigned char>& readBuffer, int n, BtExceptionHandler& status) {
     if (readBuffer.size < n)
         readBuffer.setSize(n);
     const BtExceptionHandler::Message* before = status.top();
     readFully(socket, readBuffer.items, n, status);
-    return !pushedError(status, before);
+    return !status.errorAddedSince(before);
 }
 
 BtNullable<int> readSegments(BhSocketInterface& socket, int n, BtDArray<unsigned char>& readBuffer,
@@ -36,7 +31,7 @@ BtNullable<int> readSegments(BhSocketInterface& socket, int n, BtDArray<unsigned
     if (n > kept) {
         const BtExceptionHandler::Message* before = status.top();
         skipBytes(socket, kSegmentBytes * (n - kept), status);
-        if (pushedError(status, before))
+        if (status.errorAddedSince(before))
             return BtNullable<int>();
     }
     const unsigned char* p = readBuffer.items;
@@ -108,7 +103,7 @@ bool readHeaderFrame(BhSocketInterface& socket, BtDArray<unsigned char>& readBuf
                 return corrupt(status);
             const BtExceptionHandler::Message* before = status.top();
             readFully(socket, image.buffer(), bytes, status);
-            if (pushedError(status, before))
+            if (status.errorAddedSince(before))
                 return false;
         }
     }

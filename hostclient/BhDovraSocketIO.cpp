@@ -28,10 +28,6 @@ bool writePrefixed(BhSocketInterface& socket, unsigned char prefix, const BtStr&
     return writeAll(socket, &prefix, 1) && writeLengthPrefixed(socket, text);
 }
 
-bool hasErrorOnTop(const BtExceptionHandler& status) {
-    return status.top() != nullptr && status.top()->isError();
-}
-
 }  // namespace
 
 bool readSocketBytes(BhSocketInterface& socket, void* buffer, int n) {
@@ -80,7 +76,7 @@ void skipBytes(BhSocketInterface& socket, int n, BtExceptionHandler& status) {
         // not leave the rest of the bytes in the stream.
         const BtExceptionHandler::Message* before = status.top();
         readFully(socket, chunk, count, status);
-        if (status.top() != before && hasErrorOnTop(status))
+        if (status.errorAddedSince(before))
             return;
         n -= count;
     }

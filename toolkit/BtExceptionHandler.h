@@ -86,6 +86,11 @@ public:
     bool hasMessages() const { return newest != nullptr; }
     /// True when a newest message exists and is a warning.
     bool newestIsWarning() const { return newest != nullptr && newest->isWarning(); }
+    /// True when a newest message exists and is an error.
+    bool newestIsError() const { return newest != nullptr && newest->isError(); }
+    /// True when a message came since the newest one was before (a top() taken earlier) and the
+    /// newest is an error: an error already held then does not count.
+    bool errorAddedSince(const Message* before) const { return newest.get() != before && newestIsError(); }
 
     /// No messages: prints nothing and returns false. Otherwise prints the chain wrapped at 70
     /// columns under "ERROR: " or "WARNING: " (by the newest message, see BtPrintMessageChain),

@@ -31,6 +31,21 @@ TEST(BtExceptionHandlerTest, NewHandlerIsEmpty) {
     EXPECT_FALSE(h.hasMessages());
     EXPECT_EQ(h.top(), nullptr);
     EXPECT_FALSE(h.newestIsWarning());
+    EXPECT_FALSE(h.newestIsError());
+    EXPECT_FALSE(h.errorAddedSince(nullptr));
+}
+
+TEST(BtExceptionHandlerTest, OnlyAnErrorAddedSinceCounts) {
+    BtExceptionHandler h;
+    h.addError("left by an earlier call");
+    const BtExceptionHandler::Message* before = h.top();
+    EXPECT_TRUE(h.newestIsError());
+    EXPECT_FALSE(h.errorAddedSince(before));
+    h.addWarning("tolerated");
+    EXPECT_FALSE(h.newestIsError());
+    EXPECT_FALSE(h.errorAddedSince(before));
+    h.addError("this call failed");
+    EXPECT_TRUE(h.errorAddedSince(before));
 }
 
 TEST(BtExceptionHandlerTest, PushesNewestFirstWithTheirKinds) {
