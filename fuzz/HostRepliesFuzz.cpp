@@ -305,11 +305,7 @@ public:
         BhIPHost::closeHostSocket(record);
         if (!read)
             return BtNullable<BtDArray<BtStr> >();
-        BtDArray<BtStr> names;
-        names.resize(cameras.size);
-        for (int i = 0; i < cameras.size; ++i)
-            names[i] = cameras[i].name;
-        return names;
+        return BhCameraNames(cameras);
     }
     void closeSockets() override { own->closeSockets(); }
 

@@ -6,3 +6,11 @@ namespace BhDovraProtocol {
 bool CameraSetting::hasName(const std::string& other) const { return name == other; }
 
 }  // namespace BhDovraProtocol
+
+BtDArray<BtStr> BhCameraNames(const BtDArray<BhCameraSettings>& cameras) {
+    BtDArray<BtStr> names;
+    names.resize(cameras.size);
+    for (int i = 0; i < cameras.size; ++i)
+        names[i] = cameras[i].name;
+    return names;
+}

@@ -4,6 +4,7 @@
 #include <cfloat>
 #include <string>
 
+#include "toolkit/BtDArray.h"
 #include "toolkit/BtGlobImageRegion.h"
 #include "toolkit/BtStr.h"
 #include "toolkit/BtVec.h"
@@ -45,3 +46,6 @@ struct BhCameraSettings {
     BtGlobImageRegion acquireImageRegion;
     bool disabled = false;
 };
+
+/// The cameras' names, in their order.
+BtDArray<BtStr> BhCameraNames(const BtDArray<BhCameraSettings>& cameras);

@@ -27,10 +27,7 @@ public:
         BtDArray<BhCameraSettings> cameras;
         BhDovraProtocol::BasicCameraArrayBuilder<BtDArray<BhCameraSettings> > builder(cameras);
         hosts->hostSettings(record, builder, status);
-        names.resize(cameras.size);
-        for (int i = 0; i < cameras.size; ++i)
-            names[i] = cameras[i].name;
-        return names;
+        return BhCameraNames(cameras);
     }
 
     bool speaksConfigProtocol(int host) override {

@@ -59,11 +59,7 @@ BtNullable<BtDArray<BtStr> > BhIPHost::AvailableCameraFindingTaskHostSet::camera
     BhDovraProtocol::BasicCameraArrayBuilder<BtDArray<BhCameraSettings> > builder(cameras);
     if (!owner->hostSettings(owner->hosts[host], builder, dropped))
         return BtNullable<BtDArray<BtStr> >();
-    BtDArray<BtStr> names;
-    names.resize(cameras.size);
-    for (int i = 0; i < cameras.size; ++i)
-        names[i] = cameras[i].name;
-    return names;
+    return BhCameraNames(cameras);
 }
 
 void BhIPHost::AvailableCameraFindingTaskHostSet::closeSockets() { owner->closeSockets(); }

@@ -212,7 +212,7 @@ TEST(BhAvailableCameraFinderTest, AHostThatCannotBeReachedClosesTheOthers) {
     first.onConnection({expect(kFind), staySilent()});
     first.start();
     BhIPHost set;
-    const std::string unreachable = "127.0.0.1:" + std::to_string(closedPort());
+    const std::string unreachable = "127.0.0.1:" + std::to_string(sockettest::closedLoopbackPort());
     set.setHosts((first.hostText() + "," + unreachable).c_str(), 4000);
     set.hosts[0].capabilityFlags = kConfig;
     SteppedClock clock;

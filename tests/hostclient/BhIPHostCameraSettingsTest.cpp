@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/HostPeer.h"
+#include "tests/support/SocketTestSupport.h"
 #include "tests/support/HostScripts.h"
 
 namespace {
@@ -135,7 +136,7 @@ TEST(BhIPHostCameraSettingsTest, OneFailingHostMakesTheWholeResultNull) {
 
     BtVec<BhCameraSettings> flat(1);
     BhIPHost unreachable;
-    unreachable.setHosts(("127.0.0.1:" + std::to_string(closedPort())).c_str(), 4000);
+    unreachable.setHosts(("127.0.0.1:" + std::to_string(sockettest::closedLoopbackPort())).c_str(), 4000);
     unreachable.hosts[0].capabilityFlags = kSettings;
     BtGlobalExceptionHandler.clear();
     EXPECT_FALSE(unreachable.getCameraSettingsFlat(flat));

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/HostPeer.h"
+#include "tests/support/SocketTestSupport.h"
 #include "tests/support/HostWaitFakes.h"
 
 namespace {
@@ -77,7 +78,7 @@ TEST(BhIPHostConnectTest, ARefusedConnectClosesTheWholeSet) {
     HostPeer peer;
     peer.onConnection({});
     peer.start();
-    const int port = hosttest::closedPort();
+    const int port = sockettest::closedLoopbackPort();
     BhIPHost set;
     set.setHosts((peer.hostText() + ",3#cam,127.0.0.1:" + std::to_string(port)).c_str(), 4000);
     BtExceptionHandler handler;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/HostPeer.h"
+#include "tests/support/SocketTestSupport.h"
 #include "tests/support/HostWaitFakes.h"
 #include "toolkit/BtSystemSelector.h"
 
@@ -120,7 +121,7 @@ TEST(BhIPHostInitTest, ARefusedHostFailsFastAndLeavesEverythingClosed) {
     HostPeer never;
     never.onConnection({});
     never.start();
-    const int port = hosttest::closedPort();
+    const int port = sockettest::closedLoopbackPort();
     BhIPHost set;
     set.setHosts(("3#placeholder,127.0.0.1:" + std::to_string(port) + "," + never.hostText()).c_str(), 4000);
     BtExceptionHandler handler;

@@ -205,19 +205,4 @@ void HostPeer::serveConnection(int fd, int index, const std::vector<Step>& steps
         fail(where + "surplus bytes [" + printable(surplus) + "]");
 }
 
-int closedPort() {
-    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address = {};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    int port = 0;
-    if (fd >= 0 && bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-        getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
-        port = ntohs(address.sin_port);
-    // The socket stays bound, never listening, for the rest of the process: a released port could
-    // be handed to a listener of a test running at the same time.
-    return port;
-}
-
 } // namespace hosttest

@@ -96,7 +96,4 @@ private:
     std::string failureText;
 };
 
-/// A port of 127.0.0.1 on which nothing listens: bound and kept, so that no other socket takes it.
-int closedPort();
-
 } // namespace hosttest
