@@ -5,6 +5,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 jobs=$(nproc)
+# The X, Motif and GL libraries keep allocations for the whole run; see the file.
+export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
 bash scripts/install-deps.sh
 
 run_suite() {
