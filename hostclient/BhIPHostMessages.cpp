@@ -5,6 +5,7 @@
 
 #include "hostclient/BhDovraCommands.h"
 #include "hostclient/BhDovraConfigExchange.h"
+#include "hostclient/BhDovraEcho.h"
 #include "hostclient/BhDovraRealtimeMessageParser.h"
 #include "hostclient/BhDovraReplies.h"
 #include "hostclient/BhDovraSocketIO.h"
@@ -14,7 +15,11 @@
 
 namespace {
 
-void writeText(const BtStr& text) { fwrite(text.cStr(), 1, static_cast<size_t>(text.length()), stderr); }
+// A host's text, cut short when it is long.
+void writeText(const BtStr& text) {
+    const std::string echoed = BhDovraProtocol::echoedText(text);
+    fwrite(echoed.data(), 1, echoed.size(), stderr);
+}
 
 // An in-stream message on a descriptor that stays with its record.
 bool sendOnDescriptor(int fd, const BtStr& text) {
