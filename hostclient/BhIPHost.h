@@ -570,8 +570,9 @@ public:
     void sendMessageToRealtimeHosts(const BtStr& text);
     /// sendMessageToRealtimeHosts with the rectangular-masks monitor request.
     void enableRectangularMasksMonitor();
-    /// Host::sendLiveFeatMessage of text on every record; results are ignored.
-    void sendMessageToLiveFeatHosts(const BtStr& text);
+    /// Host::sendLiveFeatMessage of text on every record; false when one of them failed (the
+    /// records after it are still sent to).
+    bool sendMessageToLiveFeatHosts(const BtStr& text);
     /// ["camera",<index within the host>,text] as an in-stream message to the camera's record,
     /// whatever its flags; whether it was sent. False for a camera that no host holds.
     bool sendCameraMessage(int camera, const BtStr& text);

@@ -127,9 +127,13 @@ bool BhIPHost::Host::sendLiveFeatMessage(const BtStr& text) {
     return sendOnDescriptor(fd, text);
 }
 
-void BhIPHost::sendMessageToLiveFeatHosts(const BtStr& text) {
-    for (int i = 0; i < hosts.size; ++i)
-        hosts[i].sendLiveFeatMessage(text);
+bool BhIPHost::sendMessageToLiveFeatHosts(const BtStr& text) {
+    bool all = true;
+    for (int i = 0; i < hosts.size; ++i) {
+        if (!hosts[i].sendLiveFeatMessage(text))
+            all = false;
+    }
+    return all;
 }
 
 bool BhIPHost::sendCameraMessage(int camera, const BtStr& text) {
