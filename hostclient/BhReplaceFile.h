@@ -1,25 +1,12 @@
-// BhReplaceFile: saves a file's new contents without risking the old ones.
+// BhReplaceFile: the former name of BtReplaceFile, kept for callers not yet moved to it.
 #pragma once
 
 #include <string>
 
-#include "toolkit/BtStr.h"
+#include "toolkit/BtReplaceFile.h"
 
-/// The outcome of BhReplaceFile.
-enum class BhReplaceResult {
-    /// The file now holds exactly the new contents.
-    kReplaced,
-    /// The file is a directory or one the process may not write, or no temporary file could be
-    /// created next to it; nothing changed.
-    kNotOpened,
-    /// Writing, flushing, closing or renaming the temporary file failed; it has been removed and
-    /// the file is as it was.
-    kNotWritten,
-};
+using BhReplaceResult = BtReplaceResult;
 
-/// Writes contents to a new temporary file in the directory of path, flushes it to the disk,
-/// closes it and renames it over path, so that at every moment path holds either its old
-/// contents or the new ones. An existing file keeps its permission bits (and, where allowed,
-/// its owner); a new one gets 0666 less the umask. When path is a symbolic link the file it
-/// leads to is replaced and the link stays.
-BhReplaceResult BhReplaceFile(const BtStr& path, const std::string& contents);
+inline BhReplaceResult BhReplaceFile(const BtStr& path, const std::string& contents) {
+    return BtReplaceFile(path, contents);
+}
