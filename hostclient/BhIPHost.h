@@ -146,7 +146,9 @@ public:
         /// the u16 camera count and sets numCameras to it, then reads that many u16 thresholds.
         /// Every read of a socket host waits at most kThresholdsReplySeconds (the descriptor's
         /// receive time-out is put back afterwards). False when a write fails, the count can't be
-        /// read or a value can't be read; thresholds is replaced only when all values arrived.
+        /// read or a value can't be read; thresholds is replaced only when all values arrived. A
+        /// count above BhDovraProtocol::kMaxCamerasPerHost is refused (with an error on handler)
+        /// before numCameras changes.
         bool readThresholds(BtExceptionHandler* handler);
         /// The client-config command ["get_thresholds"] (reply awaited 10 seconds); thresholds
         /// becomes the values of its result reply. False on a null reply or one that is not a
@@ -198,7 +200,7 @@ public:
         bool getCircularMasks(BtDArray<BtDArray<BhCircularMask> >& masks, int base, BtExceptionHandler& handler);
 
     private:
-        bool readThresholdValues();
+        bool readThresholdValues(BtExceptionHandler* handler);
     };
 
     /// BhDovraProtocol::ReadWriteInterface over one record: the record's read and write, both
