@@ -558,7 +558,7 @@ public:
     /// "enable_livefeat_messages", reply awaited 10 seconds); "ok" sets the record's
     /// realtimeMessages or liveFeatMessages. Any other reply writes "Host: <text> does not support
     /// realtime messages.\n" (or livefeat) to the error stream, after "Unknown response: <reply>\n"
-    /// unless it is the unsupported reply. No reply writes "Socket error reading response\n" and
+    /// unless it is the unsupported reply (the reply as BhDovraProtocol::echoedText gives it). No reply writes "Socket error reading response\n" and
     /// gives false at once. True when every record asked replied.
     bool checkMessageSupport(MessageKind kind);
     /// checkMessageSupport for realtime messages.
@@ -570,8 +570,9 @@ public:
     void sendMessageToRealtimeHosts(const BtStr& text);
     /// sendMessageToRealtimeHosts with the rectangular-masks monitor request.
     void enableRectangularMasksMonitor();
-    /// Host::sendLiveFeatMessage of text on every record; results are ignored.
-    void sendMessageToLiveFeatHosts(const BtStr& text);
+    /// Host::sendLiveFeatMessage of text on every record; false when one of them failed (the
+    /// records after it are still sent to).
+    bool sendMessageToLiveFeatHosts(const BtStr& text);
     /// ["camera",<index within the host>,text] as an in-stream message to the camera's record,
     /// whatever its flags; whether it was sent. False for a camera that no host holds.
     bool sendCameraMessage(int camera, const BtStr& text);
@@ -579,8 +580,10 @@ public:
     /// without liveFeatMessages).
     bool sendLiveFeatCameraMessage(int camera, const BtStr& text);
     /// Host::readFramePrefixes on every record that is not disabled and has realtimeMessages, in
-    /// index order, each message going to receiver with the record's index. At the first failure
-    /// pushes "Error reading frame prefix." and gives false; later records are not read.
+    /// index order, each message going to receiver with the record's index; a message that is not
+    /// recognised writes "Got unknown message: <text>\n" to the error stream, the text as
+    /// BhDovraProtocol::echoedText gives it. At the first failure pushes "Error reading frame
+    /// prefix." and gives false; later records are not read.
     bool readFramePrefix(RealtimeMessageHandlerInterface& receiver, BtExceptionHandler& handler);
 
     /// The camera settings of record into builder: false at once, without a message, for a record

@@ -370,6 +370,7 @@ ChildOutcome RunInDisplayChild(const std::function<void(DisplayChild&)>& body, i
             static char* argv[] = {name, nullptr};
             int argc = 1;
             DisplayChild child;
+            XtToolkitInitialize();
             child.context = XtCreateApplicationContext();
             XtAppSetFallbackResources(child.context, const_cast<String*>(kProgramFallbackResources));
             child.display = XtOpenDisplay(child.context, nullptr, name, "Rigvista", nullptr, 0, &argc, argv);
@@ -378,6 +379,17 @@ ChildOutcome RunInDisplayChild(const std::function<void(DisplayChild&)>& body, i
             child.shell = XtVaAppCreateShell("testShell", "Rigvista", topLevelShellWidgetClass, child.display,
                                              XmNwidth, 200, XmNheight, 100, nullptr);
             body(child);
+            fflush(stdout);
+            return "survived";
+        },
+        timeoutSeconds);
+}
+
+ChildOutcome RunInPlainChild(const std::function<void()>& body, int timeoutSeconds) {
+    return ForkChild(
+        [&body]() -> std::string {
+            dup2(STDERR_FILENO, STDOUT_FILENO);
+            body();
             fflush(stdout);
             return "survived";
         },

@@ -24,6 +24,8 @@
 //   builds a shell and runs the body there; its standard output and error come back together.
 //   The child must not touch the parent's widgets or display.
 // - Lock keys are switched off again after each test.
+// - Register a GUI suite with rigvista_gui_test_suite (tests/CMakeLists.txt): its tests then take
+//   turns on the display, whose pointer, focus and lock keys every test shares.
 #pragma once
 
 #include <functional>
@@ -144,5 +146,8 @@ struct DisplayChild {
 /// Runs body in a forked child with its own display (the program's fallback resources loaded);
 /// the outcome's errors hold the child's standard output and error together.
 ChildOutcome RunInDisplayChild(const std::function<void(DisplayChild&)>& body, int timeoutSeconds = 20);
+/// Runs body in a forked child without a display of its own (for code that needs none); the
+/// outcome's errors hold the child's standard output and error together.
+ChildOutcome RunInPlainChild(const std::function<void()>& body, int timeoutSeconds = 20);
 /// Whether the outcome is an abort (SIGABRT) whose output contains text.
 bool AbortedWith(const ChildOutcome& outcome, const std::string& text);

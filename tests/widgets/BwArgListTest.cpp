@@ -2,18 +2,16 @@
 #include <functional>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "tests/support/ChildProcess.h"
 #include "widgets/BwArgList.h"
 #include "widgets/BwVarArgs.h"
 #include "widgets/BwXmStr.h"
 
 // X headers last (see widgets/BwX11.h).
-#include "widgets/BwMotif.h"
+#include "tests/support/XtTestApp.h"
 
 namespace {
 
@@ -39,20 +37,6 @@ void expectArgs(const BwArgList& list, const std::vector<ExpectedArg>& expected)
 }
 
 Widget fakeWidget(long n) { return reinterpret_cast<Widget>(n); }
-
-// Runs body in a child whose standard output joins its error stream.
-ChildOutcome runAborting(const std::function<void()>& body) {
-    return ForkChild([&body] {
-        dup2(STDERR_FILENO, STDOUT_FILENO);
-        body();
-        return std::string("survived");
-    });
-}
-
-bool abortedWith(const ChildOutcome& outcome, const std::string& text) {
-    return !outcome.exited && !outcome.timedOut && outcome.code == SIGABRT &&
-           outcome.errors.find(text) != std::string::npos;
-}
 
 } // namespace
 
@@ -133,7 +117,7 @@ TEST(BwArgListTest, AnUnknownSideLetterAborts) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
-        EXPECT_TRUE(abortedWith(runAborting(c.body), "invalid direction\n"));
+        EXPECT_TRUE(AbortedWith(RunInPlainChild(c.body), "invalid direction\n"));
     }
 }
 
@@ -252,13 +236,13 @@ TEST(BwVarArgsTest, PairsArraysAndOtherArgsAppendInOrder) {
 }
 
 TEST(BwVarArgsTest, UseAfterReleaseAbortsWithTheMagicNumberMessage) {
-    const ChildOutcome outcome = runAborting([] {
+    const ChildOutcome outcome = RunInPlainChild([] {
         BwVarArgs args;
         args.initEmpty();
         args.release();
         args.push(XmNwidth, 1);
     });
-    EXPECT_TRUE(abortedWith(outcome, "ArgList has invalid magic number\n"));
+    EXPECT_TRUE(AbortedWith(outcome, "ArgList has invalid magic number\n"));
 }
 
 TEST(BwXmStrTest, HoldsCopiesAndConvertsBackToText) {
