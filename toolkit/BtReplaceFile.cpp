@@ -1,5 +1,5 @@
-// BhReplaceFile: temporary file, flush, close and rename.
-#include "hostclient/BhReplaceFile.h"
+// BtReplaceFile: temporary file, flush, close and rename.
+#include "toolkit/BtReplaceFile.h"
 
 #include <cerrno>
 #include <climits>
@@ -79,15 +79,15 @@ void copyAttributes(int fd, const BtStr& target) {
 
 }  // namespace
 
-BhReplaceResult BhReplaceFile(const BtStr& path, const std::string& contents) {
+BtReplaceResult BtReplaceFile(const BtStr& path, const std::string& contents) {
     BtStr target;
     if (!resolvedTarget(path, target)) {
-        return BhReplaceResult::kNotOpened;
+        return BtReplaceResult::kNotOpened;
     }
     // What could not be opened for writing in place is not replaced either.
     struct stat info;
     if (stat(target.cStr(), &info) == 0 && (S_ISDIR(info.st_mode) || access(target.cStr(), W_OK) != 0)) {
-        return BhReplaceResult::kNotOpened;
+        return BtReplaceResult::kNotOpened;
     }
     BtStr temporary;
     int fd = -1;
@@ -96,11 +96,11 @@ BhReplaceResult BhReplaceFile(const BtStr& path, const std::string& contents) {
         temporary.appendFormat(".tmp.%ld.%d", static_cast<long>(getpid()), attempt);
         fd = open(temporary.cStr(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST) {
-            return BhReplaceResult::kNotOpened;
+            return BtReplaceResult::kNotOpened;
         }
     }
     if (fd < 0) {
-        return BhReplaceResult::kNotOpened;
+        return BtReplaceResult::kNotOpened;
     }
     copyAttributes(fd, target);
     bool ok = writeAll(fd, contents) && fsync(fd) == 0;
@@ -108,7 +108,7 @@ BhReplaceResult BhReplaceFile(const BtStr& path, const std::string& contents) {
     ok = ok && rename(temporary.cStr(), target.cStr()) == 0;
     if (!ok) {
         unlink(temporary.cStr());
-        return BhReplaceResult::kNotWritten;
+        return BtReplaceResult::kNotWritten;
     }
-    return BhReplaceResult::kReplaced;
+    return BtReplaceResult::kReplaced;
 }

@@ -1,12 +1,12 @@
-// BhReplaceFile: saves a file's new contents without risking the old ones.
+// BtReplaceFile: saves a file's new contents without risking the old ones.
 #pragma once
 
 #include <string>
 
 #include "toolkit/BtStr.h"
 
-/// The outcome of BhReplaceFile.
-enum class BhReplaceResult {
+/// The outcome of BtReplaceFile.
+enum class BtReplaceResult {
     /// The file now holds exactly the new contents.
     kReplaced,
     /// The file is a directory or one the process may not write, a chain of symbolic links that
@@ -23,4 +23,4 @@ enum class BhReplaceResult {
 /// its owner); a new one gets 0666 less the umask. When path is a symbolic link the file at the
 /// end of its chain of links is replaced, or created when the link dangles, and the links stay; a
 /// chain that loops is not followed and nothing is written.
-BhReplaceResult BhReplaceFile(const BtStr& path, const std::string& contents);
+BtReplaceResult BtReplaceFile(const BtStr& path, const std::string& contents);
