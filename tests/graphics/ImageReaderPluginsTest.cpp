@@ -107,10 +107,7 @@ TEST(ImageReaderPluginsTest, APluginThatCannotBeUsedIsSkippedWithAWarningAndNeve
         ImageReaderPlugins registry;
         BtExceptionHandler status;
         registry.loadAll(status);
-        std::string expected = c.messages;
-        if (size_t at = expected.find('@'); at != std::string::npos)
-            expected.replace(at, 1, path);
-        EXPECT_EQ(expected, StatusText(status));
+        EXPECT_EQ(WithPath(c.messages, path), StatusText(status));
         ASSERT_EQ(1, registry.count());
         EXPECT_EQ(dir.plugins / "b.so", registry.plugin(0).path().cStr());
         EXPECT_EQ(c.log, dir.log());
@@ -183,10 +180,7 @@ TEST(ImageReaderPluginsTest, ReadAccessAndTimeStampCarryThePluginsMessages) {
         if (c.supported) {
             EXPECT_EQ(c.answer, answer);
         }
-        std::string expected = c.messages;
-        for (size_t at; (at = expected.find('@')) != std::string::npos;)
-            expected.replace(at, 1, c.path);
-        EXPECT_EQ(expected, StatusText(status));
+        EXPECT_EQ(WithPath(c.messages, c.path), StatusText(status));
     }
 
     BtExceptionHandler status;

@@ -12,3 +12,10 @@ inline std::string StatusText(const BtExceptionHandler& handler) {
         text = std::string(m->isError() ? "E:" : "W:") + m->text().cStr() + "\n" + text;
     return text;
 }
+
+/// text with every '@' replaced by path: expected status texts name the file they are about.
+inline std::string WithPath(std::string text, const std::string& path) {
+    for (size_t at = text.find('@'); at != std::string::npos; at = text.find('@', at + path.size()))
+        text.replace(at, 1, path);
+    return text;
+}
