@@ -1,6 +1,8 @@
 // BgMagickGuards: owners of MagickCore's records, for the files that talk to MagickCore directly.
 #pragma once
 
+// The deprecated part of MagickCore declares names of its own that this project uses.
+#define MAGICKCORE_EXCLUDE_DEPRECATED 1
 #include <magick/MagickCore.h>
 
 /// Destroys the image it holds (null allowed).
