@@ -11,6 +11,8 @@ packages=(
   libglu1-mesa-dev libfreetype-dev libmagickcore-6.q16-dev libtiff-dev fonts-liberation
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev xvfb xauth libxtst-dev xfonts-base
+  # ImageMagick's own converter makes and checks the image files of the image tests
+  imagemagick
 )
 
 missing=()
