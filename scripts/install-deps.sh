@@ -13,6 +13,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev xvfb xauth libxtst-dev xfonts-base locales
   # the X core Helvetica fonts the GL text of the X-font path is drawn with
   xfonts-75dpi
+  # ImageMagick's own converter makes and checks the image files of the image tests
+  imagemagick
 )
 
 missing=()
