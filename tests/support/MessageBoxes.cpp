@@ -1,4 +1,4 @@
-// MessageBoxes: finding the message boxes a test answers, and reading what they show.
+// MessageBoxes: finding the dialogs and message boxes a test answers, and reading what they show.
 #include "tests/support/MessageBoxes.h"
 
 #include "widgets/BwXmStr.h"
@@ -41,16 +41,19 @@ std::string MessageBoxText(Widget box) {
     return text;
 }
 
-Widget FindMessageBox(Widget parent, const char* name, const std::string& prefix) {
+Widget FindDialog(Widget parent, const char* name, const std::function<bool(Widget)>& accept) {
     if (parent == nullptr)
         return nullptr;
     for (Cardinal i = 0; i < parent->core.num_popups; ++i) {
-        Widget box = XtNameToWidget(parent->core.popup_list[i], name);
-        if (box != nullptr && XtIsManaged(box) && !box->core.being_destroyed &&
-            MessageBoxText(box).rfind(prefix, 0) == 0)
-            return box;
+        Widget found = XtNameToWidget(parent->core.popup_list[i], name);
+        if (found != nullptr && XtIsManaged(found) && !found->core.being_destroyed && (!accept || accept(found)))
+            return found;
     }
     return nullptr;
+}
+
+Widget FindMessageBox(Widget parent, const char* name, const std::string& prefix) {
+    return FindDialog(parent, name, [&prefix](Widget box) { return MessageBoxText(box).rfind(prefix, 0) == 0; });
 }
 
 std::string ShellTitle(Widget widget) {
