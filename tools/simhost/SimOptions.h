@@ -57,6 +57,8 @@ struct SimHostOptions {
     int garbageFrame = -1;
     bool oversizedReplies = false;
     int slowRepliesMs = 0;
+    /// Every byte to a client goes out this many milliseconds after the one before; 0 is off.
+    int trickleMs = 0;
     std::set<std::string> refused;
 };
 
