@@ -37,7 +37,7 @@ const char* const kRequestNames[] = {
 };
 constexpr int kNamedRequestCount = sizeof kRequestNames / sizeof kRequestNames[0];
 
-int onXError(Display* display, XErrorEvent* error) {
+[[noreturn]] int onXError(Display* display, XErrorEvent* error) {
     char text[256];
     XGetErrorText(display, error->error_code, text, sizeof text);
     fprintf(stderr, "\nX Error of failed request:   %s\n", text);
@@ -48,13 +48,13 @@ int onXError(Display* display, XErrorEvent* error) {
     abort();
 }
 
-int onXIOError(Display*) {
+[[noreturn]] int onXIOError(Display*) {
     fputs("\nX IO-Error\n", stderr);
     fflush(stderr);
     abort();
 }
 
-void onXtError(String message) {
+__attribute__((noreturn)) void onXtError(String message) {
     fprintf(stderr, "\nXtError\n%s\n", message);
     fflush(stderr);
     abort();

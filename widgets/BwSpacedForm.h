@@ -41,7 +41,7 @@ private:
     void attachChildren();
     void respace();
 
-    uint64_t tag;
+    [[maybe_unused]] uint64_t tag;
     Widget form;
     int vertical;
     bool attached;
