@@ -37,7 +37,7 @@ const char* const kRequestNames[] = {
 };
 constexpr int kNamedRequestCount = sizeof kRequestNames / sizeof kRequestNames[0];
 
-[[noreturn]] int onXError(Display* display, XErrorEvent* error) {
+int onXError(Display* display, XErrorEvent* error) {
     char text[256];
     XGetErrorText(display, error->error_code, text, sizeof text);
     fprintf(stderr, "\nX Error of failed request:   %s\n", text);
@@ -48,7 +48,7 @@ constexpr int kNamedRequestCount = sizeof kRequestNames / sizeof kRequestNames[0
     abort();
 }
 
-[[noreturn]] int onXIOError(Display*) {
+int onXIOError(Display*) {
     fputs("\nX IO-Error\n", stderr);
     fflush(stderr);
     abort();
