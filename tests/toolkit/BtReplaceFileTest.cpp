@@ -67,6 +67,63 @@ TEST(BtReplaceFileTest, ASymbolicLinkStaysAndItsTargetIsReplaced) {
     EXPECT_EQ("new\n", ReadFileText(target));
 }
 
+bool isLink(const std::string& path) {
+    struct stat info;
+    return lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+}
+
+TEST(BtReplaceFileTest, ADanglingLinkGetsItsTargetCreatedAndStays) {
+    struct Case {
+        const char* label;
+        std::vector<std::pair<std::string, std::string>> links;  // name, what it points to
+        std::string created;                                     // relative to the directory
+    };
+    const Case cases[] = {
+        {"relative", {{"link.dat", "target.dat"}}, "target.dat"},
+        {"into a directory", {{"link.dat", "sub/target.dat"}}, "sub/target.dat"},
+        {"chain", {{"link.dat", "sub/next.dat"}, {"sub/next.dat", "../end.dat"}}, "end.dat"},
+        {"absolute", {{"link.dat", "@/abs.dat"}}, "abs.dat"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        ScratchDir dir;
+        ASSERT_EQ(0, mkdir((dir / "sub").c_str(), 0777));
+        for (const auto& link : c.links) {
+            const std::string to = link.second[0] == '@' ? dir.path() + link.second.substr(1) : link.second;
+            ASSERT_EQ(0, symlink(to.c_str(), (dir / link.first).c_str()));
+        }
+        ASSERT_EQ(BtReplaceResult::kReplaced, BtReplaceFile((dir / "link.dat").c_str(), "new\n"));
+        EXPECT_EQ("new\n", ReadFileText(dir / c.created));
+        EXPECT_FALSE(isLink(dir / c.created));
+        for (const auto& link : c.links)
+            EXPECT_TRUE(isLink(dir / link.first)) << link.first;
+    }
+}
+
+TEST(BtReplaceFileTest, ALoopOfLinksIsRefusedAndNothingIsWritten) {
+    struct Case {
+        const char* label;
+        std::vector<std::pair<std::string, std::string>> links;
+    };
+    const Case cases[] = {
+        {"itself", {{"a.dat", "a.dat"}}},
+        {"two links", {{"a.dat", "b.dat"}, {"b.dat", "a.dat"}}},
+        {"through a directory", {{"a.dat", "sub/b.dat"}, {"sub/b.dat", "../a.dat"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        ScratchDir dir;
+        ASSERT_EQ(0, mkdir((dir / "sub").c_str(), 0777));
+        for (const auto& link : c.links)
+            ASSERT_EQ(0, symlink(link.second.c_str(), (dir / link.first).c_str()));
+        const std::vector<std::string> before = entries(dir);
+        EXPECT_EQ(BtReplaceResult::kNotOpened, BtReplaceFile((dir / "a.dat").c_str(), "new\n"));
+        EXPECT_EQ(before, entries(dir));
+        for (const auto& link : c.links)
+            EXPECT_TRUE(isLink(dir / link.first)) << link.first;
+    }
+}
+
 TEST(BtReplaceFileTest, LeftoversOfEarlierSavesAreSkipped) {
     ScratchDir dir;
     const std::string path = dir / "file.dat";
