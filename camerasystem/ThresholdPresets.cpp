@@ -8,7 +8,6 @@
 #include <string>
 
 #include "camerasystem/ThresholdsFile.h"
-#include "hostclient/BhReplaceFile.h"
 #include "toolkit/BtDataFileHeader.h"
 #include "toolkit/BtDataWriter.h"
 #include "toolkit/BtDirFileFormat.h"
@@ -17,6 +16,7 @@
 #include "toolkit/BtFileCheck.h"
 #include "toolkit/BtFileInfo.h"
 #include "toolkit/BtPath.h"
+#include "toolkit/BtReplaceFile.h"
 #include "toolkit/BtReport.h"
 #include "toolkit/BtScan.h"
 
@@ -254,7 +254,7 @@ bool ThresholdPresets::keepOldFile(const BtStr& path) {
     const BtStr backup = path + kBackupSuffix;
     std::ifstream in(path.cStr(), std::ios_base::in | std::ios_base::binary);
     std::string contents((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in.is_open() || in.bad() || BhReplaceFile(backup, contents) != BhReplaceResult::kReplaced) {
+    if (!in.is_open() || in.bad() || BtReplaceFile(backup, contents) != BtReplaceResult::kReplaced) {
         BtReportGlobalError("Unable to keep a copy of \"%s\" as \"%s\".", path.cStr(), backup.cStr());
         return false;
     }
@@ -273,14 +273,14 @@ bool ThresholdPresets::save(const BtStr& path) {
         BtReportGlobalError("Unable to save \"%s\".", path.cStr());
         return false;
     }
-    switch (BhReplaceFile(path, text.str())) {
-    case BhReplaceResult::kReplaced:
+    switch (BtReplaceFile(path, text.str())) {
+    case BtReplaceResult::kReplaced:
         keepOldFileOnSave = false;
         return true;
-    case BhReplaceResult::kNotOpened:
+    case BtReplaceResult::kNotOpened:
         BtReportGlobalError("Unable to open \"%s\".", path.cStr());
         return false;
-    case BhReplaceResult::kNotWritten:
+    case BtReplaceResult::kNotWritten:
         break;
     }
     BtAddGlobalError("Write error.");

@@ -6,10 +6,10 @@
 #include <sstream>
 #include <vector>
 
-#include "hostclient/BhReplaceFile.h"
 #include "toolkit/BtDataFileHeader.h"
 #include "toolkit/BtDirFileFormat.h"
 #include "toolkit/BtFileCheck.h"
+#include "toolkit/BtReplaceFile.h"
 #include "toolkit/BtScan.h"
 #include "toolkit/BtScanNumber.h"
 
@@ -90,13 +90,13 @@ bool writeThresholdsFile(const BtDArray<int>& thresholds, const BtStr& path) {
     }
     std::ostringstream text;
     writeThresholds(thresholds, text);
-    switch (BhReplaceFile(path, text.str())) {
-    case BhReplaceResult::kReplaced:
+    switch (BtReplaceFile(path, text.str())) {
+    case BtReplaceResult::kReplaced:
         return true;
-    case BhReplaceResult::kNotOpened:
+    case BtReplaceResult::kNotOpened:
         BtGlobalExceptionHandler.addError("Could not create " + path);
         return false;
-    case BhReplaceResult::kNotWritten:
+    case BtReplaceResult::kNotWritten:
         break;
     }
     BtGlobalExceptionHandler.addError("Error writing to file.");
