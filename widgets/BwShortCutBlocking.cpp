@@ -1,10 +1,10 @@
 // BwShortCutBlocking: the switches that withdraw short-cut keys, and which keys they withdraw.
 #include "widgets/BwShortCutBlocking.h"
 
-#include "widgets/BwKeyNames.h"
 #include "widgets/BwShortCutFile.h"
 #include "widgets/BwShortCutRegistry.h"
 // X headers last (see widgets/BwX11.h).
+#include "widgets/BwKeyNames.h"
 #include "widgets/BwX11.h"
 
 namespace {

@@ -13,6 +13,8 @@
 #include "toolkit/BtScan.h"
 #include "toolkit/BtScanNumber.h"
 #include "toolkit/BtTaggedEntry.h"
+
+// X headers last (see widgets/BwX11.h).
 #include "widgets/BwKeyNames.h"
 
 const char* const kBwShortCutFileId = "Zel Short Cut File";

@@ -15,6 +15,8 @@
 #include "toolkit/BtPath.h"
 #include "toolkit/BtReplaceFile.h"
 #include "toolkit/BtReport.h"
+
+// X headers last (see widgets/BwX11.h).
 #include "widgets/BwKeyNames.h"
 
 namespace {

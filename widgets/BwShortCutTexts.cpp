@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <iostream>
 
-#include "widgets/BwKeyNames.h"
 #include "widgets/BwShortCutFile.h"
 // X headers last (see widgets/BwX11.h).
+#include "widgets/BwKeyNames.h"
 #include "widgets/BwX11.h"
 
 namespace {

@@ -13,6 +13,7 @@
 #include "tests/support/ChildProcess.h"
 #include "tests/support/ScratchDir.h"
 #include "toolkit/BtExceptionHandler.h"
+#include "toolkit/BtLog.h"
 #include "widgets/BwShortCutBlocking.h"
 #include "widgets/BwShortCutTexts.h"
 
@@ -287,6 +288,21 @@ TEST_F(BwShortCutRegistryTest, BlockingSwitchesWithdrawTheKeysATextFieldWouldTak
     ASSERT_EQ(states.size, 2);
     EXPECT_TRUE(states[0]);
     EXPECT_FALSE(states[1]);
+}
+
+TEST_F(BwShortCutRegistryTest, TheLogIsWrittenOnlyWithTheDebugSwitchOn) {
+    ScratchDir dir;
+    const BtStr savedLog = BtLogPath();
+    BtSetLogPath((dir / "run.log").c_str());
+    BwShortCutLog("hidden %d", 1);
+    EXPECT_EQ(ReadFileText(dir / "run.log"), "");
+    BwSetShortCutDebug(true);
+    BwShortCutLog("shown %d", 2);
+    BwSetShortCutDebug(false);
+    BtSetLogPath(savedLog);
+    const std::string log = ReadFileText(dir / "run.log");
+    EXPECT_NE(log.find(") short cuts: shown 2\n"), std::string::npos) << log;
+    EXPECT_EQ(log.find("hidden"), std::string::npos);
 }
 
 class BwShortCutFileSaveTest : public BwShortCutRegistryTest {

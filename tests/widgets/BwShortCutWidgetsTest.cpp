@@ -4,7 +4,9 @@
 
 #include <string>
 
+#include "tests/support/ScratchDir.h"
 #include "tests/support/XtTestApp.h"
+#include "toolkit/BtLog.h"
 #include "widgets/BwShortCutBlocking.h"
 #include "widgets/BwShortCutRegistry.h"
 #include "widgets/BwShortCutWidgets.h"
@@ -218,6 +220,10 @@ TEST_F(BwShortCutWidgetsTest, NumberFieldsWithholdTheirCharactersOnly) {
 }
 
 TEST_F(BwShortCutWidgetsTest, DestroyingTheFocusedFieldLiftsTheBlocks) {
+    ScratchDir logDir;
+    const BtStr savedLog = BtLogPath();
+    BtSetLogPath((logDir / "run.log").c_str());
+    BwSetShortCutDebug(true);
     int quits = 0;
     BwDefineShortCut("Quit", XK_Q, 0);
     BwAddShortCutWidget("Quit", button("quitBtn", &quits), true);
@@ -236,6 +242,16 @@ TEST_F(BwShortCutWidgetsTest, DestroyingTheFocusedFieldLiftsTheBlocks) {
     EXPECT_EQ(shownKey(quitItem), "Q");
     TapKey(XK_q);
     ASSERT_TRUE(PumpUntil([&] { return quits == 1; }));
+
+    BwSetShortCutDebug(false);
+    BtSetLogPath(savedLog);
+    const std::string log = ReadFileText(logDir / "run.log");
+    EXPECT_NE(log.find("short cuts: testShell->form->nameText obtained focus, disabling subset of shortcuts.\n"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("short cuts: testShell->form->nameText lost focus, restoring subset of shortcuts.\n"),
+              std::string::npos)
+        << log;
 }
 
 TEST_F(BwShortCutWidgetsTest, PerformingAFunctionUsesItsFirstUsableWidget) {
