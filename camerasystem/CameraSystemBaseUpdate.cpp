@@ -69,6 +69,11 @@ void CameraSystemBase::update(CameraSettingChangedHandlerInterface& handler, BtE
 
 bool CameraSystemBase::updateScan(CameraSettingChangedHandlerInterface& changes, BtExceptionHandler& status) {
     BhIPHost& streamHosts = realtimeClient.ipHost;
+    // A stopped client's closed sockets would read as errors; it is treated as a tick without data.
+    if (!streamHosts.allSocketsOpen()) {
+        BtSleepTicks(1);
+        return false;
+    }
     const int n = streamHosts.totalCameraCount();
     if (globLists.size < n)
         globLists.resize(n);
