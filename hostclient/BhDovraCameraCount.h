@@ -7,6 +7,9 @@ namespace BhDovraProtocol {
 
 /// Bytes of the full reply: a 16-bit camera count, then 16 bits of capability flags.
 constexpr int kCameraCountReplyBytes = 4;
+/// The most cameras one host may announce, far above any studio's; a larger count is refused
+/// before anything is sized by it.
+constexpr int kMaxCamerasPerHost = 1024;
 /// How long the flags may lag behind the count before they are taken as absent.
 constexpr double kCameraCountFlagsWaitSeconds = 0.25;
 

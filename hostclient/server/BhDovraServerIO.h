@@ -1,17 +1,12 @@
 // BhDovraServerIO: the byte writers of the server half: whole buffers, single values, timecode and compact glob bytes.
 #pragma once
 
+#include "hostclient/BhDovraTimecode.h"
 #include "hostclient/BhSocketInterface.h"
 #include "toolkit/BtTimecode.h"
 
 namespace BhDovraProtocol {
 
-/// Bytes of a timecode on the wire: 't', then hour, minute, second and frame.
-constexpr int kTimecodeBytes = 5;
-/// The byte that announces a timecode.
-constexpr unsigned char kTimecodeTag = 't';
-/// The hour byte of a frame without timecode (an hour of -1).
-constexpr int kNoTimecodeHour = 255;
 /// Glob coordinates of the compact form are sent in units of 1/128.
 constexpr float kCompactGlobScale = 128.0f;
 
