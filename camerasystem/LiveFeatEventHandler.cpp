@@ -3,6 +3,8 @@
 
 #include <iostream>
 
+#include "hostclient/BhDovraEcho.h"
+
 LiveFeatEventHandler::LiveFeatEventHandler(const BhIPHost& hosts,
                                            CameraHostReports<BhDovraProtocol::RectangularMaskLists>& masks,
                                            CameraHostReports<BhDovraProtocol::OnlineStates>& states,
@@ -43,13 +45,5 @@ void LiveFeatEventHandler::frameComplete(const BtNullable<BtTimecode>& timecode)
 }
 
 void LiveFeatEventHandler::unrecognisedMessage(const BtStr& text) {
-    std::cerr << "LiveFeat client: unknown message: ";
-    const int length = text.length();
-    if (length <= kEchoedMessageBytes) {
-        std::cerr << text;
-    } else {
-        std::cerr.write(text.cStr(), kEchoedMessageBytes);
-        std::cerr << " ... (" << length << " bytes)";
-    }
-    std::cerr << "\n";
+    std::cerr << "LiveFeat client: unknown message: " << BhDovraProtocol::echoedText(text) << "\n";
 }

@@ -13,9 +13,6 @@
 /// line on the error stream. Everything it is given must outlive it.
 class LiveFeatEventHandler final : public BhAbstractDovraLiveFeatClient::LiveFeatEventHandlerInterface {
 public:
-    /// The most bytes of an unrecognised message that are echoed to the error stream.
-    static constexpr int kEchoedMessageBytes = 200;
-
     LiveFeatEventHandler(const BhIPHost& hosts, CameraHostReports<BhDovraProtocol::RectangularMaskLists>& masks,
                          CameraHostReports<BhDovraProtocol::OnlineStates>& states,
                          CameraHostReports<BhDovraProtocol::GlobCounts>& counts,
@@ -29,8 +26,8 @@ public:
     void settingChanged(int host, int camera, const BtStr& name, double value) override;
     /// Sets frameCompleted; the poll's timecode becomes a copy of timecode (null when it is null).
     void frameComplete(const BtNullable<BtTimecode>& timecode) override;
-    /// "LiveFeat client: unknown message: ", the text (at most kEchoedMessageBytes of it, then
-    /// " ... (<length> bytes)") and "\n" on the error stream.
+    /// "LiveFeat client: unknown message: ", the text as BhDovraProtocol::echoedText shortens it,
+    /// and "\n" on the error stream.
     void unrecognisedMessage(const BtStr& text) override;
 
 private:

@@ -6,6 +6,7 @@
 
 #include "camerasystem/IPHostRealtimeMessageHandler.h"
 #include "camerasystem/LiveFeatEventHandler.h"
+#include "hostclient/BhDovraEcho.h"
 #include "tests/camerasystem/CameraSystemTestSupport.h"
 
 using namespace camerasystemtest;
@@ -89,11 +90,11 @@ TEST(CameraEventReceiversTest, AnUnknownMessageIsEchoedShortened) {
         std::string text;
         std::string expected;
     };
-    const std::string limit(LiveFeatEventHandler::kEchoedMessageBytes, 'x');
+    const std::string limit(BhDovraProtocol::kMaxEchoedBytes, 'x');
     const Case cases[] = {
         {"short", "[\"odd\"]", "LiveFeat client: unknown message: [\"odd\"]\n"},
         {"at the limit", limit, "LiveFeat client: unknown message: " + limit + "\n"},
-        {"longer", limit + "yz", "LiveFeat client: unknown message: " + limit + " ... (202 bytes)\n"},
+        {"longer", limit + "yz", "LiveFeat client: unknown message: " + limit + "... (202 bytes)\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
