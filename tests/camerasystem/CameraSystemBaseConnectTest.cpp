@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "tests/camerasystem/CameraSystemTestSupport.h"
+#include "tests/support/HostPeer.h"
+#include "tests/support/HostScripts.h"
 #include "tests/support/SocketTestSupport.h"
 
 using namespace camerasystemtest;
@@ -300,4 +302,38 @@ TEST(CameraSystemBaseConnectTest, AFailedConnectLeavesTheConnectionAsItWas) {
     EXPECT_FALSE(other.startConnection(status, 1));
     EXPECT_TRUE(status.newestIsError());
     EXPECT_EQ(0, other.count("startLiveFeat"));
+}
+
+TEST(CameraSystemBaseConnectTest, EveryCameraGetsExactlyOneRecordWhateverItsHostDescribes) {
+    // Both hosts describe two cameras; the first counts three, the second one.
+    const char described[] = "[{\"name\":\"a1\"},{\"name\":\"a2\"}]";
+    hosttest::HostPeer three("three");
+    hosttest::HostPeer one("one");
+    three.onConnection({hosttest::expect("cgs"), hosttest::send(hosttest::legacySettings(described))});
+    one.onConnection({hosttest::expect("cgs"), hosttest::send(hosttest::legacySettings(described))});
+    three.start();
+    one.start();
+    BhIPHost source;
+    source.setHosts((three.hostText() + "," + one.hostText()).c_str(), 4000);
+    source.hosts[0].numCameras = 3;
+    source.hosts[1].numCameras = 1;
+    for (int h = 0; h < 2; ++h)
+        source.hosts[h].capabilityFlags = BhIPHost::Host::kAnswersSettings;
+    RecordingCameraSystem system;
+    system._setUpHosts(source, "");
+    BtExceptionHandler status;
+    testing::internal::CaptureStderr();
+    const bool read = system.readCameraSettings(status);
+    const std::string written = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(read) << errorsOf(status);
+    EXPECT_EQ(1, three.finish());
+    EXPECT_EQ(1, one.finish());
+    std::vector<std::string> names;
+    for (const BhCameraSettings& camera : system.cameraSettings)
+        names.push_back(camera.name.cStr());
+    EXPECT_EQ((std::vector<std::string>{"a1", "a2", "camera_3", "a1"}), names);
+    EXPECT_EQ(3, system.hostFirstCamera[1]);
+    EXPECT_EQ(4, system.imageRegions.size);
+    EXPECT_NE(std::string::npos, written.find("described 2 cameras instead of 3")) << written;
+    EXPECT_NE(std::string::npos, written.find("described 2 cameras instead of 1")) << written;
 }
