@@ -79,19 +79,19 @@ Widget BwCreateManagedWidget(BwCreateFunction create, Widget parent, const char*
     return make(create, parent, name, args.args(), args.count(), true);
 }
 
-Widget BwVaCreateWidgetArgs(BwCreateFunction create, Widget parent, const char* name, const BwArgList& args, ...) {
+Widget BwVaCreateWidgetArgs(BwCreateFunction create, Widget parent, const char* name, const BwArgList* args, ...) {
     va_list ap;
     va_start(ap, args);
-    Widget widget = makeFromPairs(create, parent, name, &args, ap, false);
+    Widget widget = makeFromPairs(create, parent, name, args, ap, false);
     va_end(ap);
     return widget;
 }
 
 Widget BwVaCreateManagedWidgetArgs(BwCreateFunction create, Widget parent, const char* name,
-                                   const BwArgList& args, ...) {
+                                   const BwArgList* args, ...) {
     va_list ap;
     va_start(ap, args);
-    Widget widget = makeFromPairs(create, parent, name, &args, ap, true);
+    Widget widget = makeFromPairs(create, parent, name, args, ap, true);
     va_end(ap);
     return widget;
 }

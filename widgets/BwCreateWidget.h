@@ -25,10 +25,10 @@ Widget BwCreateWidget(BwCreateFunction create, Widget parent, const char* name,
 Widget BwCreateManagedWidget(BwCreateFunction create, Widget parent, const char* name,
                              const BwArgList& args = BwArgList());
 /// The list's Args followed by the pairs up to a null resource, so the pairs win; unmanaged.
-Widget BwVaCreateWidgetArgs(BwCreateFunction create, Widget parent, const char* name, const BwArgList& args, ...);
+Widget BwVaCreateWidgetArgs(BwCreateFunction create, Widget parent, const char* name, const BwArgList* args, ...);
 /// The same, managed.
 Widget BwVaCreateManagedWidgetArgs(BwCreateFunction create, Widget parent, const char* name,
-                                   const BwArgList& args, ...);
+                                   const BwArgList* args, ...);
 
 /// A pulldown "<name>_pulldown" and a managed cascade button "<name>_cascade" in the menu bar with
 /// the label and the style's shadow thickness (the mnemonic set when not 0); returns the pulldown.

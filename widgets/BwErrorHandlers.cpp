@@ -54,7 +54,7 @@ int onXIOError(Display*) {
     abort();
 }
 
-void onXtError(String message) {
+[[noreturn]] void onXtError(String message) {
     fprintf(stderr, "\nXtError\n%s\n", message);
     fflush(stderr);
     abort();

@@ -4,9 +4,7 @@
 
 #include <vector>
 
-// The X and GLX types without their headers, whose macros break the headers included after them.
-struct _XDisplay;
-typedef struct __GLXcontextRec* GLXContext;
+#include "graphics/BgGLXTypes.h"
 
 /// A mapped window of the given size with an RGBA visual on the display named by DISPLAY (one
 /// connection per process, opened on first use and kept). Unless told otherwise it is

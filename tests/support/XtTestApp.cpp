@@ -300,8 +300,17 @@ void XtTest::TearDown() {
 }
 
 void XtTest::realize() {
+    bool mapped = false;
+    XtEventHandler onMap = [](Widget, XtPointer clientData, XEvent* event, Boolean*) {
+        if (event->type == MapNotify)
+            *static_cast<bool*>(clientData) = true;
+    };
+    XtAddEventHandler(testShell, StructureNotifyMask, False, onMap, &mapped);
     XtRealizeWidget(testShell);
-    ASSERT_TRUE(PumpUntil([&] { return IsWidgetViewable(testShell); })) << "the test shell never became viewable";
+    const bool shown = PumpUntil([&] { return mapped && IsWidgetViewable(testShell); });
+    if (testShell != nullptr)
+        XtRemoveEventHandler(testShell, StructureNotifyMask, False, onMap, &mapped);
+    ASSERT_TRUE(shown) << "the test shell was never mapped";
 }
 
 void XtTest::focus(Widget widget) { ASSERT_TRUE(FocusWindow(widget)) << "the focus never reached the window"; }

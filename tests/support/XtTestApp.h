@@ -7,7 +7,7 @@
 //   TEST_F(MyWidgetTest, Something) {
 //       Widget form = XmCreateForm(shell(), (char*)"form", nullptr, 0);   // shell(): fresh per test
 //       XtManageChild(form);
-//       realize();                               // realises shell() and waits until it is viewable
+//       realize();                               // realises shell(), waits until its map is handled
 //       focus(shell());                          // XSetInputFocus (there is no window manager)
 //       TapKey(XK_Left, ControlMask);            // XTest input; see SetLocks for Num/Caps Lock
 //       Click(button);                           // pointer moved to the widget's centre, button 1
@@ -96,7 +96,8 @@ protected:
     Display* display() const { return TestApp().display; }
     /// This test's shell "testShell"; null after something destroyed it.
     Widget shell() const { return testShell; }
-    /// Realises shell() and waits until it is viewable.
+    /// Realises shell() and waits until its MapNotify has been handled (Xt makes key grabs asked
+    /// for before realisation only then) and it is viewable.
     void realize();
     /// FocusWindow of the widget, asserted.
     void focus(Widget widget);

@@ -101,7 +101,7 @@ TEST_F(BwWidgetUtilsTest, CreationFunctionsManageOnRequestAndLetLaterArgsWin) {
     BwArgList list;
     list.add(XmNwidth, 10);
     list.add(XmNrecomputeSize, False);
-    Widget both = BwVaCreateWidgetArgs(XmCreateLabel, form, "both", list, XmNwidth, XtArgVal(70), nullptr);
+    Widget both = BwVaCreateWidgetArgs(XmCreateLabel, form, "both", &list, XmNwidth, XtArgVal(70), nullptr);
     EXPECT_FALSE(XtIsManaged(both));
     BwGetSize(both, &width, nullptr);
     EXPECT_EQ(width, 70);
