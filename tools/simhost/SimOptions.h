@@ -11,9 +11,10 @@
 #include "toolkit/BtGlobImageRegion.h"
 
 /// The largest numbers of hosts, cameras per host, markers and reflections the options accept.
+/// Markers and reflections together stay within the 2000 globs a camera may report in a frame.
 constexpr int kMaxSimHosts = 16;
 constexpr int kMaxSimCameras = 64;
-constexpr int kMaxSimMarkers = 200;
+constexpr int kMaxSimMarkers = 1950;
 constexpr int kMaxSimReflections = 50;
 constexpr int kMaxSimImageSide = 2048;
 
