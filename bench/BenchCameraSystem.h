@@ -38,13 +38,13 @@ protected:
     }
     void _resetCameraDrawInfos(int) override {}
     void _setAspect(float, float) override {}
-    void _setAllGlobs(const BtArray<GlobList>& globs, int count, const BtArray<BtGlobImageRegion>&) override {
+    void _setAllGlobs(const BtDArray<GlobList>& globs, int count, const BtArray<BtGlobImageRegion>&) override {
         for (int i = 0; i < count; ++i)
             shownGlobs += globs[i].count;
     }
     void _setCurrentGlobs(const GlobList*, const BtGlobImageRegion&) override {}
     void _setLiveImageSize(int, int) override {}
-    bool _autoMaskFrame(const BtArray<GlobList>&, int, BtExceptionHandler&) override { return true; }
+    bool _autoMaskFrame(const BtDArray<GlobList>&, int, BtExceptionHandler&) override { return true; }
 };
 
 /// Drops the changes the hosts report.

@@ -256,7 +256,8 @@ protected:
     virtual void _setAspect(float x, float y) = 0;
     /// The glob lists of the last frame of a scan-mode tick: count cameras, regions[i] the image
     /// region of camera i + 1.
-    virtual void _setAllGlobs(const BtArray<GlobList>& globs, int count, const BtArray<BtGlobImageRegion>& regions) = 0;
+    virtual void _setAllGlobs(const BtDArray<GlobList>& globs, int count,
+                              const BtArray<BtGlobImageRegion>& regions) = 0;
     /// The current camera's glob list of the last frame and its image region; null (with the zero
     /// region) without a current camera.
     virtual void _setCurrentGlobs(const GlobList* globs, const BtGlobImageRegion& region) = 0;
@@ -265,7 +266,7 @@ protected:
     /// Feeds the last frame of a scan-mode tick to the running auto-maskers (nothing when none
     /// runs) and, once a run is complete, ends it. False when ending it failed (the reasons on
     /// status): the tick then ends.
-    virtual bool _autoMaskFrame(const BtArray<GlobList>& globs, int count, BtExceptionHandler& status) = 0;
+    virtual bool _autoMaskFrame(const BtDArray<GlobList>& globs, int count, BtExceptionHandler& status) = 0;
 
     /// Steps shared by the operations, for the concrete camera system too.
 

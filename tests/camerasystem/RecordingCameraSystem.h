@@ -104,7 +104,7 @@ public:
         aspectX = x;
         aspectY = y;
     }
-    void _setAllGlobs(const BtArray<GlobList>& globs, int count, const BtArray<BtGlobImageRegion>& regions) override {
+    void _setAllGlobs(const BtDArray<GlobList>& globs, int count, const BtArray<BtGlobImageRegion>& regions) override {
         note("setAllGlobs");
         shownGlobs.clear();
         for (int i = 0; i < count; ++i)
@@ -123,7 +123,7 @@ public:
         liveWidth = width;
         liveHeight = height;
     }
-    bool _autoMaskFrame(const BtArray<GlobList>&, int count, BtExceptionHandler&) override {
+    bool _autoMaskFrame(const BtDArray<GlobList>&, int count, BtExceptionHandler&) override {
         note("autoMaskFrame");
         autoMaskCameras = count;
         return true;
