@@ -26,10 +26,6 @@ public:
     static constexpr int kMaxSegments = 10000;
     /// The column that marks the end of the kept segment list.
     static constexpr int kSegmentEndColumn = 0xFFFF;
-    /// The byte commands of the stream: start, and images on, off or acknowledged.
-    static constexpr int kStartByte = 'f';
-    static constexpr int kImagesByte = 'i';
-    static constexpr int kImagesAcknowledged = 2;
 
     /// Hands out a socket over a host record's descriptor for one exchange.
     class SocketAllocator {

@@ -12,8 +12,7 @@
 
 namespace {
 
-constexpr int kGlobBufferBytes = BhAbstractDovraRealtimeClient::kMaxGlobsPerCamera *
-                                 BhAbstractDovraRealtimeClient::kGlobRecordBytes;
+constexpr int kGlobBufferBytes = BhDovraProtocol::kMaxGlobsPerCamera * BhDovraProtocol::kFullGlobBytes;
 constexpr int kDiscardChunkBytes = 1024;
 constexpr double kMicrosecondsPerSecond = 1000000.0;
 // The receipt-gap tolerance is this many seconds at one frame per second.
@@ -62,13 +61,14 @@ bool BhAbstractDovraRealtimeClient::_initialProtocol(RealtimeClientIPHostInterfa
         return false;
     if (!hosts.setupWantedCameras(status))
         return false;
-    if (!hosts.writeCharToHosts(kStartByte, status)) {
+    if (!hosts.writeCharToHosts(BhDovraProtocol::kStartRealtimeByte, status)) {
         status.addError("Unable to start realtime connection.");
         return false;
     }
-    if (!hosts.writeCharToHosts(kTimecodeWantedByte, status))
+    if (!hosts.writeCharToHosts(BhDovraProtocol::kTimecodeWantedByte, status))
         return false;
-    if (!hosts.writeCharToHosts(requestedRate == 30 ? kRate30Byte : kRate60Byte, status)) {
+    const int rateByte = requestedRate == 30 ? BhDovraProtocol::kRate30Byte : BhDovraProtocol::kRate60Byte;
+    if (!hosts.writeCharToHosts(rateByte, status)) {
         debug << "Write error\n";
         return false;
     }
@@ -107,18 +107,19 @@ bool BhAbstractDovraRealtimeClient::_initialProtocol(RealtimeClientIPHostInterfa
                 status.addError("Error reading ready response.");
                 return false;
             }
-            if (byte == kTimecodeAskByte) {
+            if (byte == BhDovraProtocol::kTimecodeQuestion) {
                 const BtExceptionHandler::Message* before = status.top();
                 const bool supplier = timecodeHost.isNull;
-                hosts.writeByte(i, supplier ? kSupplyTimecodeByte : kNoTimecodeByte, status);
+                hosts.writeByte(i, supplier ? BhDovraProtocol::kSupplyTimecodeByte : BhDovraProtocol::kNoTimecodeByte,
+                                status);
                 if (status.errorAddedSince(before))
                     return false;
                 if (supplier)
                     timecodeHost = i;
-            } else if (byte == kReadyByte) {
+            } else if (byte == BhDovraProtocol::kReadyByte) {
                 answered[i] = true;
                 ++answeredCount;
-            } else if (byte == kAbortByte) {
+            } else if (byte == BhDovraProtocol::kAbortByte) {
                 status.addError("Host " + hosts.host(i).name + " aborted.");
                 return false;
             } else {
@@ -129,7 +130,7 @@ bool BhAbstractDovraRealtimeClient::_initialProtocol(RealtimeClientIPHostInterfa
     }
 
     debug << "Sent go ahead\n";
-    if (!hosts.writeCharToHosts(kGoAheadByte, status))
+    if (!hosts.writeCharToHosts(BhDovraProtocol::kGoAheadByte, status))
         return false;
     hosts.enableRectangularMasksMonitor();
     hosts.sendMessageToRealtimeHosts(BhDovraProtocol::monitorMessage(BhDovraProtocol::kOnlineStatesMonitor));
@@ -235,7 +236,7 @@ void BhAbstractDovraRealtimeClient::readGlobList(GlobList& globs, int camera, Bt
     }
     // The whole list is taken off the stream even when it is refused, so the host's stream stays
     // at the end of the list.
-    const int bytes = n * kGlobRecordBytes;
+    const int bytes = n * BhDovraProtocol::kFullGlobBytes;
     const int kept = bytes < kGlobBufferBytes ? bytes : kGlobBufferBytes;
     unsigned char buffer[kGlobBufferBytes];
     if (kept > 0 && hosts.read(hostIndex, buffer, kept, status) < kept)
@@ -253,7 +254,7 @@ void BhAbstractDovraRealtimeClient::readGlobList(GlobList& globs, int camera, Bt
         return;
     }
     const unsigned char* record = buffer;
-    for (int i = 0; i < n; ++i, record += kGlobRecordBytes) {
+    for (int i = 0; i < n; ++i, record += BhDovraProtocol::kFullGlobBytes) {
         globs.points[i].x = bigEndianFloat(record);
         globs.points[i].y = bigEndianFloat(record + 4);
     }

@@ -3,6 +3,7 @@
 
 #include <iosfwd>
 
+#include "hostclient/BhDovraWire.h"
 #include "hostclient/BhIPHost.h"
 #include "toolkit/BtClockInterface.h"
 #include "toolkit/BtDArray.h"
@@ -21,24 +22,11 @@
 class BhAbstractDovraRealtimeClient {
 public:
     /// The most globs one camera may report in one frame.
-    static constexpr int kMaxGlobsPerCamera = 2000;
-    /// Bytes of one glob record: big-endian float x, float y, then a 16-bit value that is skipped.
-    static constexpr int kGlobRecordBytes = 10;
+    static constexpr int kMaxGlobsPerCamera = BhDovraProtocol::kMaxGlobsPerCamera;
     /// The frames after a start whose arrival is timed.
     static constexpr int kTimedFrames = 10;
     /// Whole seconds the hosts have to answer the start; the wait ends from one second more on.
     static constexpr float kReadyWaitSeconds = 10.0f;
-    /// The bytes of the start handshake.
-    static constexpr int kStartByte = 'R';
-    static constexpr int kTimecodeWantedByte = 't';
-    static constexpr int kRate30Byte = '0';
-    static constexpr int kRate60Byte = '1';
-    static constexpr int kTimecodeAskByte = 't';
-    static constexpr int kSupplyTimecodeByte = '1';
-    static constexpr int kNoTimecodeByte = '0';
-    static constexpr int kReadyByte = 'r';
-    static constexpr int kAbortByte = 'a';
-    static constexpr int kGoAheadByte = 0x67;
 
     /// The globs of one camera in one frame: the first count points are valid, in glob coordinates
     /// as the host sent them.

@@ -1,12 +1,11 @@
 // BhDovraCameraCount: the host's reply to the camera-count byte command: count and capability flags.
 #pragma once
 
+#include "hostclient/BhDovraWire.h"
 #include "hostclient/BhSocketInterface.h"
 
 namespace BhDovraProtocol {
 
-/// Bytes of the full reply: a 16-bit camera count, then 16 bits of capability flags.
-constexpr int kCameraCountReplyBytes = 4;
 /// How long the flags may lag behind the count before they are taken as absent.
 constexpr double kCameraCountFlagsWaitSeconds = 0.25;
 

@@ -3,13 +3,11 @@
 
 #include <cstdint>
 
+#include "hostclient/BhDovraWire.h"
 #include "hostclient/BhSocketInterface.h"
 #include "toolkit/BtStr.h"
 
 namespace BhDovraProtocol {
-
-/// The byte that announces the frame itself, followed by a 32-bit frame word.
-constexpr unsigned char kFramePrefix = 'f';
 
 /// Receives the messages found in a realtime frame prefix. The realtime server's
 /// RealtimeProtocol names this interface as its nested MessageHandlerInterface.

@@ -129,7 +129,7 @@ BtNullable<int> readLiveFeatFrame(BhSocketInterface& socket, BtDArray<unsigned c
         status.addError("Socket read error.");
         return BtNullable<int>();
     }
-    if (n != kHeaderFrameMark)
+    if (n != kLiveFeatHeaderMark)
         return readSegments(socket, n, readBuffer, segments, max, status);
     if (!readHeaderFrame(socket, readBuffer, image, timecode, events, status)) {
         timecode = BtNullable<BtTimecode>();

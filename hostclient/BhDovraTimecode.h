@@ -3,17 +3,11 @@
 
 #include <iosfwd>
 
+#include "hostclient/BhDovraWire.h"
 #include "toolkit/BtNullable.h"
 #include "toolkit/BtTimecode.h"
 
 namespace BhDovraProtocol {
-
-/// The timecode part of a realtime frame: kTimecodeTag, then hours, minutes, seconds and frames as
-/// unsigned bytes.
-constexpr int kTimecodeBytes = 5;
-constexpr unsigned char kTimecodeTag = 't';
-/// The hours byte of a frame that has no timecode.
-constexpr unsigned char kNoTimecodeHours = 255;
 
 /// Decodes the kTimecodeBytes bytes at bytes. Byte 0 other than kTimecodeTag writes
 /// "timecode buf[0] was '<byte>' instead of 't'\n" to debug and gives null. Hours

@@ -9,6 +9,7 @@
 #include "hostclient/BhDovraFramePrefix.h"
 #include "hostclient/BhDovraReadWrite.h"
 #include "hostclient/BhDovraStreamEvents.h"
+#include "hostclient/BhDovraWire.h"
 #include "toolkit/BtArray.h"
 #include "toolkit/BtDArray.h"
 #include "toolkit/BtExceptionHandler.h"
@@ -80,9 +81,9 @@ public:
         BtNullable<BtDArray<BtStr> > wantedCameraNames;
 
         /// Capability bits of capabilityFlags.
-        static constexpr int kAnswersSettings = 1;
-        static constexpr int kSupportsCircularMasks = 2;
-        static constexpr int kSpeaksConfigProtocol = 4;
+        static constexpr int kAnswersSettings = BhDovraProtocol::kAnswersSettings;
+        static constexpr int kSupportsCircularMasks = BhDovraProtocol::kSupportsCircularMasks;
+        static constexpr int kSpeaksConfigProtocol = BhDovraProtocol::kSpeaksConfigProtocol;
         /// The threshold a placeholder host gives each of its cameras.
         static constexpr int kPlaceholderThreshold = 170;
         /// How long each read of a cgt reply waits for its bytes.

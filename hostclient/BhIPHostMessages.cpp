@@ -10,7 +10,7 @@
 #include "hostclient/BhDovraSocketIO.h"
 #include "hostclient/BhDovraStreamMessages.h"
 #include "hostclient/BhIPHostClientConfig.h"
-#include "hostclient/BhSystemSocket.h"
+#include "hostclient/BhBorrowedSocket.h"
 
 namespace {
 
@@ -18,9 +18,8 @@ void writeText(const BtStr& text) { fwrite(text.cStr(), 1, static_cast<size_t>(t
 
 // An in-stream message on a descriptor that stays with its record.
 bool sendOnDescriptor(int fd, const BtStr& text) {
-    BhSystemSocket socket(fd);
+    BhBorrowedSocket socket(fd);
     const bool sent = BhDovraProtocol::sendMessage(socket, text);
-    socket.fd = -1;
     return sent;
 }
 
@@ -144,12 +143,11 @@ bool BhIPHost::sendLiveFeatCameraMessage(int camera, const BtStr& text) {
 }
 
 bool BhIPHost::Host::readFramePrefixes(BhDovraProtocol::RealtimeMessageHandlerInterface& handler) {
-    BhSystemSocket socket(fd);
+    BhBorrowedSocket socket(fd);
     const float previous = socket.recvTimeout();
     socket.setRecvTimeout(kFramePrefixSeconds);
     const bool read = BhDovraProtocol::readFramePrefixes(socket, handler);
     socket.setRecvTimeout(previous);
-    socket.fd = -1;
     return read;
 }
 

@@ -1,4 +1,4 @@
-// BhIPHost thresholds and wanted cameras: cgt, "get_thresholds" and "want_cameras" on the hosts.
+// BhIPHost thresholds and wanted cameras: the kept values, 't', cgt, "get_thresholds" and "want_cameras" on the hosts.
 #include "hostclient/BhIPHost.h"
 
 #include <cstdio>
@@ -9,15 +9,8 @@
 #include "hostclient/BhIPHostClientConfig.h"
 #include "toolkit/BtSocketOptions.h"
 
-namespace {
-
-// The byte command that asks a host for its camera count and one threshold per camera.
-constexpr char kThresholdsCommand[] = "cgt";
-
-} // namespace
-
 bool BhIPHost::Host::readThresholds(BtExceptionHandler* handler) {
-    if (!writeString(kThresholdsCommand, handler))
+    if (!writeString(BhDovraProtocol::kThresholdsCommand, handler))
         return false;
     if (isPlainFile())
         return readThresholdValues();
@@ -156,4 +149,50 @@ bool BhIPHost::setupWantedCameras(BtExceptionHandler& handler) {
         }
     }
     return true;
+}
+
+int BhIPHost::cameraThreshold(int camera) const {
+    int local = 0;
+    const int index = hostIndexForCamera(camera, &local);
+    if (index == kNoHost || local > hosts[index].thresholds.size)
+        return 0;
+    return hosts[index].thresholds[local - 1];
+}
+
+void BhIPHost::setLocalCameraThreshold(int camera, int value) {
+    int local = 0;
+    Host* record = hostForCamera(camera, local);
+    if (record != nullptr && local <= record->thresholds.size)
+        record->thresholds[local - 1] = value;
+}
+
+void BhIPHost::setCameraThreshold(int camera, int value, BtExceptionHandler* handler) {
+    int local = 0;
+    Host* record = hostForCamera(camera, local);
+    if (record == nullptr || local > record->thresholds.size)
+        return;
+    record->thresholds[local - 1] = value;
+    if (record->disabled)
+        return;
+    // With a handler, sending stops at the first part that was not written (its error is then on
+    // the handler); without one every part is written unchecked.
+    const bool checked = handler != nullptr;
+    if (!record->writeByte(BhDovraProtocol::kSetThresholdByte, handler) && checked)
+        return;
+    if (!record->writeUShort(local - 1, handler) && checked)
+        return;
+    record->writeUShort(value, handler);
+}
+
+void BhIPHost::allThresholds(BtDArray<int>& values) const {
+    values.resize(0);
+    values.resize(totalCameraCount());
+    int at = 0;
+    for (int i = 0; i < hosts.size; ++i) {
+        const Host& record = hosts[i];
+        const int count = record.cameraCount();
+        for (int k = 0; k < count && k < record.thresholds.size; ++k)
+            values[at + k] = record.thresholds[k];
+        at += count;
+    }
 }

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "hostclient/BhSystemSocket.h"
+#include "hostclient/BhBorrowedSocket.h"
 #include "tests/support/ProtocolPeer.h"
 #include "tests/support/ScriptedSocket.h"
 
@@ -70,11 +70,10 @@ TEST(BhDovraFramePrefixTest, APrefixIsReadFromATcpConnection) {
     protocoltest::ScriptedPeer peer(connection.peer.get());
     peer.send("m" + framed("[\"online_states\",[1]]")).pause(0.02).send("f" + bytes({0, 0, 0, 9}));
     peer.start();
-    BhSystemSocket socket(connection.client.get());
+    BhBorrowedSocket socket(connection.client.get());
     socket.setRecvTimeout(1.0f);
     Collector collector;
     EXPECT_TRUE(readFramePrefixes(socket, collector));
-    socket.fd = -1;
     EXPECT_EQ(std::vector<std::string>{"[\"online_states\",[1]]"}, collector.texts);
     EXPECT_EQ("", peer.finish());
 }

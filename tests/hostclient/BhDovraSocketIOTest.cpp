@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "hostclient/BhSystemSocket.h"
+#include "hostclient/BhBorrowedSocket.h"
 #include "tests/support/ProtocolPeer.h"
 #include "tests/support/ScriptedSocket.h"
 
@@ -17,13 +17,6 @@ namespace {
 bool hasError(const BtExceptionHandler& status, const char* text) {
     return status.top() != nullptr && status.top()->isError() && status.top()->text() == text;
 }
-
-// A BhSystemSocket borrowing a descriptor, released again when the test is done with it.
-struct Borrowed {
-    explicit Borrowed(int fd) : socket(fd) {}
-    ~Borrowed() { socket.fd = -1; }
-    BhSystemSocket socket;
-};
 
 }  // namespace
 
@@ -98,11 +91,11 @@ TEST(BhDovraSocketIOTest, FramedFormsGoOutAsExactBytes) {
     peer.expect(framed("\"ok\"")).expect("m" + framed("[1]")).expect("C" + framed("")).expect(framed(""));
     peer.start();
     {
-        Borrowed borrowed(connection.client.get());
-        EXPECT_TRUE(writeLengthPrefixed(borrowed.socket, "\"ok\""));
-        EXPECT_TRUE(sendMessage(borrowed.socket, "[1]"));
-        EXPECT_TRUE(sendCommand(borrowed.socket, ""));
-        EXPECT_TRUE(writeLengthPrefixed(borrowed.socket, ""));
+        BhBorrowedSocket borrowed(connection.client.get());
+        EXPECT_TRUE(writeLengthPrefixed(borrowed, "\"ok\""));
+        EXPECT_TRUE(sendMessage(borrowed, "[1]"));
+        EXPECT_TRUE(sendCommand(borrowed, ""));
+        EXPECT_TRUE(writeLengthPrefixed(borrowed, ""));
     }
     EXPECT_EQ("", peer.finish());
 }
@@ -132,6 +125,6 @@ TEST(BhDovraSocketIOTest, FailedOrRefusedWritesAreFalse) {
 TEST(BhDovraSocketIOTest, AClosedPeerFailsTheWriteWithoutASignal) {
     protocoltest::Connection connection = protocoltest::socketPair();
     connection.peer = protocoltest::Fd();
-    Borrowed borrowed(connection.client.get());
-    EXPECT_FALSE(sendCommand(borrowed.socket, "\"ok\""));
+    BhBorrowedSocket borrowed(connection.client.get());
+    EXPECT_FALSE(sendCommand(borrowed, "\"ok\""));
 }

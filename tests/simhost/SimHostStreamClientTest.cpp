@@ -34,10 +34,6 @@ std::string errorsOf(const BtExceptionHandler& handler) {
     return text;
 }
 
-bool newestIsError(const BtExceptionHandler& handler) {
-    return handler.top() != nullptr && handler.top()->isError();
-}
-
 /// Waits until every connected record of hosts has something to read; false after seconds.
 bool awaitAllHosts(BhIPHost& hosts, double seconds) {
     BtSystemClock clock;
@@ -194,7 +190,7 @@ TEST(SimHostStreamClientTest, TheRealtimeClientReadsTimedFramesOfPlausibleGlobsF
             ASSERT_TRUE(awaitAllHosts(client.ipHost, kWaitSeconds)) << process.errors();
             BtNullable<BtTimecode> timecode;
             client.readFrame(globs, timecode, messages, status, false);
-            ASSERT_FALSE(newestIsError(status)) << errorsOf(status);
+            ASSERT_FALSE(status.newestIsError()) << errorsOf(status);
             ASSERT_FALSE(timecode.isNull);
             ASSERT_GE(timecode.value.hour, 0);
             EXPECT_LT(timecode.value.frame, scan.rate);
@@ -243,7 +239,7 @@ TEST(SimHostStreamClientTest, AThresholdChangedByTheRealtimeClientComesBackInThe
     ASSERT_TRUE(client.start(status)) << errorsOf(status);
 
     client.ipHost.setCameraThreshold(4, 42, &status);
-    ASSERT_FALSE(newestIsError(status)) << errorsOf(status);
+    ASSERT_FALSE(status.newestIsError()) << errorsOf(status);
     EXPECT_EQ(42, client.ipHost.cameraThreshold(4));
 
     BtDArray<BhAbstractDovraRealtimeClient::GlobList> globs;
@@ -255,7 +251,7 @@ TEST(SimHostStreamClientTest, AThresholdChangedByTheRealtimeClientComesBackInThe
         ASSERT_TRUE(awaitAllHosts(client.ipHost, kWaitSeconds)) << process.errors();
         BtNullable<BtTimecode> timecode;
         client.readFrame(globs, timecode, messages, status, false);
-        ASSERT_FALSE(newestIsError(status)) << errorsOf(status);
+        ASSERT_FALSE(status.newestIsError()) << errorsOf(status);
     }
     // The second host's second camera, numbered within its host from 0.
     ASSERT_EQ(std::vector<std::string>{"1 1 42"}, messages.thresholds);
@@ -328,7 +324,7 @@ TEST(SimHostStreamClientTest, TheLiveFeatureClientGetsSegmentsThenImagesOfTheSel
     EXPECT_EQ(nullptr, client.pendingImage.get());
 
     client.hosts.setCameraThreshold(3, 57, &status);
-    ASSERT_FALSE(newestIsError(status)) << errorsOf(status);
+    ASSERT_FALSE(status.newestIsError()) << errorsOf(status);
     ASSERT_TRUE(pollUntil(client, events, status, [&] { return !events.thresholds.empty(); }))
         << errorsOf(status) << process.errors();
     EXPECT_EQ(std::vector<std::string>{"1 1 57"}, events.thresholds);
