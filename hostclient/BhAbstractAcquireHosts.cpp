@@ -8,7 +8,6 @@
 #include <sstream>
 #include <vector>
 
-#include "hostclient/BhReplaceFile.h"
 #include "toolkit/BtDataFileHeader.h"
 #include "toolkit/BtDirs.h"
 #include "toolkit/BtFileCheck.h"
@@ -16,6 +15,7 @@
 #include "toolkit/BtFileOps.h"
 #include "toolkit/BtISStream.h"
 #include "toolkit/BtPath.h"
+#include "toolkit/BtReplaceFile.h"
 #include "toolkit/BtReport.h"
 #include "toolkit/BtTaggedEntry.h"
 
@@ -331,13 +331,13 @@ bool BhAbstractAcquireHosts::save() {
     }
     std::ostringstream contents;
     if (write(contents)) {
-        switch (BhReplaceFile(path, contents.str())) {
-        case BhReplaceResult::kReplaced:
+        switch (BtReplaceFile(path, contents.str())) {
+        case BtReplaceResult::kReplaced:
             return true;
-        case BhReplaceResult::kNotOpened:
+        case BtReplaceResult::kNotOpened:
             BtReportGlobalError("Unable to open \"%s\".", path.cStr());
             return false;
-        case BhReplaceResult::kNotWritten:
+        case BtReplaceResult::kNotWritten:
             break;
         }
     }

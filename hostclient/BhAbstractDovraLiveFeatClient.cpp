@@ -76,9 +76,18 @@ bool BhAbstractDovraLiveFeatClient::start(BtExceptionHandler& status) {
         status.addError("Unable to start live feature connection.");
         return false;
     }
-    hosts.sendMessageToLiveFeatHosts(BhDovraProtocol::monitorMessage(BhDovraProtocol::kRectangularMasksMonitor));
-    hosts.sendMessageToLiveFeatHosts(BhDovraProtocol::monitorMessage(BhDovraProtocol::kOnlineStatesMonitor));
-    hosts.sendMessageToLiveFeatHosts(BhDovraProtocol::monitorMessage(BhDovraProtocol::kGlobCountsMonitor));
+    const BhDovraProtocol::MonitorType monitors[] = {BhDovraProtocol::kRectangularMasksMonitor,
+                                                     BhDovraProtocol::kOnlineStatesMonitor,
+                                                     BhDovraProtocol::kGlobCountsMonitor};
+    for (BhDovraProtocol::MonitorType monitor : monitors) {
+        // A host that has gone away often takes the start byte into its socket's buffer and only
+        // the next send finds the connection broken.
+        if (!hosts.sendMessageToLiveFeatHosts(BhDovraProtocol::monitorMessage(monitor))) {
+            status.addError("Socket write error");
+            status.addError("Unable to start live feature connection.");
+            return false;
+        }
+    }
     outOfStep = false;
     return true;
 }

@@ -95,7 +95,9 @@ public:
     /// False on failure: "Unable to start live feature connection." after the hosts' own reasons
     /// when messages cannot be enabled (sockets closed) or 'f' cannot be written (sockets left
     /// open); "Failed to setup wanted cameras." (sockets closed, the details on the process-wide
-    /// status handler). A successful start lets poll read again after a failed poll.
+    /// status handler); "Unable to start live feature connection." on top of "Socket write error"
+    /// when a monitor request cannot be sent (sockets left open, the later requests not sent). A
+    /// successful start lets poll read again after a failed poll.
     bool start(BtExceptionHandler& status);
     /// Closes every host; the received segments, images and sendImages stay as they are.
     void stop();

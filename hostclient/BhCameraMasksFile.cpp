@@ -5,8 +5,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "hostclient/BhReplaceFile.h"
 #include "toolkit/BtDataFileHeader.h"
+#include "toolkit/BtReplaceFile.h"
 #include "toolkit/BtReport.h"
 #include "toolkit/BtScan.h"
 #include "toolkit/BtScanNumber.h"
@@ -134,13 +134,13 @@ bool BhWriteCameraMasksFile(const BtDArray<BhCameraMasksData::Camera>& cameras, 
     }
     std::ostringstream text;
     BhWriteCameraMasks(cameras, text);
-    switch (BhReplaceFile(path, text.str())) {
-    case BhReplaceResult::kReplaced:
+    switch (BtReplaceFile(path, text.str())) {
+    case BtReplaceResult::kReplaced:
         return true;
-    case BhReplaceResult::kNotOpened:
+    case BtReplaceResult::kNotOpened:
         handler.addError("Unable to open " + path + ".");
         return false;
-    case BhReplaceResult::kNotWritten:
+    case BtReplaceResult::kNotWritten:
         break;
     }
     handler.addError("Unable to write " + path + ".");

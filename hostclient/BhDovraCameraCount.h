@@ -6,6 +6,9 @@
 
 namespace BhDovraProtocol {
 
+/// The most cameras one host may announce, far above any studio's; a larger count is refused
+/// before anything is sized by it.
+constexpr int kMaxCamerasPerHost = 1024;
 /// How long the flags may lag behind the count before they are taken as absent.
 constexpr double kCameraCountFlagsWaitSeconds = 0.25;
 

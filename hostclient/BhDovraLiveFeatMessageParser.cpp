@@ -4,6 +4,7 @@
 #include <cmath>
 #include <iostream>
 
+#include "hostclient/BhDovraEcho.h"
 #include "hostclient/BhDovraErrorHandlers.h"
 #include "hostclient/BhDovraMessageValues.h"
 #include "hostclient/BhDovraNumbers.h"
@@ -83,7 +84,7 @@ private:
             noCamera = false;
             return true;
         }
-        std::cerr << "Received unknown data tag: " << kind << "\n";
+        std::cerr << "Received unknown data tag: " << echoedText(kind) << "\n";
         return false;
     }
 

@@ -12,10 +12,10 @@ namespace BhDovraProtocol {
 /// for a fraction or a value of another type); ["camera",<int from 0>,["setting_changed",...]]
 /// calls settingChanged or thresholdChanged for that camera. Further elements are skipped (one
 /// that cannot be, such as a missing element after a trailing comma, fails the message). Any
-/// other kind writes "Received unknown data tag: <kind>\n" to the error stream. Whenever the array
-/// does not read completely (including a kind that fails its conditions, a glob count that is not
-/// finite or does not fit an int, and an unknown kind), unrecognisedMessage follows with the whole
-/// text, also after a data call already made.
+/// other kind writes "Received unknown data tag: <kind>\n" to the error stream, the kind as
+/// echoedText gives it. Whenever the array does not read completely (including a kind that fails
+/// its conditions, a glob count that is not finite or does not fit an int, and an unknown kind),
+/// unrecognisedMessage follows with the whole text, also after a data call already made.
 void parseLiveFeatMessageFromServer(const BtStr& text, LiveFeatClientEventHandler& handler);
 
 }  // namespace BhDovraProtocol

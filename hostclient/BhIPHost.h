@@ -147,7 +147,9 @@ public:
         /// the u16 camera count and sets numCameras to it, then reads that many u16 thresholds.
         /// Every read of a socket host waits at most kThresholdsReplySeconds (the descriptor's
         /// receive time-out is put back afterwards). False when a write fails, the count can't be
-        /// read or a value can't be read; thresholds is replaced only when all values arrived.
+        /// read or a value can't be read; thresholds is replaced only when all values arrived. A
+        /// count above BhDovraProtocol::kMaxCamerasPerHost is refused (with an error on handler)
+        /// before numCameras changes.
         bool readThresholds(BtExceptionHandler* handler);
         /// The client-config command ["get_thresholds"] (reply awaited 10 seconds); thresholds
         /// becomes the values of its result reply. False on a null reply or one that is not a
@@ -199,7 +201,7 @@ public:
         bool getCircularMasks(BtDArray<BtDArray<BhCircularMask> >& masks, int base, BtExceptionHandler& handler);
 
     private:
-        bool readThresholdValues();
+        bool readThresholdValues(BtExceptionHandler* handler);
     };
 
     /// BhDovraProtocol::ReadWriteInterface over one record: the record's read and write, both
@@ -557,7 +559,7 @@ public:
     /// "enable_livefeat_messages", reply awaited 10 seconds); "ok" sets the record's
     /// realtimeMessages or liveFeatMessages. Any other reply writes "Host: <text> does not support
     /// realtime messages.\n" (or livefeat) to the error stream, after "Unknown response: <reply>\n"
-    /// unless it is the unsupported reply. No reply writes "Socket error reading response\n" and
+    /// unless it is the unsupported reply (the reply as BhDovraProtocol::echoedText gives it). No reply writes "Socket error reading response\n" and
     /// gives false at once. True when every record asked replied.
     bool checkMessageSupport(MessageKind kind);
     /// checkMessageSupport for realtime messages.
@@ -569,8 +571,9 @@ public:
     void sendMessageToRealtimeHosts(const BtStr& text);
     /// sendMessageToRealtimeHosts with the rectangular-masks monitor request.
     void enableRectangularMasksMonitor();
-    /// Host::sendLiveFeatMessage of text on every record; results are ignored.
-    void sendMessageToLiveFeatHosts(const BtStr& text);
+    /// Host::sendLiveFeatMessage of text on every record; false when one of them failed (the
+    /// records after it are still sent to).
+    bool sendMessageToLiveFeatHosts(const BtStr& text);
     /// ["camera",<index within the host>,text] as an in-stream message to the camera's record,
     /// whatever its flags; whether it was sent. False for a camera that no host holds.
     bool sendCameraMessage(int camera, const BtStr& text);
@@ -578,8 +581,10 @@ public:
     /// without liveFeatMessages).
     bool sendLiveFeatCameraMessage(int camera, const BtStr& text);
     /// Host::readFramePrefixes on every record that is not disabled and has realtimeMessages, in
-    /// index order, each message going to receiver with the record's index. At the first failure
-    /// pushes "Error reading frame prefix." and gives false; later records are not read.
+    /// index order, each message going to receiver with the record's index; a message that is not
+    /// recognised writes "Got unknown message: <text>\n" to the error stream, the text as
+    /// BhDovraProtocol::echoedText gives it. At the first failure pushes "Error reading frame
+    /// prefix." and gives false; later records are not read.
     bool readFramePrefix(RealtimeMessageHandlerInterface& receiver, BtExceptionHandler& handler);
 
     /// The camera settings of record into builder: false at once, without a message, for a record

@@ -64,12 +64,15 @@ void BhIPHost::Impl::GetCameraCountCoroutine::step() {
     if (readable) {
         int count = 0;
         int flags = 0;
-        if (reader->call(*record, count, flags)) {
+        if (!reader->call(*record, count, flags)) {
+            handler->addError("Invalid response");
+        } else if (count > BhDovraProtocol::kMaxCamerasPerHost) {
+            handler->reportError("The host announced %d cameras; at most %d are supported.", count,
+                                 BhDovraProtocol::kMaxCamerasPerHost);
+        } else {
             record->numCameras = count;
             record->capabilityFlags = flags;
             result = true;
-        } else {
-            handler->addError("Invalid response");
         }
     } else {
         handler->addError("No response");

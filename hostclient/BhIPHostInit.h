@@ -129,7 +129,9 @@ public:
     /// of cgc are written one at a time (a failed one ends with false) and the wait registers the
     /// descriptor (readable) with a deadline kDeadlineSeconds from now. State 1: nothing until the
     /// wait is ready or timed out; then a readable reply sets numCameras and capabilityFlags (true)
-    /// or pushes "Invalid response"; the deadline passing pushes "No response". Finished.
+    /// or pushes "Invalid response"; a count above BhDovraProtocol::kMaxCamerasPerHost is refused
+    /// with an error naming it, the record unchanged; the deadline passing pushes "No response".
+    /// Finished.
     void step();
 
     int state = kStart;

@@ -5,6 +5,7 @@
 
 #include "hostclient/BhDovraCommands.h"
 #include "hostclient/BhDovraConfigExchange.h"
+#include "hostclient/BhDovraEcho.h"
 #include "hostclient/BhDovraRealtimeMessageParser.h"
 #include "hostclient/BhDovraReplies.h"
 #include "hostclient/BhDovraSocketIO.h"
@@ -14,7 +15,11 @@
 
 namespace {
 
-void writeText(const BtStr& text) { fwrite(text.cStr(), 1, static_cast<size_t>(text.length()), stderr); }
+// A host's text, cut short when it is long.
+void writeText(const BtStr& text) {
+    const std::string echoed = BhDovraProtocol::echoedText(text);
+    fwrite(echoed.data(), 1, echoed.size(), stderr);
+}
 
 // An in-stream message on a descriptor that stays with its record.
 bool sendOnDescriptor(int fd, const BtStr& text) {
@@ -121,9 +126,13 @@ bool BhIPHost::Host::sendLiveFeatMessage(const BtStr& text) {
     return sendOnDescriptor(fd, text);
 }
 
-void BhIPHost::sendMessageToLiveFeatHosts(const BtStr& text) {
-    for (int i = 0; i < hosts.size; ++i)
-        hosts[i].sendLiveFeatMessage(text);
+bool BhIPHost::sendMessageToLiveFeatHosts(const BtStr& text) {
+    bool all = true;
+    for (int i = 0; i < hosts.size; ++i) {
+        if (!hosts[i].sendLiveFeatMessage(text))
+            all = false;
+    }
+    return all;
 }
 
 bool BhIPHost::sendCameraMessage(int camera, const BtStr& text) {

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "hostclient/BhDovraCameraCount.h"
 #include "hostclient/BhDovraCommands.h"
 #include "hostclient/BhDovraConfigExchange.h"
 #include "hostclient/BhDovraReplies.h"
@@ -13,19 +14,25 @@ bool BhIPHost::Host::readThresholds(BtExceptionHandler* handler) {
     if (!writeString(BhDovraProtocol::kThresholdsCommand, handler))
         return false;
     if (isPlainFile())
-        return readThresholdValues();
+        return readThresholdValues(handler);
     // The reads block, so a host that never answers would hold the caller forever.
     const float previous = BtSocketGetRecvTimeout(fd);
     BtSocketSetRecvTimeout(fd, kThresholdsReplySeconds);
-    const bool ok = readThresholdValues();
+    const bool ok = readThresholdValues(handler);
     BtSocketSetRecvTimeout(fd, previous);
     return ok;
 }
 
-bool BhIPHost::Host::readThresholdValues() {
+bool BhIPHost::Host::readThresholdValues(BtExceptionHandler* handler) {
     const int count = readUShort();
     if (count < 0)
         return false;
+    if (count > BhDovraProtocol::kMaxCamerasPerHost) {
+        if (handler)
+            handler->reportError("The host announced %d cameras; at most %d are supported.", count,
+                                 BhDovraProtocol::kMaxCamerasPerHost);
+        return false;
+    }
     numCameras = count;
     BtDArray<int> values;
     values.setSize(count);

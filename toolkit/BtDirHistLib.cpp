@@ -43,18 +43,33 @@ void addMessagesTo(BtExceptionHandler& to, const BtExceptionHandler& from) {
     }
 }
 
+// The directory a line of an ENTRIES block body stands for; empty for a line that holds none.
+BtStr entryOfLine(const BtStr& text) {
+    BtStr line = text;
+    line.trimLeft();
+    line.trimRight();
+    if (line.length() > 0) {
+        line.expandEnvPath();
+    }
+    return line;
+}
+
 // Reads the directories of an ENTRIES block body, one per non-empty line.
 void readEntries(const BtStr& body, BtDLList<BtStr>& entries) {
     const BtDArray<BtStr> lines = body.splitLines();
     for (int i = 0; i < lines.size; ++i) {
-        BtStr line = lines[i];
-        line.trimLeft();
-        line.trimRight();
-        if (line.length() > 0) {
-            line.expandEnvPath();
-            entries.append(line);
+        const BtStr entry = entryOfLine(lines[i]);
+        if (entry.length() > 0) {
+            entries.append(entry);
         }
     }
+}
+
+// Whether the line written for entry gives the entry back when the file is read: references to
+// variables are expanded on reading, so an entry that still holds one that expands would come
+// back as another path.
+bool entryReadsBack(const BtStr& line, const BtStr& entry) {
+    return BtBodyLineReadsBack(line) && entry.length() > 0 && entryOfLine(line) == entry;
 }
 
 // Reads the body of a CONTEXT block into context; false after a failure, with its reason.
@@ -287,7 +302,7 @@ void BtDirHistLib::writeContexts(std::ostream& out) const {
              entry.next()) {
             const BtStr text = contractionVariable.isNull() ? *entry.data()
                                                             : BtContractEnv(*entry.data(), contractionVariable);
-            if (BtBodyLineReadsBack(text)) {
+            if (entryReadsBack(text, *entry.data())) {
                 out << "    " << text << "\n";
                 ++written;
             }

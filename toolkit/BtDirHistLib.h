@@ -119,8 +119,9 @@ public:
     /// data file version." when the stream has failed after either.
     bool writeHeader(std::ostream& out, BtExceptionHandler& handler) const;
     /// Every context, with the first kBtDirHistMaxWrittenEntries of its entries that a reader gets
-    /// back as they are (BtBodyLineReadsBack): the others are left out of the file, as is a
-    /// context whose NAME line would not read back, so that one odd name cannot spoil the file.
+    /// back as they are (BtBodyLineReadsBack, and no reference to a variable that the reading
+    /// would expand): the others are left out of the file, as is a context whose NAME line would
+    /// not read back, so that one odd name cannot spoil the file.
     void writeContexts(std::ostream& out) const;
 
     /// Appends a copy of the context.

@@ -100,30 +100,7 @@ std::string foundText(char c) {
     return text;
 }
 
-class JSonParser_IgnoreValueHandler : public BtJSonParser::ValueHandler {
-public:
-    bool number(BtJSonParser&, double) override { return true; }
-    bool string(BtJSonParser&, const std::string&) override { return true; }
-    bool array(BtJSonParser& parser) override;
-    bool object(BtJSonParser& parser) override;
-    bool null(BtJSonParser&) override { return true; }
-};
-
-class JSonParser_IgnoreObjectReader : public BtJSonParser::ObjectReader {
-public:
-    bool member(const std::string&, BtJSonParser& parser) override {
-        JSonParser_IgnoreValueHandler handler;
-        return parser.readValue(handler);
-    }
-};
-
-class JSonParser_IgnoreArrayReader : public BtJSonParser::ArrayReader {
-public:
-    bool element(BtJSonParser& parser) override {
-        JSonParser_IgnoreValueHandler handler;
-        return parser.readValue(handler);
-    }
-};
+}  // namespace
 
 bool JSonParser_IgnoreValueHandler::array(BtJSonParser& parser) {
     JSonParser_IgnoreArrayReader reader;
@@ -135,7 +112,15 @@ bool JSonParser_IgnoreValueHandler::object(BtJSonParser& parser) {
     return parser.readObject(reader);
 }
 
-}  // namespace
+bool JSonParser_IgnoreObjectReader::member(const std::string&, BtJSonParser& parser) {
+    JSonParser_IgnoreValueHandler handler;
+    return parser.readValue(handler);
+}
+
+bool JSonParser_IgnoreArrayReader::element(BtJSonParser& parser) {
+    JSonParser_IgnoreValueHandler handler;
+    return parser.readValue(handler);
+}
 
 void BtJSonParser::IgnoreErrorHandler::error(BtJSonParser&, const std::string&) {}
 

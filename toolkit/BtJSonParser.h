@@ -151,3 +151,27 @@ public:
 private:
     BtJSonParser::ValueHandler* handler;
 };
+
+/// A value handler that consumes any value, nesting included, reporting its syntax errors like any
+/// other read: number, string and null do nothing; array and object read the container with the
+/// ignoring readers below.
+class JSonParser_IgnoreValueHandler : public BtJSonParser::ValueHandler {
+public:
+    bool number(BtJSonParser&, double) override { return true; }
+    bool string(BtJSonParser&, const std::string&) override { return true; }
+    bool array(BtJSonParser& parser) override;
+    bool object(BtJSonParser& parser) override;
+    bool null(BtJSonParser&) override { return true; }
+};
+
+/// An object reader that reads every member's value with a JSonParser_IgnoreValueHandler.
+class JSonParser_IgnoreObjectReader : public BtJSonParser::ObjectReader {
+public:
+    bool member(const std::string& name, BtJSonParser& parser) override;
+};
+
+/// An array reader that reads every element with a JSonParser_IgnoreValueHandler.
+class JSonParser_IgnoreArrayReader : public BtJSonParser::ArrayReader {
+public:
+    bool element(BtJSonParser& parser) override;
+};

@@ -41,8 +41,11 @@ LogSettings& settings() {
 // Set up before main, as the settings of a process are expected to be.
 [[maybe_unused]] const LogSettings& kEarlySettings = settings();
 
-// Opens the log path with the given extra flags; -1 unless a regular file was opened.
-int openLogFile(int extraFlags) {
+// Opens the log path with the given extra flags, emptied when truncate is set; -1 unless a
+// regular file of this user's with no other name was opened. The temporary directory is shared:
+// a file planted there by someone else, or a second name of another file, would let them read the
+// log or make it write elsewhere.
+int openLogFile(int extraFlags, bool truncate) {
     int fd;
     do {
         fd = open(settings().path.cStr(), kOpenFlags | extraFlags, kLogFileMode);
@@ -51,7 +54,8 @@ int openLogFile(int extraFlags) {
         return -1;
     }
     struct stat info;
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != geteuid() || info.st_nlink > 1 ||
+        (truncate && ftruncate(fd, 0) != 0)) {
         close(fd);
         return -1;
     }
@@ -82,7 +86,7 @@ void BtLogWritePrefix(std::ostream& out) {
 }
 
 bool BtCreateLogFile() {
-    const int fd = openLogFile(O_CREAT | O_TRUNC);
+    const int fd = openLogFile(O_CREAT, true);
     if (fd >= 0) {
         close(fd);
         return true;
@@ -100,7 +104,7 @@ void BtLogAppendLine(const char* message) {
         timeText[0] = '\0';
     }
 
-    const int fd = openLogFile(O_CREAT | O_APPEND);
+    const int fd = openLogFile(O_CREAT | O_APPEND, false);
     if (fd < 0) {
         BtLogWritePrefix(std::cerr);
         std::cerr << "Unable to open log file.\n";

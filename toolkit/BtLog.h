@@ -24,16 +24,16 @@ void BtLogPrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 /// Appends one line holding the message, stamped with the local time, without existence test or
 /// rotation; creates the file when it is missing. When the file cannot be opened (a symbolic link
-/// or anything but a regular file stands at the path included), writes "Unable to open log
-/// file.\n" and drops the line. A null message writes the line only up to ") ", without its line
+/// or anything but a regular file stands at the path included, and a file of another user's or
+/// with more than one link is refused), writes "Unable to open log file.\n" and drops the line. A null message writes the line only up to ") ", without its line
 /// feed.
 void BtLogAppendLine(const char* message);
 
 /// Writes the prefix and ": " to out when the prefix is not null; nothing otherwise.
 void BtLogWritePrefix(std::ostream& out);
 
-/// Creates the log file empty (an existing regular file is truncated) and closes it; true when
-/// that succeeded. Otherwise writes "Unable to create \"<path>\".\n" and returns false.
+/// Creates the log file empty (an existing regular file is truncated; one that the appending
+/// refuses is left alone) and closes it; true when that succeeded. Otherwise writes "Unable to create \"<path>\".\n" and returns false.
 bool BtCreateLogFile();
 
 /// Removes the backup file, then the log file; the result of the second removal (0 on success,

@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+
 #include <sstream>
 #include <string>
 #include <vector>
@@ -396,6 +400,27 @@ TEST(BhDovraLiveFeatClientTest, HostSilentInTheMiddleOfAFrameFailsThePollAfterTh
     EXPECT_GE(waited, kBhStreamReceiveSeconds - 0.1);
     EXPECT_LT(waited, kBhStreamReceiveSeconds + 3.0);
     EXPECT_EQ(0, events.frames);
+}
+
+TEST(BhDovraLiveFeatClientTest, AStartWhoseMonitorRequestsCannotBeSentFails) {
+    // The reply and the end of the connection arrive together, so the host is gone before the
+    // start byte goes out: the start byte still fits the socket's buffer, the requests after it
+    // find the connection reset.
+    HostPeer host([&](int fd, int) {
+        EXPECT_EQ(kEnableCommand, receive(fd, kEnableCommand.size()));
+        const int on = 1;
+        setsockopt(fd, IPPROTO_TCP, TCP_CORK, &on, sizeof on);
+        sockettest::sendBytes(fd, framed("\"ok\""));
+    });
+    BhDovraLiveFeatClient client;
+    useHosts(client.hosts, {host.hostText()}, {1}, BhIPHost::Host::kSpeaksConfigProtocol);
+    BtExceptionHandler status;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(client.start(status));
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ((std::vector<std::string>{"Unable to start live feature connection.", "Socket write error"}),
+              messagesOf(status));
+    client.stop();
 }
 
 TEST(BhDovraLiveFeatClientTest, StartFailuresCloseTheHostsAndSay) {

@@ -117,6 +117,42 @@ TEST(BhIPHostInitTest, AnInvalidCountReplyStopsTheInitialisation) {
     EXPECT_EQ(0, never.connections());
 }
 
+TEST(BhIPHostInitTest, CameraCountsBeyondTheLimitAreRefusedBeforeTheyAreKept) {
+    const std::string refusal = "The host announced 65535 cameras; at most 1024 are supported.";
+    const std::vector<int> most(1024, 7);
+    struct Case {
+        const char* label;
+        std::string countReply;
+        std::string thresholdsReply;  // empty: not asked
+        bool ok;
+        int total;
+        std::vector<std::string> top;  // the newest messages
+    } cases[] = {
+        {"count reply", u16(65535) + u16(7), "", false, 0, {"Failed to get camera count from ", refusal}},
+        {"thresholds reply", u16(2), u16(65535) + u16(1) + u16(2), false, 2, {"Unable to init host.", refusal}},
+        {"the limit itself", u16(1024), thresholdsReply(most), true, 1024, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        HostPeer peer;
+        peer.onConnection({expect("cgc"), send(c.countReply)});
+        if (!c.thresholdsReply.empty())
+            peer.onConnection({expect("cgt"), send(c.thresholdsReply)});
+        peer.start();
+        BhIPHost set;
+        set.setHosts(peer.hostText().c_str(), 4000);
+        BtExceptionHandler handler;
+        EXPECT_EQ(c.ok, set.initialise(handler));
+        EXPECT_EQ(c.total, set.totalCameraCount());
+        std::vector<std::string> seen = messages(handler);
+        if (!seen.empty() && seen[0].rfind("Failed to get camera count from ", 0) == 0)
+            seen[0] = "Failed to get camera count from ";
+        EXPECT_EQ(c.top, seen);
+        expectAllClosed(set);
+        peer.finish();
+    }
+}
+
 TEST(BhIPHostInitTest, ARefusedHostFailsFastAndLeavesEverythingClosed) {
     HostPeer never;
     never.onConnection({});

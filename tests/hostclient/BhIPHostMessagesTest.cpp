@@ -203,6 +203,35 @@ TEST(BhIPHostMessagesTest, AFailedFramePrefixStopsTheReading) {
     later.finish();
 }
 
+TEST(BhIPHostMessagesTest, HugeUnknownTextsAreEchoedOnlyInPart) {
+    const std::string message = "[\"" + std::string(16 * 1024 * 1024 - 6, 'u') + "\",1]";
+    const std::string reply = "\"" + std::string(300, 'r') + "\"";
+    HostPeer host("host");
+    host.onConnection({expect(command("\"enable_realtime_messages\"")), send(framed(reply)),
+                       send(inStream(message) + "f" + i32(1))});
+    host.start();
+    BhIPHost set;
+    useHosts(set, {&host}, kConfig, 1);
+    BtExceptionHandler handler;
+    ASSERT_TRUE(set.connectSockets(handler));
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(set.checkRealtimeSupport());
+    EXPECT_EQ("Unknown response: \"" + std::string(199, 'r') + "... (302 bytes)\nHost: " + host.hostText() +
+                  " does not support realtime messages.\n",
+              testing::internal::GetCapturedStderr());
+
+    set.hosts[0].realtimeMessages = true;
+    RecordingReceiver receiver;
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(set.readFramePrefix(receiver, handler));
+    EXPECT_EQ("Got unknown message: [\"" + std::string(198, 'u') + "... (16777216 bytes)\n",
+              testing::internal::GetCapturedStderr());
+    EXPECT_FALSE(handler.hasMessages());
+    set.closeSockets();
+    host.finish();
+    EXPECT_EQ("", host.failures());
+}
+
 TEST(BhIPHostMessagesTest, NoRealtimeHostsMeansNoFramePrefix) {
     BhIPHost set;
     set.setHosts("a,b", 4000);

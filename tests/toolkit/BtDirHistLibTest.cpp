@@ -145,6 +145,37 @@ TEST(BtDirHistLibTest, ContextsRoundTripThroughTheFile) {
     EXPECT_EQ(written(reread), text);
 }
 
+TEST(BtDirHistLibTest, EntriesThatWouldExpandOnReadingAreLeftOutOfTheFile) {
+    ASSERT_EQ(setenv("DIRHIST_TEST_LIVE", "/live", 1), 0);
+    unsetenv("DIRHIST_TEST_UNSET");
+    BtDirHistLib history;
+    for (const char* entry : {"/kept", "$DIRHIST_TEST_LIVE/a", "/b/$DIRHIST_TEST_LIVE", "$DIRHIST_TEST_UNSET/c",
+                              "/costs $5"}) {
+        history.addEntry("Default", entry);
+    }
+    const std::string text = written(history);
+    BtDirHistLib reread;
+    BtISStream in(text.c_str());
+    BtExceptionHandler handler;
+    ASSERT_TRUE(reread.read(in, handler)) << text;
+    EXPECT_EQ(entriesOf(reread, "Default"), (std::vector<std::string>{"/costs $5", "$DIRHIST_TEST_UNSET/c", "/kept"}));
+
+    // A file whose entry expands into one that holds a reference again reads back the same way it
+    // was read, written once or twice.
+    const std::string file = "Orvik Lumarin Directory History File\nv1CONTEXT{\nNAME: \"D\"\nENTRIES{\n"
+                             "$DIRHIST_TEST_LIVE$DIRHIST_TEST_LIVE\n/plain\n}\n}";
+    BtDirHistLib first;
+    BtISStream firstIn(file.c_str());
+    ASSERT_TRUE(first.read(firstIn, handler));
+    const std::string once = written(first);
+    BtDirHistLib second;
+    BtISStream secondIn(once.c_str());
+    ASSERT_TRUE(second.read(secondIn, handler));
+    EXPECT_EQ(written(second), once);
+    EXPECT_EQ(entriesOf(second, "D"), std::vector<std::string>{"/plain"});
+    unsetenv("DIRHIST_TEST_LIVE");
+}
+
 TEST(BtDirHistLibTest, ReaderAcceptsWhatTheFormatAllows) {
     ASSERT_EQ(setenv("DIRHIST_TEST_HOME", "/home/tester", 1), 0);
     ASSERT_EQ(setenv("DIRHIST_TEST_SLASHED", "/srv/data/", 1), 0);

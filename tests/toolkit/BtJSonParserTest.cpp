@@ -534,3 +534,39 @@ TEST(BtJSonParserTest, ReadyMadeHelpers) {
 }
 
 }  // namespace
+
+TEST(BtJSonParserTest, IgnoringHandlersConsumeWholeValuesAndReportTheirErrors) {
+    struct Case {
+        const char* label;
+        const char* text;
+        bool ok;
+        long cursor;
+        size_t reports;
+    };
+    const Case cases[] = {
+        {"scalars", "[1,\"x\",null] tail", true, 12, 0},
+        {"nesting", "[{\"a\":[1,{\"b\":[]}]},[[2]]],", true, 26, 0},
+        {"object", "{\"a\":{\"b\":[1,2]},\"c\":null}!", true, 26, 0},
+        {"broken inside", "[1,{\"a\":x}]", false, 8, 1},
+        {"unterminated", "[[1,2]", false, 6, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        RecordingErrorHandler errors;
+        BtJSonParser parser(c.text, errors);
+        JSonParser_IgnoreValueHandler handler;
+        EXPECT_EQ(c.ok, parser.readValue(handler));
+        EXPECT_EQ(c.cursor, long(parser.cursor - parser.start));
+        EXPECT_EQ(c.reports, errors.reports.size());
+    }
+
+    BtJSonParser::IgnoreErrorHandler ignore;
+    JSonParser_IgnoreObjectReader members;
+    BtJSonParser object("{\"a\":[1,[2]],\"b\":{}}", ignore);
+    EXPECT_TRUE(object.readObject(members));
+    EXPECT_EQ('\0', *object.cursor);
+    JSonParser_IgnoreArrayReader elements;
+    BtJSonParser array("[{\"a\":1},[],\"s\"]", ignore);
+    EXPECT_TRUE(array.readArray(elements));
+    EXPECT_EQ('\0', *array.cursor);
+}

@@ -1,6 +1,7 @@
 // Tests of the log file: line layout, creation, rotation and refusal to follow planted links.
 #include "toolkit/BtLog.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -150,6 +151,44 @@ TEST_F(BtLogTest, PlantedLinksAreNeverFollowed) {
     testing::internal::CaptureStderr();
     BtLogAppendLine("blocked?");
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "P: Unable to open log file.\n");
+}
+
+TEST_F(BtLogTest, AFileOfAnotherUserOrWithASecondNameIsRefused) {
+    const std::string other = dir.writeFile("elsewhere", "kept\n");
+    struct Case {
+        const char* label;
+        bool needsRoot;
+        std::string (*plant)(const std::string& logPath, const std::string& other);
+    };
+    const Case cases[] = {
+        {"a second name of another file", false,
+         [](const std::string& path, const std::string& target) {
+             EXPECT_EQ(0, link(target.c_str(), path.c_str()));
+             return target;
+         }},
+        {"a file another user planted", true,
+         [](const std::string& path, const std::string&) {
+             EXPECT_EQ(0, close(open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666)));
+             EXPECT_EQ(0, chmod(path.c_str(), 0666));
+             EXPECT_EQ(0, chown(path.c_str(), 65534, 65534));
+             return path;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        if (c.needsRoot && geteuid() != 0)
+            continue;
+        unlink(logPath.c_str());
+        const std::string watched = c.plant(logPath, other);
+        const std::string before = ReadFileText(watched);
+        testing::internal::CaptureStderr();
+        BtLogAppendLine("secret");
+        EXPECT_EQ("Unable to open log file.\n", testing::internal::GetCapturedStderr());
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(BtCreateLogFile());
+        EXPECT_EQ("Unable to create \"" + logPath + "\".\n", testing::internal::GetCapturedStderr());
+        EXPECT_EQ(before, ReadFileText(watched));
+    }
 }
 
 TEST_F(BtLogTest, FailedRenameTruncatesTheLogInPlace) {

@@ -1,9 +1,10 @@
-// BhReplaceFile: temporary file, flush, close and rename.
-#include "hostclient/BhReplaceFile.h"
+// BtReplaceFile: temporary file, flush, close and rename.
+#include "toolkit/BtReplaceFile.h"
 
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <string>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,19 +14,34 @@ namespace {
 // Attempts at a free temporary name before giving up; leftovers of crashed saves are skipped.
 constexpr int kMaxTemporaryNameAttempts = 100;
 
-// The file that is to be replaced: the target of a symbolic link, else the path itself.
-BtStr resolvedTarget(const BtStr& path) {
-    struct stat info;
-    if (lstat(path.cStr(), &info) != 0 || !S_ISLNK(info.st_mode)) {
-        return path;
+// Links followed before a chain counts as a loop, as the system's own path lookup allows.
+constexpr int kMaxLinkHops = 40;
+
+// The file that is to be replaced: the end of the chain of symbolic links that starts at path,
+// which need not exist yet (a dangling link gets its target created). False when the chain does
+// not end: a loop, or more than kMaxLinkHops links.
+bool resolvedTarget(const BtStr& path, BtStr& target) {
+    std::string current = path.cStr();
+    for (int hop = 0; hop <= kMaxLinkHops; ++hop) {
+        struct stat info;
+        if (lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
+            target = BtStr(current.c_str());
+            return true;
+        }
+        std::string link(static_cast<size_t>(PATH_MAX), '\0');
+        const ssize_t length = readlink(current.c_str(), &link[0], link.size());
+        if (length <= 0 || static_cast<size_t>(length) >= link.size()) {
+            return false;
+        }
+        link.resize(static_cast<size_t>(length));
+        // A relative link is read from the directory that holds it.
+        const size_t slash = current.rfind('/');
+        if (link[0] != '/' && slash != std::string::npos) {
+            link = current.substr(0, slash + 1) + link;
+        }
+        current = link;
     }
-    char* resolved = realpath(path.cStr(), nullptr);
-    if (resolved == nullptr) {
-        return path;
-    }
-    BtStr target(resolved);
-    std::free(resolved);
-    return target;
+    return false;
 }
 
 bool writeAll(int fd, const std::string& contents) {
@@ -63,12 +79,15 @@ void copyAttributes(int fd, const BtStr& target) {
 
 }  // namespace
 
-BhReplaceResult BhReplaceFile(const BtStr& path, const std::string& contents) {
-    const BtStr target = resolvedTarget(path);
+BtReplaceResult BtReplaceFile(const BtStr& path, const std::string& contents) {
+    BtStr target;
+    if (!resolvedTarget(path, target)) {
+        return BtReplaceResult::kNotOpened;
+    }
     // What could not be opened for writing in place is not replaced either.
     struct stat info;
     if (stat(target.cStr(), &info) == 0 && (S_ISDIR(info.st_mode) || access(target.cStr(), W_OK) != 0)) {
-        return BhReplaceResult::kNotOpened;
+        return BtReplaceResult::kNotOpened;
     }
     BtStr temporary;
     int fd = -1;
@@ -77,11 +96,11 @@ BhReplaceResult BhReplaceFile(const BtStr& path, const std::string& contents) {
         temporary.appendFormat(".tmp.%ld.%d", static_cast<long>(getpid()), attempt);
         fd = open(temporary.cStr(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST) {
-            return BhReplaceResult::kNotOpened;
+            return BtReplaceResult::kNotOpened;
         }
     }
     if (fd < 0) {
-        return BhReplaceResult::kNotOpened;
+        return BtReplaceResult::kNotOpened;
     }
     copyAttributes(fd, target);
     bool ok = writeAll(fd, contents) && fsync(fd) == 0;
@@ -89,7 +108,7 @@ BhReplaceResult BhReplaceFile(const BtStr& path, const std::string& contents) {
     ok = ok && rename(temporary.cStr(), target.cStr()) == 0;
     if (!ok) {
         unlink(temporary.cStr());
-        return BhReplaceResult::kNotWritten;
+        return BtReplaceResult::kNotWritten;
     }
-    return BhReplaceResult::kReplaced;
+    return BtReplaceResult::kReplaced;
 }

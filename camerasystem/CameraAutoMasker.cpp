@@ -1,0 +1,105 @@
+// CameraAutoMasker: the grow and prune rules over one camera's glob lists.
+#include "camerasystem/CameraAutoMasker.h"
+
+#include <algorithm>
+
+void CameraAutoMasker::setCircles(const BtDArray<BhCircularMask>& circles) {
+    circleList.assign(circles.items, circles.items + circles.size);
+    used.clear();
+    indexed = false;
+}
+
+void CameraAutoMasker::setParameters(float growMargin, float maxRadius) {
+    margin = growMargin;
+    radiusLimit = maxRadius;
+    indexed = false;
+}
+
+void CameraAutoMasker::activate(int mode) {
+    runMode = mode;
+    inactive = false;
+    if (mode == kPruneMode) {
+        used.assign(circleList.size(), false);
+    }
+}
+
+void CameraAutoMasker::index() {
+    if (!indexed) {
+        // Grown circles stay within maxRadius and new ones are growMargin wide, so every circle the
+        // run makes stays within this reach.
+        grid.build(circleList, std::max(margin, radiusLimit));
+        indexed = true;
+    }
+}
+
+void CameraAutoMasker::addGlobList(const BhAbstractDovraRealtimeClient::GlobList& globs) {
+    if (inactive || (runMode != kAddMode && runMode != kPruneMode)) {
+        return;
+    }
+    index();
+    const int count = std::min(std::max(globs.count, 0), BhAbstractDovraRealtimeClient::kMaxGlobsPerCamera);
+    for (int i = 0; i < count; ++i) {
+        addGlob(globs.points[i].x, globs.points[i].y);
+    }
+}
+
+void CameraAutoMasker::addGlob(float x, float y) {
+    const CircleCentreGrid::Hit hit = grid.nearestContaining(circleList, x, y);
+    if (runMode == kPruneMode) {
+        if (hit.index >= 0) {
+            used[static_cast<size_t>(hit.index)] = true;
+        }
+        return;
+    }
+    if (hit.index >= 0) {
+        BhCircularMask& circle = circleList[static_cast<size_t>(hit.index)];
+        const double grown = std::max(hit.distance + margin, static_cast<double>(circle.radius));
+        if (grown <= radiusLimit) {
+            circle.radius = static_cast<float>(grown);
+            return;
+        }
+    }
+    BhCircularMask added;
+    added.x = x;
+    added.y = y;
+    added.radius = margin;
+    circleList.push_back(added);
+    grid.addLast(circleList);
+}
+
+BtNullable<int> CameraAutoMasker::nearestCircle(float x, float y) const {
+    if (circleList.empty()) {
+        return BtNullable<int>();
+    }
+    if (indexed) {
+        return BtNullable<int>(grid.nearest(circleList, x, y).index);
+    }
+    CircleCentreGrid unbuilt;
+    unbuilt.build(circleList, std::max(margin, radiusLimit));
+    return BtNullable<int>(unbuilt.nearest(circleList, x, y).index);
+}
+
+void CameraAutoMasker::finish() {
+    if (inactive) {
+        return;
+    }
+    if (runMode == kPruneMode && used.size() == circleList.size()) {
+        std::vector<BhCircularMask> kept;
+        for (size_t i = 0; i < circleList.size(); ++i) {
+            if (used[i]) {
+                kept.push_back(circleList[i]);
+            }
+        }
+        circleList.swap(kept);
+        indexed = false;
+    }
+    used.clear();
+    inactive = true;
+}
+
+BtDArray<BhCircularMask> CameraAutoMasker::circles() const {
+    BtDArray<BhCircularMask> copy;
+    copy.resize(static_cast<int>(circleList.size()));
+    std::copy(circleList.begin(), circleList.end(), copy.items);
+    return copy;
+}

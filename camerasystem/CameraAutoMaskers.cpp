@@ -1,0 +1,65 @@
+// CameraAutoMaskers: activating, feeding and stopping the auto-maskers of all cameras.
+#include "camerasystem/CameraAutoMaskers.h"
+
+#include <algorithm>
+
+void CameraAutoMaskers::setParameters(float newGrowMargin, float newMaxRadius) {
+    growMargin = newGrowMargin;
+    maxRadius = newMaxRadius;
+}
+
+void CameraAutoMaskers::resize(int count) { maskers.resize(std::max(count, 0)); }
+
+void CameraAutoMaskers::setStartingCircles(int camera, const BtDArray<BhCircularMask>& circles) {
+    if (hasMasker(camera)) {
+        maskers[camera].setCircles(circles);
+    }
+}
+
+void CameraAutoMaskers::activateAll(int count, int mode) {
+    resize(count);
+    for (int i = 0; i < maskers.size; ++i) {
+        maskers[i].setParameters(growMargin, maxRadius);
+        maskers[i].activate(mode);
+    }
+    frames = 0;
+}
+
+void CameraAutoMaskers::activateOne(int count, int cameraNumber, int mode) {
+    resize(count);
+    const int camera = cameraNumber - 1;
+    if (hasMasker(camera)) {
+        maskers[camera].setParameters(growMargin, maxRadius);
+        maskers[camera].activate(mode);
+    }
+    frames = 0;
+}
+
+bool CameraAutoMaskers::anyActive() const {
+    for (int i = 0; i < maskers.size; ++i) {
+        if (maskers[i].isActive()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void CameraAutoMaskers::addFrame(const BtDArray<BhAbstractDovraRealtimeClient::GlobList>& globLists, int count) {
+    const int cameras = std::min({count, globLists.size, maskers.size});
+    for (int i = 0; i < cameras; ++i) {
+        if (maskers[i].isActive()) {
+            maskers[i].addGlobList(globLists[i]);
+        }
+    }
+    ++frames;
+}
+
+BtDArray<BhCircularMask> CameraAutoMaskers::circles(int camera) const {
+    return hasMasker(camera) ? maskers[camera].circles() : BtDArray<BhCircularMask>();
+}
+
+void CameraAutoMaskers::stop() {
+    for (int i = 0; i < maskers.size; ++i) {
+        maskers[i].finish();
+    }
+}

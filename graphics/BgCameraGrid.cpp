@@ -1,0 +1,158 @@
+// BgCameraGrid: the overview's grid of equal camera cells: layout, drawing, labels and hit test.
+#include "graphics/BgCameraGrid.h"
+
+#include <algorithm>
+
+#include "graphics/BgColor.h"
+#include "graphics/BgMatrix.h"
+#include "graphics/BgPrimitives.h"
+#include "graphics/BgText.h"
+
+#include "graphics/BgGLHeaders.h"
+
+namespace {
+
+constexpr unsigned int kWhite = 0xFFFFFF;
+// Costs closer than this are equal: layouts that waste the same share, computed by different
+// routes, differ by rounding only.
+constexpr float kEqualCost = 1e-6f;
+
+void setCellBox(int x, int y, int width, int height) {
+    glViewport(x, y, width, height);
+    glScissor(x, y, width, height);
+}
+
+void drawLabel(const BtStr& label, const BgCameraGrid::CellRect& cell) {
+    BgSetColor(kWhite);
+    const BtDArray<BtStr> lines = label.splitLines();
+    const int n = lines.size;
+    BtDArray<int> widths;
+    widths.resize(n);
+    int widest = 0;
+    for (int j = 0; j < n; ++j) {
+        widths[j] = BgTextWidth(lines[j].cStr());
+        widest = std::max(widest, widths[j]);
+    }
+    const int lineHeight = BgTextLineHeight();
+    float baseline = cell.height * 0.5f - n * lineHeight * 0.5f;
+    const float left = cell.width * 0.5f - widest * 0.5f;
+    // From the last line up, so that the first line is on top.
+    for (int j = n - 1; j >= 0; --j) {
+        BgRasterPos2(left + (widest - widths[j]) * 0.5f, baseline);
+        BgDrawString(lines[j].cStr());
+        baseline += lineHeight;
+    }
+}
+
+void drawOutline(const BgCameraGrid::CellRect& cell) {
+    setCellBox(cell.x, cell.y, cell.width, cell.height);
+    BgOrtho2D(0.0, cell.width, 0.0, cell.height);
+    BgSetColor(kWhite);
+    BgBeginLineLoop();
+    BgVertex(0.25f, 0.25f);
+    BgVertex(cell.width - 0.25f, 0.25f);
+    BgVertex(cell.width - 0.25f, cell.height - 0.25f);
+    BgVertex(0.25f, cell.height - 0.25f);
+    BgEndLineLoop();
+}
+
+}  // namespace
+
+BgCameraGrid::DrawCameraFunction::~DrawCameraFunction() = default;
+
+BgCameraGrid::Layout BgCameraGridLayout(int count, float cameraAspect, float areaAspect) {
+    BgCameraGrid::Layout best = {1, count > 0 ? count : 1};
+    float bestCost = 0.0f;
+    for (int rows = 1; rows <= count; ++rows) {
+        const int columns = BgCameraGrid::rowsNeeded(rows, count);
+        const float cost = BgCameraGrid::layoutCost(rows, columns, count, cameraAspect, areaAspect);
+        if (rows == 1 || cost < bestCost - kEqualCost) {
+            best = {rows, columns};
+            bestCost = cost;
+        }
+    }
+    return best;
+}
+
+BgCameraGrid::Layout BgCameraGrid::layout(Size area) const {
+    if (cameras.size <= 1)
+        return {1, 1};
+    return BgCameraGridLayout(cameras.size, cameraAspect(),
+                              static_cast<float>(area.width) / static_cast<float>(area.height));
+}
+
+float BgCameraGrid::cameraAspect() const {
+    if (cameras.size == 0)
+        return 1.0f;
+    const Camera& first = cameras[0];
+    const BtGlobImageRegion region = first.region.isZero()
+                                         ? BtDefaultGlobImageRegion(first.imageWidth, first.imageHeight)
+                                         : first.region;
+    return (region.xMax - region.xMin) / (region.yMax - region.yMin);
+}
+
+BgCameraGrid::CellRect BgCameraGrid::cellRect(Size area, int rows, int columns, int row, int column) {
+    CellRect cell;
+    cell.x = area.width * column / columns;
+    cell.width = (area.width * column + area.width) / columns - cell.x;
+    cell.y = area.height * (rows - row - 1) / rows;
+    cell.height = (area.height * (rows - row - 1) + area.height) / rows - cell.y;
+    return cell;
+}
+
+int BgCameraGrid::rowsNeeded(int columns, int count, int* remainder) {
+    if (remainder != nullptr)
+        *remainder = count % columns;
+    return (count + columns - 1) / columns;
+}
+
+float BgCameraGrid::aspectMismatch(float a, float b) {
+    return 1.0f - std::min(a, b) / std::max(a, b);
+}
+
+float BgCameraGrid::layoutCost(int rows, int columns, int count, float cameraAspect,
+                               float areaAspect) {
+    const float cellAspect = rows * areaAspect / columns;
+    const float mismatch = aspectMismatch(cameraAspect, cellAspect);
+    const float cells = static_cast<float>(rows * columns);
+    return (cells - count + count * mismatch) / cells;
+}
+
+void BgCameraGrid::draw(Size area, DrawCameraFunction& function) const {
+    if (cameras.size == 0)
+        return;
+    const Layout grid = layout(area);
+    glEnable(GL_SCISSOR_TEST);
+    for (int i = 0; i < cameras.size; ++i) {
+        const CellRect cell = cellRect(area, grid.rows, grid.columns, i / grid.columns, i % grid.columns);
+        if (cell.width <= 1 || cell.height <= 1)
+            continue;
+        setCellBox(cell.x + 1, cell.y + 1, cell.width - 1, cell.height - 1);
+        BgOrtho2D(-0.5, cell.width - 0.5, -0.5, cell.height - 0.5);
+        const Camera& camera = cameras[i];
+        function.draw(camera, i, cell);
+        if (!camera.label.isNull())
+            drawLabel(camera.label, cell);
+        if (camera.highlighted)
+            drawOutline(cell);
+    }
+    glDisable(GL_SCISSOR_TEST);
+}
+
+int BgCameraGrid::cameraAt(int x, int y, Size area) const {
+    if (cameras.size == 0)
+        return -1;
+    const Layout grid = layout(area);
+    const int w = area.width;
+    const int h = area.height;
+    for (int i = 0; i < cameras.size; ++i) {
+        const int row = i / grid.columns;
+        const int column = i % grid.columns;
+        const int bottom = h * (grid.rows - row - 1) / grid.rows;
+        const int top = (h * (grid.rows - row - 1) + h) / grid.rows;
+        if (w * column / grid.columns <= x && x < w * (column + 1) / grid.columns && bottom <= y &&
+            y < top)
+            return i + 1;
+    }
+    return -1;
+}

@@ -1,0 +1,22 @@
+// BhDovraEcho: how much of a host's text a diagnostic on the error stream repeats.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "toolkit/BtStr.h"
+
+namespace BhDovraProtocol {
+
+/// The most bytes of a host's text that a diagnostic repeats; a host may send 16 MiB.
+constexpr int kMaxEchoedBytes = 200;
+
+/// The length bytes at text as a diagnostic repeats them: all of them when there are at most
+/// kMaxEchoedBytes, otherwise the first kMaxEchoedBytes followed by "... (<length> bytes)".
+std::string echoedText(const char* text, size_t length);
+/// echoedText of the string's bytes; "" for a null string.
+std::string echoedText(const BtStr& text);
+/// echoedText of the string's bytes.
+std::string echoedText(const std::string& text);
+
+}  // namespace BhDovraProtocol
