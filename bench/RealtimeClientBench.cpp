@@ -1,4 +1,5 @@
 // The realtime and live-feature clients over loopback against a minimal reader of the same bytes, with heap allocations counted.
+#include "bench/AllocationCounter.h"
 #include "hostclient/BhAbstractDovraRealtimeClient.h"
 #include "hostclient/BhDovraLiveFeatClient.h"
 #include "hostclient/BhDovraRealtimeClient.h"
@@ -23,59 +24,6 @@
 #include <thread>
 #include <unistd.h>
 #include <vector>
-
-// Every heap allocation of the thread that counts goes through these (operator new included).
-extern "C" {
-void* __libc_malloc(size_t n);
-void __libc_free(void* p);
-void* __libc_calloc(size_t count, size_t n);
-void* __libc_realloc(void* p, size_t n);
-void* __libc_memalign(size_t alignment, size_t n);
-}
-
-namespace {
-
-thread_local bool tCounting = false;
-thread_local long tAllocations = 0;
-
-void noteAllocation() {
-    if (tCounting)
-        ++tAllocations;
-}
-
-} // namespace
-
-extern "C" {
-void* malloc(size_t n) noexcept {
-    noteAllocation();
-    return __libc_malloc(n);
-}
-void free(void* p) noexcept { __libc_free(p); }
-void* calloc(size_t count, size_t n) noexcept {
-    noteAllocation();
-    return __libc_calloc(count, n);
-}
-void* realloc(void* p, size_t n) noexcept {
-    noteAllocation();
-    return __libc_realloc(p, n);
-}
-void* memalign(size_t alignment, size_t n) noexcept {
-    noteAllocation();
-    return __libc_memalign(alignment, n);
-}
-void* aligned_alloc(size_t alignment, size_t n) noexcept {
-    noteAllocation();
-    return __libc_memalign(alignment, n);
-}
-int posix_memalign(void** out, size_t alignment, size_t n) noexcept {
-    noteAllocation();
-    void* p = __libc_memalign(alignment, n);
-    if (p == nullptr)
-        return ENOMEM;
-    *out = p;
-    return 0;
-}
-}
 
 namespace {
 

@@ -2,6 +2,7 @@
 #include "camerasystem/CameraAutoMasker.h"
 
 #include <algorithm>
+#include <cmath>
 
 void CameraAutoMasker::setCircles(const BtDArray<BhCircularMask>& circles) {
     circleList.assign(circles.items, circles.items + circles.size);
@@ -21,6 +22,8 @@ void CameraAutoMasker::activate(int mode) {
     if (mode == kPruneMode) {
         used.assign(circleList.size(), false);
     }
+    // Indexing now keeps the work out of the updates that feed the frames.
+    index();
 }
 
 void CameraAutoMasker::index() {
@@ -37,6 +40,7 @@ void CameraAutoMasker::addGlobList(const BhAbstractDovraRealtimeClient::GlobList
         return;
     }
     index();
+    grid.prefetch();
     const int count = std::min(std::max(globs.count, 0), BhAbstractDovraRealtimeClient::kMaxGlobsPerCamera);
     for (int i = 0; i < count; ++i) {
         addGlob(globs.points[i].x, globs.points[i].y);
@@ -53,9 +57,10 @@ void CameraAutoMasker::addGlob(float x, float y) {
     }
     if (hit.index >= 0) {
         BhCircularMask& circle = circleList[static_cast<size_t>(hit.index)];
-        const double grown = std::max(hit.distance + margin, static_cast<double>(circle.radius));
+        const double grown = std::max(std::sqrt(hit.squaredDistance) + margin, static_cast<double>(circle.radius));
         if (grown <= radiusLimit) {
             circle.radius = static_cast<float>(grown);
+            grid.setRadius(hit.index, circle.radius);
             return;
         }
     }

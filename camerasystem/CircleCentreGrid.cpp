@@ -13,37 +13,57 @@ constexpr double kCellsPerCircle = 4.0;
 constexpr double kMinCells = 64.0;
 // Growth of the cell size while the cells would be too many.
 constexpr double kCellGrowth = 1.25;
-// Circles placed outside the cells' area (which land in the border cells) before a rebuild: a
-// fixed allowance plus this share of the circles built on.
-constexpr int kOutsideAllowance = 32;
-constexpr int kOutsideShare = 4;
+// Circles added since the build before the cells are built again: a fixed allowance plus a share
+// of the circles built on (all of them, or those outside the cells' area, which crowd the border
+// cells).
+constexpr int kAddedAllowance = 64;
+constexpr int kAddedShare = 2;
+constexpr int kOutsideShare = 8;
 // Rounding of the cell bounds, relative to the coordinates, that a search widens its range by.
 constexpr double kRangeSlack = 1e-12;
-
-bool better(double distance, int index, const CircleCentreGrid::Hit& best) {
-    return best.index < 0 || distance < best.distance || (distance == best.distance && index < best.index);
-}
-
-double centreDistance(float cx, float cy, float x, float y) {
-    const double dx = static_cast<double>(x) - static_cast<double>(cx);
-    const double dy = static_cast<double>(y) - static_cast<double>(cy);
-    return std::sqrt(dx * dx + dy * dy);
-}
+constexpr size_t kCacheLineBytes = 64;
+constexpr int kNotInCells = -1;
+constexpr int kFirstAddedPlace = -2;
+// Within a search "no circle yet" is this index at an infinite distance, so that the first circle
+// met is better than it.
+constexpr int kNoCircle = std::numeric_limits<int>::max();
 
 double infinity() { return std::numeric_limits<double>::infinity(); }
 
-int clampedCell(double offset, double cellSize, int count) {
-    const double q = std::floor(offset / cellSize);
+// The cell of an offset from the cells' origin, clamped to the cells; monotone in the offset, so
+// that a range of offsets maps onto a range of cells.
+int clampedCell(double offset, double cellsPerUnit, int count) {
+    const double q = offset * cellsPerUnit;
     if (!(q > 0)) {
         return 0;
     }
     return q >= count - 1 ? count - 1 : static_cast<int>(q);
 }
 
+// Reads one byte of every cache line in order, which the processor's own prefetching turns into a
+// stream; returns them combined so that the reads are kept.
+template <class T>
+unsigned char readThrough(const std::vector<T>& items) {
+    const unsigned char* const begin = reinterpret_cast<const unsigned char*>(items.data());
+    const unsigned char* const end = begin + items.size() * sizeof(T);
+    unsigned char combined = 0;
+    for (const unsigned char* p = begin; p < end; p += kCacheLineBytes) {
+        combined ^= *p;
+    }
+    return combined;
+}
+
 }  // namespace
 
-double CircleCentreGrid::distance(const BhCircularMask& circle, float x, float y) {
-    return centreDistance(circle.x, circle.y, x, y);
+double CircleCentreGrid::squaredDistance(float centreX, float centreY, float x, float y) {
+    const double dx = static_cast<double>(x) - static_cast<double>(centreX);
+    const double dy = static_cast<double>(y) - static_cast<double>(centreY);
+    return dx * dx + dy * dy;
+}
+
+bool CircleCentreGrid::holds(float radius, double squared) {
+    const double r = radius;
+    return r >= 0 && squared <= r * r;
 }
 
 bool CircleCentreGrid::inCells(const BhCircularMask& circle) const {
@@ -51,31 +71,37 @@ bool CircleCentreGrid::inCells(const BhCircularMask& circle) const {
            static_cast<double>(circle.radius) <= reach;
 }
 
-int CircleCentreGrid::column(double x) const { return clampedCell(x - originX, cellSize, columns); }
+int CircleCentreGrid::column(double x) const { return clampedCell(x - originX, cellsPerUnit, columns); }
 
-int CircleCentreGrid::row(double y) const { return clampedCell(y - originY, cellSize, rows); }
+int CircleCentreGrid::row(double y) const { return clampedCell(y - originY, cellsPerUnit, rows); }
+
+int CircleCentreGrid::cellOf(const BhCircularMask& circle) const { return row(circle.y) * columns + column(circle.x); }
 
 void CircleCentreGrid::build(const std::vector<BhCircularMask>& circles, float newReach) {
     reach = newReach;
-    cells.clear();
+    cellStart.clear();
+    entries.clear();
+    addedHead.clear();
+    added.clear();
     loose.clear();
-    cellCircles = 0;
+    place.assign(circles.size(), kNotInCells);
     columns = 0;
     rows = 0;
     builtCount = static_cast<int>(circles.size());
-    placedOutside = 0;
+    addedOutside = 0;
     if (!(reach > 0) || !std::isfinite(reach)) {
         for (int i = 0; i < builtCount; ++i) {
             loose.push_back(i);
         }
         return;
     }
+    // The cells' area is the bounding box of the circles that go into cells.
+    columns = 1;
     double minX = infinity();
     double minY = infinity();
     double maxX = -infinity();
     double maxY = -infinity();
     int eligible = 0;
-    columns = 1;
     for (const BhCircularMask& circle : circles) {
         if (inCells(circle)) {
             minX = std::min(minX, static_cast<double>(circle.x));
@@ -92,88 +118,154 @@ void CircleCentreGrid::build(const std::vector<BhCircularMask>& circles, float n
     const double spanY = maxY - minY;
     const double limit = std::max(kMinCells, kCellsPerCircle * eligible);
     cellSize = std::max({reach, std::sqrt(spanX * spanY / limit), std::max(spanX, spanY) / limit});
-    while ((std::floor(spanX / cellSize) + 1) * (std::floor(spanY / cellSize) + 1) > limit) {
+    while ((std::floor(spanX * (1.0 / cellSize)) + 1) * (std::floor(spanY * (1.0 / cellSize)) + 1) > limit) {
         cellSize *= kCellGrowth;
     }
     originX = minX;
     originY = minY;
-    columns = static_cast<int>(std::floor(spanX / cellSize)) + 1;
-    rows = static_cast<int>(std::floor(spanY / cellSize)) + 1;
-    cells.resize(static_cast<size_t>(columns) * static_cast<size_t>(rows));
+    cellsPerUnit = 1.0 / cellSize;
+    columns = static_cast<int>(std::floor(spanX * cellsPerUnit)) + 1;
+    rows = static_cast<int>(std::floor(spanY * cellsPerUnit)) + 1;
+    const size_t cellCount = static_cast<size_t>(columns) * static_cast<size_t>(rows);
+
+    // Counting sort of the circles by cell.
+    std::vector<int> cellOfCircle(circles.size(), -1);
+    cellStart.assign(cellCount + 1, 0);
     for (int i = 0; i < builtCount; ++i) {
-        if (inCells(circles[static_cast<size_t>(i)])) {
-            place(circles[static_cast<size_t>(i)], i);
+        const BhCircularMask& circle = circles[static_cast<size_t>(i)];
+        if (inCells(circle)) {
+            cellOfCircle[static_cast<size_t>(i)] = cellOf(circle);
+            ++cellStart[static_cast<size_t>(cellOfCircle[static_cast<size_t>(i)]) + 1];
         } else {
             loose.push_back(i);
         }
     }
-}
-
-void CircleCentreGrid::place(const BhCircularMask& circle, int index) {
-    const double x = circle.x;
-    const double y = circle.y;
-    const double far = cellSize * columns;
-    if (x < originX || y < originY || x - originX >= far || y - originY >= cellSize * rows) {
-        ++placedOutside;
+    for (size_t k = 0; k < cellCount; ++k) {
+        cellStart[k + 1] += cellStart[k];
     }
-    cells[static_cast<size_t>(row(y)) * static_cast<size_t>(columns) + static_cast<size_t>(column(x))].push_back(
-        Entry{circle.x, circle.y, index});
-    ++cellCircles;
+    entries.resize(static_cast<size_t>(eligible));
+    std::vector<int> next(cellStart.begin(), cellStart.end() - 1);
+    for (int i = 0; i < builtCount; ++i) {
+        const int cell = cellOfCircle[static_cast<size_t>(i)];
+        if (cell >= 0) {
+            const BhCircularMask& circle = circles[static_cast<size_t>(i)];
+            const int slot = next[static_cast<size_t>(cell)]++;
+            entries[static_cast<size_t>(slot)] = Entry{circle.x, circle.y, circle.radius, i};
+            place[static_cast<size_t>(i)] = slot;
+        }
+    }
 }
 
 void CircleCentreGrid::addLast(const std::vector<BhCircularMask>& circles) {
     const int index = static_cast<int>(circles.size()) - 1;
     const BhCircularMask& circle = circles.back();
     if (!inCells(circle)) {
+        place.push_back(kNotInCells);
         loose.push_back(index);
         return;
     }
-    place(circle, index);
-    const bool crowdedBorder = placedOutside > kOutsideAllowance + builtCount / kOutsideShare;
-    const bool coarse = cellSize > reach && index >= 2 * builtCount + static_cast<int>(kMinCells);
-    if (crowdedBorder || coarse) {
+    const double x = circle.x;
+    const double y = circle.y;
+    if (x < originX || y < originY || x - originX >= cellSize * columns || y - originY >= cellSize * rows) {
+        ++addedOutside;
+    }
+    if (addedHead.empty()) {
+        addedHead.assign(static_cast<size_t>(columns) * static_cast<size_t>(rows), -1);
+    }
+    const int cell = cellOf(circle);
+    place.push_back(kFirstAddedPlace - static_cast<int>(added.size()));
+    added.push_back(Added{Entry{circle.x, circle.y, circle.radius, index}, addedHead[static_cast<size_t>(cell)]});
+    addedHead[static_cast<size_t>(cell)] = static_cast<int>(added.size()) - 1;
+    if (static_cast<int>(added.size()) > kAddedAllowance + builtCount / kAddedShare ||
+        addedOutside > kAddedAllowance / 2 + builtCount / kOutsideShare) {
         build(circles, static_cast<float>(reach));
     }
 }
 
-CircleCentreGrid::Hit CircleCentreGrid::scanAll(const std::vector<BhCircularMask>& circles, float x, float y) {
-    Hit best{0, distance(circles[0], x, y)};
+void CircleCentreGrid::setRadius(int index, float radius) {
+    const int at = place[static_cast<size_t>(index)];
+    if (at >= 0) {
+        entries[static_cast<size_t>(at)].radius = radius;
+    } else if (at <= kFirstAddedPlace) {
+        added[static_cast<size_t>(kFirstAddedPlace - at)].entry.radius = radius;
+    }
+}
+
+void CircleCentreGrid::prefetch() const {
+    volatile unsigned char sink =
+        readThrough(cellStart) ^ readThrough(entries) ^ readThrough(addedHead) ^ readThrough(added);
+    (void)sink;
+}
+
+CircleCentreGrid::Best CircleCentreGrid::scanAll(const std::vector<BhCircularMask>& circles, float x, float y) {
+    Best best{0, squaredDistance(circles[0].x, circles[0].y, x, y), circles[0].radius};
     for (size_t i = 1; i < circles.size(); ++i) {
-        const double d = distance(circles[i], x, y);
-        if (d < best.distance) {
-            best = Hit{static_cast<int>(i), d};
+        const double s = squaredDistance(circles[i].x, circles[i].y, x, y);
+        if (s < best.squared) {
+            best = Best{static_cast<int>(i), s, circles[i].radius};
         }
     }
     return best;
 }
 
-void CircleCentreGrid::scanCells(double x, double y, double halfWidth, float px, float py, Hit& best) const {
+void CircleCentreGrid::scanCells(double halfWidth, float px, float py, Best& best) const {
+    const double x = px;
+    const double y = py;
     const int c0 = column(x - halfWidth);
     const int c1 = column(x + halfWidth);
     const int r0 = row(y - halfWidth);
     const int r1 = row(y + halfWidth);
-    for (int r = r0; r <= r1; ++r) {
-        const std::vector<Entry>* cell = &cells[static_cast<size_t>(r) * static_cast<size_t>(columns)];
-        for (int c = c0; c <= c1; ++c) {
-            for (const Entry& e : cell[c]) {
-                const double d = centreDistance(e.x, e.y, px, py);
-                if (better(d, e.index, best)) {
-                    best = Hit{e.index, d};
+    // The best so far is kept in locals: through the reference it would be stored at every step.
+    Best b = best;
+    const auto consider = [&](const Entry& e) {
+        const double s = squaredDistance(e.x, e.y, px, py);
+        if (s < b.squared || (s == b.squared && e.index < b.index)) {
+            b = Best{e.index, s, e.radius};
+        }
+    };
+    const Entry* const first = entries.data();
+    const bool anyAdded = !added.empty();
+    // Rows from the point's own outwards, each way until a row lies further from the point than the
+    // best circle so far. The border rows also hold the circles beyond them, which lie further still.
+    const double slack = (std::fabs(y) + std::fabs(originY) + cellSize * rows) * kRangeSlack;
+    int r = row(y);
+    int below = r - 1;
+    int above = r + 1;
+    for (;;) {
+        const int* const starts = cellStart.data() + static_cast<size_t>(r) * static_cast<size_t>(columns);
+        const Entry* const end = first + starts[c1 + 1];
+        for (const Entry* e = first + starts[c0]; e != end; ++e) {
+            consider(*e);
+        }
+        if (anyAdded) {
+            const int* const heads = addedHead.data() + static_cast<size_t>(r) * static_cast<size_t>(columns);
+            for (int c = c0; c <= c1; ++c) {
+                for (int k = heads[c]; k >= 0; k = added[static_cast<size_t>(k)].next) {
+                    consider(added[static_cast<size_t>(k)].entry);
                 }
             }
         }
-    }
-}
-
-void CircleCentreGrid::scanAllCells(float px, float py, Hit& best) const {
-    for (const std::vector<Entry>& cell : cells) {
-        for (const Entry& e : cell) {
-            const double d = centreDistance(e.x, e.y, px, py);
-            if (better(d, e.index, best)) {
-                best = Hit{e.index, d};
+        if (below >= r0) {
+            const double gap = y - (originY + (below + 1) * cellSize) - slack;
+            if (gap > 0 && gap * gap > b.squared) {
+                below = r0 - 1;
+            } else {
+                r = below--;
+                continue;
             }
         }
+        if (above <= r1) {
+            const double gap = originY + above * cellSize - y - slack;
+            if (gap > 0 && gap * gap > b.squared) {
+                above = r1 + 1;
+            } else {
+                r = above++;
+                continue;
+            }
+        }
+        break;
     }
+    best = b;
 }
 
 CircleCentreGrid::Hit CircleCentreGrid::search(const std::vector<BhCircularMask>& circles, float px, float py,
@@ -182,55 +274,44 @@ CircleCentreGrid::Hit CircleCentreGrid::search(const std::vector<BhCircularMask>
     if (circles.empty()) {
         return none;
     }
-    const auto settled = [&](const Hit& hit) {
-        const bool inside = hit.index >= 0 && hit.distance <= circles[static_cast<size_t>(hit.index)].radius;
-        return !containingOnly || inside ? hit : none;
+    const auto settled = [&](const Best& b) {
+        if (b.index == kNoCircle || (containingOnly && !holds(b.radius, b.squared))) {
+            return none;
+        }
+        return Hit{b.index, b.squared};
     };
     // Cells cannot place a point that is not finite; such a point is compared with every circle.
     if (!std::isfinite(px) || !std::isfinite(py)) {
         return settled(scanAll(circles, px, py));
     }
-    Hit best = none;
+    Best best{kNoCircle, infinity(), 0};
     for (int i : loose) {
-        const double d = distance(circles[static_cast<size_t>(i)], px, py);
-        if (std::isnan(d)) {
+        const BhCircularMask& circle = circles[static_cast<size_t>(i)];
+        const double s = squaredDistance(circle.x, circle.y, px, py);
+        if (std::isnan(s)) {
             if (i == 0) {
-                return settled(Hit{0, d});
+                return settled(Best{0, s, circle.radius});
             }
             continue;
         }
-        if (better(d, i, best)) {
-            best = Hit{i, d};
+        if (s < best.squared || (s == best.squared && i < best.index)) {
+            best = Best{i, s, circle.radius};
         }
     }
-    if (cellCircles == 0) {
+    if (entries.empty() && added.empty()) {
         return settled(best);
     }
-    const double x = px;
-    const double y = py;
-    const double slack = (std::fabs(x) + std::fabs(y) + reach) * kRangeSlack;
-    scanCells(x, y, reach + slack, px, py, best);
-    // Every circle in no cell that was looked at lies further than the reach.
-    if (best.index >= 0 && best.distance <= reach) {
+    scanCells(reach + (std::fabs(px) + std::fabs(py) + reach) * kRangeSlack, px, py, best);
+    // Every circle in a cell that was not looked at lies further than the reach.
+    if (best.squared <= reach * reach) {
         return settled(best);
     }
-    const bool inside = best.index >= 0 && best.distance <= circles[static_cast<size_t>(best.index)].radius;
     // A circle beyond the reach whose radius is within it cannot hold the point.
-    if (containingOnly && !inside) {
+    if (containingOnly && (best.index == kNoCircle || !holds(best.radius, best.squared))) {
         return none;
     }
-    if (best.index < 0) {
-        scanAllCells(px, py, best);
-        return settled(best);
-    }
-    const double halfWidth = best.distance + (std::fabs(x) + std::fabs(y) + best.distance) * kRangeSlack;
-    const double rangeCells = (static_cast<double>(column(x + halfWidth)) - column(x - halfWidth) + 1) *
-                              (static_cast<double>(row(y + halfWidth)) - row(y - halfWidth) + 1);
-    if (rangeCells > cellCircles) {
-        scanAllCells(px, py, best);
-    } else {
-        scanCells(x, y, halfWidth, px, py, best);
-    }
+    const double distance = best.index == kNoCircle ? infinity() : std::sqrt(best.squared);
+    scanCells(distance + (std::fabs(px) + std::fabs(py) + distance) * kRangeSlack, px, py, best);
     return settled(best);
 }
 

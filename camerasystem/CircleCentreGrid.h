@@ -2,76 +2,104 @@
 // every circle.
 #pragma once
 
-#include <cstdint>
 #include <vector>
 
 #include "hostclient/BhCircularMask.h"
 
-/// An index over a list of circles that it does not own. The nearest circle is the one whose centre
-/// has the smallest Euclidean distance from the point (computed in double precision); of equal
-/// distances the earliest circle wins. When the first circle's distance is not a number it is the
-/// nearest, and other circles whose distance is not a number never are: exactly what a scan that
-/// starts with the first circle and moves on only to a strictly nearer one finds.
+/// An index over a list of circles that it does not own. Distances are compared as squared
+/// Euclidean distances in double precision; of equal distances the earliest circle wins. When the
+/// first circle's distance is not a number it is the nearest, and other circles whose distance is
+/// not a number never are: exactly what a scan finds that starts with the first circle and moves
+/// on only to a strictly nearer one. A point lies inside a circle when its squared distance is at
+/// most the squared radius and the radius is not negative.
 ///
-/// Circles with finite centres whose radius is at most the reach go into square cells of at least
-/// the reach; the others are looked at for every query. A query then looks at the few cells within
-/// the reach of the point, and further only when what it found there does not settle the answer.
-/// The reach must hold for every circle in the cells: a radius may change only while it stays
-/// within the reach.
+/// Circles with finite centres whose radius is at most the reach are kept in square cells of at
+/// least the reach; the others are looked at by every query. A query looks at the cells within the
+/// reach of the point, and further only when what it found there does not settle the answer. The
+/// reach must hold for every circle in the cells: a radius may change (setRadius) only while it
+/// stays within the reach.
 class CircleCentreGrid {
 public:
-    /// A nearest circle: its index (-1 for none) and its distance from the point.
+    /// A nearest circle: its index (-1 for none) and its squared distance from the point.
     struct Hit {
         int index;
-        double distance;
+        double squaredDistance;
     };
-
-    /// An empty index: every query answers none until build.
-    CircleCentreGrid() = default;
 
     /// Indexes circles for the given reach. A reach that is not a positive finite number puts every
     /// circle in the list that each query scans.
     void build(const std::vector<BhCircularMask>& circles, float reach);
     /// Indexes the last circle of circles, which has just been appended to the list built on.
     void addLast(const std::vector<BhCircularMask>& circles);
+    /// Takes the new radius of circle index, which is at most the reach.
+    void setRadius(int index, float radius);
+
+    /// Reads the index through once, so that its parts are in the processor's caches: the queries
+    /// of one glob list look at them in no order, and fetching them from memory one by one would
+    /// cost more.
+    void prefetch() const;
 
     /// The nearest circle of circles (index -1 when there is none).
     Hit nearest(const std::vector<BhCircularMask>& circles, float x, float y) const;
-    /// The nearest circle when the point lies inside it (distance at most its radius); otherwise
-    /// index -1, without the search that finding the nearest outside circle may take.
+    /// The nearest circle when the point lies inside it; otherwise index -1, without the search
+    /// that finding a nearest circle that does not hold the point may take.
     Hit nearestContaining(const std::vector<BhCircularMask>& circles, float x, float y) const;
 
-    /// The distance of (x, y) from the circle's centre, in double precision.
-    static double distance(const BhCircularMask& circle, float x, float y);
+    /// The squared distance of (x, y) from (centreX, centreY), in double precision.
+    static double squaredDistance(float centreX, float centreY, float x, float y);
+    /// True when a point at squaredDistance from the centre lies inside a circle of radius.
+    static bool holds(float radius, double squaredDistance);
 
 private:
+    // A circle in a cell; the radius is kept with the centre, so that a query reads one place.
     struct Entry {
         float x;
         float y;
+        float radius;
         int index;
+    };
+    // A circle placed after the build: chained per cell.
+    struct Added {
+        Entry entry;
+        int next;
+    };
+    // The best circle of a search so far.
+    struct Best {
+        int index;
+        double squared;
+        float radius;
     };
 
     Hit search(const std::vector<BhCircularMask>& circles, float x, float y, bool containingOnly) const;
     // Every circle in order, moving on only to a strictly nearer one.
-    static Hit scanAll(const std::vector<BhCircularMask>& circles, float x, float y);
-    void scanCells(double x, double y, double halfWidth, float px, float py, Hit& best) const;
-    void scanAllCells(float px, float py, Hit& best) const;
-    void place(const BhCircularMask& circle, int index);
+    static Best scanAll(const std::vector<BhCircularMask>& circles, float x, float y);
+    // The cells within halfWidth of the point in both axes.
+    void scanCells(double halfWidth, float px, float py, Best& best) const;
+    int cellOf(const BhCircularMask& circle) const;
     int column(double x) const;
     int row(double y) const;
     bool inCells(const BhCircularMask& circle) const;
 
     double reach = 0;
     double cellSize = 0;
+    double cellsPerUnit = 0;
     double originX = 0;
     double originY = 0;
     int columns = 0;
     int rows = 0;
-    std::vector<std::vector<Entry>> cells;
+    // The circles of the build, cell by cell: those of cell k are entries[cellStart[k]] up to
+    // entries[cellStart[k + 1]].
+    std::vector<int> cellStart;
+    std::vector<Entry> entries;
+    // Per cell the first circle added since the build, -1 for none; empty until one is added.
+    std::vector<int> addedHead;
+    std::vector<Added> added;
+    // Per circle where it is kept: an entry (0 and up), an added circle (-2 and down, as -2 - its
+    // place) or neither (-1).
+    std::vector<int> place;
     // Circles in no cell, in index order.
     std::vector<int> loose;
-    int cellCircles = 0;
-    // Circles placed since build, and those of them that fell outside the cells' area.
     int builtCount = 0;
-    int placedOutside = 0;
+    // Circles added since the build that fell outside the cells' area (into the border cells).
+    int addedOutside = 0;
 };

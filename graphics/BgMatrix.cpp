@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "graphics/BgDrawingArea.h"
 #include "toolkit/BtMatrix4.h"
 
 #include "graphics/BgGLHeaders.h"
@@ -115,8 +116,10 @@ void getProjectionMatrix(float matrix[16]) {
 }
 
 void BgApplyDepthOffset(float matrix[16], float units) {
-    GLint bits = 0;
-    glGetIntegerv(GL_DEPTH_BITS, &bits);
+    const BgDrawingArea* area = BgDrawingArea::currentArea();
+    GLint bits = area != nullptr ? area->depthBits : -1;
+    if (bits < 0)
+        glGetIntegerv(GL_DEPTH_BITS, &bits);
     if (bits > 16)
         bits = 16;
     float translation[16];

@@ -32,7 +32,8 @@ void getModelviewMatrix(float matrix[16]);
 /// glGetFloatv of GL_PROJECTION_MATRIX.
 void getProjectionMatrix(float matrix[16]);
 /// matrix := matrix x a translation along z by -64 x units / 2^min(depth bits, 16): a shift of
-/// that many steps of the depth buffer of the current GL context.
+/// that many steps of the depth buffer of the current drawing area (of the current GL context
+/// when no area is current or its depth bits are not known).
 void BgApplyDepthOffset(float matrix[16], float units);
 
 /// glRotatef (-roll, 0, 0, 1), then gluLookAt with up (0, 1, 0).

@@ -7,6 +7,7 @@
 #include "hostclient/BhDovraLiveFeatFrame.h"
 #include "hostclient/BhDovraStreamMessages.h"
 #include "hostclient/BhDovraWire.h"
+#include "hostclient/BhStreamReceive.h"
 
 namespace {
 
@@ -108,10 +109,16 @@ bool BhAbstractDovraLiveFeatClient::poll(LiveFeatEventHandlerInterface& events, 
         return false;
     }
     BtNullable<BtTimecode> timecode;
-    if (imageArrived.size != hosts.hosts.size)
+    if (imageArrived.size != hosts.hosts.size) {
         imageArrived.setSize(hosts.hosts.size);
-    for (int i = 0; i < imageArrived.size; ++i)
+        framesRead.setSize(hosts.hosts.size);
+        announced.setSize(hosts.hosts.size);
+    }
+    for (int i = 0; i < imageArrived.size; ++i) {
         imageArrived[i] = false;
+        framesRead[i] = 0;
+        announced[i] = BhDovraProtocol::SegmentBounds{0, 0};
+    }
     bool delivered = false;
     bool result = true;
     SocketAllocator& allocator = socketAllocator();
@@ -121,14 +128,16 @@ bool BhAbstractDovraLiveFeatClient::poll(LiveFeatEventHandlerInterface& events, 
         for (int camera = 1; camera <= cameras && result; ++camera) {
             int local = 0;
             BhIPHost::Host* record = hosts.hostForCamera(camera, local);
-            if (record == nullptr || record->disabled)
+            const int hostIndex = hosts.hostIndexForCamera(camera, nullptr);
+            if (record == nullptr || record->disabled || hostIndex < 0 || hostIndex >= framesRead.size ||
+                framesRead[hostIndex] >= kMaxFramesPerHostPerPoll)
                 continue;
             BhSocketInterface& probe = allocator.socketForHost(*record);
             const bool readable = probe.readableNow();
             allocator.releaseSocket(probe);
             if (!readable)
                 continue;
-            const int hostIndex = hosts.hostIndexForCamera(camera, nullptr);
+            ++framesRead[hostIndex];
             result = readHostFrame(*record, hostIndex, events, timecode, status, debug, delivered);
             again = true;
         }
@@ -150,8 +159,12 @@ bool BhAbstractDovraLiveFeatClient::readHostFrame(BhIPHost::Host& record, int ho
     const int max = (sendImages == 0 || pendingImage) ? segments.size - 1 : 0;
     ImageBuilder builder;
     const BtExceptionHandler::Message* before = status.top();
-    const BtNullable<int> kept =
-        BhDovraProtocol::readLiveFeatFrame(socket, readBuffer, segments, max, builder, timecode, hostEvents, status);
+    // A host that trickles its frame must not hold the poll longer than one that falls silent.
+    BhArrivalDeadline frame(kBhStreamReceiveSeconds);
+    const BhDovraProtocol::SegmentBounds image = announced[hostIndex];
+    announced[hostIndex] = BhDovraProtocol::SegmentBounds{0, 0};
+    const BtNullable<int> kept = BhDovraProtocol::readLiveFeatFrame(socket, readBuffer, segments, max, builder,
+                                                                    timecode, hostEvents, status, &frame, &image);
     if (status.errorAddedSince(before)) {
         status.addError("Unable to read segments.");
         allocator.releaseSocket(socket);
@@ -163,8 +176,8 @@ bool BhAbstractDovraLiveFeatClient::readHostFrame(BhIPHost::Host& record, int ho
         pendingImage = std::move(builder.image);
         pendingImageWidth = pendingImage ? builder.width : 0;
         pendingImageHeight = pendingImage ? builder.height : 0;
-        if (hostIndex >= 0 && hostIndex < imageArrived.size)
-            imageArrived[hostIndex] = true;
+        imageArrived[hostIndex] = true;
+        announced[hostIndex] = BhDovraProtocol::SegmentBounds{builder.width, builder.height};
     }
     if (!kept.isNull) {
         if (pendingImage) {

@@ -5,6 +5,7 @@
 #include <iosfwd>
 #include <memory>
 
+#include "hostclient/BhDovraLiveFeatFrame.h"
 #include "hostclient/BhDovraSegment.h"
 #include "hostclient/BhDovraStreamEvents.h"
 #include "hostclient/BhIPHost.h"
@@ -26,6 +27,9 @@ public:
     static constexpr int kMaxSegments = 10000;
     /// The column that marks the end of the kept segment list.
     static constexpr int kSegmentEndColumn = 0xFFFF;
+    /// The most frames one poll reads from one host: what a host sends faster than the polls take
+    /// it waits for the next poll, so no host can hold a poll for long.
+    static constexpr int kMaxFramesPerHostPerPoll = 16;
 
     /// Hands out a socket over a host record's descriptor for one exchange.
     class SocketAllocator {
@@ -105,8 +109,11 @@ public:
     /// sendImages.
     void setSendImages(int flag);
 
-    /// Reads every frame waiting on any enabled host: a host with k cameras is tested, and read
-    /// when it has input, up to k times per pass, and passes repeat while a host had input. Events
+    /// Reads the frames waiting on the enabled hosts: a host with k cameras is tested, and read
+    /// when it has input, up to k times per pass, and passes repeat while a host had input, but no
+    /// host is read more than kMaxFramesPerHostPerPoll times in one poll; each frame must arrive
+    /// within kBhStreamReceiveSeconds of its first byte. A segment list that follows a header
+    /// image of the same host in the same poll must fit that image. Events
     /// go to events with the host's index. While images are on and none has arrived yet, segment
     /// lists are read but not kept. A header image waits in pendingImage until the next kept segment
     /// list makes it current; with images off the current image is dropped at every segment list.
@@ -134,6 +141,11 @@ private:
 
     // Per host: an image arrived during the current poll.
     BtDArray<bool> imageArrived;
+    // Per host: the frames read during the current poll.
+    BtDArray<int> framesRead;
+    // Per host: the image its last header frame of the current poll announced, which the segment
+    // list after it belongs to; 0, 0 when there is none.
+    BtDArray<BhDovraProtocol::SegmentBounds> announced;
     // A poll failed part-way through a frame; cleared by a successful start.
     bool outOfStep = false;
 };

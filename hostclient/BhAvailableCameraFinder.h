@@ -31,8 +31,8 @@ public:
         virtual BtStr hostName(int host) = 0;
         /// Sends message as a client-config command on the host's connection; false on failure.
         virtual bool sendCommand(int host, const BtStr& message) = 0;
-        /// One reply, each receive waiting at most seconds; null on failure, time-out or end of
-        /// the connection.
+        /// One reply, each receive waiting at most seconds and the whole reply arriving within
+        /// seconds of its first byte; null on failure, time-out or end of the connection.
         virtual BtStr receiveReply(int host, float seconds) = 0;
         /// Nothing is waiting to be read on the host's connection now (no waiting).
         virtual bool hostHasNoInput(int host) = 0;

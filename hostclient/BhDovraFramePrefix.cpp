@@ -27,21 +27,22 @@ int AbstractRealtimeFramePrefixReader::readNext() {
     return kPrefixGoesOn;
 }
 
-SocketFramePrefixReader::SocketFramePrefixReader(BhSocketInterface& socket, RealtimeMessageHandlerInterface& handler)
-    : socket(&socket), handler(&handler) {}
+SocketFramePrefixReader::SocketFramePrefixReader(BhSocketInterface& socket, RealtimeMessageHandlerInterface& handler,
+                                                 BhArrivalDeadline* deadline)
+    : socket(&socket), handler(&handler), deadline(deadline) {}
 
 AbstractRealtimeFramePrefixReader::PrefixByte SocketFramePrefixReader::readPrefixByte() {
     PrefixByte prefix = {0, false};
-    prefix.failed = !readSocketBytes(*socket, &prefix.byte, 1);
+    prefix.failed = !readSocketBytes(*socket, &prefix.byte, 1, deadline);
     return prefix;
 }
 
-BtStr SocketFramePrefixReader::readMessage() { return receiveMessage(*socket); }
+BtStr SocketFramePrefixReader::readMessage() { return receiveMessage(*socket, deadline); }
 
 AbstractRealtimeFramePrefixReader::FrameWord SocketFramePrefixReader::readFrameWord() {
     unsigned char bytes[4];
     FrameWord word = {0, false};
-    if (!readSocketBytes(*socket, bytes, 4)) {
+    if (!readSocketBytes(*socket, bytes, 4, deadline)) {
         word.failed = true;
         return word;
     }
@@ -64,8 +65,9 @@ bool readFramePrefixes(AbstractRealtimeFramePrefixReader& reader) {
     }
 }
 
-bool readFramePrefixes(BhSocketInterface& socket, RealtimeMessageHandlerInterface& handler) {
-    SocketFramePrefixReader reader(socket, handler);
+bool readFramePrefixes(BhSocketInterface& socket, RealtimeMessageHandlerInterface& handler,
+                       BhArrivalDeadline* deadline) {
+    SocketFramePrefixReader reader(socket, handler, deadline);
     return readFramePrefixes(reader);
 }
 

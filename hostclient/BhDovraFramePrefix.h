@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "hostclient/BhArrivalDeadline.h"
 #include "hostclient/BhDovraWire.h"
 #include "hostclient/BhSocketInterface.h"
 #include "toolkit/BtStr.h"
@@ -54,10 +55,12 @@ protected:
     ~AbstractRealtimeFramePrefixReader() = default;
 };
 
-/// The prefix reader over a socket; it hands every message to handler. Neither is owned.
+/// The prefix reader over a socket; it hands every message to handler. Neither is owned, nor is the
+/// deadline, which (when given) bounds every read of the prefix as readSocketBytes says.
 class SocketFramePrefixReader final : public AbstractRealtimeFramePrefixReader {
 public:
-    SocketFramePrefixReader(BhSocketInterface& socket, RealtimeMessageHandlerInterface& handler);
+    SocketFramePrefixReader(BhSocketInterface& socket, RealtimeMessageHandlerInterface& handler,
+                            BhArrivalDeadline* deadline = nullptr);
 
     /// One byte, reading until it arrives; failed when a read fails.
     PrefixByte readPrefixByte() override;
@@ -73,11 +76,13 @@ public:
 private:
     BhSocketInterface* socket;
     RealtimeMessageHandlerInterface* handler;
+    BhArrivalDeadline* deadline;
 };
 
 /// readNext until the frame starts (true) or the prefix fails (false).
 bool readFramePrefixes(AbstractRealtimeFramePrefixReader& reader);
-/// readFramePrefixes over a SocketFramePrefixReader of socket and handler.
-bool readFramePrefixes(BhSocketInterface& socket, RealtimeMessageHandlerInterface& handler);
+/// readFramePrefixes over a SocketFramePrefixReader of socket, handler and deadline.
+bool readFramePrefixes(BhSocketInterface& socket, RealtimeMessageHandlerInterface& handler,
+                       BhArrivalDeadline* deadline = nullptr);
 
 }  // namespace BhDovraProtocol

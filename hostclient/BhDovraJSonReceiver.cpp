@@ -23,7 +23,8 @@ JSonReceiver::JSonReceiver(BhSocketInterface* socket)
 
 JSonReceiver::~JSonReceiver() = default;
 
-void JSonReceiver::start(bool wait) {
+void JSonReceiver::start(bool wait, BhArrivalDeadline* limit) {
+    deadline = limit;
     text.makeNull();
     messageLength = -1;
     refusedLength = false;
@@ -38,7 +39,7 @@ bool JSonReceiver::advance() {
         return false;
     if (currentState == kReadingLength) {
         unsigned char bytes[4];
-        if (!readSocketBytes(*socket, bytes, 4)) {
+        if (!readSocketBytes(*socket, bytes, 4, deadline)) {
             currentState = kDone;
             return true;
         }
@@ -67,7 +68,7 @@ bool JSonReceiver::notDone() { return currentState != kDone; }
 
 void JSonReceiver::readBody() {
     std::unique_ptr<char[]> buffer(new char[static_cast<size_t>(messageLength) + 1]);
-    if (!readSocketBytes(*socket, buffer.get(), messageLength))
+    if (!readSocketBytes(*socket, buffer.get(), messageLength, deadline))
         return;
     buffer[messageLength] = '\0';
     text = BtStr(buffer.get(), messageLength);

@@ -1,6 +1,7 @@
 // BhDovraJSonReceiver: reads one length-prefixed message of the camera-server protocol in steps.
 #pragma once
 
+#include "hostclient/BhArrivalDeadline.h"
 #include "hostclient/BhDovraTask.h"
 #include "hostclient/BhSocketInterface.h"
 #include "toolkit/BtStr.h"
@@ -33,8 +34,10 @@ public:
 
     /// Makes the message null and the length -1, clears outOfStep, records waitForInput and enters
     /// state 0. With waitForInput each step first asks the socket's readableNow and makes no
-    /// progress while nothing can be read; without it each step blocks on the socket.
-    void start(bool waitForInput);
+    /// progress while nothing can be read; without it each step blocks on the socket. A deadline
+    /// (not owned) bounds the message's arrival from its first byte as readSocketBytes says; its
+    /// passing fails the message as a failed read does.
+    void start(bool waitForInput, BhArrivalDeadline* deadline = nullptr);
 
     /// One transition; false when no progress was made (done, or waiting for input).
     /// State 0: reads the 4 length bytes (repeating reads that return 0); a failed read, or a
@@ -68,6 +71,7 @@ private:
     int messageLength;
     bool waitForInput;
     bool refusedLength;
+    BhArrivalDeadline* deadline = nullptr;
 };
 
 }  // namespace BhDovraProtocol

@@ -1,6 +1,7 @@
 // BhDovraLiveFeatFrame: one frame of the live-feature stream: a segment list, or a header with timecode, image and message.
 #pragma once
 
+#include "hostclient/BhArrivalDeadline.h"
 #include "hostclient/BhDovraSegment.h"
 #include "hostclient/BhDovraStreamEvents.h"
 #include "hostclient/BhDovraWire.h"
@@ -15,6 +16,13 @@ namespace BhDovraProtocol {
 /// The largest camera image a header may announce; a larger one cannot be held.
 constexpr int kMaxImageWidth = 8192;
 constexpr int kMaxImageHeight = 8192;
+
+/// The image a segment list belongs to, as its header frame announced it: every segment of the
+/// list lies on one of its rows, within its width, and a row holds at most (width + 1) / 2 runs.
+struct SegmentBounds {
+    int width;
+    int height;
+};
 
 /// Where the image of a header frame goes.
 class ImageBuilderInterface {
@@ -34,7 +42,9 @@ protected:
 /// A segment list of n entries keeps the first max of them (max is taken as 0 when negative and as
 /// segments.size when larger) in segments from index 0, reading their raw bytes through readBuffer
 /// (grown to 6 x max bytes when shorter, never shrunk), and reads the rest off the stream; the
-/// result is the number kept (0 is a valid count).
+/// result is the number kept (0 is a valid count). With bounds (both sides above 0) a list longer
+/// than that image can hold pushes "Corrupt segment list." before anything more is read, and so
+/// does a kept segment that lies outside the image.
 ///
 /// A header frame gives null. Its length byte L must be 1..255 ("Invalid frame header." otherwise);
 /// its L bytes go through readBuffer. A timecode part sets timecode (rate 0); an image part makes
@@ -45,10 +55,13 @@ protected:
 ///
 /// Every failed read pushes "Socket read error." (a failed length byte "Invalid frame header.") and
 /// gives null; a failed header frame also makes timecode null and empties image (allocate 0, 0), so
-/// no image survives it. After a failure the stream is no longer at a frame boundary.
+/// no image survives it. With a deadline (not owned) the whole frame must arrive within it from the
+/// frame's first byte (see readSocketBytes); a frame still incomplete then fails as a read does.
+/// After a failure the stream is no longer at a frame boundary.
 BtNullable<int> readLiveFeatFrame(BhSocketInterface& socket, BtDArray<unsigned char>& readBuffer,
                                   BtDArray<Segment>& segments, int max, ImageBuilderInterface& image,
                                   BtNullable<BtTimecode>& timecode, LiveFeatClientEventHandler& events,
-                                  BtExceptionHandler& status);
+                                  BtExceptionHandler& status, BhArrivalDeadline* deadline = nullptr,
+                                  const SegmentBounds* bounds = nullptr);
 
 }  // namespace BhDovraProtocol

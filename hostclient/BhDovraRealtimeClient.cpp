@@ -12,17 +12,19 @@ namespace {
 // The host record's bytes as the protocol's exact reads see them, through the host's lookahead.
 class LookaheadReadWrite final : public BhDovraProtocol::ReadWriteInterface {
 public:
-    LookaheadReadWrite(BhIPHost::Host& record, BhStreamLookahead& lookahead) : record(&record), lookahead(&lookahead) {}
+    LookaheadReadWrite(BhIPHost::Host& record, BhStreamLookahead& lookahead, BhArrivalDeadline* frame)
+        : record(&record), lookahead(&lookahead), frame(frame) {}
     int read(void* buffer, int n) override {
         if (record->isPlainFile())
             return record->read(buffer, n);
-        return n < 0 ? -1 : lookahead->read(record->fd, buffer, n, kBhStreamReceiveSeconds);
+        return n < 0 ? -1 : lookahead->read(record->fd, buffer, n, kBhStreamReceiveSeconds, frame);
     }
     int write(const void* buffer, int n) override { return record->write(buffer, n); }
 
 private:
     BhIPHost::Host* record;
     BhStreamLookahead* lookahead;
+    BhArrivalDeadline* frame;
 };
 
 } // namespace
@@ -36,15 +38,19 @@ bool BhDovraRealtimeClient::IPHostWrapper::connectSockets(BtExceptionHandler& st
 
 int BhDovraRealtimeClient::IPHostWrapper::totalCameraCount() { return ipHost->totalCameraCount(); }
 
-void BhDovraRealtimeClient::IPHostWrapper::waitForInput() { ipHost->waitForInput(); }
+void BhDovraRealtimeClient::IPHostWrapper::waitForInput() {
+    ipHost->waitForInput();
+    frame.emplace(kBhStreamReceiveSeconds);
+    frame->start();
+}
 
 bool BhDovraRealtimeClient::IPHostWrapper::readFramePrefix(BhIPHost::RealtimeMessageHandlerInterface& receiver,
                                                            BtExceptionHandler& status) {
-    return ipHost->readFramePrefix(receiver, status);
+    return ipHost->readFramePrefix(receiver, status, frameDeadline());
 }
 
 int BhDovraRealtimeClient::IPHostWrapper::read(int hostIndex, void* buffer, int n, BtExceptionHandler& status) {
-    LookaheadReadWrite bytes(ipHost->hosts[hostIndex], lookaheadOf(hostIndex));
+    LookaheadReadWrite bytes(ipHost->hosts[hostIndex], lookaheadOf(hostIndex), frameDeadline());
     const int count = bytes.read(buffer, n);
     if (count != n)
         status.addError(ipHost->hosts[hostIndex].isPlainFile() ? "File read error" : "Socket read error");
@@ -52,7 +58,7 @@ int BhDovraRealtimeClient::IPHostWrapper::read(int hostIndex, void* buffer, int 
 }
 
 int BhDovraRealtimeClient::IPHostWrapper::readUShort(int hostIndex) {
-    LookaheadReadWrite bytes(ipHost->hosts[hostIndex], lookaheadOf(hostIndex));
+    LookaheadReadWrite bytes(ipHost->hosts[hostIndex], lookaheadOf(hostIndex), frameDeadline());
     unsigned char value[2];
     if (!BhDovraProtocol::readExactly(value, 2, bytes))
         return -1;
@@ -114,11 +120,14 @@ bool BhDovraRealtimeClient::IPHostWrapper::setupWantedCameras(BtExceptionHandler
 }
 
 void BhDovraRealtimeClient::IPHostWrapper::finishFrame() {
+    frame.reset();
     for (int i = 0; i < lookahead.size && i < ipHost->hosts.size; ++i) {
         if (!ipHost->hosts[i].isPlainFile())
             lookahead[i].take(ipHost->hosts[i].fd);
     }
 }
+
+BhArrivalDeadline* BhDovraRealtimeClient::IPHostWrapper::frameDeadline() { return frame ? &*frame : nullptr; }
 
 BhStreamLookahead& BhDovraRealtimeClient::IPHostWrapper::lookaheadOf(int hostIndex) {
     if (lookahead.size < ipHost->hosts.size)

@@ -1,6 +1,8 @@
 // BhDovraRealtimeClient: the realtime client over its own host set, the system clock and the error stream.
 #pragma once
 
+#include <optional>
+
 #include "hostclient/BhAbstractDovraRealtimeClient.h"
 #include "hostclient/BhIPHost.h"
 #include "hostclient/BhStreamLookahead.h"
@@ -13,7 +15,10 @@ public:
     /// Forwards every host operation to a BhIPHost (not owned). The exact reads of a frame from a
     /// socket host go through a BhStreamLookahead per host, taken off the streams by finishFrame;
     /// they give up when the host stays silent for kBhStreamReceiveSeconds, with the host record's
-    /// read error "Socket read error". A plain-file host reads as its record does.
+    /// read error "Socket read error". A plain-file host reads as its record does. A frame begins
+    /// when waitForInput finds input and ends with finishFrame: its frame prefixes and its reads
+    /// from socket hosts must all be done within kBhStreamReceiveSeconds of that moment, so a host
+    /// that trickles its bytes cannot hold the frame any longer than a silent one.
     class IPHostWrapper final : public RealtimeClientIPHostInterface {
     public:
         explicit IPHostWrapper(BhIPHost* ipHost) : ipHost(ipHost) {}
@@ -46,11 +51,14 @@ public:
 
     private:
         BhStreamLookahead& lookaheadOf(int hostIndex);
+        BhArrivalDeadline* frameDeadline();
         void forgetLookahead();
 
         BhIPHost* ipHost;
         // One per host record, in host order.
         BtDArray<BhStreamLookahead> lookahead;
+        // The limit of the frame being read; empty between frames.
+        std::optional<BhArrivalDeadline> frame;
     };
 
     /// Stopped: timecodeHost null, rate 60, no frame timed.

@@ -30,13 +30,23 @@ bool writePrefixed(BhSocketInterface& socket, unsigned char prefix, const BtStr&
 
 }  // namespace
 
-bool readSocketBytes(BhSocketInterface& socket, void* buffer, int n) {
+bool readSocketBytes(BhSocketInterface& socket, void* buffer, int n, BhArrivalDeadline* deadline) {
     unsigned char* bytes = static_cast<unsigned char*>(buffer);
     int got = 0;
     while (got < n) {
-        const int count = socket.read(bytes + got, static_cast<size_t>(n - got));
+        const size_t wanted = static_cast<size_t>(n - got);
+        int count = 0;
+        if (deadline == nullptr || !deadline->started()) {
+            count = socket.read(bytes + got, wanted);
+        } else {
+            if (deadline->passed())
+                return false;
+            count = socket.readWithin(bytes + got, wanted, deadline->nextWait(deadline->limit()));
+        }
         if (count < 0)
             return false;
+        if (count > 0 && deadline != nullptr)
+            deadline->start();
         got += count;
     }
     return true;
@@ -47,9 +57,9 @@ int readSocketByte(BhSocketInterface& socket) {
     return readSocketBytes(socket, &byte, 1) ? byte : 0;
 }
 
-int readSocketUShort(BhSocketInterface& socket) {
+int readSocketUShort(BhSocketInterface& socket, BhArrivalDeadline* deadline) {
     unsigned char bytes[2];
-    if (!readSocketBytes(socket, bytes, 2))
+    if (!readSocketBytes(socket, bytes, 2, deadline))
         return -1;
     const unsigned char* p = bytes;
     return getUShort(p);
@@ -63,19 +73,20 @@ int32_t readSocketInt32(BhSocketInterface& socket) {
     return getInt32(p);
 }
 
-void readFully(BhSocketInterface& socket, void* buffer, int n, BtExceptionHandler& status) {
-    if (!readSocketBytes(socket, buffer, n))
+void readFully(BhSocketInterface& socket, void* buffer, int n, BtExceptionHandler& status,
+               BhArrivalDeadline* deadline) {
+    if (!readSocketBytes(socket, buffer, n, deadline))
         BtAddError(status, "Socket read error.");
 }
 
-void skipBytes(BhSocketInterface& socket, int n, BtExceptionHandler& status) {
+void skipBytes(BhSocketInterface& socket, int n, BtExceptionHandler& status, BhArrivalDeadline* deadline) {
     unsigned char chunk[kSkipChunkBytes];
     while (n > 0) {
         const int count = n < kSkipChunkBytes ? n : kSkipChunkBytes;
         // Only a chunk that failed here ends the skip: an error the caller left on the handler must
         // not leave the rest of the bytes in the stream.
         const BtExceptionHandler::Message* before = status.top();
-        readFully(socket, chunk, count, status);
+        readFully(socket, chunk, count, status, deadline);
         if (status.errorAddedSince(before))
             return;
         n -= count;
@@ -98,9 +109,9 @@ bool sendMessage(BhSocketInterface& socket, const BtStr& text) { return writePre
 
 bool sendCommand(BhSocketInterface& socket, const BtStr& text) { return writePrefixed(socket, kCommandPrefix, text); }
 
-BtStr receiveMessage(BhSocketInterface& socket) {
+BtStr receiveMessage(BhSocketInterface& socket, BhArrivalDeadline* deadline) {
     JSonReceiver receiver(&socket);
-    receiver.start(false);
+    receiver.start(false, deadline);
     while (receiver.notDone())
         receiver.step();
     return receiver.message();

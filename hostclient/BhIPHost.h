@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "hostclient/BhArrivalDeadline.h"
 #include "hostclient/BhAvailableCameraFinder.h"
 #include "hostclient/BhCircularMask.h"
 #include "hostclient/BhDovraCameraBuilders.h"
@@ -178,9 +179,11 @@ public:
         bool sendLiveFeatMessage(const BtStr& text);
         /// Reads the prefix of the host's next realtime frame: every in-stream message before the
         /// frame goes to handler, then the frame word is read. Each receive waits at most
-        /// kFramePrefixSeconds (the descriptor's receive time-out is put back afterwards). False when
-        /// the prefix could not be read.
-        bool readFramePrefixes(BhDovraProtocol::RealtimeMessageHandlerInterface& handler);
+        /// kFramePrefixSeconds (the descriptor's receive time-out is put back afterwards), and within
+        /// the deadline when one is given (BhDovraProtocol::readSocketBytes). False when the prefix
+        /// could not be read.
+        bool readFramePrefixes(BhDovraProtocol::RealtimeMessageHandlerInterface& handler,
+                               BhArrivalDeadline* deadline = nullptr);
 
         // BhIPHostCameraSettings.cpp: camera settings.
         /// The camera settings of the connected host into builder, the wanted-camera support
@@ -312,7 +315,8 @@ public:
         BtStr hostName(int host) override;
         /// message as a client-config command on the record's descriptor.
         bool sendCommand(int host, const BtStr& message) override;
-        /// One bare message with that receive time-out; null on failure.
+        /// One bare message with that receive time-out, arriving whole within that time of its
+        /// first byte; null on failure.
         BtStr receiveReply(int host, float seconds) override;
         /// Nothing can be read on the record's descriptor now.
         bool hostHasNoInput(int host) override;
@@ -602,8 +606,10 @@ public:
     /// index order, each message going to receiver with the record's index; a message that is not
     /// recognised writes "Got unknown message: <text>\n" to the error stream, the text as
     /// BhDovraProtocol::echoedText gives it. At the first failure pushes "Error reading frame
-    /// prefix." and gives false; later records are not read.
-    bool readFramePrefix(RealtimeMessageHandlerInterface& receiver, BtExceptionHandler& handler);
+    /// prefix." and gives false; later records are not read. The deadline (not owned) bounds the
+    /// reads of every record's prefix together.
+    bool readFramePrefix(RealtimeMessageHandlerInterface& receiver, BtExceptionHandler& handler,
+                         BhArrivalDeadline* deadline = nullptr);
 
     // BhIPHostCameraSettings.cpp: camera settings and config commands.
     /// The camera settings of record into builder: false at once, without a message, for a record

@@ -14,7 +14,9 @@ BtStr BhIPHost::Impl::NormalClientConfigProtocol::receiveReply(int fd, float sec
     BhBorrowedSocket socket(fd);
     const float previous = socket.recvTimeout();
     socket.setRecvTimeout(seconds);
-    BtStr reply = BhDovraProtocol::receiveMessage(socket);
+    // The whole reply must come within that time from its first byte, not only each piece of it.
+    BhArrivalDeadline deadline(seconds);
+    BtStr reply = BhDovraProtocol::receiveMessage(socket, &deadline);
     socket.setRecvTimeout(previous);
     return reply;
 }

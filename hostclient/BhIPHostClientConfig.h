@@ -9,8 +9,8 @@ class BhIPHost::Impl::ClientConfigProtocolInterface {
 public:
     /// The message as a command (prefix 'C' and the framed message); false when sending failed.
     virtual bool sendCommand(const BtStr& message, int fd) = 0;
-    /// One bare message, each receive waiting at most seconds; null on failure, end of stream or
-    /// time-out.
+    /// One bare message, each receive waiting at most seconds and the whole message arriving
+    /// within seconds of its first byte; null on failure, end of stream or time-out.
     virtual BtStr receiveReply(int fd, float seconds) = 0;
 
 protected:

@@ -42,7 +42,9 @@ bool BhIPHost::AvailableCameraFindingTaskHostSet::sendCommand(int host, const Bt
 BtStr BhIPHost::AvailableCameraFindingTaskHostSet::receiveReply(int host, float seconds) {
     BhBorrowedSocket socket(owner->hosts[host].fd);
     socket.setRecvTimeout(seconds);
-    BtStr reply = BhDovraProtocol::receiveMessage(socket);
+    // The whole reply must come within that time from its first byte, not only each piece of it.
+    BhArrivalDeadline deadline(seconds);
+    BtStr reply = BhDovraProtocol::receiveMessage(socket, &deadline);
     return reply;
 }
 

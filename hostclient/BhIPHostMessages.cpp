@@ -151,22 +151,24 @@ bool BhIPHost::sendLiveFeatCameraMessage(int camera, const BtStr& text) {
     return hosts[index].sendLiveFeatMessage(BhDovraProtocol::cameraMessage(local - 1, text));
 }
 
-bool BhIPHost::Host::readFramePrefixes(BhDovraProtocol::RealtimeMessageHandlerInterface& handler) {
+bool BhIPHost::Host::readFramePrefixes(BhDovraProtocol::RealtimeMessageHandlerInterface& handler,
+                                       BhArrivalDeadline* deadline) {
     BhBorrowedSocket socket(fd);
     const float previous = socket.recvTimeout();
     socket.setRecvTimeout(kFramePrefixSeconds);
-    const bool read = BhDovraProtocol::readFramePrefixes(socket, handler);
+    const bool read = BhDovraProtocol::readFramePrefixes(socket, handler, deadline);
     socket.setRecvTimeout(previous);
     return read;
 }
 
-bool BhIPHost::readFramePrefix(RealtimeMessageHandlerInterface& receiver, BtExceptionHandler& handler) {
+bool BhIPHost::readFramePrefix(RealtimeMessageHandlerInterface& receiver, BtExceptionHandler& handler,
+                               BhArrivalDeadline* deadline) {
     for (int i = 0; i < hosts.size; ++i) {
         Host& record = hosts[i];
         if (record.disabled || !record.realtimeMessages)
             continue;
         HostMessageHandler messages(i, receiver);
-        if (!record.readFramePrefixes(messages)) {
+        if (!record.readFramePrefixes(messages, deadline)) {
             handler.addError("Error reading frame prefix.");
             return false;
         }

@@ -2,3 +2,5 @@
 #include "hostclient/BhSocketInterface.h"
 
 BhSocketInterface::~BhSocketInterface() = default;
+
+int BhSocketInterface::readWithin(void* buffer, size_t n, float) { return read(buffer, n); }

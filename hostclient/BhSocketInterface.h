@@ -16,6 +16,10 @@ public:
     /// exactly n bytes loop.
     virtual int read(void* buffer, size_t n) = 0;
 
+    /// read, waiting no longer than seconds (above 0) for the bytes where the socket allows it to
+    /// be told; -1 also when nothing came in time. The default is read itself.
+    virtual int readWithin(void* buffer, size_t n, float seconds);
+
     /// At most one send of up to n bytes: the bytes sent; 0 when nothing could be sent now; -1 on an
     /// error. Callers loop until all bytes are sent.
     virtual int write(const void* data, size_t n) = 0;

@@ -12,14 +12,6 @@
 
 namespace {
 
-constexpr double kMicrosecondsPerSecond = 1000000.0;
-
-bool waitReadable(int fd, float seconds) {
-    const double whole = std::floor(static_cast<double>(seconds));
-    const int waitMicroseconds = static_cast<int>((static_cast<double>(seconds) - whole) * kMicrosecondsPerSecond);
-    return BtSocketWaitReadableFor(fd, static_cast<int>(whole), waitMicroseconds) > 0;
-}
-
 int readBroken(int result) {
     BtSocketNoteConnectionBroken();
     return result;
@@ -27,7 +19,7 @@ int readBroken(int result) {
 
 } // namespace
 
-int BhStreamLookahead::read(int fd, void* buffer, int n, float seconds) {
+int BhStreamLookahead::read(int fd, void* buffer, int n, float seconds, BhArrivalDeadline* deadline) {
     BtSocketClearConnectionBroken();
     if (n <= 0)
         return 0;
@@ -44,10 +36,10 @@ int BhStreamLookahead::read(int fd, void* buffer, int n, float seconds) {
         if (!take(fd))
             return readBroken(-1);
         if (n - got >= kWindowBytes) {
-            const int rest = BhStreamReceive(fd, bytes + got, n - got, seconds);
+            const int rest = BhStreamReceive(fd, bytes + got, n - got, seconds, deadline);
             return rest < 0 ? -1 : got + rest;
         }
-        const int looked = peek(fd, seconds);
+        const int looked = peek(fd, seconds, deadline);
         if (looked <= 0)
             return readBroken(looked == 0 ? got : -1);
     }
@@ -78,20 +70,25 @@ void BhStreamLookahead::reset() {
 
 // Fills the empty window with what the stream holds now, waiting for the first byte: 1; 0 at the end
 // of the stream; -1 on an error or silence.
-int BhStreamLookahead::peek(int fd, float seconds) {
+int BhStreamLookahead::peek(int fd, float seconds, BhArrivalDeadline* deadline) {
     if (window.size < kWindowBytes)
         window.setSize(kWindowBytes);
     for (;;) {
         const ssize_t result = recv(fd, window.items, kWindowBytes, MSG_PEEK | MSG_DONTWAIT);
         if (result > 0) {
             peeked = static_cast<int>(result);
+            if (deadline != nullptr)
+                deadline->start();
             return 1;
         }
         if (result == 0)
             return 0;
         if (errno == EINTR)
             continue;
-        if ((errno != EAGAIN && errno != EWOULDBLOCK) || !waitReadable(fd, seconds))
+        if (errno != EAGAIN && errno != EWOULDBLOCK)
+            return -1;
+        if ((deadline != nullptr && deadline->passed()) ||
+            !BhWaitReadableFor(fd, deadline != nullptr ? deadline->nextWait(seconds) : seconds))
             return -1;
     }
 }

@@ -1,6 +1,7 @@
 // BhStreamLookahead: exact reads of a host's realtime stream through a window of bytes looked at before they are taken.
 #pragma once
 
+#include "hostclient/BhArrivalDeadline.h"
 #include "toolkit/BtDArray.h"
 
 /// Serves the many small exact reads of a frame (a glob count, then its glob records, camera after
@@ -18,11 +19,12 @@ public:
     static constexpr int kWindowBytes = 65536;
 
     /// Exactly n bytes of the stream on the socket fd into buffer, waiting at most seconds for each
-    /// next piece, as BhStreamReceive does: n; the bytes handed out when the stream ends first; -1
-    /// on an error or when the host stayed silent (the bytes handed out before then are lost to the
-    /// caller). Starts by clearing the connection-error flag and sets it when the count comes up
-    /// short. n of 0 or less reads nothing and gives 0.
-    int read(int fd, void* buffer, int n, float seconds);
+    /// next piece, and no longer than the deadline (not owned) leaves, as BhStreamReceive does: n;
+    /// the bytes handed out when the stream ends first; -1 on an error or when the host stayed
+    /// silent or the deadline passed (the bytes handed out before then are lost to the caller).
+    /// Starts by clearing the connection-error flag and sets it when the count comes up short. n of
+    /// 0 or less reads nothing and gives 0.
+    int read(int fd, void* buffer, int n, float seconds, BhArrivalDeadline* deadline = nullptr);
     /// Takes the bytes handed out off the socket's stream; the window is empty afterwards. False
     /// when the socket refused (the stream is then broken).
     bool take(int fd);
@@ -30,7 +32,7 @@ public:
     void reset();
 
 private:
-    int peek(int fd, float seconds);
+    int peek(int fd, float seconds, BhArrivalDeadline* deadline);
 
     // Created on the first look, never shrunk.
     BtDArray<unsigned char> window;

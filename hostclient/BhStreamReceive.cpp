@@ -19,13 +19,16 @@ int receiveBroken(int result) {
 
 } // namespace
 
-int BhStreamReceive(int fd, void* buffer, int n, float seconds) {
+bool BhWaitReadableFor(int fd, float seconds) {
+    const double whole = std::floor(static_cast<double>(seconds));
+    const int waitMicroseconds = static_cast<int>((static_cast<double>(seconds) - whole) * kMicrosecondsPerSecond);
+    return BtSocketWaitReadableFor(fd, static_cast<int>(whole), waitMicroseconds) > 0;
+}
+
+int BhStreamReceive(int fd, void* buffer, int n, float seconds, BhArrivalDeadline* deadline) {
     BtSocketClearConnectionBroken();
     if (n <= 0)
         return 0;
-    const double whole = std::floor(static_cast<double>(seconds));
-    const int waitSeconds = static_cast<int>(whole);
-    const int waitMicroseconds = static_cast<int>((static_cast<double>(seconds) - whole) * kMicrosecondsPerSecond);
     char* bytes = static_cast<char*>(buffer);
     int got = 0;
     while (got < n) {
@@ -33,6 +36,8 @@ int BhStreamReceive(int fd, void* buffer, int n, float seconds) {
         const ssize_t result = recv(fd, bytes + got, static_cast<size_t>(n - got), MSG_DONTWAIT);
         if (result > 0) {
             got += static_cast<int>(result);
+            if (deadline != nullptr)
+                deadline->start();
             continue;
         }
         if (result == 0)
@@ -41,7 +46,8 @@ int BhStreamReceive(int fd, void* buffer, int n, float seconds) {
             continue;
         if (errno != EAGAIN && errno != EWOULDBLOCK)
             return receiveBroken(-1);
-        if (BtSocketWaitReadableFor(fd, waitSeconds, waitMicroseconds) <= 0)
+        if ((deadline != nullptr && deadline->passed()) ||
+            !BhWaitReadableFor(fd, deadline != nullptr ? deadline->nextWait(seconds) : seconds))
             return receiveBroken(-1);
     }
     return n;

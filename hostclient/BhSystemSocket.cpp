@@ -46,6 +46,18 @@ int BhSystemSocket::read(void* buffer, size_t n) {
     return result;
 }
 
+int BhSystemSocket::readWithin(void* buffer, size_t n, float seconds) {
+    if (aborted) {
+        readError = true;
+        return -1;
+    }
+    const float wait = recvTimeoutSeconds > 0 && recvTimeoutSeconds < seconds ? recvTimeoutSeconds : seconds;
+    // A time-out of 0 would wait without limit.
+    if (!(wait > 0))
+        return -1;
+    return socketRecvWithTimeout(fd, buffer, clampToInt(n), wait);
+}
+
 int BhSystemSocket::write(const void* data, size_t n) {
     if (aborted) {
         writeError = true;

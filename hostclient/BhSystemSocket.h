@@ -29,6 +29,10 @@ public:
     /// (a time-out gives -1; readError untouched). Otherwise socketRecv's result; -1 sets readError.
     int read(void* buffer, size_t n) override;
 
+    /// As read, with a receive time-out of seconds, or of the socket's own receive time-out when that
+    /// is shorter: a time-out gives -1 (readError untouched).
+    int readWithin(void* buffer, size_t n, float seconds) override;
+
     /// Aborted: -1 with writeError set. Otherwise one BtSocketSend; -1 sets writeError.
     int write(const void* data, size_t n) override;
 

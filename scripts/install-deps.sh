@@ -14,6 +14,8 @@ packages=(
   locales
   # the X core Helvetica fonts the GL text of the X-font path is drawn with
   xfonts-75dpi
+  # ImageMagick's own converter makes and checks the image files of the image tests
+  imagemagick
 )
 
 missing=()

@@ -24,7 +24,8 @@ Widget BwCreateWidget(BwCreateFunction create, Widget parent, const char* name,
 /// The same, managed.
 Widget BwCreateManagedWidget(BwCreateFunction create, Widget parent, const char* name,
                              const BwArgList& args = BwArgList());
-/// The list's Args followed by the pairs up to a null resource, so the pairs win; unmanaged.
+/// The list's Args (none for null) followed by the pairs up to a null resource, so the pairs
+/// win; unmanaged. The list comes by pointer: variable arguments cannot follow a reference.
 Widget BwVaCreateWidgetArgs(BwCreateFunction create, Widget parent, const char* name, const BwArgList* args, ...);
 /// The same, managed.
 Widget BwVaCreateManagedWidgetArgs(BwCreateFunction create, Widget parent, const char* name,

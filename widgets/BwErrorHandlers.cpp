@@ -54,7 +54,8 @@ int onXIOError(Display*) {
     abort();
 }
 
-[[noreturn]] void onXtError(String message) {
+// Xt takes only a handler whose type says it never returns.
+_X_NORETURN void onXtError(String message) {
     fprintf(stderr, "\nXtError\n%s\n", message);
     fflush(stderr);
     abort();

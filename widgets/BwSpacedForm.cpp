@@ -28,7 +28,7 @@ Dimension dimension(Widget widget, const char* name) {
 
 } // namespace
 
-BwSpacedForm::BwSpacedForm() : tag(kTag), form(nullptr), vertical(0), attached(false) {}
+BwSpacedForm::BwSpacedForm() : form(nullptr), vertical(0), attached(false) {}
 
 BwSpacedForm::~BwSpacedForm() {
     if (form == nullptr)

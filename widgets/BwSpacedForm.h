@@ -41,7 +41,6 @@ private:
     void attachChildren();
     void respace();
 
-    uint64_t tag;
     Widget form;
     int vertical;
     bool attached;

@@ -9,6 +9,7 @@
 
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 
 #include <sstream>
@@ -126,6 +127,16 @@ void awaitInput(BhDovraLiveFeatClient& client, int host) {
     ASSERT_EQ(1, BtSocketWaitReadableFor(client.hosts.hosts[host].fd, 5, 0));
 }
 
+// Waits until n bytes from the host wait to be read, so that a poll finds all of them.
+void awaitBytes(BhDovraLiveFeatClient& client, int host, int n) {
+    const double end = sockettest::nowSeconds() + kPeerWaitSeconds;
+    int waiting = 0;
+    while (ioctl(client.hosts.hosts[host].fd, FIONREAD, &waiting) == 0 && waiting < n &&
+           sockettest::nowSeconds() < end)
+        BtSocketWaitReadableFor(client.hosts.hosts[host].fd, 0, 1000);
+    ASSERT_GE(waiting, n);
+}
+
 void expectSegments(const BhDovraLiveFeatClient& client, const std::vector<Span>& spans, int n) {
     ASSERT_EQ(n, client.segmentCount);
     for (int i = 0; i < n; ++i) {
@@ -209,6 +220,8 @@ TEST(BhDovraLiveFeatClientTest, LongSegmentListKeepsTheFirst10000AndTheStreamSta
 }
 
 TEST(BhDovraLiveFeatClientTest, ImagesTravelWithTheirOwnSizesAndAreAcknowledgedOncePerPoll) {
+    // The list after an image lies within it.
+    const std::vector<Span> inTwoByTwo = {{0, 0, 2}, {1, 1, 1}};
     Signal step[4], sent[4];
     HostPeer host([&](int fd, int) {
         answerPlainStart(fd);
@@ -217,7 +230,7 @@ TEST(BhDovraLiveFeatClientTest, ImagesTravelWithTheirOwnSizesAndAreAcknowledgedO
         sent[0].raise();
         step[0].wait();
         sockettest::sendBytes(fd, header("t\x01\x02\x03\x04i" + u16(4) + u16(3)) + pixels(12, 1) + header("i" + u16(2) + u16(2)) +
-                                      pixels(4, 2) + segmentList(someSpans(3)));
+                                      pixels(4, 2) + segmentList(inTwoByTwo));
         sent[1].raise();
         EXPECT_EQ(std::string("i\x02", 2), receive(fd, 2));
         sockettest::sendBytes(fd, header("i" + u16(5) + u16(1)) + pixels(5, 3));
@@ -250,7 +263,7 @@ TEST(BhDovraLiveFeatClientTest, ImagesTravelWithTheirOwnSizesAndAreAcknowledgedO
     ASSERT_TRUE(sent[1].wait());
     awaitInput(client, 0);
     EXPECT_TRUE(client.poll(events, status, nullptr));
-    expectSegments(client, someSpans(3), 3);
+    expectSegments(client, inTwoByTwo, 2);
     EXPECT_EQ(2, client.imageWidth);
     EXPECT_EQ(2, client.imageHeight);
     EXPECT_EQ(pixels(4, 2), imageOf(client.currentImage, 2, 2));
@@ -375,6 +388,56 @@ TEST(BhDovraLiveFeatClientTest, AFailedPollFailsEveryPollUntilTheStreamIsStarted
     EXPECT_TRUE(client.poll(events, status, nullptr));
     expectSegments(client, someSpans(4), 4);
     EXPECT_FALSE(status.hasMessages());
+}
+
+TEST(BhDovraLiveFeatClientTest, APollReadsAFixedNumberOfFramesFromAHostAndLeavesTheRestForTheNext) {
+    constexpr int kLists = 40;
+    std::string lists;
+    for (int i = 0; i < kLists; ++i)
+        lists += segmentList({{i, 0, 1}});
+    HostPeer host([&](int fd, int) {
+        answerPlainStart(fd);
+        sockettest::sendBytes(fd, lists);
+        awaitClose(fd);
+    });
+    BhDovraLiveFeatClient client;
+    useHosts(client.hosts, {host.hostText()}, {2});
+    BtExceptionHandler status;
+    ASSERT_TRUE(client.start(status));
+    awaitBytes(client, 0, static_cast<int>(lists.size()));
+    RecordingEvents events;
+    constexpr int kLimit = BhAbstractDovraLiveFeatClient::kMaxFramesPerHostPerPoll;
+    for (int last = kLimit - 1; last < kLists + kLimit - 1; last += kLimit) {
+        const int expected = last < kLists ? last : kLists - 1;
+        SCOPED_TRACE("up to list " + std::to_string(expected));
+        EXPECT_TRUE(client.poll(events, status, nullptr));
+        expectSegments(client, {{expected, 0, 1}}, 1);
+    }
+    EXPECT_EQ(3, events.frames);
+    EXPECT_FALSE(status.hasMessages());
+}
+
+TEST(BhDovraLiveFeatClientTest, AListThatCannotBelongToTheImageBeforeItFailsThePoll) {
+    Signal sent;
+    HostPeer host([&](int fd, int) {
+        answerPlainStart(fd);
+        EXPECT_EQ(std::string("i\x01", 2), receive(fd, 2));
+        sockettest::sendBytes(fd, header("i" + u16(4) + u16(2)) + pixels(8, 1) + segmentList(someSpans(5)));
+        sent.raise();
+        awaitClose(fd);
+    });
+    BhDovraLiveFeatClient client;
+    useHosts(client.hosts, {host.hostText()}, {1});
+    BtExceptionHandler status;
+    ASSERT_TRUE(client.start(status));
+    client.setSendImages(1);
+    ASSERT_TRUE(sent.wait());
+    awaitInput(client, 0);
+    RecordingEvents events;
+    EXPECT_FALSE(client.poll(events, status, nullptr));
+    EXPECT_EQ((std::vector<std::string>{"Unable to read segments.", "Corrupt segment list."}), messagesOf(status));
+    EXPECT_EQ(0, events.frames);
+    EXPECT_EQ(0, client.segmentCount);
 }
 
 TEST(BhDovraLiveFeatClientTest, HostSilentInTheMiddleOfAFrameFailsThePollAfterTheReceiveTimeOut) {

@@ -120,8 +120,9 @@ private:
 struct Reader {
     explicit Reader(int fd) : socket(fd) { segments.resize(11); }
 
-    BtNullable<int> read(int max) {
-        return BhDovraProtocol::readLiveFeatFrame(socket, readBuffer, segments, max, image, timecode, events, status);
+    BtNullable<int> read(int max, const BhDovraProtocol::SegmentBounds* bounds = nullptr) {
+        return BhDovraProtocol::readLiveFeatFrame(socket, readBuffer, segments, max, image, timecode, events, status,
+                                                  nullptr, bounds);
     }
 
     BhBorrowedSocket socket;
@@ -294,3 +295,36 @@ TEST(BhDovraLiveFeatFrameTest, FramesSplitIntoSmallPiecesReadWhole) {
 }
 
 } // namespace
+
+TEST(BhDovraLiveFeatFrameTest, ASegmentListThatCannotBelongToItsImageIsCorrupt) {
+    const BhDovraProtocol::SegmentBounds image = {5, 3};
+    struct Case {
+        const char* label;
+        std::string bytes;
+        bool corrupt;
+        size_t unread;  // bytes of the stream left after the frame
+    } cases[] = {
+        {"fits", segmentList({{0, 0, 1}, {0, 2, 1}, {0, 4, 1}, {2, 0, 5}}), false, 0},
+        // Three rows of at most three runs each hold nine; the count alone fails, nothing more is read.
+        {"more runs than the image holds", segmentList(someRuns(10)), true, 60},
+        {"below the last row", segmentList({{0, 0, 1}, {3, 0, 1}}), true, 0},
+        {"past the right edge", segmentList({{1, 3, 3}}), true, 0},
+        {"ends at the right edge", segmentList({{1, 3, 2}}), false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        Feed feed(c.bytes + "rest");
+        Reader reader(feed.fd());
+        reader.segments[0].column = 0xFFFF;
+        const BtNullable<int> kept = reader.read(10, &image);
+        EXPECT_EQ(c.corrupt, kept.isNull);
+        if (c.corrupt) {
+            EXPECT_EQ(std::vector<std::string>{"Corrupt segment list."}, messagesOf(reader.status));
+            // The list kept before stays as it was.
+            EXPECT_EQ(0xFFFF, reader.segments[0].column);
+        } else {
+            EXPECT_FALSE(reader.status.hasMessages());
+        }
+        EXPECT_EQ(c.unread + 4, sockettest::receiveBytes(feed.fd(), 1000).size());
+    }
+}

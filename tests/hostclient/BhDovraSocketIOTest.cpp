@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "hostclient/BhBorrowedSocket.h"
+#include "tests/support/HostScripts.h"
 #include "tests/support/ProtocolPeer.h"
 #include "tests/support/ScriptedSocket.h"
+#include "tests/support/SocketTestSupport.h"
 
 using namespace BhDovraProtocol;
 using protocoltest::bytes;
@@ -127,4 +129,95 @@ TEST(BhDovraSocketIOTest, AClosedPeerFailsTheWriteWithoutASignal) {
     connection.peer = protocoltest::Fd();
     BhBorrowedSocket borrowed(connection.client.get());
     EXPECT_FALSE(sendCommand(borrowed, "\"ok\""));
+}
+
+namespace {
+
+// Hands out one byte per read, each a second after the one before on the clock, and notes how
+// long each read was allowed to wait.
+class TricklingSocket final : public ScriptedSocket {
+public:
+    TricklingSocket(const std::string& input, hosttest::SteppedClock& clock, int64_t firstByteMicroseconds)
+        : ScriptedSocket(input, {1}), clock(&clock), firstByte(firstByteMicroseconds) {}
+
+    int read(void* buffer, size_t n) override {
+        clock->advance(reads == 0 ? firstByte : kSecond);
+        waits.push_back(-1);
+        return ScriptedSocket::read(buffer, n);
+    }
+    int readWithin(void* buffer, size_t n, float seconds) override {
+        const int count = read(buffer, n);
+        waits.back() = seconds;
+        return count;
+    }
+
+    static constexpr int64_t kSecond = 1000000;
+    std::vector<float> waits;
+
+private:
+    hosttest::SteppedClock* clock;
+    int64_t firstByte;
+};
+
+}  // namespace
+
+TEST(BhDovraSocketIOTest, AMessageMustArriveWholeWithinTheLimitFromItsFirstByte) {
+    // Four length bytes and six of text: the last byte comes nine seconds after the first.
+    const std::string message = framed("abcdef");
+    struct Case {
+        const char* label;
+        float limit;
+        int64_t firstByteMicroseconds;
+        bool whole;
+    } cases[] = {
+        {"within the limit", 9.5f, 0, true},
+        {"the wait for the first byte does not count", 9.5f, 600 * TricklingSocket::kSecond, true},
+        {"trickled past the limit", 7.5f, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        hosttest::SteppedClock clock;
+        TricklingSocket socket(message, clock, c.firstByteMicroseconds);
+        BhArrivalDeadline deadline(c.limit, &clock);
+        const BtStr text = receiveMessage(socket, &deadline);
+        EXPECT_EQ(!c.whole, text.isNull());
+        if (c.whole) {
+            EXPECT_EQ(BtStr("abcdef"), text);
+        }
+        // The first read waits as the socket does; every later one only for what the limit leaves.
+        ASSERT_FALSE(socket.waits.empty());
+        EXPECT_EQ(-1, socket.waits[0]);
+        for (size_t i = 1; i < socket.waits.size(); ++i)
+            EXPECT_NEAR(c.limit - static_cast<float>(i - 1), socket.waits[i], 1e-3) << "read " << i;
+        EXPECT_EQ(c.whole ? 10u : 9u, socket.waits.size());
+    }
+
+    // Without a deadline a trickle is read to its end, as before.
+    hosttest::SteppedClock clock;
+    TricklingSocket socket(message, clock, 0);
+    EXPECT_EQ(BtStr("abcdef"), receiveMessage(socket));
+}
+
+TEST(BhDovraSocketIOTest, ASystemSocketWaitsNoLongerThanEitherLimit) {
+    const sockettest::Connection pair = sockettest::makeSocketPair();
+    BhBorrowedSocket borrowed(pair.client.get());
+    char byte = 0;
+    struct Case {
+        const char* label;
+        float own;
+        float within;
+    } cases[] = {
+        {"its own is shorter", 0.05f, 30.0f},
+        {"the given one is shorter", 30.0f, 0.05f},
+        {"no own limit", 0.0f, 0.05f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        borrowed.setRecvTimeout(c.own);
+        EXPECT_EQ(-1, borrowed.readWithin(&byte, 1, c.within));
+    }
+    ASSERT_TRUE(sockettest::sendBytes(pair.server.get(), "x"));
+    EXPECT_EQ(1, borrowed.readWithin(&byte, 1, 30.0f));
+    EXPECT_EQ('x', byte);
+    EXPECT_FALSE(borrowed.readError);
 }

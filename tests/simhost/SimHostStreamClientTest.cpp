@@ -9,6 +9,7 @@
 
 #include "hostclient/BhDovraLiveFeatClient.h"
 #include "hostclient/BhDovraRealtimeClient.h"
+#include "hostclient/BhIPHostClientConfig.h"
 #include "toolkit/BtSystemClock.h"
 #include "tests/support/SimHostProcess.h"
 
@@ -126,6 +127,14 @@ bool pollUntil(BhDovraLiveFeatClient& client, LiveFeatEvents& events, BtExceptio
             return false;
     }
     return true;
+}
+
+/// hosts holds the one host of process with one camera and every capability, as initialising
+/// would leave it; a trickled camera count does not come in the one read that takes it.
+void useOneCameraHost(BhIPHost& hosts, const SimHostProcess& process) {
+    hosts.setHosts(hostText(process, 1).c_str(), 4000);
+    hosts.hosts[0].numCameras = 1;
+    hosts.hosts[0].capabilityFlags = 7;
 }
 
 struct ScanCase {
@@ -334,4 +343,82 @@ TEST(SimHostStreamClientTest, TheLiveFeatureClientGetsSegmentsThenImagesOfTheSel
     EXPECT_EQ(-1, client.hosts.hosts[0].fd);
     EXPECT_EQ(-1, client.hosts.hosts[1].fd);
     EXPECT_EQ(std::string::npos, process.errors().find("Acknowledgement for unsent image")) << process.errors();
+}
+
+TEST(SimHostStreamClientTest, APollEndsInBoundedTimeWhateverAHostSends) {
+    struct Case {
+        const char* label;
+        std::vector<std::string> misbehaviour;
+        const char* reason;
+    } cases[] = {
+        {"random bytes for frames", {"--garbage", "2"}, nullptr},
+        // A segment list of some twenty segments takes six seconds to come.
+        {"a byte every 50 ms", {"--trickle", "50"}, "Socket read error."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::vector<std::string> options = {"--port", "0", "--cameras", "1"};
+        options.insert(options.end(), c.misbehaviour.begin(), c.misbehaviour.end());
+        SimHostProcess process(kProgram, options);
+        BhDovraLiveFeatClient client;
+        useOneCameraHost(client.hosts, process);
+        BtExceptionHandler status;
+        ASSERT_TRUE(client.start(status)) << errorsOf(status) << process.errors();
+        ASSERT_TRUE(client.hosts.selectCamera(1));
+        LiveFeatEvents events;
+        // The stream cannot be read whole, so a poll fails well before the test's wait runs out.
+        EXPECT_FALSE(pollUntil(client, events, status, [] { return false; }));
+        ASSERT_TRUE(status.top() != nullptr) << "no poll failed";
+        EXPECT_STREQ("Unable to read segments.", status.top()->text().cStr());
+        if (c.reason != nullptr) {
+            ASSERT_TRUE(status.top()->hasNext());
+            EXPECT_STREQ(c.reason, status.top()->next()->text().cStr());
+        }
+        client.stop();
+    }
+}
+
+TEST(SimHostStreamClientTest, ATricklingHostFailsTheRealtimeFrameAsASilentOneDoes) {
+    SimHostProcess process(kProgram, {"--port", "0", "--cameras", "1", "--trickle", "100"});
+    BhDovraRealtimeClient client;
+    useOneCameraHost(client.ipHost, process);
+    BtExceptionHandler status;
+    ASSERT_TRUE(client.start(status)) << errorsOf(status) << process.errors();
+    BtDArray<BhAbstractDovraRealtimeClient::GlobList> globs;
+    RealtimeMessages messages;
+    BtNullable<BtTimecode> timecode;
+    // A frame of about sixty bytes takes six seconds to come.
+    ASSERT_TRUE(awaitAnyHost(client.ipHost, kWaitSeconds));
+    client.readFrame(globs, timecode, messages, status, false);
+    ASSERT_TRUE(newestIsError(status)) << "the frame was read whole";
+    EXPECT_EQ("Error reading frame prefix.\n", errorsOf(status));
+    client.stop();
+}
+
+TEST(SimHostStreamClientTest, AReplyMustArriveWholeWithinItsWaitFromItsFirstByte) {
+    // The reply to an unknown command is 27 bytes: 1.35 seconds at a byte every 50 ms.
+    SimHostProcess process(kProgram, {"--port", "0", "--trickle", "50"});
+    struct Case {
+        const char* label;
+        float seconds;
+        bool whole;
+    } cases[] = {
+        {"a second", 1.0f, false},
+        {"ten seconds", 10.0f, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        BhIPHost set;
+        set.setHosts(hostText(process, 1).c_str(), 4000);
+        BtExceptionHandler status;
+        ASSERT_TRUE(set.connectSockets(status)) << errorsOf(status);
+        BhIPHost::Impl::NormalClientConfigProtocol protocol;
+        ASSERT_TRUE(protocol.sendCommand("[\"no_such_command\"]", set.hosts[0].fd));
+        const BtStr reply = protocol.receiveReply(set.hosts[0].fd, c.seconds);
+        EXPECT_EQ(!c.whole, reply.isNull());
+        if (c.whole) {
+            EXPECT_EQ(BtStr("[\"error\",\"bad_command\"]"), reply);
+        }
+        set.closeSockets();
+    }
 }

@@ -3,6 +3,7 @@
 #include "tests/support/GLXTestWindow.h"
 
 #include <poll.h>
+#include <stdlib.h>
 
 #include <chrono>
 #include <cstdio>
@@ -94,7 +95,13 @@ GLXTestWindow::~GLXTestWindow() {
 }
 
 _XDisplay* GLXTestWindow::sharedDisplay() {
-    static Display* display = XOpenDisplay(nullptr);
+    static Display* display = [] {
+        // Mesa's shader-cache thread is still being torn down when the leak checker stops the
+        // process's threads at exit, which crashes the checker now and then; the tests gain
+        // nothing from the cache.
+        setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
+        return XOpenDisplay(nullptr);
+    }();
     return display;
 }
 

@@ -26,7 +26,8 @@ public:
     GLXTestWindow(const GLXTestWindow&) = delete;
     GLXTestWindow& operator=(const GLXTestWindow&) = delete;
 
-    /// The shared connection; null when no display can be opened.
+    /// The shared connection; null when no display can be opened. Mesa's shader cache is off for
+    /// the process (MESA_SHADER_CACHE_DISABLE, unless already set).
     static _XDisplay* sharedDisplay();
 
     /// True when the window (and the context when asked for) exists.

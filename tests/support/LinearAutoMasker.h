@@ -1,5 +1,5 @@
 // LinearAutoMasker: the auto-masking rules as plainly as they can be written, every glob compared
-// with every circle; the reference the auto-maskers are checked and measured against.
+// with every circle by squared distance; the reference the auto-maskers are checked and measured against.
 #pragma once
 
 #include <algorithm>
@@ -26,20 +26,20 @@ struct LinearAutoMasker {
         }
     }
 
-    static double distance(const BhCircularMask& c, float x, float y) {
+    static double squaredDistance(const BhCircularMask& c, float x, float y) {
         const double dx = static_cast<double>(x) - static_cast<double>(c.x);
         const double dy = static_cast<double>(y) - static_cast<double>(c.y);
-        return std::sqrt(dx * dx + dy * dy);
+        return dx * dx + dy * dy;
     }
 
     /// The first circle, replaced only by one strictly nearer; -1 without circles.
-    int nearestCircle(float x, float y, double& best) const {
+    int nearestCircle(float x, float y, double& bestSquared) const {
         int index = -1;
         for (size_t i = 0; i < circles.size(); ++i) {
-            const double d = distance(circles[i], x, y);
-            if (index < 0 || d < best) {
+            const double s = squaredDistance(circles[i], x, y);
+            if (index < 0 || s < bestSquared) {
                 index = static_cast<int>(i);
-                best = d;
+                bestSquared = s;
             }
         }
         return index;
@@ -53,16 +53,17 @@ struct LinearAutoMasker {
         for (int g = 0; g < count; ++g) {
             const float x = globs.points[g].x;
             const float y = globs.points[g].y;
-            double d = 0;
-            const int i = nearestCircle(x, y, d);
-            const bool inside = i >= 0 && d <= circles[static_cast<size_t>(i)].radius;
+            double s = 0;
+            const int i = nearestCircle(x, y, s);
+            const double radius = i >= 0 ? circles[static_cast<size_t>(i)].radius : 0.0;
+            const bool inside = i >= 0 && radius >= 0 && s <= radius * radius;
             if (mode == 1) {
                 if (inside) {
                     used[static_cast<size_t>(i)] = true;
                 }
             } else if (mode == 0) {
                 if (inside) {
-                    const double r = std::max(d + growMargin, static_cast<double>(circles[static_cast<size_t>(i)].radius));
+                    const double r = std::max(std::sqrt(s) + growMargin, radius);
                     if (r <= maxRadius) {
                         circles[static_cast<size_t>(i)].radius = static_cast<float>(r);
                         continue;

@@ -326,9 +326,11 @@ void SimConnection::tick(double now) {
         done = true;
 }
 
-void SimConnection::flush() {
-    while (wantsWrite()) {
-        const ssize_t count = ::send(fd, out.data() + sent, out.size() - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
+void SimConnection::flush(double now) {
+    const int trickleMs = host->options().trickleMs;
+    while (wantsWriteAt(now)) {
+        const size_t piece = trickleMs > 0 ? 1 : out.size() - sent;
+        const ssize_t count = ::send(fd, out.data() + sent, piece, MSG_NOSIGNAL | MSG_DONTWAIT);
         if (count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR))
             break;
         if (count <= 0) {
@@ -337,6 +339,8 @@ void SimConnection::flush() {
             return;
         }
         sent += static_cast<size_t>(count);
+        if (trickleMs > 0)
+            nextTrickle = now + trickleMs / 1000.0;
     }
     if (sent == out.size()) {
         out.clear();
@@ -350,7 +354,8 @@ void SimConnection::flush() {
 }
 
 double SimConnection::nextRelease() const {
-    return delayed.empty() ? std::numeric_limits<double>::max() : delayed.front().release;
+    const double reply = delayed.empty() ? std::numeric_limits<double>::max() : delayed.front().release;
+    return wantsWrite() && nextTrickle < reply ? nextTrickle : reply;
 }
 
 void SimConnection::emit(const std::string& bytes, double now, int delayMs) {

@@ -45,13 +45,16 @@ public:
     void reportChange(const SimChange& change, double now);
     /// Releases replies held back and answers a camera search that has finished.
     void tick(double now);
-    /// Sends what the client can take now.
-    void flush();
-    /// Whether bytes wait to go out now.
+    /// Sends what the client can take now; with --trickle at most the one byte that is due.
+    void flush(double now);
+    /// Whether bytes wait to go out.
     bool wantsWrite() const { return out.size() > sent; }
+    /// Whether bytes wait to go out and may go now (not held back by --trickle).
+    bool wantsWriteAt(double now) const { return wantsWrite() && now >= nextTrickle; }
     /// Whether more input may be read.
     bool wantsRead() const { return !ending && input.size() - consumed < kMaxSimMessageBytes + 16; }
-    /// The time at which held-back replies are due; a large value when none are.
+    /// The time at which held-back replies, or the next trickled byte, are due; a large value when
+    /// none are.
     double nextRelease() const;
     /// True once the connection is to be dropped.
     bool finished() const { return done; }
@@ -152,5 +155,6 @@ private:
     int statesSeen = 0;
     int unacknowledged = 0;
     bool images = false;
+    double nextTrickle = 0;
     std::mt19937 garbage;
 };

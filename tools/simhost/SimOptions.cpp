@@ -53,6 +53,8 @@ const char* const kHelp =
     "  --oversized-replies     config replies announce a length of 2147483647\n"
     "  --garbage N             from frame N on, frames are replaced by 64 random bytes\n"
     "  --slow-replies MS       replies to commands go out MS milliseconds late\n"
+    "  --trickle MS            every byte to a client goes out MS milliseconds after the one\n"
+    "                          before it\n"
     "  --refuse NAME           refuse a command: a config command (want_cameras,\n"
     "                          get_thresholds, ...) is answered [\"error\",\"unsupported\"]; a byte\n"
     "                          command (cgc, cgt, cgs, cga, cgm, csm, R, f) closes the connection\n"
@@ -233,6 +235,8 @@ bool hostOption(const std::string& name, const std::string& value, SimHostOption
         return integer(value, 1, 1 << 30, host.garbageFrame);
     if (name == "--slow-replies")
         return integer(value, 0, 600000, host.slowRepliesMs);
+    if (name == "--trickle")
+        return integer(value, 1, 60000, host.trickleMs);
     if (name == "--refuse") {
         host.refused.insert(value);
         return !value.empty();

@@ -11,9 +11,10 @@
 #include "toolkit/BtGlobImageRegion.h"
 
 /// The largest numbers of hosts, cameras per host, markers and reflections the options accept.
+/// Markers and reflections together stay within the 2000 globs a camera may report in a frame.
 constexpr int kMaxSimHosts = 16;
 constexpr int kMaxSimCameras = 64;
-constexpr int kMaxSimMarkers = 200;
+constexpr int kMaxSimMarkers = 1950;
 constexpr int kMaxSimReflections = 50;
 constexpr int kMaxSimImageSide = 2048;
 
@@ -57,6 +58,8 @@ struct SimHostOptions {
     int garbageFrame = -1;
     bool oversizedReplies = false;
     int slowRepliesMs = 0;
+    /// Every byte to a client goes out this many milliseconds after the one before; 0 is off.
+    int trickleMs = 0;
     std::set<std::string> refused;
 };
 

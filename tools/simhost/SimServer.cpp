@@ -101,7 +101,7 @@ void SimServer::run(const volatile std::sig_atomic_t& stop) {
         frameTick(now);
         for (auto& connection : connections) {
             connection->tick(now);
-            connection->flush();
+            connection->flush(now);
         }
         connections.erase(std::remove_if(connections.begin(), connections.end(),
                                          [](const std::unique_ptr<SimConnection>& c) { return c->finished(); }),
@@ -115,7 +115,7 @@ void SimServer::run(const volatile std::sig_atomic_t& stop) {
             short events = 0;
             if (connection->wantsRead())
                 events |= POLLIN;
-            if (connection->wantsWrite())
+            if (connection->wantsWriteAt(now))
                 events |= POLLOUT;
             entries.push_back(pollfd{connection->descriptor(), events, 0});
             wake = std::min(wake, connection->nextRelease());
@@ -136,7 +136,7 @@ void SimServer::run(const volatile std::sig_atomic_t& stop) {
             if (revents & (POLLIN | POLLHUP | POLLERR))
                 connections[i]->readInput(now);
             if (revents & POLLOUT)
-                connections[i]->flush();
+                connections[i]->flush(now);
         }
         reportChanges(now);
     }

@@ -1,0 +1,314 @@
+// CameraSystemBase: the model of the connected cameras: their hosts, the two streaming clients and the per-camera state.
+#pragma once
+
+#include "camerasystem/CameraSettingChangedHandlerInterface.h"
+#include "camerasystem/UpdateFrameDisabledStateFunction.h"
+#include "hostclient/BhCameraSettings.h"
+#include "hostclient/BhCircularMask.h"
+#include "hostclient/BhDovraLiveFeatClient.h"
+#include "hostclient/BhDovraRealtimeClient.h"
+#include "hostclient/BhDovraStreamEvents.h"
+#include "hostclient/BhIPHost.h"
+#include "hostclient/BhRectangularMask.h"
+#include "toolkit/BtArray.h"
+#include "toolkit/BtDArray.h"
+#include "toolkit/BtExceptionHandler.h"
+#include "toolkit/BtGlobImageRegion.h"
+#include "toolkit/BtNullable.h"
+#include "toolkit/BtStr.h"
+#include "toolkit/BtTimecode.h"
+#include "toolkit/BtVec.h"
+
+/// The cameras of the current connection. It owns the main host set, the realtime client of scan
+/// mode and the live-feature client of live-feature mode (only the client of the current mode is
+/// connected), and what the hosts report of each camera: thresholds (in the host sets), number
+/// settings, circular and rectangular masks, online states, glob counts and the timecode. Cameras
+/// are numbered from 1 over all hosts in host order; per-camera arrays are indexed by number - 1.
+///
+/// The display and the auto-maskers belong to the concrete camera system, which the base reaches
+/// only through the protected hooks. Single-threaded: every network operation blocks inside the
+/// call. Destroyed through the concrete type only.
+class CameraSystemBase {
+public:
+    typedef BhAbstractDovraRealtimeClient::GlobList GlobList;
+    /// One wanted-camera name list per host of the main host set; null where nothing is asked.
+    typedef BtDArray<BtNullable<BtDArray<BtStr> > > HostCameraNames;
+
+    /// The default port of a host text that names none.
+    static constexpr int kDefaultPort = 4000;
+    /// How long the camera search waits for a host's reply between two of its steps.
+    static constexpr int kFinderWaitMicroseconds = 10000;
+
+    /// Wraps the caller's handler for one update: a setting change is kept in the camera's record
+    /// of cameraSettings and passed on only when the record has a setting of that exact name; a
+    /// threshold change is kept in the active client's host set and the main host set and always
+    /// passed on.
+    class SettingChangedHandler final : public CameraSettingChangedHandlerInterface {
+    public:
+        SettingChangedHandler(CameraSystemBase& system, CameraSettingChangedHandlerInterface& next);
+        void settingChanged(const CameraSettingChange& change) override;
+        void thresholdChanged(int camera, int value) override;
+
+    private:
+        CameraSystemBase* system;
+        CameraSettingChangedHandlerInterface* next;
+    };
+
+    /// Set from the command line: the live-feature polls of every camera system write their
+    /// segments to the error stream.
+    static bool debugFlag;
+
+    /// Connection and modes.
+
+    /// Initialises a temporary host set from text (hosts without a port get kDefaultPort): every
+    /// host is connected and asked for its camera count and thresholds. On success its hosts are
+    /// taken over (_setUpHosts) and the result is true; on failure nothing changes and the reasons
+    /// are on status.
+    bool connect(const BtStr& hostsText, BtExceptionHandler& status);
+    /// (Re)starts streaming in the current mode: the aspect pair (each host may take aspectSeconds
+    /// to answer), the circular masks, the camera settings, then the client of the mode. Online
+    /// states and rectangular masks become unknown, glob counts 0; a current camera past the new
+    /// camera count becomes camera 1 (-1 without cameras). False with the reasons on status when
+    /// the aspect query, the settings or the client fail; the steps done stay done.
+    bool startConnection(BtExceptionHandler& status, int aspectSeconds);
+    /// cameraSettings becomes the camera records of every host, exactly one per camera of the main
+    /// host set: a host that describes more cameras than it counts has the surplus dropped, one
+    /// that describes fewer gets records named "camera_<n>" (a line on the error stream says so).
+    /// hostFirstCamera and imageRegions follow. False, everything unchanged, when a host's request
+    /// fails (its reasons on status).
+    bool readCameraSettings(BtExceptionHandler& status);
+    /// Switches to scan mode (on) or live-feature mode. Not connected: only the mode changes. Connected:
+    /// the hosts that can serve named cameras in scan mode are given the names of their cameras,
+    /// the client of the old mode stops, the live frame is cleared and the new client starts;
+    /// online states become unknown and in live-feature mode the selected camera is sent again.
+    /// False when the new client cannot start: the system is then in the new mode, disconnected.
+    bool setScanMode(bool on, BtExceptionHandler& status);
+    bool inScanMode() const { return scanMode; }
+    /// Every enabled host of the active client's host set has an open socket.
+    bool isConnected() const;
+    /// Stops the active client (in scan mode the auto-maskers too; in live-feature mode no camera
+    /// counts as sent any more). The per-camera state stays.
+    void disconnect();
+    /// Closes and empties the main host set and clears the live frame.
+    void resetHosts();
+    /// Drops the live frame (segments and images) and hands the empty frame to the display.
+    void clearLiveImage();
+    /// circularMasks becomes the masks of every host, read host by host through the main host set
+    /// with the process-wide status handler. The cameras of a host whose masks cannot be read, or
+    /// that it sends in a form that is ignored, get empty lists marked unknown in
+    /// circularMasksKnown, and "Unable to retrieve masks\n" goes to the error stream; the reasons
+    /// stay on the process-wide handler. Every camera's rectangular masks become unknown (null).
+    void retrieveMasks();
+    /// The total camera count of the main host set.
+    int cameraCount() const { return hosts.totalCameraCount(); }
+
+    /// Thresholds, settings and selection.
+
+    /// Keeps the threshold for the camera and sends it to the camera's host through the active
+    /// client's host set; nothing is reported, and the value is not limited.
+    void setCameraThreshold(int camera, int value);
+    /// The threshold kept for the camera in the active client's host set; 0 for no such camera.
+    int cameraThreshold(int camera) const;
+    /// The same read from the realtime client's host set, and from the live-feature client's.
+    int realtimeCameraThreshold(int camera) const { return realtimeClient.ipHost.cameraThreshold(camera); }
+    int liveFeatCameraThreshold(int camera) const { return liveFeatClient.hosts.cameraThreshold(camera); }
+    /// Sends a change of the named number setting to the camera (to every camera, in order, for a
+    /// null camera) through the active client; in live-feature mode only to hosts that take
+    /// live-feature messages. A name the protocol cannot carry is refused with an error on the
+    /// process-wide status. The camera's record changes only when the host reports the value.
+    void changeSetting(const BtNullable<int>& camera, const BtStr& name, float value);
+    /// The camera's host answers camera-settings requests (read in the realtime client's host set).
+    bool cameraSupportsSettings(int camera) const;
+    /// cameraSupportsSettings for every camera; true without cameras.
+    bool allCamerasSupportSettings() const;
+    /// Makes camera current (no range check), refreshes the display's masks, image region and
+    /// current camera and, in live-feature mode, sends the selection when it changed. True.
+    bool selectCamera(int camera);
+    /// Whether a camera is current.
+    bool hasCurrentCamera() const { return currentCamera > 0; }
+    /// Shows the grid of all cameras (on) or the current camera; no camera is labelled afterwards.
+    void setShowAllCameras(bool on);
+    bool showsAllCameras() { return _showsAllCameras(); }
+    /// The camera whose grid cell is labelled; null for none.
+    void setDisplayedCamera(const BtNullable<int>& camera) { _setDisplayedCamera(camera); }
+    /// Remembers whether the hosts are to send camera images and, in live-feature mode while
+    /// connected, tells them; otherwise the choice is sent when the live-feature client next starts.
+    void setDisplayImages(bool on);
+    /// A copy of the name of camera record index (from 0); the null string for no such record.
+    BtStr cameraName(int index) const;
+    /// The camera's record says it is disabled, or its host is disabled in the active client's host
+    /// set.
+    bool isCameraDisabled(int camera) const;
+
+    /// Camera finding and default cameras.
+
+    /// Searches every host of the connection for the cameras it can offer, on connections of its
+    /// own (the streams are not touched); it runs to the finder's end inside the call. Success
+    /// replaces foundNames; a failure writes "Got error trying to find cameras\n" and the reason to
+    /// the error stream and keeps them.
+    void findAvailableCameras();
+    /// foundNames.
+    const BtDArray<BtStr>& foundCameraNames() const { return foundNames; }
+    /// Asks the only host of the connection's host text to serve names by default; false with the
+    /// reasons on status (also with more than one host). The connection is not touched.
+    bool changeDefaultCameras(const BtDArray<BtStr>& names, BtExceptionHandler& status);
+
+    /// Update.
+
+    /// One timer tick. Scan mode: every frame already waiting on all hosts is read (when none is,
+    /// the tick sleeps one clock tick and changes nothing); the last frame's globs go to the
+    /// display, its glob counts to globCounts, running auto-maskers are fed; a read error
+    /// disconnects and ends the tick with the error on status. Live-feature mode (only while
+    /// connected): one poll of the hosts; a failed poll ends the tick with its reasons on status.
+    /// Then the reported masks and states are merged and the display's rectangular masks and
+    /// frame-disabled states refreshed. Threshold and setting changes go to handler.
+    void update(CameraSettingChangedHandlerInterface& handler, BtExceptionHandler& status);
+
+    /// State.
+
+    /// Scan mode (realtime client) or live-feature mode; live-feature mode at construction.
+    bool scanMode = false;
+    /// Glob count of each camera in the last frame (scan mode) or as last reported (live-feature).
+    BtDArray<int> globCounts;
+    BhDovraRealtimeClient realtimeClient;
+    BhDovraLiveFeatClient liveFeatClient;
+    /// The main host set: the hosts of the connection with their counts, flags, thresholds and
+    /// wanted-camera lists.
+    BhIPHost hosts;
+    /// The host text given to connect.
+    BtStr hostsText;
+    /// The selected camera; -1 for none.
+    int currentCamera = -1;
+    /// The camera last sent to the live-feature hosts; -1 for none.
+    int lastSentCamera = -1;
+    /// The last frame's timecode, rate 0; hour -1 for none.
+    BtTimecode timecode = {-1, 0, 0, 0, 0};
+    /// The timecode of the last realtime frame that carried one; hour -1 for none.
+    BtTimecode realtimeTimecode = {-1, 0, 0, 0, 0};
+    /// Circular masks of each camera, as last read from the hosts.
+    BtDArray<BtDArray<BhCircularMask> > circularMasks;
+    /// Per camera: its circular masks were read (false: the list is empty because they are unknown).
+    BtDArray<bool> circularMasksKnown;
+    /// Rectangular masks of each camera as the hosts reported them; null until a report arrives.
+    BhDovraProtocol::RectangularMaskLists rectangularMasks;
+    /// Online state of each camera; null until a report arrives.
+    BhDovraProtocol::OnlineStates onlineStates;
+    /// One record per camera, in camera order.
+    BtVec<BhCameraSettings> cameraSettings;
+    /// Per host of the main host set: the index of its first record in cameraSettings.
+    BtDArray<int> hostFirstCamera;
+    /// Per camera: the image region of its record.
+    BtDArray<BtGlobImageRegion> imageRegions;
+    /// Whether the live-feature hosts are to send camera images.
+    bool displayImages = false;
+    /// The camera names of the last successful search, hosts in order; empty before one.
+    BtDArray<BtStr> foundNames;
+
+protected:
+    CameraSystemBase();
+    ~CameraSystemBase();
+    CameraSystemBase(const CameraSystemBase&) = delete;
+    CameraSystemBase& operator=(const CameraSystemBase&) = delete;
+
+    /// The hooks the concrete camera system implements.
+
+    /// Sends a threshold in scan mode, and in live-feature mode.
+    virtual void _setRealtimeCameraThreshold(int camera, int value) = 0;
+    virtual void _setLiveFeatCameraThreshold(int camera, int value) = 0;
+    /// Start the realtime client, and the live-feature client, over their refreshed host sets.
+    virtual bool _startRealtime(BtExceptionHandler& status) = 0;
+    virtual bool _startLiveFeat(BtExceptionHandler& status) = 0;
+    /// The current camera's circular masks; scan chooses their colour.
+    virtual void _setCircularMasks(const BtDArray<BhCircularMask>& masks, bool scan) = 0;
+    /// The current camera's rectangular masks.
+    virtual void _setRectangularMasks(const BtDArray<BhRectangularMask>& masks) = 0;
+    /// Shows all cameras (on) or one.
+    virtual void _setShowAllCameras(bool on) = 0;
+    /// The camera whose grid cell is labelled; null for none.
+    virtual void _setDisplayedCamera(const BtNullable<int>& camera) = 0;
+    /// The single view shows a disabled camera (or none).
+    virtual void _setFrameDisabled(bool on) = 0;
+    /// Per camera of the overview: its frame is disabled.
+    virtual void _setFrameDisabledStates(const BtArray<bool>& flags) = 0;
+    /// Every camera's rectangular masks.
+    virtual void _setAllRectangularMasks(const BhDovraProtocol::RectangularMaskLists& masks) = 0;
+    /// Every camera's image region.
+    virtual void _setImageRegions(const BtDArray<BtGlobImageRegion>& regions) = 0;
+    /// Every camera's circular masks.
+    virtual void _setAllCircularMasks(const BtDArray<BtDArray<BhCircularMask> >& masks, bool scan) = 0;
+    /// Whether the display shows all cameras.
+    virtual bool _showsAllCameras() = 0;
+    /// The current camera's image region (the zero region without a current camera).
+    virtual void _setImageRegion(const BtGlobImageRegion& region) = 0;
+    /// The current camera's number.
+    virtual void _setCurrentCamera(int camera) = 0;
+    /// Sends the camera selection to the live-feature hosts.
+    virtual void _sendSelectedCamera() = 0;
+    /// Stops the auto-maskers without writing their circles.
+    virtual void _stopAutoMaskers() = 0;
+    /// The live frame: the live-feature client's segment buffer and image.
+    virtual void _setLiveImage(const BhAbstractDovraLiveFeatClient& frame) = 0;
+    /// Hands the wanted-camera name lists to the hosts.
+    virtual bool _applyHostCameraNames(const HostCameraNames& names, BtExceptionHandler& status) = 0;
+    /// Resizes the per-camera view states to count cameras and resets them.
+    virtual void _resetCameraDrawInfos(int count) = 0;
+    /// The aspect pair the hosts gave at the start of a connection.
+    virtual void _setAspect(float x, float y) = 0;
+    /// The glob lists of the last frame of a scan-mode tick: count cameras, regions[i] the image
+    /// region of camera i + 1.
+    virtual void _setAllGlobs(const BtArray<GlobList>& globs, int count, const BtArray<BtGlobImageRegion>& regions) = 0;
+    /// The current camera's glob list of the last frame and its image region; null (with the zero
+    /// region) without a current camera.
+    virtual void _setCurrentGlobs(const GlobList* globs, const BtGlobImageRegion& region) = 0;
+    /// The size of the live image, when a poll left one.
+    virtual void _setLiveImageSize(int width, int height) = 0;
+    /// Feeds the last frame of a scan-mode tick to the running auto-maskers (nothing when none
+    /// runs) and, once a run is complete, ends it. False when ending it failed (the reasons on
+    /// status): the tick then ends.
+    virtual bool _autoMaskFrame(const BtArray<GlobList>& globs, int count, BtExceptionHandler& status) = 0;
+
+    /// Steps shared by the operations, for the concrete camera system too.
+
+    /// The host records of source (closed copies, in order) become those of the main host set,
+    /// the realtime client's and the live-feature client's; hostsText := text.
+    void _setUpHosts(const BhIPHost& source, const BtStr& text);
+    /// The aspect pair of the main host set (0.5 and 2.0 when no host answered) to _setAspect.
+    /// True; the query's errors are on status.
+    bool _getAspect(BtExceptionHandler& status, int seconds);
+    /// Glob counts become 0; the active client's host set is refreshed from the main one and the
+    /// client started.
+    bool _startClient(BtExceptionHandler& status);
+    /// The circular masks, rectangular masks and image region(s) the display needs, to the hooks.
+    void _refreshCircularMasks();
+    void _refreshRectangularMasks();
+    void _refreshImageRegions();
+    /// The frame-disabled state(s) of the display.
+    void _updateFrameDisabledStates();
+
+    /// What the concrete camera system's client hooks do.
+
+    /// Starts the live-feature client: no timecode, start, then the display-images choice.
+    bool startLiveFeatClient(BtExceptionHandler& status);
+    /// Sends currentCamera to the live-feature hosts when it is not the camera sent last.
+    void sendSelectedCameraToHosts();
+
+private:
+    // The display's side of the frame-disabled rule, over the hooks.
+    class Frame;
+
+    // The host set of the active client.
+    BhIPHost& activeHosts() { return scanMode ? realtimeClient.ipHost : liveFeatClient.hosts; }
+    const BhIPHost& activeHosts() const { return scanMode ? realtimeClient.ipHost : liveFeatClient.hosts; }
+    // Sends message to camera through the active client.
+    void sendSettingMessage(int camera, const BtStr& message);
+    // The scan-mode and live-feature halves of update; false when the tick ends there.
+    bool updateScan(CameraSettingChangedHandlerInterface& changes, BtExceptionHandler& status);
+    bool updateLiveFeat(CameraSettingChangedHandlerInterface& changes, BtExceptionHandler& status);
+
+    // The glob lists of scan mode, kept between ticks so that a tick allocates none.
+    BtDArray<GlobList> globLists;
+    // Shown for a camera without masks.
+    BtDArray<BhCircularMask> noCircles;
+    BtDArray<BhRectangularMask> noRectangles;
+    UpdateFrameDisabledStateFunction frameDisabledStates;
+};

@@ -1,0 +1,154 @@
+// CameraSystemBase update: one timer tick of either mode, the host events it receives and the frame-disabled states.
+#include "camerasystem/CameraSystemBase.h"
+
+#include <iostream>
+
+#include "camerasystem/IPHostRealtimeMessageHandler.h"
+#include "camerasystem/LiveFeatEventHandler.h"
+#include "toolkit/BtOS.h"
+
+namespace {
+
+// The camera system as the frame-disabled rule reads it.
+class FrameCameraSystem final : public UpdateFrameDisabledStateFunction::CameraSystemInterface {
+public:
+    explicit FrameCameraSystem(const CameraSystemBase& system) : system(&system) {}
+    bool inScanMode() override { return system->inScanMode(); }
+    int cameraCount() override { return system->cameraCount(); }
+    bool isCameraDisabled(int camera) override { return system->isCameraDisabled(camera); }
+    int currentCamera() override { return system->currentCamera; }
+
+private:
+    const CameraSystemBase* system;
+};
+
+}  // namespace
+
+class CameraSystemBase::Frame final : public UpdateFrameDisabledStateFunction::FrameInterface {
+public:
+    explicit Frame(CameraSystemBase& system) : system(&system) {}
+    void setFrameDisabled(bool on) override;
+    bool showsAllCameras() override;
+    void setFrameDisabledStates(const BtArray<bool>& flags) override;
+
+private:
+    CameraSystemBase* system;
+};
+
+CameraSystemBase::SettingChangedHandler::SettingChangedHandler(CameraSystemBase& system,
+                                                               CameraSettingChangedHandlerInterface& next)
+    : system(&system), next(&next) {}
+
+void CameraSystemBase::SettingChangedHandler::settingChanged(const CameraSettingChange& change) {
+    if (change.camera < 0 || change.camera >= static_cast<int>(system->cameraSettings.size()))
+        return;
+    const std::string name(change.name.isNull() ? "" : change.name.cStr(), size_t(change.name.length()));
+    for (BhDovraProtocol::NumberSetting& setting : system->cameraSettings[size_t(change.camera)].numberSettings) {
+        if (setting.hasName(name)) {
+            setting.value = change.value;
+            next->settingChanged(change);
+            return;
+        }
+    }
+}
+
+void CameraSystemBase::SettingChangedHandler::thresholdChanged(int camera, int value) {
+    system->activeHosts().setLocalCameraThreshold(camera + 1, value);
+    system->hosts.setLocalCameraThreshold(camera + 1, value);
+    next->thresholdChanged(camera, value);
+}
+
+void CameraSystemBase::update(CameraSettingChangedHandlerInterface& handler, BtExceptionHandler& status) {
+    SettingChangedHandler changes(*this, handler);
+    const bool go = scanMode ? updateScan(changes, status) : updateLiveFeat(changes, status);
+    if (!go)
+        return;
+    _refreshRectangularMasks();
+    _updateFrameDisabledStates();
+}
+
+bool CameraSystemBase::updateScan(CameraSettingChangedHandlerInterface& changes, BtExceptionHandler& status) {
+    BhIPHost& streamHosts = realtimeClient.ipHost;
+    // A stopped client's closed sockets would read as errors; it is treated as a tick without data.
+    if (!streamHosts.allSocketsOpen()) {
+        BtSleepTicks(1);
+        return false;
+    }
+    const int n = streamHosts.totalCameraCount();
+    if (globLists.size < n)
+        globLists.resize(n);
+    for (int i = 0; i < n; ++i)
+        globLists[i].count = 0;
+    bool read = false;
+    for (;;) {
+        if (!streamHosts.allHostsHaveInput()) {
+            if (read)
+                break;
+            BtSleepTicks(1);
+            return false;
+        }
+        const BtExceptionHandler::Message* before = status.top();
+        applyRealtimeFrame(realtimeClient, globLists, rectangularMasks, onlineStates, changes, realtimeTimecode, status);
+        read = true;
+        if (status.errorAddedSince(before)) {
+            disconnect();
+            return false;
+        }
+        if (streamHosts.allHostsDisabled())
+            break;
+    }
+
+    if (_showsAllCameras()) {
+        _setAllGlobs(globLists, n, imageRegions);
+    } else if (currentCamera >= 1 && currentCamera <= n && currentCamera <= imageRegions.size) {
+        _setCurrentGlobs(&globLists[currentCamera - 1], imageRegions[currentCamera - 1]);
+    } else {
+        _setCurrentGlobs(nullptr, BtGlobImageRegion());
+    }
+    for (int i = 0; i < n && i < globCounts.size; ++i)
+        globCounts[i] = globLists[i].count;
+    if (!_autoMaskFrame(globLists, n, status))
+        return false;
+    timecode = realtimeTimecode;
+    timecode.rate = 0;
+    return true;
+}
+
+bool CameraSystemBase::updateLiveFeat(CameraSettingChangedHandlerInterface& changes, BtExceptionHandler& status) {
+    // A stopped client's poll would only fail on the closed sockets.
+    if (!isConnected())
+        return false;
+    CameraHostReports<BhDovraProtocol::RectangularMaskLists> maskReports;
+    CameraHostReports<BhDovraProtocol::OnlineStates> stateReports;
+    CameraHostReports<BhDovraProtocol::GlobCounts> countReports;
+    bool frameCompleted = false;
+    BtNullable<BtTimecode> pollTimecode;
+    LiveFeatEventHandler events(liveFeatClient.hosts, maskReports, stateReports, countReports, changes, frameCompleted,
+                                pollTimecode);
+    if (!liveFeatClient.poll(events, status, debugFlag ? &std::cerr : nullptr))
+        return false;
+    if (!pollTimecode.isNull) {
+        timecode = pollTimecode.value;
+        timecode.rate = 0;
+    }
+    if (frameCompleted)
+        _setLiveImage(liveFeatClient);
+    if (liveFeatClient.imageWidth > 0 && liveFeatClient.imageHeight > 0)
+        _setLiveImageSize(liveFeatClient.imageWidth, liveFeatClient.imageHeight);
+    mergeRectangularMasks(rectangularMasks, maskReports, liveFeatClient.hosts);
+    mergeOnlineStates(onlineStates, stateReports, liveFeatClient.hosts);
+    mergeGlobCounts(globCounts, countReports, liveFeatClient.hosts);
+    return true;
+}
+
+void CameraSystemBase::Frame::setFrameDisabled(bool on) { system->_setFrameDisabled(on); }
+
+bool CameraSystemBase::Frame::showsAllCameras() { return system->_showsAllCameras(); }
+
+void CameraSystemBase::Frame::setFrameDisabledStates(const BtArray<bool>& flags) { system->_setFrameDisabledStates(flags); }
+
+void CameraSystemBase::_updateFrameDisabledStates() {
+    FrameCameraSystem cameraSystem(*this);
+    Frame frame(*this);
+    frameDisabledStates.updateFrameDisabledStates(cameraSystem, frame);
+}

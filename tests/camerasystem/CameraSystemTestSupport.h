@@ -1,0 +1,96 @@
+// CameraSystemTestSupport: host texts, waits and a change recorder for the camera-system tests against the simulated host.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <poll.h>
+
+#include "camerasystem/CameraSettingChangedHandlerInterface.h"
+#include "tests/camerasystem/RecordingCameraSystem.h"
+#include "tests/support/SimHostProcess.h"
+#include "toolkit/BtExceptionHandler.h"
+#include "toolkit/BtSystemClock.h"
+
+namespace camerasystemtest {
+
+inline const char* simhostProgram() { return SIMHOST_PROGRAM; }
+
+/// How long a test waits for the hosts to send what it expects.
+constexpr double kWaitSeconds = 20.0;
+
+/// "127.0.0.1:<port>" of hosts first .. first + count - 1, separated by ",".
+inline std::string hostText(const simhosttest::SimHostProcess& process, int count, int first = 0) {
+    std::string text;
+    for (int i = first; i < first + count; ++i)
+        text += (text.empty() ? "" : ",") + std::string("127.0.0.1:") + std::to_string(process.port(i));
+    return text;
+}
+
+/// Every message of handler, newest first, one per line.
+inline std::string errorsOf(const BtExceptionHandler& handler) {
+    std::string text;
+    for (const BtExceptionHandler::Message* m = handler.top(); m != nullptr; m = m->next())
+        text += std::string(m->text().isNull() ? "" : m->text().cStr()) + "\n";
+    return text;
+}
+
+/// Keeps the changes the camera system passes on, as "camera name value" and "camera value".
+class RecordingChanges final : public CameraSettingChangedHandlerInterface {
+public:
+    void settingChanged(const CameraSettingChange& change) override {
+        settings.push_back(std::to_string(change.camera) + " " + change.name.cStr() + " " + number(change.value));
+    }
+    void thresholdChanged(int camera, int value) override {
+        thresholds.push_back(std::to_string(camera) + " " + std::to_string(value));
+    }
+
+    static std::string number(double value) {
+        char text[32];
+        snprintf(text, sizeof text, "%g", value);
+        return text;
+    }
+
+    std::vector<std::string> settings;
+    std::vector<std::string> thresholds;
+};
+
+/// Waits up to seconds until a connected record of hosts has something to read.
+inline void awaitAnyHost(const BhIPHost& hosts, double seconds) {
+    std::vector<pollfd> entries;
+    for (int i = 0; i < hosts.hosts.size; ++i) {
+        if (hosts.hosts[i].fd >= 0)
+            entries.push_back(pollfd{hosts.hosts[i].fd, POLLIN, 0});
+    }
+    ::poll(entries.data(), entries.size(), static_cast<int>(seconds * 1000) + 1);
+}
+
+/// Runs update ticks until done() holds: false when it does not within kWaitSeconds, or when a
+/// tick leaves an error on status. A live-feature tick is preceded by a wait for the hosts' data
+/// (a scan-mode tick without data sleeps by itself).
+template <typename Done>
+bool updateUntil(RecordingCameraSystem& system, CameraSettingChangedHandlerInterface& changes,
+                 BtExceptionHandler& status, Done done) {
+    BtSystemClock clock;
+    const double end = clock.now().seconds + kWaitSeconds;
+    while (!done()) {
+        const double left = end - clock.now().seconds;
+        if (left <= 0)
+            return false;
+        if (!system.inScanMode())
+            awaitAnyHost(system.liveFeatClient.hosts, left < 0.1 ? left : 0.1);
+        const BtExceptionHandler::Message* before = status.top();
+        system.update(changes, status);
+        if (status.errorAddedSince(before))
+            return false;
+    }
+    return true;
+}
+
+/// Connects system to text and starts the stream in the system's mode; false with the reasons on
+/// status.
+inline bool connectAndStart(RecordingCameraSystem& system, const std::string& text, BtExceptionHandler& status) {
+    return system.connect(text.c_str(), status) && system.startConnection(status, 1);
+}
+
+}  // namespace camerasystemtest

@@ -1,0 +1,21 @@
+// StatusText: the messages of a status object as one text, for comparing in tests.
+#pragma once
+
+#include <string>
+
+#include "toolkit/BtExceptionHandler.h"
+
+/// "E:" or "W:" and the text of every message, oldest first, one per line.
+inline std::string StatusText(const BtExceptionHandler& handler) {
+    std::string text;
+    for (const BtExceptionHandler::Message* m = handler.top(); m != nullptr; m = m->next())
+        text = std::string(m->isError() ? "E:" : "W:") + m->text().cStr() + "\n" + text;
+    return text;
+}
+
+/// text with every '@' replaced by path: expected status texts name the file they are about.
+inline std::string WithPath(std::string text, const std::string& path) {
+    for (size_t at = text.find('@'); at != std::string::npos; at = text.find('@', at + path.size()))
+        text.replace(at, 1, path);
+    return text;
+}
