@@ -9,6 +9,7 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -72,6 +73,7 @@ public:
 
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
+            seen.insert(run.run_name.function_name);
             // Cases measured in real time have their own threads or peers; the others are
             // compared by their processor time, which other programs on the machine disturb less.
             if (run.run_type == Run::RT_Iteration && !run.error_occurred)
@@ -85,9 +87,12 @@ public:
         const auto found = times.find(name);
         return found == times.end() ? nullptr : &found->second;
     }
+    /// Whether the run was reported at all, failed or not.
+    bool ran(const std::string& name) const { return seen.count(name) != 0; }
 
 private:
     std::map<std::string, double> times;
+    std::set<std::string> seen;
 };
 
 inline std::string runName(const Comparison& comparison, size_t index, int round) {
@@ -152,7 +157,10 @@ inline void printRatios(const std::vector<Comparison>& comparisons, const RoundR
                                      (comparison.kind == kTimeRatio ? " time / " : " rate / ") +
                                      comparison.cases[static_cast<size_t>(pair.second)].name;
             if (values.empty()) {
-                std::printf("  %-64s no complete round\n", what.c_str());
+                // A comparison the command line filtered out is not mentioned.
+                if (reporter.ran(runName(comparison, static_cast<size_t>(pair.first), 1)) ||
+                    reporter.ran(runName(comparison, static_cast<size_t>(pair.second), 1)))
+                    std::printf("  %-64s no complete round\n", what.c_str());
                 continue;
             }
             std::sort(values.begin(), values.end());

@@ -35,6 +35,8 @@ constexpr int kLiveFeatWarmUpFrames = 2;
 constexpr int kImageWidth = 1280;
 constexpr int kImageHeight = 1024;
 constexpr int kSegments = 10000;
+// Segments lie within the image: their columns leave room for the longest.
+constexpr int kLongestSegment = 40;
 
 void put16(std::string& bytes, int v) {
     bytes += static_cast<char>((v >> 8) & 0xFF);
@@ -101,8 +103,8 @@ std::string liveFeatFrame() {
     put16(bytes, kSegments);
     for (int i = 0; i < kSegments; ++i) {
         put16(bytes, i % kImageHeight);
-        put16(bytes, (i * 13) % kImageWidth);
-        put16(bytes, 1 + i % 40);
+        put16(bytes, (i * 13) % (kImageWidth - kLongestSegment));
+        put16(bytes, 1 + i % kLongestSegment);
     }
     return bytes;
 }

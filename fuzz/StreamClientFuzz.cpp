@@ -62,6 +62,7 @@ public:
     void sendMessageToRealtimeHosts(const BtStr& text) override { wrapper.sendMessageToRealtimeHosts(text); }
     void closeSockets() override { wrapper.closeSockets(); }
     bool setupWantedCameras(BtExceptionHandler&) override { return true; }
+    int receiveFrameBytes(int hostIndex, int needed) override { return wrapper.receiveFrameBytes(hostIndex, needed); }
     void finishFrame() override { wrapper.finishFrame(); }
 
 private:

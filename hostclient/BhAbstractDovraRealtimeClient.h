@@ -3,6 +3,7 @@
 
 #include <iosfwd>
 
+#include "hostclient/BhDovraDecoded.h"
 #include "hostclient/BhDovraWire.h"
 #include "hostclient/BhIPHost.h"
 #include "toolkit/BtClockInterface.h"
@@ -84,9 +85,12 @@ public:
         virtual void closeSockets() = 0;
         /// Sends the wanted cameras and fetches their thresholds on the connected hosts.
         virtual bool setupWantedCameras(BtExceptionHandler& status) = 0;
-        /// The reads of one frame are over (also after a failure): every byte they took is gone
-        /// from the hosts' streams, so the descriptors' readiness tells again whether a host sent
-        /// more. Called at the end of every readFrame.
+        /// Makes the host record's received bytes hold at least needed bytes of its stream, each
+        /// piece waited for at most kBhStreamReceiveSeconds and the whole frame within its limit
+        /// from its first byte: the bytes held; fewer when the stream ended first; -1 on a failure.
+        virtual int receiveFrameBytes(int hostIndex, int needed) = 0;
+        /// The reads of one frame are over (also after a failure). Called at the end of every
+        /// readFrame.
         virtual void finishFrame() = 0;
 
     protected:
@@ -136,6 +140,13 @@ public:
     /// kMaxGlobsPerCamera globs pushes "Got <n> globs." and "Glob limit exceeded in camera <camera>
     /// of host <text>." and leaves count as it was, as does a failed read (its error on status).
     void readGlobList(GlobList& globs, int camera, BtExceptionHandler& status);
+
+    /// The glob list at the front of [begin, end): a 16-bit count, then that many records of
+    /// BhDovraProtocol::kFullGlobBytes (big-endian float x and y, a 16-bit value that is skipped).
+    /// Complete: the first count points and count are set. A count above kMaxGlobsPerCamera is
+    /// refused, with the list's length on the stream, before its records are there; globs is then
+    /// untouched.
+    static BhDovraProtocol::Decoded decodeGlobList(const unsigned char* begin, const unsigned char* end, GlobList& globs);
 
     /// Closes every host; timecodeHost becomes null.
     void stop();

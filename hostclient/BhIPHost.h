@@ -11,6 +11,7 @@
 #include "hostclient/BhDovraReadWrite.h"
 #include "hostclient/BhDovraStreamEvents.h"
 #include "hostclient/BhDovraWire.h"
+#include "hostclient/BhStreamBuffer.h"
 #include "toolkit/BtArray.h"
 #include "toolkit/BtDArray.h"
 #include "toolkit/BtExceptionHandler.h"
@@ -91,6 +92,11 @@ public:
         static constexpr float kThresholdsReplySeconds = 10.0f;
 
         // BhIPHostRecord.cpp: construction, reads, writes, closing and the kept thresholds.
+        /// What a stream read (receiveStream) received of the descriptor's stream ahead of its
+        /// decoding; every read of the record takes these bytes first. Empty while the record is
+        /// closed.
+        BhStreamBuffer received;
+
         /// Null name, port 0, every other field at its default.
         Host() = default;
         /// The host text and port, every other field at its default.
@@ -107,9 +113,10 @@ public:
         /// Port 0.
         bool isPlainFile() const { return port == 0; }
 
-        /// Socket host: BtSocketReadAll of exactly n bytes; plain-file host: one system read. When
-        /// the count is not n, pushes "Socket read error" or "File read error" onto handler (when
-        /// given). The count, or -1; n below 0 reads nothing and gives -1.
+        /// The bytes held in received first; for the rest, socket host: BtSocketReadAll of exactly
+        /// what is missing, plain-file host: one system read. When the count is not n, pushes
+        /// "Socket read error" or "File read error" onto handler (when given). The count, or -1; n
+        /// below 0 reads nothing and gives -1.
         int read(void* buffer, int n, BtExceptionHandler* handler = nullptr);
         /// read of one byte: 0..255, or -1.
         int readByte(BtExceptionHandler* handler = nullptr);
@@ -120,9 +127,14 @@ public:
         int readInt32();
         /// BhDovraProtocol::readExactly of n bytes over the record.
         bool readExactly(void* buffer, int n);
-        /// Socket host: whether something (data, end of stream or an error) can be read now, without
-        /// waiting; plain-file host: always true.
+        /// Bytes held in received, or, socket host: whether something (data, end of stream or an
+        /// error) can be read now, without waiting; plain-file host: always true.
         bool hasInput();
+        /// Makes received hold at least needed bytes of the stream. Socket host: as
+        /// BhStreamBuffer::receive, each piece waited for at most seconds and within the deadline
+        /// (when given); plain-file host: one system read of what is missing. The bytes held (needed
+        /// or more); fewer when the stream ended first; -1 on a failure.
+        int receiveStream(int needed, float seconds, BhArrivalDeadline* deadline = nullptr);
         /// Socket host: BtSocketSendAll; plain-file host: one system write. When the count is not n,
         /// pushes "Socket write error" or "File write error" onto handler (when given). The count;
         /// n below 0 writes nothing and gives -1.
@@ -137,7 +149,7 @@ public:
         /// The 32 bits of v, most significant byte first, in one write.
         bool writeInt32(int v, BtExceptionHandler* handler = nullptr);
         /// Nothing when fd is -1; otherwise BtSocketClose (socket host) or the system's close
-        /// (plain-file host), and fd becomes -1.
+        /// (plain-file host), and fd becomes -1; received is emptied.
         void close();
         /// Element camera - 1 of thresholds becomes v; a camera outside 1..thresholds.size is
         /// ignored.
@@ -393,9 +405,10 @@ public:
     /// 0 (flags beyond the records, and records beyond the flags, count as 0); their number.
     static int collectFlaggedHosts(const BtArray<Host>& records, BtDArray<int>& descriptors,
                                    BtDArray<int>& indices, const BtArray<int>& flags);
-    /// Waits without time limit until a record whose flag is not 0 is readable, then each of those
-    /// records' entry of ready gets its ready flag (other entries, and entries beyond ready's
-    /// size, untouched). Nothing happens when no record is flagged.
+    /// Waits without time limit until a record whose flag is not 0 is readable or holds received
+    /// bytes (then it does not wait), then each of those records' entry of ready gets its ready
+    /// flag (other entries, and entries beyond ready's size, untouched). Nothing happens when no
+    /// record is flagged.
     void waitForFlaggedHosts(const BtArray<int>& flags, BtArray<int>& ready);
 
     // BhIPHostSpec.cpp: host texts.
@@ -518,7 +531,8 @@ public:
     /// Every record announces kSpeaksConfigProtocol; true when there are no records.
     bool allHostsSpeakConfigProtocol() const;
     /// Waits without time limit until the descriptor of an enabled record is readable; returns at
-    /// once when no record is enabled. The enabled records must be connected.
+    /// once when no record is enabled or an enabled record holds received bytes. The enabled
+    /// records must be connected.
     void waitForInput();
 
     // BhIPHostThresholds.cpp: the kept thresholds and the threshold command.

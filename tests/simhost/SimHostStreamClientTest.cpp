@@ -390,7 +390,7 @@ TEST(SimHostStreamClientTest, ATricklingHostFailsTheRealtimeFrameAsASilentOneDoe
     // A frame of about sixty bytes takes six seconds to come.
     ASSERT_TRUE(awaitAnyHost(client.ipHost, kWaitSeconds));
     client.readFrame(globs, timecode, messages, status, false);
-    ASSERT_TRUE(newestIsError(status)) << "the frame was read whole";
+    ASSERT_TRUE(status.newestIsError()) << "the frame was read whole";
     EXPECT_EQ("Error reading frame prefix.\n", errorsOf(status));
     client.stop();
 }
