@@ -1,12 +1,12 @@
 // BhIPHost byte commands on connected hosts: camera selection ('c') and aspect (cga).
 #include "hostclient/BhIPHost.h"
 
+#include "hostclient/BhDovraByteReplies.h"
 #include "hostclient/BhHostReplyTimeout.h"
 #include "toolkit/BtSocketWait.h"
 
 namespace {
 
-constexpr double kAspectScale = BhDovraProtocol::kAspectUnits;
 // What the outputs hold while no host has answered, and the values used then.
 constexpr float kNoAspect = -1.0f;
 constexpr float kFallbackFirstAspect = 0.5f;
@@ -68,13 +68,11 @@ bool BhIPHost::queryHostAspect(Host& record, float& first, float& second, BtExce
     }
     if (BtSocketWaitReadableFor(record.fd, seconds > 0 ? seconds : 0, 0) > 0) {
         const BhHostReplyTimeout bounded(record);
-        const int firstValue = record.readUShort();
-        const int secondValue = firstValue < 0 ? -1 : record.readUShort();
-        if (secondValue >= 0) {
-            first = static_cast<float>(firstValue / kAspectScale);
-            second = static_cast<float>(secondValue / kAspectScale);
+        unsigned char reply[4];
+        if (record.readExactly(reply, sizeof reply) &&
+            BhDovraProtocol::decodeAspectReply(reply, reply + sizeof reply, first, second).outcome ==
+                BhDovraProtocol::Decoded::kComplete)
             return true;
-        }
     }
     if (handler != nullptr)
         handler->reportError("Received nothing for aspect from %s", record.name.cStr());

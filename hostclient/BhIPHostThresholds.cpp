@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "hostclient/BhDovraByteReplies.h"
 #include "hostclient/BhDovraCameraCount.h"
 #include "hostclient/BhDovraCommands.h"
 #include "hostclient/BhDovraConfigExchange.h"
@@ -24,24 +25,29 @@ bool BhIPHost::Host::readThresholds(BtExceptionHandler* handler) {
 }
 
 bool BhIPHost::Host::readThresholdValues(BtExceptionHandler* handler) {
-    const int count = readUShort();
-    if (count < 0)
+    // Room for the longest reply taken; the count comes first, so that the values are read only
+    // for a count the client takes.
+    unsigned char reply[2 * (1 + BhDovraProtocol::kMaxCamerasPerHost)];
+    if (!readExactly(reply, 2))
         return false;
-    if (count > BhDovraProtocol::kMaxCamerasPerHost) {
+    int count = 0;
+    BtDArray<int> values;
+    BhDovraProtocol::Decoded decoded =
+        BhDovraProtocol::decodeThresholdsReply(reply, reply + 2, BhDovraProtocol::kMaxCamerasPerHost, count, values);
+    if (decoded.outcome == BhDovraProtocol::Decoded::kRefused) {
         if (handler)
             handler->reportError("The host announced %d cameras; at most %d are supported.", count,
                                  BhDovraProtocol::kMaxCamerasPerHost);
         return false;
     }
     numCameras = count;
-    BtDArray<int> values;
-    values.setSize(count);
-    for (int i = 0; i < count; ++i) {
-        const int value = readUShort();
-        if (value < 0)
-            return false;
-        values[i] = value;
-    }
+    const int length = static_cast<int>(decoded.length);
+    if (length > 2 && !readExactly(reply + 2, length - 2))
+        return false;
+    decoded = BhDovraProtocol::decodeThresholdsReply(reply, reply + length, BhDovraProtocol::kMaxCamerasPerHost, count,
+                                                     values);
+    if (decoded.outcome != BhDovraProtocol::Decoded::kComplete)
+        return false;
     thresholds = values;
     return true;
 }
