@@ -92,11 +92,14 @@ bool BhAbstractDovraRealtimeClient::startConnection(RealtimeClientIPHostInterfac
 
 bool BhAbstractDovraRealtimeClient::_initialProtocol(RealtimeClientIPHostInterface& hosts, BtClockInterface& wallClock,
                                                      BtExceptionHandler& status, std::ostream& debug) {
+    // Only an error the support check adds counts: an older one on the process-wide handler, such
+    // as the reason masks could not be read, must not stop the stream.
+    const BtExceptionHandler::Message* before = BtGlobalExceptionHandler.top();
     if (!hosts.checkRealtimeSupport()) {
         status.addError("Unable to start realtime connection.");
         return false;
     }
-    if (BtGlobalExceptionHandler.newestIsError())
+    if (BtGlobalExceptionHandler.errorAddedSince(before))
         return false;
     if (!hosts.setupWantedCameras(status))
         return false;

@@ -579,14 +579,17 @@ public:
     /// (Host::getCircularMasks) and closed. False at the first failure (the cameras of the hosts not
     /// yet read have no masks); with no records pushes "No hosts specified" and gives false.
     bool getCircularMasks(BtDArray<BtDArray<BhCircularMask> >& masks, BtExceptionHandler& handler);
-    /// connectSockets with the process-wide status handler, setCircularMasksOnHosts, closeSockets;
-    /// the result of setCircularMasksOnHosts (false when connecting fails).
+    /// connectSockets, setCircularMasksOnHosts, closeSockets, all reporting to handler; the result
+    /// of setCircularMasksOnHosts (false when connecting fails).
+    bool setCircularMasks(const BtDArray<BtDArray<BhCircularMask> >& masks, BtExceptionHandler& handler);
+    /// setCircularMasks with the process-wide status handler.
     bool setCircularMasks(const BtDArray<BtDArray<BhCircularMask> >& masks);
     /// Sends every enabled record with kSupportsCircularMasks its cameras' slice of masks (indexed
     /// by camera number - 1; missing entries count as empty) with csm, the block's size and the
     /// block, on connected records. A write that fails, or a slice that cannot be encoded, pushes
-    /// an error onto the process-wide status handler and gives false at once. True otherwise (also
-    /// with no records).
+    /// an error onto handler and gives false at once. True otherwise (also with no records).
+    bool setCircularMasksOnHosts(const BtDArray<BtDArray<BhCircularMask> >& masks, BtExceptionHandler& handler);
+    /// setCircularMasksOnHosts with the process-wide status handler.
     bool setCircularMasksOnHosts(const BtDArray<BtDArray<BhCircularMask> >& masks);
 
     // BhIPHostMessages.cpp: in-stream messages.

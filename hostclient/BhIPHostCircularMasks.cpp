@@ -104,16 +104,23 @@ bool BhIPHost::getCircularMasks(BtDArray<BtDArray<BhCircularMask> >& masks, BtEx
     return true;
 }
 
-bool BhIPHost::setCircularMasks(const BtDArray<BtDArray<BhCircularMask> >& masks) {
-    if (!connectSockets(BtGlobalExceptionHandler))
+bool BhIPHost::setCircularMasks(const BtDArray<BtDArray<BhCircularMask> >& masks, BtExceptionHandler& handler) {
+    if (!connectSockets(handler))
         return false;
-    const bool sent = setCircularMasksOnHosts(masks);
+    const bool sent = setCircularMasksOnHosts(masks, handler);
     closeSockets();
     return sent;
 }
 
+bool BhIPHost::setCircularMasks(const BtDArray<BtDArray<BhCircularMask> >& masks) {
+    return setCircularMasks(masks, BtGlobalExceptionHandler);
+}
+
 bool BhIPHost::setCircularMasksOnHosts(const BtDArray<BtDArray<BhCircularMask> >& masks) {
-    BtExceptionHandler& status = BtGlobalExceptionHandler;
+    return setCircularMasksOnHosts(masks, BtGlobalExceptionHandler);
+}
+
+bool BhIPHost::setCircularMasksOnHosts(const BtDArray<BtDArray<BhCircularMask> >& masks, BtExceptionHandler& status) {
     int base = 0;
     for (int i = 0; i < hosts.size; ++i) {
         Host& record = hosts[i];

@@ -304,6 +304,25 @@ TEST(BhDovraRealtimeClientTest, PlaceholderHostIsReadyAtOnceAndItsCamerasReportN
     EXPECT_FALSE(client.ipHost.hosts[0].disabled);
 }
 
+TEST(BhDovraRealtimeClientTest, AnOlderErrorOnTheProcessWideStatusDoesNotStopTheStart) {
+    HostPeer host([&](int fd, int) {
+        answerStart(fd, "Rt1", false);
+        awaitClose(fd);
+    });
+    BhDovraRealtimeClient client;
+    useHosts(client.ipHost, {host.hostText()}, {1});
+    BtGlobalExceptionHandler.clear();
+    BtGlobalExceptionHandler.addError("Unable to read the masks of an earlier host.");
+    BtExceptionHandler status;
+    testing::internal::CaptureStderr();
+    const bool started = client.start(status);
+    const std::string written = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(started) << written;
+    EXPECT_FALSE(status.hasMessages());
+    client.stop();
+    BtGlobalExceptionHandler.clear();
+}
+
 TEST(BhDovraRealtimeClientTest, AfterAFrameTheHostsShowInputOnlyOnceTheyHaveSentMore) {
     Signal more;
     HostPeer host([&](int fd, int) {
