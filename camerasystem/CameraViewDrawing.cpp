@@ -45,12 +45,6 @@ public:
         imageVertex(p2.x, p1.y);
         BgEndLineLoop();
     }
-    void line(float x1, float y1, float x2, float y2) const {
-        BgBeginLineStrip();
-        imageVertex(x1, y1);
-        imageVertex(x2, y2);
-        BgEndLineStrip();
-    }
 
 private:
     const BgImageView& view;
@@ -72,39 +66,42 @@ void drawDisabledCross(const BgImageView& view) {
     BgEndLineStrip();
 }
 
-// The grey image as a gamma-brightened picture, its rows from the bottom up.
+// The grey image as a gamma-brightened picture, its rows from the bottom up. The gamma is applied
+// to the 256 words a grey value can become, so that each pixel costs one look-up.
 void drawPicture(const BgImageView& view, const unsigned char* pixels, int width, int height) {
     if (width <= 0 || height <= 0)
         return;
+    unsigned int words[256];
+    for (unsigned int v = 0; v < 256; ++v)
+        words[v] = v << 24 | v << 16 | v << 8 | kOpaque;
+    BgApplyGamma(words, 256, 1, kLivePictureGamma);
     const size_t w = static_cast<size_t>(width);
     std::unique_ptr<unsigned int[]> picture(new unsigned int[w * static_cast<size_t>(height)]);
     for (int row = 0; row < height; ++row) {
         const unsigned char* source = pixels + static_cast<size_t>(height - 1 - row) * w;
         unsigned int* target = picture.get() + static_cast<size_t>(row) * w;
-        for (size_t x = 0; x < w; ++x) {
-            const unsigned int v = source[x];
-            target[x] = v << 24 | v << 16 | v << 8 | kOpaque;
-        }
+        for (size_t x = 0; x < w; ++x)
+            target[x] = words[source[x]];
     }
-    BgApplyGamma(picture.get(), width, height, kLivePictureGamma);
     view.drawPixels(picture.get(), width, height);
 }
 
+// All segments in one bracket: a frame holds thousands.
 void drawSegments(const BgImageView& view, int height, const BtArray<BhDovraProtocol::Segment>& segments) {
     BgSetColor(kSegmentColour);
+    BgBeginQuads();
     for (int i = 0; i < segments.size; ++i) {
         const BhDovraProtocol::Segment& s = segments[i];
         if (static_cast<int16_t>(s.column) < 0)
             break;
         const BgImageView::PixelPoint p1 = view.imageToWindowPixel(s.column, height - 1 - s.row);
         const BgImageView::PixelPoint p2 = view.imageToWindowPixel(s.column + s.length, height - s.row);
-        BgBeginPolygon();
         BgVertex(p1.x - 0.5f, p1.y - 0.5f);
         BgVertex(p2.x - 0.5f, p1.y - 0.5f);
         BgVertex(p2.x - 0.5f, p2.y - 0.5f);
         BgVertex(p1.x - 0.5f, p2.y - 0.5f);
-        BgEndPolygon();
     }
+    BgEndQuads();
 }
 
 void drawCircles(const FrameMapping& map, const BtDArray<BhCircularMask>& circles) {
@@ -120,7 +117,9 @@ void drawCircles(const FrameMapping& map, const BtDArray<BhCircularMask>& circle
     }
 }
 
+// Every glob's box and half axes as separate lines in one bracket.
 void drawGlobs(const FrameMapping& map, const BtDArray<GlobStats>& globs) {
+    BgBeginLines();
     for (int i = 0; i < globs.size; ++i) {
         const GlobStats& g = globs[i];
         const float c = std::cos(g.angle);
@@ -129,15 +128,20 @@ void drawGlobs(const FrameMapping& map, const BtDArray<GlobStats>& globs) {
         const float uy = g.major * s;
         const float vx = -g.minor * s;
         const float vy = g.minor * c;
-        BgBeginLineLoop();
-        map.imageVertex(g.x - ux - vx, g.y - uy - vy);
-        map.imageVertex(g.x + ux - vx, g.y + uy - vy);
-        map.imageVertex(g.x + ux + vx, g.y + uy + vy);
-        map.imageVertex(g.x - ux + vx, g.y - uy + vy);
-        BgEndLineLoop();
-        map.line(g.x - vx / 2, g.y - vy / 2, g.x + vx / 2, g.y + vy / 2);
-        map.line(g.x - ux / 2, g.y - uy / 2, g.x + ux / 2, g.y + uy / 2);
+        const float corners[4][2] = {{g.x - ux - vx, g.y - uy - vy},
+                                     {g.x + ux - vx, g.y + uy - vy},
+                                     {g.x + ux + vx, g.y + uy + vy},
+                                     {g.x - ux + vx, g.y - uy + vy}};
+        for (int k = 0; k < 4; ++k) {
+            map.imageVertex(corners[k][0], corners[k][1]);
+            map.imageVertex(corners[(k + 1) % 4][0], corners[(k + 1) % 4][1]);
+        }
+        map.imageVertex(g.x - vx / 2, g.y - vy / 2);
+        map.imageVertex(g.x + vx / 2, g.y + vy / 2);
+        map.imageVertex(g.x - ux / 2, g.y - uy / 2);
+        map.imageVertex(g.x + ux / 2, g.y + uy / 2);
     }
+    BgEndLines();
 }
 
 }  // namespace
