@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/ListEntries.h"
 #include "tests/support/ListInspect.h"
 #include "tests/support/XtTestApp.h"
 #include "widgets/BwListBox.h"
@@ -52,15 +53,7 @@ protected:
     }
     void setPolicy(unsigned char policy) { XtVaSetValues(list, XmNselectionPolicy, policy, nullptr); }
 
-    std::vector<std::string> widgetTexts() const {
-        XmString* items = nullptr;
-        int count = 0;
-        XtVaGetValues(list, XmNitems, &items, XmNitemCount, &count, nullptr);
-        std::vector<std::string> texts;
-        for (int i = 0; i < count; ++i)
-            texts.push_back(BwXmStringToStr(items[i]).cStr());
-        return texts;
-    }
+    std::vector<std::string> widgetTexts() const { return ListTexts(list); }
     // The item tags in order, after checking that every entry's text still names its item.
     std::vector<int> itemsInStep() const {
         int count = 0;

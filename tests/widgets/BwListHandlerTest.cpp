@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/ListEntries.h"
 #include "tests/support/ListInspect.h"
 #include "tests/support/XtTestApp.h"
 #include "widgets/BwListHandler.h"
@@ -66,15 +67,7 @@ protected:
     }
 
     void fill(const std::vector<int>& numbers) { handler.addItems(texts(numbers), tags(numbers), 1); }
-    std::vector<std::string> widgetTexts() const {
-        XmString* items = nullptr;
-        int count = 0;
-        XtVaGetValues(list, XmNitems, &items, XmNitemCount, &count, nullptr);
-        std::vector<std::string> result;
-        for (int i = 0; i < count; ++i)
-            result.push_back(BwXmStringToStr(items[i]).cStr());
-        return result;
-    }
+    std::vector<std::string> widgetTexts() const { return ListTexts(list); }
     std::vector<int> selected() const { return vectorOf<int>(handler.selectedPositions()); }
 
     Widget list = nullptr;
