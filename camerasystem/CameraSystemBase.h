@@ -391,9 +391,9 @@ private:
     bool rewriteCircularMasks(const BtDArray<BtDArray<BhCircularMask> >& masks, const BtArray<bool>* known,
                               const MaskWriteLines& lines, BtExceptionHandler& status);
     // Writes masks (one list per camera) to the hosts of the main host set with circular-mask
-    // support, on connections of their own; when known is given a host with a camera whose entry is
-    // false or missing is left out with a warning. False, with the reasons on status, when it
-    // failed.
+    // support, on connections of their own (other hosts are not connected); when known is given a
+    // host with a camera whose entry is false or missing is left out with a warning. False, with
+    // the reasons on status, when it failed.
     bool writeCircularMasks(const BtDArray<BtDArray<BhCircularMask> >& masks, const BtArray<bool>* known,
                             BtExceptionHandler& status);
     // The maskers take the circles a run starts from: those pending a write back, or else the

@@ -106,6 +106,11 @@ bool CameraSystemBase::writeCircularMasks(const BtDArray<BtDArray<BhCircularMask
     for (int h = 0; h < hosts.hosts.size; ++h) {
         const BhIPHost::Host& record = hosts.hosts[h];
         const int count = record.cameraCount();
+        // A host without circular masks takes no block and needs no connection.
+        if ((record.capabilityFlags & BhIPHost::Host::kSupportsCircularMasks) == 0) {
+            first += count;
+            continue;
+        }
         bool allKnown = true;
         for (int c = first; c < first + count; ++c)
             allKnown = allKnown && cameraKnown(known, c);

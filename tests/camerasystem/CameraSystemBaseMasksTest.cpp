@@ -252,31 +252,46 @@ TEST(CameraSystemBaseMasksTest, AHostWhoseCirclesAreUnknownIsNeverWrittenWhenOth
     BtGlobalExceptionHandler.clear();
 }
 
-TEST(CameraSystemBaseMasksTest, AFailedWriteIsReportedAndNeverLoggedAsDone) {
-    SimHostProcess kept(simhostProgram(), {"--port", "0", "--cameras", "1", "--circle", "1:10,10,4"});
-    SimHostProcess lost(simhostProgram(), {"--port", "0", "--cameras", "1"});
-    RecordingCameraSystem system;
-    BtExceptionHandler status;
-    ASSERT_TRUE(system.setScanMode(true, status));
-    ASSERT_TRUE(connectAndStart(system, hostText(kept, 1) + "," + hostText(lost, 1), status)) << errorsOf(status);
-    lost.stop();
+TEST(CameraSystemBaseMasksTest, AFailedWriteOrRestartIsReportedAndNeverLoggedAsDone) {
+    struct Case {
+        const char* label;
+        const char* lostFlags;
+        bool writeFails;
+        const char* keptCircles;
+    };
+    // A lost host that takes circular masks fails the write before any host is written; one that
+    // does not is not connected for it, so the write goes through and the restart fails.
+    const Case cases[] = {
+        {"the lost host takes circular masks", "7", true, "10,10,4 | "},
+        {"the lost host takes none", "5", false, " | "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        SimHostProcess kept(simhostProgram(), {"--port", "0", "--cameras", "1", "--circle", "1:10,10,4"});
+        SimHostProcess lost(simhostProgram(), {"--port", "0", "--cameras", "1", "--flags", c.lostFlags});
+        RecordingCameraSystem system;
+        BtExceptionHandler status;
+        ASSERT_TRUE(system.setScanMode(true, status));
+        ASSERT_TRUE(connectAndStart(system, hostText(kept, 1) + "," + hostText(lost, 1), status)) << errorsOf(status);
+        lost.stop();
 
-    testing::internal::CaptureStderr();
-    system.clearAllMasks(status);
-    const std::string written = testing::internal::GetCapturedStderr();
-    EXPECT_EQ((std::vector<std::string>{"Closing connection to clear all masks.",
-                                        "Restarting connection after clearing all masks.",
-                                        "Clearing all masks failed."}),
-              progressTexts(written))
-        << written;
-    EXPECT_TRUE(status.newestIsError());
-    EXPECT_TRUE(hosttest::holdsMessage(status, "Unable to send the circular masks to the hosts.")) << errorsOf(status);
-    EXPECT_FALSE(system.isConnected());
+        testing::internal::CaptureStderr();
+        system.clearAllMasks(status);
+        const std::string written = testing::internal::GetCapturedStderr();
+        EXPECT_EQ((std::vector<std::string>{"Closing connection to clear all masks.",
+                                            "Restarting connection after clearing all masks.",
+                                            "Clearing all masks failed."}),
+                  progressTexts(written))
+            << written;
+        EXPECT_TRUE(status.newestIsError());
+        EXPECT_EQ(c.writeFails, hosttest::holdsMessage(status, "Unable to send the circular masks to the hosts."))
+            << errorsOf(status);
+        EXPECT_FALSE(system.isConnected());
 
-    // No host was written: the remaining one still has its circle.
-    testing::internal::CaptureStderr();
-    system.retrieveMasks();
-    testing::internal::GetCapturedStderr();
-    EXPECT_EQ("10,10,4 | ", circlesText(system.circularMasks));
-    BtGlobalExceptionHandler.clear();
+        testing::internal::CaptureStderr();
+        system.retrieveMasks();
+        testing::internal::GetCapturedStderr();
+        EXPECT_EQ(c.keptCircles, circlesText(system.circularMasks));
+        BtGlobalExceptionHandler.clear();
+    }
 }
