@@ -1,5 +1,4 @@
 // Tests of the main window's controller: start-up, connecting, the update cycle and what it shows.
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -169,9 +168,16 @@ TEST(MainWindowControllerTest, TicksShowTimecodeGlobCountAndToggleColoursOnlyWhe
         << rig.view.colors[2] << ", " << rig.view.globCounts.size() << " glob counts; " << process.errors();
     EXPECT_EQ(rig.view.redraws - redrawsBefore, ticks - 1) << "every tick redraws once";
     EXPECT_EQ(rig.view.eventPumps, ticks - 1);
-    const std::regex timecode("[0-9]{2}:[0-9]{2}:[0-9]{2}:[0-9]{2}");
+    const auto isTimecode = [](const std::string& text) {
+        if (text.size() != 11)
+            return false;
+        for (size_t i = 0; i < text.size(); ++i)
+            if (i % 3 == 2 ? text[i] != ':' : (text[i] < '0' || text[i] > '9'))
+                return false;
+        return true;
+    };
     for (const std::string& text : rig.view.timecodes)
-        EXPECT_TRUE(std::regex_match(text, timecode) || text == "--:--:--:--") << text;
+        EXPECT_TRUE(isTimecode(text) || text == "--:--:--:--") << text;
     expectNoRepeats(rig.view.timecodes, "a timecode");
     expectNoRepeats(rig.view.globCounts, "a glob count");
     expectOnlyChangedColours(rig.view.colorChanges, 3);

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdio>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -53,17 +52,28 @@ inline BtDArray<BhCircularMask> circleList(const std::vector<BhCircularMask>& ci
     return list;
 }
 
+/// Whether text matches shape, where '9' stands for any digit and every other character for itself.
+inline bool matchesShape(const std::string& text, const std::string& shape) {
+    if (text.size() != shape.size())
+        return false;
+    for (size_t i = 0; i < shape.size(); ++i) {
+        const bool digit = text[i] >= '0' && text[i] <= '9';
+        if (shape[i] == '9' ? !digit : text[i] != shape[i])
+            return false;
+    }
+    return true;
+}
+
 /// The texts of the progress lines in written (lines "hh:mm:ss.mmm: text"), in order, without
 /// their time stamps; other lines are passed over.
 inline std::vector<std::string> progressTexts(const std::string& written) {
-    static const std::regex line("^[0-9]{2}:[0-9]{2}:[0-9]{2}\\.[0-9]{3}: (.*)$");
+    const std::string stamp = "99:99:99.999: ";
     std::vector<std::string> texts;
     std::istringstream in(written);
     std::string text;
-    std::smatch match;
     while (std::getline(in, text)) {
-        if (std::regex_match(text, match, line))
-            texts.push_back(match[1]);
+        if (text.size() >= stamp.size() && matchesShape(text.substr(0, stamp.size()), stamp))
+            texts.push_back(text.substr(stamp.size()));
     }
     return texts;
 }
