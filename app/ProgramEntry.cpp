@@ -29,7 +29,7 @@ constexpr int kEventTypeCount = int(sizeof(kEventTypeNames) / sizeof(kEventTypeN
 
 const char kProgramUsageText[] = "Usage: rigvista [<acquisition host>]\n   or: rigvista -v\n";
 
-String kProgramFallbackResources[] = {
+String kRigvistaFallbackResources[] = {
     const_cast<char*>("*colorMapMode:\tfalse"),
     const_cast<char*>("*zoomFactor:\t\t3"),
     const_cast<char*>("*dragInitiatorProtocolStyle: DRAG_NONE"),

@@ -35,7 +35,7 @@ ProgramArguments parseProgramArguments(int argc, char** argv);
 /// The text of "-h".
 extern const char kProgramUsageText[];
 /// The resources the program runs with when nothing else sets them, ending with a null entry.
-extern String kProgramFallbackResources[];
+extern String kRigvistaFallbackResources[];
 
 /// The local time of seconds as "%Y-%m-%d %H:%M:%S" and ".%03d" of the milliseconds (the
 /// microseconds divided by 1000, the remainder dropped).
