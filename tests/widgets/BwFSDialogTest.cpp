@@ -469,4 +469,47 @@ TEST_F(BwFSDialogTest, TheHistoryHoldsTheDirectoriesOfAcceptedChoicesThatStillEx
     EXPECT_EQ(fieldText(dialog.historyCombo.textField), dir);
 }
 
+TEST_F(BwFSDialogTest, ShowingAMissingDirectoryAsksToCreateItOrFallsBackToTheStart) {
+    dialog.create(parent, "fsDialog");
+    for (bool yes : {false, true}) {
+        SCOPED_TRACE(yes ? "yes" : "no");
+        const std::string missing = dir + (yes ? "made/" : "refused/");
+        dialog.setDirectory(missing.c_str(), true);
+        dialog.resultPath.makeNull();
+        Widget over = dialog.formWidget();
+        ModalAnswerer answerer([over] { return question(over); }, [yes](Widget box) {
+            Click(XmMessageBoxGetChild(box, yes ? XmDIALOG_OK_BUTTON : XmDIALOG_CANCEL_BUTTON));
+        });
+        dialog.show();
+        EXPECT_TRUE(answerer.answered());
+        EXPECT_EQ(isDirectory(missing), yes);
+        const BtStr expected = yes ? BtStr(missing.c_str()) : BuFSDialogBase::startDirectory();
+        EXPECT_EQ(dialog.currentDirectory(), expected);
+        EXPECT_EQ(fieldText(dialog.filterText), std::string(expected.cStr()) + "*");
+        dialog.hide();
+    }
+}
+
+TEST_F(BwFSDialogTest, ARunWithAStateGivesTheChoiceBackAndRestoresTheDialog) {
+    scratch.writeFile("a_dir/run.thr", "r");
+    open(dir);
+    dialog.hide();
+    BwFSDialog::State state;
+    state.directory = (dir + "a_dir").c_str();
+    state.filter = "*.thr";
+    state.selection = (dir + "a_dir/run.thr").c_str();
+    state.historyContext = (context + "-run").c_str();
+    ModalAnswerer answerer([this] { return dialog.okButton(); }, [](Widget ok) { clickSettled(ok); });
+    EXPECT_EQ(dialog.runModalWith(state), BwDialogOk);
+    EXPECT_TRUE(answerer.answered());
+    EXPECT_EQ(state.directory, (dir + "a_dir/").c_str());
+    EXPECT_EQ(state.filter, "*.thr");
+    EXPECT_EQ(state.selection, (dir + "a_dir/run.thr").c_str());
+    EXPECT_TRUE(BtDirHistLib::instance().hasEntry((context + "-run").c_str(), (dir + "a_dir").c_str()));
+    EXPECT_EQ(dialog.currentDirectory(), dir.c_str());
+    EXPECT_EQ(dialog.filter, "*");
+    EXPECT_EQ(dialog.historyContext, context.c_str());
+    EXPECT_FALSE(dialog.isShown());
+}
+
 }  // namespace
