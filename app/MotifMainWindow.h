@@ -235,6 +235,8 @@ private:
     void stepThreshold(int step);
     /// Disconnect, save the hosts, open the host list, then start program.
     void runSiblingProgram(const char* program);
+    /// The two clear-masks actions: clear on the camera system, once the hosts take masks.
+    void clearMasks(void (CameraSystemBase::*clear)(BtExceptionHandler& status));
     /// The thresholds of cameras 1 to cameraCount; empty when nothing is connected.
     BtDArray<int> currentThresholds();
 };

@@ -2,10 +2,26 @@
 // camera settings window, the camera editor and the host list dialog.
 #include "app/MotifMainWindowView.h"
 
+#include "app/MotifCameraEditorDialog.h"
+
 // X headers last (see widgets/BwX11.h).
 #include "widgets/BwXt.h"
 
-void MotifMainWindowView::createParts() {}
+namespace {
+
+template <class T>
+void deletePart(T* part) {
+    delete part;
+}
+
+template <class T>
+MotifMainWindowPart<T> makePart() {
+    return MotifMainWindowPart<T>(new T(), deletePart<T>);
+}
+
+}  // namespace
+
+void MotifMainWindowView::createParts() { cameraEditor = makePart<MotifCameraEditorDialog>(); }
 
 void MotifMainWindowView::createGLWidget(Widget) {}
 

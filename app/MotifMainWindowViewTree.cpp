@@ -44,6 +44,15 @@ Widget arrow(Widget parent, const char* name, unsigned char direction, const BwA
     return BwCreateManagedWidget(XmCreateArrowButton, parent, name, all);
 }
 
+/// A managed toggle of the style that calls callback with the view when it changes.
+Widget toggle(Widget parent, const char* name, const char* text, bool set, const BwArgList& args,
+              XtCallbackProc callback, MotifMainWindowView* view) {
+    Widget button = MotifMainWindowViewToggle(parent, name, text, set, args);
+    XtAddCallback(button, XmNvalueChangedCallback, callback, view);
+    XtManageChild(button);
+    return button;
+}
+
 BwArgList sides(const char* formSides) {
     BwArgList args;
     args.attachForm(formSides);
@@ -113,11 +122,8 @@ void MotifMainWindowView::createLeftColumn() {
     timecodeValue = label(timecodeForm, "timecodeValue", "--:--:--:--", valueArgs);
 
     Widget displayGlobsForm = form(leftForm, "displayGlobsForm", sidesAndWidget("L", "T", timecodeForm, 5));
-    displayGlobsToggle = MotifMainWindowViewToggle(displayGlobsForm, "displayGlobsToggle", "Display Globs", false,
-                                                   sides("LTB"));
-    XtAddCallback(displayGlobsToggle, XmNvalueChangedCallback,
-                  MotifMainWindowViewCall<&MotifMainWindowView::displayGlobsToggled>, this);
-    XtManageChild(displayGlobsToggle);
+    displayGlobsToggle = toggle(displayGlobsForm, "displayGlobsToggle", "Display Globs", false, sides("LTB"),
+                                MotifMainWindowViewCall<&MotifMainWindowView::displayGlobsToggled>, this);
     Widget numGlobsLabel =
         label(displayGlobsForm, "numGlobsLabel", "# Globs:", sidesAndWidget("TB", "L", displayGlobsToggle, 30));
     BwArgList countArgs("recomputeSize", static_cast<XtArgVal>(False), nullptr);
@@ -128,16 +134,11 @@ void MotifMainWindowView::createLeftColumn() {
     BwSetLabelString(numGlobsValueLabel, " ");
 
     Widget displayImagesForm = form(leftForm, "displayImagesForm", sidesAndWidget("L", "T", displayGlobsForm, 5));
-    displayImagesToggle = MotifMainWindowViewToggle(displayImagesForm, "displayImagesToggle", "Display Images", true,
-                                                    sides("LTB"));
-    XtAddCallback(displayImagesToggle, XmNvalueChangedCallback,
-                  MotifMainWindowViewCall<&MotifMainWindowView::displayImagesToggled>, this);
-    XtManageChild(displayImagesToggle);
+    displayImagesToggle = toggle(displayImagesForm, "displayImagesToggle", "Display Images", true, sides("LTB"),
+                                 MotifMainWindowViewCall<&MotifMainWindowView::displayImagesToggled>, this);
 
     Widget scanModeForm = form(leftForm, "scanModeForm", sidesAndWidget("L", "T", displayImagesForm, 5));
-    scanModeToggle = MotifMainWindowViewToggle(scanModeForm, "scanModeToggle", "Scan Mode", false, BwArgList());
-    XtAddCallback(scanModeToggle, XmNvalueChangedCallback, onScanModeToggled, this);
-    XtManageChild(scanModeToggle);
+    scanModeToggle = toggle(scanModeForm, "scanModeToggle", "Scan Mode", false, BwArgList(), onScanModeToggled, this);
     struct MaskPair {
         const char* form;
         const char* names[2];
