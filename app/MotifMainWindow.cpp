@@ -9,6 +9,8 @@
 #include "toolkit/BtDirs.h"
 #include "toolkit/BtProcess.h"
 #include "toolkit/BtSystemEnv.h"
+#include "widgets/BwFSDialog.h"
+#include "app/MainWindowMouseController.h"
 #include "app/MotifMainWindowEditorClient.h"
 // X headers last (see widgets/BwX11.h).
 #include "widgets/BwMotif.h"
@@ -44,13 +46,13 @@ void onDeleteWindow(Widget, XtPointer clientData, XtPointer) {
 
 MotifMainWindow::MotifMainWindow(Storage* storage)
     : MainWindow(&cameraSystemAdapter, this, storage),
-      thresholdsDialog(nullptr, nullptr),
-      masksDialog(nullptr, nullptr),
+      thresholdsDialog(new BwFSDialog, &deletePart<BwFSDialog>),
+      masksDialog(new BwFSDialog, &deletePart<BwFSDialog>),
       cameraSystemAdapter(this),
       hostListEntries(),
       presets(perHostPresets(), machineName()),
       gamma(1.0f),
-      mouseController(nullptr, nullptr),
+      mouseController(new MainWindow::MouseController, &deletePart<MainWindow::MouseController>),
       editorClient(new CameraEditorWindowClient(this), &deletePart<CameraEditorWindowClient>),
       exitProc(nullptr),
       exitData(nullptr),
