@@ -67,8 +67,9 @@ BtStr MotifMainWindow::presetsPath() {
 }
 
 void MotifMainWindow::readPresets() {
+    const BtExceptionHandler::Message* before = BtGlobalExceptionHandler.top();
     presets.load(presetsPath());
-    if (BtGlobalExceptionHandler.newestIsError()) {
+    if (BtGlobalExceptionHandler.errorAddedSince(before)) {
         BtGlobalExceptionHandler.addError("Error reading presets.  Setting to default values.");
     }
     if (presets.isEmpty()) {

@@ -1,6 +1,8 @@
 // Tests of the main window object against a simulated host: connecting, cameras, thresholds, presets, masks and leaving.
 #include <string>
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include "tests/mainwin/MainWindowObjectSupport.h"
@@ -153,4 +155,36 @@ TEST_F(MainWindowObjectTest, LeavingSavesTheHostsClosesTheConnectionAndCallsTheE
     ASSERT_TRUE(PumpUntil([&] { return exits == 2; }));
     EXPECT_EQ(0, window->cameraSystem.hosts.hosts.size);
     EXPECT_NE(std::string::npos, ReadFileText(hostsFile).find("127.0.0.1:"));
+}
+
+TEST_F(MainWindowObjectTest, PresetsAreKeptPerMachineOnlyWhenTheNewFormatIsAskedFor) {
+    struct Case {
+        const char* label;
+        const char* value;
+        bool perHost;
+    } cases[] = {{"unset", nullptr, false}, {"yes", "yes", true}, {"another word", "yes please", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        if (c.value == nullptr)
+            ::unsetenv("ORVIK_ACQUIRE_HOSTS_NEW_FORMAT");
+        else
+            ::setenv("ORVIK_ACQUIRE_HOSTS_NEW_FORMAT", c.value, 1);
+        MotifMainWindow other(&storage);
+        EXPECT_EQ(c.perHost, other.presets.perHost);
+        EXPECT_FALSE(other.presets.hostName.isNull());
+    }
+    ::unsetenv("ORVIK_ACQUIRE_HOSTS_NEW_FORMAT");
+}
+
+TEST_F(MainWindowObjectTest, AnUnreadablePresetsFileIsReportedAndTheDefaultNamesShown) {
+    BtGlobalExceptionHandler.addError("An older error.");
+    const BtExceptionHandler::Message* before = BtGlobalExceptionHandler.top();
+    window->readPresets();
+    EXPECT_EQ(before, BtGlobalExceptionHandler.top()) << "a missing file is no error";
+
+    ASSERT_EQ(0, ::mkdir((configDir.path() + "/cam_thresholds.dat").c_str(), 0755));
+    window->readPresets();
+    ASSERT_NE(nullptr, BtGlobalExceptionHandler.top());
+    EXPECT_STREQ("Error reading presets.  Setting to default values.", BtGlobalExceptionHandler.top()->text().cStr());
+    EXPECT_EQ("Preset 1", fieldText(window->preset1TextField));
 }
