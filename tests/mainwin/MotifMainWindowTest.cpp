@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/MotifMainWindowEditorClient.h"
 #include "tests/mainwin/MainWindowObjectSupport.h"
 #include "toolkit/BtFileInfo.h"
 
@@ -42,6 +43,12 @@ TEST_F(MainWindowObjectTest, TheCommandLineHostIsConnectedAndItsCamerasScanInThe
     EXPECT_EQ(kCameras, window->cameraSystemAdapter.cameraCount());
     EXPECT_STREQ("cam1", window->cameraSystemAdapter.cameraName(1).cStr());
     EXPECT_EQ(1, window->cameraSystemAdapter.hostNames().size);
+    EXPECT_EQ(0, window->cameraSystemAdapter.globCount(0));
+    EXPECT_EQ(0, window->cameraSystemAdapter.globCount(kCameras + 1));
+    const BtDArray<BtStr> configured = window->editorClient->configuredNames();
+    ASSERT_EQ(kCameras, configured.size);
+    EXPECT_STREQ("cam1", configured[0].cStr());
+    EXPECT_STREQ("cam4", configured[kCameras - 1].cStr());
 }
 
 TEST_F(MainWindowObjectTest, ThresholdStepsStayWithinTheRangeAndReachTheHost) {
