@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "app/MotifMainWindowEditorClient.h"
+#include "camerasystem/CameraDisplaySettings.h"
 #include "tests/mainwin/MainWindowObjectSupport.h"
 #include "toolkit/BtFileInfo.h"
 
@@ -194,4 +195,90 @@ TEST_F(MainWindowObjectTest, AnUnreadablePresetsFileIsReportedAndTheDefaultNames
     ASSERT_NE(nullptr, BtGlobalExceptionHandler.top());
     EXPECT_STREQ("Error reading presets.  Setting to default values.", BtGlobalExceptionHandler.top()->text().cStr());
     EXPECT_EQ("Preset 1", fieldText(window->preset1TextField));
+}
+
+namespace {
+
+XEvent buttonEvent(int type, unsigned int button, int x, int y) {
+    XEvent event{};
+    event.xbutton.type = type;
+    event.xbutton.button = button;
+    event.xbutton.x = x;
+    event.xbutton.y = y;
+    return event;
+}
+
+XEvent motionEvent(int x, int y) {
+    XEvent event{};
+    event.xmotion.type = MotionNotify;
+    event.xmotion.x = x;
+    event.xmotion.y = y;
+    return event;
+}
+
+}  // namespace
+
+TEST_F(MainWindowObjectTest, AClickOnAnOverviewCellOpensItsCameraAndLeavingClearsTheHighlight) {
+    ASSERT_TRUE(connect());
+    ASSERT_TRUE(window->cameraSystem.showsAllCameras());
+    constexpr int kWidth = 400;
+    constexpr int kHeight = 300;
+    setCameraGridViewExtent(0, kWidth - 1, 0, kHeight - 1);
+    // The cells are laid out once frames of every camera have come.
+    int x = -1;
+    int y = -1;
+    ASSERT_TRUE(PumpUntil([&] {
+        for (int py = 0; py < kHeight; py += 5) {
+            for (int px = 0; px < kWidth; px += 5) {
+                if (window->cameraSystem.displayData.cameraAtPoint(px, py) == 3) {
+                    x = px;
+                    y = py;
+                    return true;
+                }
+            }
+        }
+        return false;
+    })) << "no cell shows camera 3";
+
+    XEvent move = motionEvent(x, y);
+    window->glInput(&move);
+    EXPECT_FALSE(window->cameraSystem.displayData.displayedCamera.isNull);
+    window->glPointerEvent();
+    EXPECT_TRUE(window->cameraSystem.displayData.displayedCamera.isNull);
+
+    XEvent press = buttonEvent(ButtonPress, 1, x, y);
+    XEvent release = buttonEvent(ButtonRelease, 1, x, y);
+    window->glInput(&press);
+    window->glInput(&release);
+    EXPECT_TRUE(PumpUntil([&] { return selected() == 3; }));
+    EXPECT_FALSE(window->cameraSystem.showsAllCameras());
+}
+
+TEST_F(MainWindowObjectTest, ADragInTheSingleCameraViewAddsAMaskAtTheHost) {
+    ASSERT_TRUE(connect());
+    window->toggleScanMode();
+    window->selectCamera(1);
+    ASSERT_TRUE(PumpUntil([&] {
+        return !window->cameraSystem.scanMode && window->cameraSystem.isConnected() &&
+               window->cameraSystem.currentCameraMasks();
+    }, simhosttest::kReplySeconds));
+    ASSERT_FALSE(window->cameraSystem.showsAllCameras());
+    // What drawing the view does first: the view state of the camera over a 400 x 300 window.
+    constexpr int kWidth = 400;
+    constexpr int kHeight = 300;
+    setCameraGridViewExtent(0, kWidth - 1, 0, kHeight - 1);
+    CameraDisplayData& display = window->cameraSystem.displayData;
+    const ImageSize size = display.imageSizeFor(display.currentRegion);
+    display.imageView.setView(&window->cameraSystem.cameraDrawInfos[0], kWidth, kHeight, size.width, size.height, 1.0f);
+
+    XEvent press = buttonEvent(ButtonPress, 1, 100, 100);
+    XEvent drag = motionEvent(180, 160);
+    XEvent release = buttonEvent(ButtonRelease, 1, 180, 160);
+    window->glInput(&press);
+    window->glInput(&drag);
+    EXPECT_TRUE(window->cameraSystem.isDraggingMask());
+    window->glInput(&release);
+    EXPECT_FALSE(window->cameraSystem.isDraggingMask());
+    EXPECT_TRUE(PumpUntil([&] { return hostLogHas(" mask added cam1 "); }, simhosttest::kReplySeconds))
+        << ReadFileText(hostLog());
 }
