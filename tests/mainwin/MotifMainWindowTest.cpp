@@ -282,3 +282,16 @@ TEST_F(MainWindowObjectTest, ADragInTheSingleCameraViewAddsAMaskAtTheHost) {
     EXPECT_TRUE(PumpUntil([&] { return hostLogHas(" mask added cam1 "); }, simhosttest::kReplySeconds))
         << ReadFileText(hostLog());
 }
+
+TEST_F(MainWindowObjectTest, InScanModeAPresetNeedsHostsThatAnswerSettingsRequests) {
+    ASSERT_TRUE(connect({"--flags", "6"}));
+    ASSERT_TRUE(window->cameraSystem.scanMode);
+    BtDArray<int> four;
+    for (int value : {11, 12, 13, 14})
+        four.append(value);
+    window->presets.setPreset2Thresholds(four);
+    const std::string shown = statusShownBy(XtParent(window->preset2RestoreBtn), [&] { window->restorePreset2(); });
+    EXPECT_NE(std::string::npos, shown.find("Thresholds cannot be changed during scan mode.")) << shown;
+    PumpPending();
+    EXPECT_FALSE(hostLogHas("threshold cam1 11"));
+}
