@@ -152,6 +152,9 @@ void MotifMainWindow::saveAcquireHosts() {
 }
 
 void MotifMainWindow::selectCamera(int camera) {
+    if (camera < 1 || camera > cameraToggles.count()) {
+        return;
+    }
     if (!cameraToggles.isSet(camera - 1)) {
         cameraToggles.press(camera - 1);
     }

@@ -172,7 +172,8 @@ public:
     /// status.
     void saveAcquireHosts();
     /// Presses camera's toggle unless it is set already (the controller then selects it), turns
-    /// the overview off without notification, and brings the mask buttons up to date.
+    /// the overview off without notification, and brings the mask buttons up to date. Nothing for
+    /// a camera without a toggle.
     void selectCamera(int camera);
     /// Draws the selected camera's view while connected with a camera selected; otherwise nothing.
     void drawCurrentCamera();
