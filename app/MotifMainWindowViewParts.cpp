@@ -5,6 +5,7 @@
 #include "app/MotifCameraEditorDialog.h"
 #include "camerasystem/CameraDisplaySettings.h"
 #include "graphics/BgwGLWidget.h"
+#include "widgets/BwListDialog.h"
 #include "widgets/BwResources.h"
 
 // X headers last (see widgets/BwX11.h).
@@ -49,6 +50,7 @@ MotifMainWindowPart<T> makePart() {
 void MotifMainWindowView::createParts() {
     glWidget = makePart<BgwGLWidget>();
     cameraEditor = makePart<MotifCameraEditorDialog>();
+    hostListDialog = makePart<BwListDialog>();
 }
 
 void MotifMainWindowView::createGLWidget(Widget glWidgetForm) {
@@ -83,4 +85,4 @@ void MotifMainWindowView::openSettingsWindow(CameraSettingsWindow::Client*) {}
 
 CameraSettingsWindow* MotifMainWindowView::settingsWindow() { return nullptr; }
 
-bool MotifMainWindowView::isHostListShown() { return false; }
+bool MotifMainWindowView::isHostListShown() { return hostListDialog->isShown(); }
