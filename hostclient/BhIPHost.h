@@ -79,6 +79,8 @@ public:
         BtNullable<bool> configWantCamerasSupported;
         /// Names of the cameras this host is asked to serve; null = no request.
         BtNullable<BtDArray<BtStr> > wantedCameraNames;
+        /// The limit on the reply being read (BhHostReplyTimeout), not owned; null while none is.
+        BhArrivalDeadline* replyDeadline = nullptr;
 
         /// Capability bits of capabilityFlags.
         static constexpr int kAnswersSettings = 1;
@@ -105,7 +107,8 @@ public:
         /// Port 0.
         bool isPlainFile() const { return port == 0; }
 
-        /// Socket host: BtSocketReadAll of exactly n bytes; plain-file host: one system read. When
+        /// Socket host: BtSocketReadAll of exactly n bytes, or under replyDeadline BhStreamReceive
+        /// with it and its limit for each receive; plain-file host: one system read. When
         /// the count is not n, pushes "Socket read error" or "File read error" onto handler (when
         /// given). The count, or -1; n below 0 reads nothing and gives -1.
         int read(void* buffer, int n, BtExceptionHandler* handler = nullptr);
@@ -145,11 +148,11 @@ public:
 
         /// The byte command cgt on the connected host: writes the three letters (handler), reads
         /// the u16 camera count and sets numCameras to it, then reads that many u16 thresholds.
-        /// Every read of a socket host waits at most kThresholdsReplySeconds (the descriptor's
-        /// receive time-out is put back afterwards). False when a write fails, the count can't be
-        /// read or a value can't be read; thresholds is replaced only when all values arrived. A
-        /// count above BhDovraProtocol::kMaxCamerasPerHost is refused (with an error on handler)
-        /// before numCameras changes.
+        /// The reply of a socket host must come within kThresholdsReplySeconds, and whole within
+        /// as long from its first byte (BhHostReplyTimeout). False when a write fails, the count
+        /// can't be read or a value can't be read; thresholds is replaced only when all values
+        /// arrived. A count above BhDovraProtocol::kMaxCamerasPerHost is refused (with an error on
+        /// handler) before numCameras changes.
         bool readThresholds(BtExceptionHandler* handler);
         /// The client-config command ["get_thresholds"] (reply awaited 10 seconds); thresholds
         /// becomes the values of its result reply. False on a null reply or one that is not a
@@ -188,7 +191,7 @@ public:
         /// queries and wanted cameras going through the client-config protocol when the host
         /// speaks it. On success the record's three wanted-camera support answers are replaced by
         /// the ones received (null where nothing was asked); on failure "Could not get settings
-        /// from host <text>" is pushed.
+        /// from host <text>" is pushed. The legacy reply is bounded as BhHostReplyTimeout says.
         bool readSettings(BhDovraProtocol::CameraArrayBuilder& builder, BtExceptionHandler& handler);
         /// The circular masks of the connected host (cgm): the list of its camera i goes to
         /// masks[base + i]. True without any exchange for a disabled record and one without
@@ -198,8 +201,7 @@ public:
         /// or one that does not arrive whole, pushes an error and gives false. A block whose number
         /// of cameras differs from the host's camera count, or that does not decode, pushes a
         /// warning ("... Ignoring masks.") and leaves masks alone (true); lists that would lie
-        /// beyond the end of masks are dropped. Each receive of the reply waits at most
-        /// BhHostReplyTimeout::kByteReplySeconds.
+        /// beyond the end of masks are dropped. The reply is bounded as BhHostReplyTimeout says.
         bool getCircularMasks(BtDArray<BtDArray<BhCircularMask> >& masks, int base, BtExceptionHandler& handler);
 
     private:
@@ -537,9 +539,8 @@ public:
     /// untouched) for a disabled record. With a handler the sending stops (false, outputs
     /// untouched) at the first byte that is not written (its error pushed onto handler); an older
     /// error does not stop it. No reply in time (seconds below 0 count as 0), or one that does not
-    /// arrive whole (each receive waiting at most
-    /// BhHostReplyTimeout::kByteReplySeconds), pushes "Received nothing for aspect from <text>" (with
-    /// a handler), sets both outputs to -1.0 and gives false.
+    /// arrive whole (bounded as BhHostReplyTimeout says), pushes "Received nothing for aspect from
+    /// <text>" (with a handler), sets both outputs to -1.0 and gives false.
     bool queryHostAspect(Host& record, float& first, float& second, BtExceptionHandler* handler, int seconds);
 
     /// The circular masks of all cameras, indexed by camera number - 1: masks gets the total camera

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "hostclient/BhDovraBytes.h"
+#include "hostclient/BhStreamReceive.h"
 #include "toolkit/BtSocket.h"
 #include "toolkit/BtSocketIO.h"
 #include "toolkit/BtSocketWait.h"
@@ -33,6 +34,8 @@ int BhIPHost::Host::read(void* buffer, int n, BtExceptionHandler* handler) {
     int count = -1;
     if (n >= 0 && isPlainFile())
         count = static_cast<int>(::read(fd, buffer, static_cast<size_t>(n)));
+    else if (n >= 0 && replyDeadline != nullptr)
+        count = BhStreamReceive(fd, buffer, n, replyDeadline->limit(), replyDeadline);
     else if (n >= 0)
         count = BtSocketReadAll(fd, buffer, n);
     if (count != n && handler)
