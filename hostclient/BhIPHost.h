@@ -392,8 +392,9 @@ public:
     void waitForFlaggedHosts(const BtArray<int>& flags, BtArray<int>& ready);
 
     /// Takes record's host text apart into spec (from scratch). A text with "#" must have a whole
-    /// decimal camera count 0..65535 before it, else the error "Invalid format for disabled host
-    /// <text>." is pushed; a text without "#" whose part after ":" is not a whole decimal port
+    /// decimal camera count before it, else the error "Invalid format for disabled host <text>." is
+    /// pushed, and a count above BhDovraProtocol::kMaxCamerasPerHost pushes "Too many cameras for
+    /// disabled host <text>: at most <limit> are supported."; a text without "#" whose part after ":" is not a whole decimal port
     /// 1..65535 pushes "Invalid port number for host <text>.". False when an error was pushed.
     static bool parseHostSpec(const Host& record, BtExceptionHandler& handler, HostSpec& spec);
 
