@@ -420,7 +420,7 @@ public:
     /// its camera count and capability flags (cgc) and closed, then the thresholds of every host
     /// are fetched. True when every host answered; the records then hold counts, flags and
     /// thresholds, and every descriptor is closed. The first failure ends it with false, its
-    /// reasons on handler.
+    /// reasons on handler, and no record keeps a camera count (totalCameraCount is 0).
     bool initialise(BtExceptionHandler& handler);
     /// Creates an initialisation (deleting a pending one), takes its first step and keeps it
     /// pending. handler must outlive it.
