@@ -572,10 +572,10 @@ public:
     /// checkMessageSupport for live-feature messages.
     bool checkLiveFeatSupport();
     /// text as an in-stream message to every record that is not disabled and has
-    /// realtimeMessages; results are ignored.
-    void sendMessageToRealtimeHosts(const BtStr& text);
+    /// realtimeMessages; false when one of them failed (the records after it are still sent to).
+    bool sendMessageToRealtimeHosts(const BtStr& text);
     /// sendMessageToRealtimeHosts with the rectangular-masks monitor request.
-    void enableRectangularMasksMonitor();
+    bool enableRectangularMasksMonitor();
     /// Host::sendLiveFeatMessage of text on every record; false when one of them failed (the
     /// records after it are still sent to).
     bool sendMessageToLiveFeatHosts(const BtStr& text);
