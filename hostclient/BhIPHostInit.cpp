@@ -2,14 +2,11 @@
 #include "hostclient/BhIPHostInit.h"
 
 #include "hostclient/BhDovraCameraCount.h"
-#include "hostclient/BhSystemSocket.h"
+#include "hostclient/BhBorrowedSocket.h"
 #include "toolkit/BtSelector.h"
 #include "toolkit/BtSystemSelector.h"
 
 namespace {
-
-// The byte command that asks a host for its camera count and capability flags.
-constexpr char kCameraCountCommand[] = "cgc";
 
 // A failed initialisation keeps no count of any host, not even of those it had counted: whatever is
 // sized by the total must not go by a set of hosts that could not be used.
@@ -21,9 +18,8 @@ void dropCameraCounts(BhIPHost& host) {
 } // namespace
 
 bool BhIPHost::Impl::ReadCameraCountFromHostFunction::call(Host& record, int& count, int& flags) {
-    BhSystemSocket socket(record.fd);
+    BhBorrowedSocket socket(record.fd);
     const bool ok = BhDovraProtocol::readCameraCountReply(socket, count, flags);
-    socket.fd = -1;
     return ok;
 }
 
@@ -55,7 +51,7 @@ void BhIPHost::Impl::GetCameraCountCoroutine::step() {
             running = false;
             return;
         }
-        for (const char* p = kCameraCountCommand; *p != '\0'; ++p) {
+        for (const char* p = BhDovraProtocol::kCameraCountCommand; *p != '\0'; ++p) {
             if (!writer->call(static_cast<unsigned char>(*p), *record, *handler)) {
                 running = false;
                 return;
