@@ -7,6 +7,9 @@
 void CameraAutoMasker::setCircles(const BtDArray<BhCircularMask>& circles) {
     circleList.assign(circles.items, circles.items + circles.size);
     used.clear();
+    if (!inactive && runMode == kPruneMode) {
+        used.assign(circleList.size(), false);
+    }
     indexed = false;
 }
 
@@ -56,11 +59,12 @@ void CameraAutoMasker::addGlob(float x, float y) {
         return;
     }
     if (hit.index >= 0) {
-        BhCircularMask& circle = circleList[static_cast<size_t>(hit.index)];
-        const double grown = std::max(std::sqrt(hit.squaredDistance) + margin, static_cast<double>(circle.radius));
+        // The radius comes with the hit: the circle itself is touched only when it grows.
+        const double grown = std::max(std::sqrt(hit.squaredDistance) + margin, static_cast<double>(hit.radius));
         if (grown <= radiusLimit) {
-            circle.radius = static_cast<float>(grown);
-            grid.setRadius(hit.index, circle.radius);
+            const float radius = static_cast<float>(grown);
+            circleList[static_cast<size_t>(hit.index)].radius = radius;
+            grid.setRadius(hit.index, radius);
             return;
         }
     }

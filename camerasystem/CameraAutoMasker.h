@@ -15,7 +15,8 @@
 /// glob (as long as the radius stays within maxRadius; otherwise, and for a glob outside its
 /// nearest circle, a new circle of radius growMargin is added at the glob); in prune mode each
 /// glob inside its nearest circle marks that circle as used, and finishing keeps only the used
-/// circles. Circles are in glob coordinates.
+/// circles. The nearest circle and whether a glob lies inside it are those of CircleCentreGrid
+/// (squared distances; of equal distances the first circle). Circles are in glob coordinates.
 class CameraAutoMasker {
 public:
     static constexpr int kAddMode = 0;
@@ -26,7 +27,7 @@ public:
     /// Inactive, add mode, no circles, the default margin and radius.
     CameraAutoMasker() = default;
 
-    /// The circles to start from (copied); the used flags are dropped.
+    /// The circles to start from (copied); the used flags start again (all false while pruning).
     void setCircles(const BtDArray<BhCircularMask>& circles);
     void setParameters(float growMargin, float maxRadius);
     /// Becomes active in mode; prune mode starts one false used flag per circle. A mode other than

@@ -88,7 +88,8 @@ bool CameraSystemBase::updateScan(CameraSettingChangedHandlerInterface& changes,
             return false;
         }
         const BtExceptionHandler::Message* before = status.top();
-        applyRealtimeFrame(realtimeClient, globLists, rectangularMasks, onlineStates, changes, realtimeTimecode, status);
+        applyRealtimeFrame(realtimeClient, globLists, rectangularMasks, onlineStates, changes, realtimeTimecode,
+                           status);
         read = true;
         if (status.errorAddedSince(before)) {
             disconnect();
@@ -145,7 +146,9 @@ void CameraSystemBase::Frame::setFrameDisabled(bool on) { system->_setFrameDisab
 
 bool CameraSystemBase::Frame::showsAllCameras() { return system->_showsAllCameras(); }
 
-void CameraSystemBase::Frame::setFrameDisabledStates(const BtArray<bool>& flags) { system->_setFrameDisabledStates(flags); }
+void CameraSystemBase::Frame::setFrameDisabledStates(const BtArray<bool>& flags) {
+    system->_setFrameDisabledStates(flags);
+}
 
 void CameraSystemBase::_updateFrameDisabledStates() {
     FrameCameraSystem cameraSystem(*this);

@@ -270,7 +270,7 @@ void CircleCentreGrid::scanCells(double halfWidth, float px, float py, Best& bes
 
 CircleCentreGrid::Hit CircleCentreGrid::search(const std::vector<BhCircularMask>& circles, float px, float py,
                                                bool containingOnly) const {
-    const Hit none{-1, infinity()};
+    const Hit none{-1, infinity(), 0};
     if (circles.empty()) {
         return none;
     }
@@ -278,7 +278,7 @@ CircleCentreGrid::Hit CircleCentreGrid::search(const std::vector<BhCircularMask>
         if (b.index == kNoCircle || (containingOnly && !holds(b.radius, b.squared))) {
             return none;
         }
-        return Hit{b.index, b.squared};
+        return Hit{b.index, b.squared, b.radius};
     };
     // Cells cannot place a point that is not finite; such a point is compared with every circle.
     if (!std::isfinite(px) || !std::isfinite(py)) {

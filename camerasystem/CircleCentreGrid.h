@@ -20,10 +20,12 @@
 /// stays within the reach.
 class CircleCentreGrid {
 public:
-    /// A nearest circle: its index (-1 for none) and its squared distance from the point.
+    /// A nearest circle: its index (-1 for none), its squared distance from the point and its
+    /// radius.
     struct Hit {
         int index;
         double squaredDistance;
+        float radius;
     };
 
     /// Indexes circles for the given reach. A reach that is not a positive finite number puts every

@@ -162,6 +162,20 @@ TEST(CameraAutoMaskerTest, OnlyActiveMaskersTakeTheirCamerasGlobs) {
     EXPECT_EQ(0, maskers.count());
 }
 
+TEST(CameraAutoMaskerTest, CirclesGivenDuringAPruneRunStartWithoutUse) {
+    CameraAutoMaskers maskers;
+    maskers.setParameters(2.5f, 5.0f);
+    maskers.resize(1);
+    maskers.setStartingCircles(0, masks({{0, 0, 2}}));
+    maskers.activateAll(1, CameraAutoMasker::kPruneMode);
+    maskers.addFrame(globLists({{{0, 0}}}), 1);
+    maskers.setStartingCircles(0, masks({{0, 0, 2}, {10, 0, 2}, {20, 0, 2}}));
+    EXPECT_EQ(std::vector<bool>(3, false), maskers.masker(0).usedFlags());
+    maskers.addFrame(globLists({{{20, 1}}}), 1);
+    maskers.stop();
+    EXPECT_EQ("(20 0 2)", describe(maskers.circles(0)));
+}
+
 TEST(CameraAutoMaskerTest, OnlyTheCountedGlobsOfAListAreTaken) {
     const struct {
         const char* label;

@@ -1,0 +1,22 @@
+// BwShowStatus: the status display every user action ends with: the messages of a status object
+// in one modal exception dialog, after which the status object is empty.
+#pragma once
+
+#include "toolkit/BtExceptionHandler.h"
+
+// X headers last (see widgets/BwX11.h).
+#include "widgets/BwXt.h"
+
+/// When the handler holds messages: shows them in a modal exception dialog over the parent,
+/// clears the handler and returns whether the newest message was an error. An empty handler
+/// shows nothing and returns false. Messages pushed while the dialog is open are dropped.
+bool BwShowStatus(BtExceptionHandler& handler, Widget parent);
+/// BwShowStatus of the process-wide handler.
+bool BwShowPendingErrors(Widget parent);
+/// When the process-wide handler's newest message is an error, pushes the formatted text (cut at
+/// 1023 characters) as a further error on top; then BwShowPendingErrors.
+bool BwShowErrorf(Widget parent, const char* format, ...) __attribute__((format(printf, 2, 3)));
+/// Shows the process-wide handler's messages without clearing it; nothing when it is empty.
+void BwShowPendingStatus(Widget parent);
+/// One modal exception dialog over the parent for the chain that starts at newest.
+void BwRunExceptionDialog(Widget parent, const BtExceptionHandler::Message* newest);
