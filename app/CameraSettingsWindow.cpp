@@ -1,0 +1,120 @@
+// CameraSettingsWindow: the rows, the scale, the title and the changes of the camera settings window.
+#include "app/CameraSettingsWindow.h"
+
+#include <cfloat>
+
+#include "app/NumberSettings.h"
+
+namespace {
+
+// A double in single precision; beyond the float range it is held at the range's end, which the
+// scale takes as an open end.
+float toFloat(double value) {
+    if (value < -FLT_MAX) {
+        return -FLT_MAX;
+    }
+    if (value > FLT_MAX) {
+        return FLT_MAX;
+    }
+    return static_cast<float>(value);
+}
+
+}  // namespace
+
+BtStr CameraSettingsWindow::valueText(double value, int precision) {
+    BtStr text("");
+    text.format("%.*f", precision < 0 ? 0 : precision, static_cast<double>(toFloat(value)));
+    return text;
+}
+
+CameraSettingsWindow::RowTexts CameraSettingsWindow::rowTexts(const BhDovraProtocol::NumberSetting& setting) {
+    RowTexts row;
+    row.name = BtStr(setting.name.c_str());
+    row.value = valueText(setting.value, setting.precision);
+    return row;
+}
+
+void CameraSettingsWindow::setCamera(int number, const BhCameraSettings& cameraSettings) {
+    camera = number;
+    cameraName = cameraSettings.name;
+    settings = cameraSettings.numberSettings;
+    removeRows();
+    for (const BhDovraProtocol::NumberSetting& setting : settings) {
+        addRow(rowTexts(setting));
+    }
+    updateScale();
+    updateTitle();
+}
+
+void CameraSettingsWindow::clear() {
+    removeRows();
+    camera = 0;
+    updateScale();
+    updateTitle();
+}
+
+void CameraSettingsWindow::settingChanged(const CameraSettingChange& change) {
+    if (camera == 0 || change.camera + 1 != camera) {
+        return;
+    }
+    const BtNullable<int> index = findSettingByName(settings, std::string(change.name.cStr(), change.name.length()));
+    if (index.isNull) {
+        return;
+    }
+    BhDovraProtocol::NumberSetting& setting = settings[static_cast<size_t>(index.value)];
+    setting.value = change.value;
+    setRow(index.value, rowTexts(setting));
+}
+
+void CameraSettingsWindow::rowSelected() { updateScale(); }
+
+void CameraSettingsWindow::scaleChanged() {
+    if (applyTo() == kApplyToAllCameras) {
+        apply(BtNullable<int>());
+    } else {
+        apply(camera);
+    }
+}
+
+void CameraSettingsWindow::applyToChanged() {
+    if (applyTo() == kApplyToAllCameras) {
+        apply(BtNullable<int>());
+    }
+}
+
+void CameraSettingsWindow::updateScale() {
+    const BtNullable<int> row = selectedRow();
+    if (row.isNull || row.value < 0 || static_cast<size_t>(row.value) >= settings.size()) {
+        setScaleSensitive(false);
+        return;
+    }
+    const BhDovraProtocol::NumberSetting& setting = settings[static_cast<size_t>(row.value)];
+    setScaleSensitive(true);
+    setScaleDecimals(setting.precision);
+    setScaleRange(toFloat(setting.minimum), toFloat(setting.maximum), toFloat(setting.value));
+}
+
+void CameraSettingsWindow::updateTitle() {
+    if (camera == 0) {
+        setTitle("Camera Settings");
+        return;
+    }
+    BtStr title("");
+    title.format("Camera %d (", camera);
+    setTitle(title + (cameraName.isNull() ? BtStr("") : cameraName) + ") Settings");
+}
+
+void CameraSettingsWindow::removeRows() {
+    if (rowCount() > 0) {
+        removeAllRows();
+    }
+}
+
+void CameraSettingsWindow::apply(const BtNullable<int>& target) {
+    const BtNullable<int> row = selectedRow();
+    if (client == nullptr || row.isNull || row.value < 0 || static_cast<size_t>(row.value) >= settings.size()) {
+        return;
+    }
+    const std::string& name = settings[static_cast<size_t>(row.value)].name;
+    client->applySetting(target, BtStr(name.c_str()), scaleValue());
+}

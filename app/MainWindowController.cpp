@@ -1,0 +1,271 @@
+// MainWindowController: start-up, connecting, the update cycle and what it shows.
+#include "app/MainWindowController.h"
+
+#include <iostream>
+
+#include "toolkit/BtReport.h"
+
+namespace {
+
+// A host label longer than this is cut to kHostLabelKept characters and "...".
+constexpr int kHostLabelLimit = 40;
+constexpr int kHostLabelKept = 37;
+
+// The list names a current host that lies within it.
+bool hasCurrentHostInList(BhAbstractAcquireHosts& hosts) {
+    return hosts.currentIndex() >= 0 && hosts.currentIndex() < hosts.hostCount();
+}
+
+}  // namespace
+
+BtDArray<BtStr> cameraNames(CameraSystemInterface& cameraSystem) {
+    BtDArray<BtStr> names;
+    const int count = cameraSystem.cameraCount();
+    names.resize(count > 0 ? count : 0);
+    for (int i = 0; i < names.size; ++i) {
+        names[i] = cameraSystem.cameraName(i + 1);
+    }
+    return names;
+}
+
+MainWindowController::MainWindowController(CameraSystemInterface* cameraSystem, MainWindowViewInterface* view,
+                                           Storage* storage)
+    : view(view), cameraSystem(cameraSystem), settingsClient(this), changedHandler(this), storage(storage) {
+    view->setController(this);
+}
+
+MainWindowController::~MainWindowController() { view->setController(nullptr); }
+
+void MainWindowController::start() { _connect(false); }
+
+void MainWindowController::_connect(bool force) {
+    view->showStatus(BtGlobalExceptionHandler);
+    BtStr hostText;
+    _loadHosts(hostText, storage);
+    if (!commandLineHost.isNull() || hosts.hostCount() == 1 || (force && !hostText.isNull())) {
+        _connectTo(hostText);
+        return;
+    }
+    view->showStatus(BtGlobalExceptionHandler);
+    view->openHostList();
+}
+
+void MainWindowController::_connectTo(const BtStr& hostText) {
+    if (!cameraSystem->connect(hostText, BtGlobalExceptionHandler)) {
+        view->showStatus(BtGlobalExceptionHandler);
+        view->openHostList();
+        return;
+    }
+    if (!_afterConnect()) {
+        view->openHostList();
+    }
+    _updateHostLabel();
+}
+
+void MainWindowController::_loadHosts(BtStr& hostText, Storage* from) {
+    BhAcquireHosts loaded;
+    const BtExceptionHandler::Message* before = BtGlobalExceptionHandler.top();
+    from->load(loaded, BtGlobalExceptionHandler);
+    if (BtGlobalExceptionHandler.errorAddedSince(before)) {
+        // A file that is only missing is created at exit; one that exists but could not be read is
+        // the operator's to mend, so it is reported and kept from being written over.
+        hostsFileBroken = from->exists();
+        if (hostsFileBroken) {
+            view->showStatus(BtGlobalExceptionHandler);
+        } else {
+            BtGlobalExceptionHandler.clear();
+        }
+    } else {
+        hostsFileBroken = false;
+        hosts.defaultList = loaded.defaultList;
+        hosts.machineLists = loaded.machineLists;
+    }
+    if (!commandLineHost.isNull()) {
+        hostText = commandLineHost;
+        if (!hosts.findHost(commandLineHost, nullptr)) {
+            hosts.addHost(commandLineHost);
+        }
+        hosts.setCurrentHost(commandLineHost);
+    } else if (hasCurrentHostInList(hosts)) {
+        hostText = hosts.currentHost();
+    } else if (hosts.hostCount() == 1) {
+        // The only host of a list that names no current one is still the one to connect to.
+        hosts.setCurrentIndex(0);
+        hostText = hosts.currentHost();
+    }
+}
+
+bool MainWindowController::_afterConnect() {
+    cameraSystem->clearLiveImage();
+    if (!cameraSystem->startConnection(BtGlobalExceptionHandler)) {
+        view->showStatus(BtGlobalExceptionHandler);
+        return false;
+    }
+    if (cameraSystem->cameraCount() != 0) {
+        selectedCamera = 1;
+        noCamera = false;
+    } else {
+        noCamera = true;
+    }
+    _updateCameraToggles();
+    _updateThresholdSensitivity();
+    _updateThresholdValue();
+    updateMaskButtons();
+    view->setOverviewSensitive(cameraSystem->isConnected());
+    if (!noCamera && !cameraSystem->selectCamera(selectedCamera)) {
+        BtGlobalExceptionHandler.addError("Unable to select camera.");
+        view->showStatus(BtGlobalExceptionHandler);
+        return false;
+    }
+    cameraSystem->setDisplayImages(view->displayImagesState());
+    _armTimer();
+    return true;
+}
+
+void MainWindowController::_armTimer() {
+    view->stopTimer();
+    view->startTimer();
+}
+
+void MainWindowController::_updateCameraToggles() {
+    const int had = view->cameraToggleCount();
+    view->setCameraNames(cameraNames(*cameraSystem));
+    _updateThresholdSensitivity();
+    view->setPresetsSensitive(view->cameraCount() > 0);
+    if (had == 0) {
+        view->initToggleColors();
+    }
+    CameraSettingsWindow* window = view->settingsWindow();
+    if (window != nullptr && window->isShown()) {
+        _updateSettingsWindow();
+    }
+}
+
+void MainWindowController::setCameraCount(int count) {
+    toggleColors.resize(count > 0 ? count : 0);
+    for (int i = 0; i < toggleColors.size; ++i) {
+        toggleColors[i] = CameraToggleNoGlobs;
+    }
+}
+
+void MainWindowController::showAllCamerasScanning() {
+    cameraSystem->setShowAllCameras(true);
+    BtExceptionHandler dropped;
+    cameraSystem->setScanMode(true, dropped);
+    view->setOverviewState(cameraSystem->showsAllCameras());
+    view->setDisplayImagesState(false);
+    view->setScanModeState(cameraSystem->inScanMode());
+}
+
+void MainWindowController::tick() {
+    if (!cameraSystem->isConnected()) {
+        return;
+    }
+    _updateDisplay();
+    view->processPendingEvents();
+    if (cameraSystem->isConnected()) {
+        _armTimer();
+    }
+}
+
+BtStr MainWindowController::timecodeText(const BtTimecode& timecode) {
+    if (timecode.hour < 0) {
+        return "--:--:--:--";
+    }
+    BtStr text("");
+    text.format("%02d:%02d:%02d:%02d", timecode.hour, timecode.minute, timecode.second, timecode.frame);
+    return text;
+}
+
+bool MainWindowController::_updateDisplay() {
+    const BtExceptionHandler::Message* before = BtGlobalExceptionHandler.top();
+    cameraSystem->update(changedHandler, BtGlobalExceptionHandler);
+    if (BtGlobalExceptionHandler.errorAddedSince(before)) {
+        disconnect();
+        view->showStatus(BtGlobalExceptionHandler);
+        return false;
+    }
+    const BtStr timecode = timecodeText(cameraSystem->timecode());
+    if (timecode != lastTimecodeText) {
+        view->setTimecodeText(timecode);
+        lastTimecodeText = timecode;
+    }
+    if (toggleColors.size > 0) {
+        _updateToggleColors();
+    }
+    BtStr globCount("");
+    globCount.format("%d", cameraSystem->displayedGlobCount());
+    if (globCount != lastGlobCountText) {
+        view->setGlobCountText(globCount);
+        lastGlobCountText = globCount;
+    }
+    view->redraw();
+    return true;
+}
+
+void MainWindowController::_updateToggleColors() {
+    const BtDArray<BtNullable<bool> > states = cameraSystem->onlineStates();
+    const int count = cameraSystem->cameraCount();
+    for (int i = 0; i < count; ++i) {
+        CameraToggleColor kind = CameraToggleNoGlobs;
+        if (i < states.size && !states[i].isNull && !states[i].value) {
+            kind = CameraToggleOffline;
+        } else if (cameraSystem->globCount(i + 1) != 0) {
+            kind = CameraToggleGlobs;
+        }
+        if (i >= toggleColors.size) {
+            std::cerr << "No toggle for camera " << i << "\n";
+            continue;
+        }
+        if (kind != toggleColors[i]) {
+            view->setToggleColor(i, kind);
+            toggleColors[i] = kind;
+        }
+    }
+}
+
+BtStr MainWindowController::hostLabel(const BtDArray<BtStr>& names, bool connected) {
+    BtStr label("");
+    for (int i = 0; i < names.size; ++i) {
+        if (label.length() > 0) {
+            label.append(",");
+        }
+        label.append(names[i].cStr());
+    }
+    if (label.length() > kHostLabelLimit) {
+        label = BtStr(label.cStr(), kHostLabelKept) + "...";
+    }
+    if (!connected) {
+        label.append(" [not connected]");
+    }
+    return label;
+}
+
+void MainWindowController::_updateHostLabel() {
+    view->setHostLabel(hostLabel(cameraSystem->hostNames(), cameraSystem->isConnected()));
+}
+
+void MainWindowController::disconnect() {
+    cameraSystem->disconnect();
+    updateMaskButtons();
+    view->setOverviewSensitive(cameraSystem->isConnected());
+    _updateHostLabel();
+}
+
+void MainWindowController::applyConfiguredCameras(const BtDArray<BtStr>& cameras, BtExceptionHandler& status) {
+    if (!cameraSystem->changeDefaultCameras(cameras, status)) {
+        view->showStatus(status);
+        return;
+    }
+    // The connection to reconnect is the list's current host: every connection, from the
+    // command line or the host list, leaves its host text current there.
+    const bool known = hasCurrentHostInList(hosts);
+    const BtStr hostText = known ? hosts.currentHost() : BtStr();
+    disconnect();
+    if (known) {
+        view->showStatus(BtGlobalExceptionHandler);
+        _connectTo(hostText);
+    } else {
+        _connect(true);
+    }
+}

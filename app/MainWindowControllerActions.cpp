@@ -1,0 +1,150 @@
+// MainWindowController: camera selection, thresholds, the settings window, the modes and the mask buttons.
+#include "app/MainWindowController.h"
+
+#include "toolkit/BtReport.h"
+
+namespace {
+
+// The mask buttons: the even ones act on every camera and show with the overview, the odd ones
+// on the selected camera and show without it.
+constexpr int kMaskButtonCount = 6;
+
+}  // namespace
+
+void MainWindowController::CameraSettingsWindowClient::applySetting(const BtNullable<int>& camera,
+                                                                    const BtStr& settingName, float value) {
+    owner->cameraSystem->changeSetting(camera, settingName, value);
+}
+
+void MainWindowController::CameraSettingChangedHandler::settingChanged(const CameraSettingChange& change) {
+    CameraSettingsWindow* window = owner->view->settingsWindow();
+    if (window != nullptr) {
+        window->settingChanged(change);
+    }
+}
+
+void MainWindowController::CameraSettingChangedHandler::thresholdChanged(int camera, int value) {
+    if (!owner->noCamera && camera + 1 == owner->selectedCamera) {
+        owner->view->setThresholdValue(value);
+    }
+}
+
+bool MainWindowController::_thresholdEditable() {
+    return !noCamera && cameraSystem->isConnected() &&
+           (!cameraSystem->isScanning() || cameraSystem->cameraSupportsSettings(selectedCamera)) &&
+           !cameraSystem->isCameraDisabled(selectedCamera) && view->cameraCount() > 0;
+}
+
+void MainWindowController::_updateThresholdSensitivity() { view->setThresholdSensitive(_thresholdEditable()); }
+
+void MainWindowController::_updateThresholdValue() {
+    view->setThresholdValue(noCamera ? 0 : cameraSystem->cameraThreshold(selectedCamera));
+}
+
+void MainWindowController::cameraToggled(bool set, int camera) {
+    if (!set) {
+        return;
+    }
+    selectedCamera = camera;
+    noCamera = false;
+    _updateThresholdSensitivity();
+    _updateThresholdValue();
+    if (cameraSystem->showsAllCameras()) {
+        cameraSystem->setShowAllCameras(false);
+        view->setOverviewState(false);
+        updateMaskButtons();
+    }
+    if (cameraSystem->isConnected() && !cameraSystem->selectCamera(camera)) {
+        BtGlobalExceptionHandler.addError("Unable to select camera.");
+        view->showStatus(BtGlobalExceptionHandler);
+    }
+    CameraSettingsWindow* window = view->settingsWindow();
+    if (window != nullptr && window->isShown()) {
+        _updateSettingsWindow();
+    }
+}
+
+void MainWindowController::showCameraSettings() {
+    if (!view->isSettingsWindowCreated()) {
+        view->openSettingsWindow(&settingsClient);
+    }
+    _updateSettingsWindow();
+    CameraSettingsWindow* window = view->settingsWindow();
+    if (window != nullptr) {
+        window->show();
+    }
+}
+
+void MainWindowController::_updateSettingsWindow() {
+    CameraSettingsWindow* window = view->settingsWindow();
+    if (window == nullptr) {
+        return;
+    }
+    const BtNullable<int> camera = cameraSystem->selectedCamera();
+    if (!camera.isNull && cameraSystem->isConnected()) {
+        window->setCamera(camera.value, cameraSystem->cameraSettings(camera.value - 1));
+    } else {
+        window->clear();
+    }
+}
+
+void MainWindowController::updateMaskButtons() {
+    const bool scanning = cameraSystem->isScanning();
+    const bool selected = !cameraSystem->selectedCamera().isNull;
+    const bool overview = cameraSystem->showsAllCameras();
+    for (int which = 0; which < kMaskButtonCount; ++which) {
+        const bool forAllCameras = which % 2 == 0;
+        const bool mapped = forAllCameras == overview;
+        view->setMaskButtonMapped(which, mapped);
+        if (mapped) {
+            view->setMaskButtonSensitive(which, scanning && (forAllCameras || selected));
+        }
+    }
+}
+
+bool MainWindowController::_setScanMode(bool on) {
+    if (on) {
+        view->setDisplayImagesState(false);
+        cameraSystem->setDisplayImages(false);
+    } else {
+        cameraSystem->setShowAllCameras(false);
+        view->setOverviewState(false);
+    }
+    const bool ok = cameraSystem->setScanMode(on, BtGlobalExceptionHandler);
+    if (!ok) {
+        view->stopTimer();
+    }
+    _updateThresholdSensitivity();
+    updateMaskButtons();
+    view->setOverviewSensitive(cameraSystem->isConnected());
+    _updateHostLabel();
+    view->showStatus(BtGlobalExceptionHandler);
+    return ok;
+}
+
+void MainWindowController::setScanMode(bool on) { _setScanMode(on); }
+
+void MainWindowController::setOverview(bool on) {
+    if (!cameraSystem->isConnected()) {
+        return;
+    }
+    if (on && !cameraSystem->isScanning()) {
+        view->setScanModeState(true);
+        if (!_setScanMode(true)) {
+            view->setOverviewState(false);
+            return;
+        }
+    }
+    cameraSystem->setShowAllCameras(on);
+    updateMaskButtons();
+}
+
+void MainWindowController::displayImagesToggled() {
+    const bool on = view->displayImagesState();
+    if (on && cameraSystem->inScanMode() && !noCamera) {
+        _setScanMode(false);
+        view->selectCameraToggle(selectedCamera - 1);
+        view->setScanModeState(false);
+    }
+    cameraSystem->setDisplayImages(on);
+}

@@ -1,0 +1,191 @@
+// Tests of reading, writing and matching the cameras of camera-masks files.
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/RectangularMasksFile.h"
+#include "tests/support/ScratchDir.h"
+#include "tests/support/StatusText.h"
+
+namespace {
+
+BtDArray<BtStr> names(const std::vector<const char*>& texts) {
+    BtDArray<BtStr> list;
+    for (const char* text : texts)
+        list.append(text == nullptr ? BtStr() : BtStr(text));
+    return list;
+}
+
+BtDArray<BhRectangularMask> maskList(const std::vector<BhRectangularMask>& masks) {
+    BtDArray<BhRectangularMask> list;
+    for (const BhRectangularMask& mask : masks)
+        list.append(mask);
+    return list;
+}
+
+// The assignment as text: file index per camera, "-" for none.
+std::string assignmentText(const CameraAssignment& assignment) {
+    std::string text;
+    for (int i = 0; i < assignment.size; ++i)
+        text += (i ? " " : "") + (assignment[i].isNull ? std::string("-") : std::to_string(assignment[i].value));
+    return text;
+}
+
+const char* const kHeader = "Orvik Lumarin Camera Masks File\nv1.00\n";
+
+}  // namespace
+
+TEST(RectangularMasksFileTest, CamerasAreMatchedByNameFirstThenUnnamedFileCamerasInOrder) {
+    struct Case {
+        const char* label;
+        std::vector<const char*> file;
+        std::vector<const char*> cameras;
+        const char* expected;
+    } cases[] = {
+        {"names, then unnamed to the cameras left", {"A", nullptr, nullptr}, {"B", "A", nullptr}, "1 0 2"},
+        {"order of the file does not matter", {"C", "B", "A"}, {"A", "B", "C"}, "2 1 0"},
+        {"unknown names assign nothing", {"X", "Y"}, {"A", "B"}, "- -"},
+        {"an empty file assigns nothing", {}, {"A", nullptr}, "- -"},
+        {"two cameras of one name take its first file camera", {"A", "A", nullptr}, {"A", "A", "B"}, "0 0 2"},
+        {"more file cameras than connected ones", {nullptr, nullptr, nullptr}, {nullptr, "A"}, "0 1"},
+        {"fewer unnamed file cameras than cameras left", {nullptr, "B"}, {"A", "B", nullptr}, "0 1 -"},
+        {"a named file camera never fills an unnamed camera", {"A"}, {nullptr}, "-"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(c.expected, assignmentText(matchCamerasByName(names(c.file), names(c.cameras))));
+    }
+}
+
+TEST(RectangularMasksFileTest, WrittenMasksReadBackUnderTheCameraNamesAndUnknownMasksAreLeftOutWithAWarning) {
+    ScratchDir dir;
+    const std::string path = dir / "studio.msk";
+    BhDovraProtocol::RectangularMaskLists masks;
+    masks.resize(4);
+    masks[0] = maskList({{1.5f, 2, 30, 40}, {100, 110, 120, 130.25f}});
+    masks[2] = maskList({});
+    masks[3] = maskList({{0, 0, 511, 439}});
+    BtExceptionHandler status;
+    writeRectangularMasksFile(path.c_str(), masks, names({"left", "right", nullptr, "top"}), status);
+    EXPECT_EQ("W:The rectangular masks of camera 2 (right) are not known yet: the hosts have not reported them, "
+              "so they were not exported.\n",
+              StatusText(status));
+
+    status.clear();
+    const BtNullable<MaskFileCameras> read = readRectangularMasksFile(path.c_str(), status);
+    EXPECT_EQ("", StatusText(status));
+    ASSERT_FALSE(read.isNull);
+    EXPECT_EQ((std::vector<std::string>{"left", "<null>", "top"}), [&] {
+        std::vector<std::string> texts;
+        const BtDArray<BtStr> fileNames = cameraMaskNames(read.value);
+        for (int i = 0; i < fileNames.size; ++i)
+            texts.push_back(fileNames[i].isNull() ? "<null>" : fileNames[i].cStr());
+        return texts;
+    }());
+    ASSERT_EQ(2, read.value[0].rectangularMasks.size);
+    EXPECT_EQ(1.5f, read.value[0].rectangularMasks[0].x1);
+    EXPECT_EQ(130.25f, read.value[0].rectangularMasks[1].y2);
+    EXPECT_EQ(0, read.value[1].rectangularMasks.size);
+    ASSERT_EQ(1, read.value[2].rectangularMasks.size);
+    EXPECT_EQ(439.0f, read.value[2].rectangularMasks[0].y2);
+}
+
+TEST(RectangularMasksFileTest, WritingWithEveryCamerasMasksUnknownWritesAFileWithoutCameras) {
+    BhDovraProtocol::RectangularMaskLists masks;
+    masks.resize(2);
+    std::ostringstream out;
+    writeRectangularMasks(out, masks, names({"a", "b"}));
+    EXPECT_EQ(kHeader, out.str());
+
+    ScratchDir dir;
+    const std::string path = dir / "none.msk";
+    BtExceptionHandler status;
+    writeRectangularMasksFile(path.c_str(), masks, names({"a", nullptr}), status);
+    EXPECT_EQ("W:The rectangular masks of cameras 1 (a), 2 are not known yet: the hosts have not reported them, "
+              "so they were not exported.\n",
+              StatusText(status));
+    EXPECT_EQ(kHeader, ReadFileText(path));
+}
+
+TEST(RectangularMasksFileTest, AFailedWriteKeepsTheWritersReasonsAndAddsNoWarning) {
+    ScratchDir dir;
+    BhDovraProtocol::RectangularMaskLists masks;
+    masks.resize(2);
+    masks[0] = maskList({{1, 2, 3, 4}});
+    struct Case {
+        const char* label;
+        std::string path;
+        std::vector<const char*> cameraNames;
+        std::string expected;
+    } cases[] = {
+        {"a directory", dir.path(), {"a", "b"}, "E:Unable to open @.\n"},
+        {"a name that is no identifier", dir / "x.msk", {"has blank", "b"},
+         "E:Camera name \"has blank\" is not an identifier, so it cannot be written to a masks file.\n"
+         "E:Unable to write @.\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        BtExceptionHandler status;
+        writeRectangularMasksFile(c.path.c_str(), masks, names(c.cameraNames), status);
+        EXPECT_EQ(WithPath(c.expected, c.path), StatusText(status));
+    }
+}
+
+TEST(RectangularMasksFileTest, ReadingFailsOnlyOnErrors) {
+    struct Case {
+        const char* label;
+        std::string text;
+        bool readable;
+        int cameras;
+    } cases[] = {
+        {"an empty file of cameras", kHeader, true, 0},
+        {"another kind of file", "Orvik Lumarin Camera Thresholds File\nv1.00\n", false, 0},
+        {"a corner that is no number", std::string(kHeader) + "CAMERA {\n  RECTANGULAR_MASK {\n    START: x 1\n"
+                                                                "    END: 2 3\n  }\n}\n",
+         false, 0},
+        {"extra text after a corner is only a warning", std::string(kHeader) + "CAMERA {\n  NAME: a\n"
+                                                                                 "  RECTANGULAR_MASK {\n    START: 0 1 9\n    END: 2 3\n  }\n}\n",
+         true, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        BtExceptionHandler status;
+        BtGlobalExceptionHandler.clear();
+        std::istringstream in(c.text);
+        const BtNullable<MaskFileCameras> read = readRectangularMasks(in, status);
+        EXPECT_EQ(c.readable, !read.isNull) << StatusText(status) << StatusText(BtGlobalExceptionHandler);
+        if (!read.isNull) {
+            EXPECT_EQ(c.cameras, read.value.size);
+        }
+        BtGlobalExceptionHandler.clear();
+    }
+
+    ScratchDir dir;
+    BtExceptionHandler status;
+    EXPECT_TRUE(readRectangularMasksFile((dir / "missing.msk").c_str(), status).isNull);
+    EXPECT_EQ(WithPath("E:Unable to open @.\n", dir / "missing.msk"), StatusText(status));
+}
+
+TEST(RectangularMasksFileTest, AnImportNamesTheAssignedCamerasWhoseMasksAreNotKnown) {
+    BhDovraProtocol::RectangularMaskLists masks;
+    masks.resize(4);
+    masks[1] = maskList({});
+    CameraAssignment assignment;
+    assignment.resize(4);
+    assignment[0] = 2;
+    assignment[1] = 0;
+    assignment[3] = 1;
+    BtExceptionHandler status;
+    reportUnknownRectangularMasks(masks, names({"a", "b", "c", nullptr}), assignment, status);
+    EXPECT_EQ("W:The rectangular masks of cameras 1 (a), 4 are not known yet: the hosts have not reported them, "
+              "so they were left unchanged.\n",
+              StatusText(status));
+
+    status.clear();
+    masks[0] = maskList({});
+    masks[3] = maskList({});
+    reportUnknownRectangularMasks(masks, names({"a", "b", "c", "d"}), assignment, status);
+    EXPECT_EQ("", StatusText(status));
+}
