@@ -128,6 +128,20 @@ void callPolicyCallbacks(Widget list, unsigned char policy) {
     XtCallCallbacks(list, name, nullptr);
 }
 
+// Deletes the valid positions (ascending or not, each once), doomed marking them by position,
+// and keeps the other items in order.
+void deleteMarked(BwListBox* box, const std::vector<char>& doomed, std::vector<int>& valid) {
+    if (valid.empty())
+        return;
+    XmListDeletePositions(box->list, valid.data(), static_cast<int>(valid.size()));
+    int kept = 0;
+    for (int p = 1; p <= box->count; ++p) {
+        if (!doomed[static_cast<size_t>(p)])
+            box->items[kept++] = box->items[p - 1];
+    }
+    setCount(box, kept);
+}
+
 // Replaces n texts from the position on with the selection cleared, then selects the entries
 // of the items again, all at once: one by one, an extended list would keep only the last.
 void replaceReselecting(BwListBox* box, XmString* strings, int n, int position, void** selected, int selectedCount) {
@@ -451,15 +465,7 @@ void BwListBoxDeletePositions(BwListBox* box, const int* positions, int n) {
             valid.push_back(p);
         }
     }
-    if (valid.empty())
-        return;
-    XmListDeletePositions(box->list, valid.data(), static_cast<int>(valid.size()));
-    int kept = 0;
-    for (int p = 1; p <= box->count; ++p) {
-        if (!doomed[static_cast<size_t>(p)])
-            box->items[kept++] = box->items[p - 1];
-    }
-    setCount(box, kept);
+    deleteMarked(box, doomed, valid);
 }
 
 void BwListBoxDeleteItems(BwListBox* box, void* const* items, int n) {
@@ -469,9 +475,28 @@ void BwListBoxDeleteItems(BwListBox* box, void* const* items, int n) {
     }
     if (n <= 0 || box->count == 0)
         return;
-    std::vector<int> positions(static_cast<size_t>(n));
-    BwListBoxItemPositions(box, items, n, positions.data());
-    BwListBoxDeletePositions(box, positions.data(), n);
+    if (n <= kLinearLookupLimit) {
+        std::vector<int> positions(static_cast<size_t>(n));
+        BwListBoxItemPositions(box, items, n, positions.data());
+        BwListBoxDeletePositions(box, positions.data(), n);
+        return;
+    }
+    // One pass over the entries: each item's first entry goes, an item named twice goes once.
+    PositionTable table(n);
+    for (int i = 0; i < n; ++i)
+        table.add(items[i]);
+    std::vector<char> doomed(static_cast<size_t>(box->count) + 1, 0);
+    std::vector<int> valid;
+    valid.reserve(static_cast<size_t>(n));
+    for (int p = 1; p <= box->count; ++p) {
+        int* first = table.find(box->items[p - 1]);
+        if (first != nullptr && *first == 0) {
+            *first = p;
+            doomed[static_cast<size_t>(p)] = 1;
+            valid.push_back(p);
+        }
+    }
+    deleteMarked(box, doomed, valid);
 }
 
 void BwListBoxDeleteItemsPos(BwListBox* box, int n, int position) {
