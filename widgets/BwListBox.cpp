@@ -14,7 +14,7 @@
 
 namespace {
 
-// Below this many lookups a linear search per item beats building a map of the entries.
+// Below this many items a search of the entries per item beats building a table of the items.
 constexpr int kLinearLookupLimit = 8;
 
 // Item pointers with a position each (0 until found), in an open-addressing table sized for them.
