@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdio>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -53,17 +52,31 @@ inline BtDArray<BhCircularMask> circleList(const std::vector<BhCircularMask>& ci
     return list;
 }
 
+/// The time stamp of a progress line, each digit shown as 0.
+constexpr char kProgressStampShape[] = "00:00:00.000: ";
+constexpr size_t kProgressStampLength = sizeof kProgressStampShape - 1;
+
+/// Whether line begins with a progress line's time stamp "hh:mm:ss.mmm: ".
+inline bool hasProgressStamp(const std::string& line) {
+    if (line.size() < kProgressStampLength)
+        return false;
+    for (size_t i = 0; i < kProgressStampLength; ++i) {
+        const bool digit = line[i] >= '0' && line[i] <= '9';
+        if (kProgressStampShape[i] == '0' ? !digit : line[i] != kProgressStampShape[i])
+            return false;
+    }
+    return true;
+}
+
 /// The texts of the progress lines in written (lines "hh:mm:ss.mmm: text"), in order, without
 /// their time stamps; other lines are passed over.
 inline std::vector<std::string> progressTexts(const std::string& written) {
-    static const std::regex line("^[0-9]{2}:[0-9]{2}:[0-9]{2}\\.[0-9]{3}: (.*)$");
     std::vector<std::string> texts;
     std::istringstream in(written);
-    std::string text;
-    std::smatch match;
-    while (std::getline(in, text)) {
-        if (std::regex_match(text, match, line))
-            texts.push_back(match[1]);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (hasProgressStamp(line))
+            texts.push_back(line.substr(kProgressStampLength));
     }
     return texts;
 }
