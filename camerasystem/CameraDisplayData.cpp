@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "camerasystem/CameraDisplaySettings.h"
+#include "camerasystem/CameraGridCells.h"
 #include "hostclient/BhDovraLiveFeatFrame.h"
 
 namespace {
@@ -153,4 +155,13 @@ BtNullable<BhRectangularMask> CameraDisplayData::selectedMask() const {
     if (selectedMaskIndex.isNull || selectedMaskIndex.value < 0 || selectedMaskIndex.value >= rectangularMasks.size)
         return BtNullable<BhRectangularMask>();
     return rectangularMasks[selectedMaskIndex.value];
+}
+
+int CameraDisplayData::cameraAtPoint(int x, int y) const {
+    BgCameraGrid grid;
+    BtDArray<CameraDrawParams> params;
+    buildGridCells(*this, imageSize, grid, params);
+    const CameraGridViewExtent extent = cameraGridViewExtent();
+    const BgCameraGrid::Size area = {extent.x1 - extent.x0 + 1, extent.y1 - extent.y0 + 1};
+    return grid.cameraAt(x, (extent.y1 - extent.y0) - y, area);
 }

@@ -104,6 +104,11 @@ public:
     /// imageView, for an image of size in currentRegion. Meaningful once the view has been drawn.
     BtGlobCoords windowToGlob(int x, int y, const ImageSize& size) const;
 
+    /// The 1-based camera of the overview's cell under the window pixel (column x, row y counted
+    /// from the top) in the view of cameraGridViewExtent, the cells laid out as the overview draws
+    /// them; -1 when none.
+    int cameraAtPoint(int x, int y) const;
+
     /// The current camera's image region; zero = unset.
     BtGlobImageRegion currentRegion;
     /// The image size of the conversions; width 0 = not known yet.

@@ -10,6 +10,7 @@
 #include "camerasystem/CameraDisplayData.h"
 #include "tests/camerasystem/CameraSystemTestSupport.h"
 #include "tests/camerasystem/PixelComponents.h"
+#include "tests/support/SegmentLists.h"
 
 using namespace camerasystemtest;
 using BhDovraProtocol::Segment;
@@ -18,21 +19,6 @@ using simhosttest::SimHostProcess;
 namespace {
 
 typedef CameraDisplayData::GlobList GlobList;
-
-BtDArray<Segment> segmentsOf(const std::vector<std::vector<int> >& runs) {
-    BtDArray<Segment> list;
-    for (const std::vector<int>& r : runs) {
-        Segment s;
-        s.row = static_cast<uint16_t>(r[0]);
-        s.column = static_cast<uint16_t>(r[1]);
-        s.length = static_cast<uint16_t>(r[2]);
-        list.append(s);
-    }
-    Segment end;
-    end.column = 0xFFFF;
-    list.append(end);
-    return list;
-}
 
 BtDArray<BhRectangularMask> masks(const std::vector<BhRectangularMask>& list) {
     BtDArray<BhRectangularMask> array;
@@ -129,14 +115,14 @@ TEST(CameraDisplayDataTest, ScanGlobsAreConvertedToImagePixelsAndSizedByTheImage
 
 TEST(CameraDisplayDataTest, LiveGlobsAreJudgedWithTheAspectAndKeptUnscaled) {
     CameraDisplayData display;
-    display.setLiveFrame(segmentsOf({}));
+    display.setLiveFrame(segmentList({}));
     EXPECT_EQ(0, display.displayedGlobCount());
 
     // A single pixel passes; a column of 8 pixels stretched by the default aspect does not.
-    std::vector<std::vector<int> > runs = {{0, 10, 1}, {0, 50, 1}};
+    std::vector<std::array<int, 3> > runs = {{0, 10, 1}, {0, 50, 1}};
     for (int row = 1; row < 8; ++row)
         runs.push_back({row, 10, 1});
-    const BtDArray<Segment> frame = segmentsOf(runs);
+    const BtDArray<Segment> frame = segmentList(runs);
     display.setLiveFrame(frame);
     ASSERT_EQ(1, display.displayedGlobCount());
     EXPECT_FLOAT_EQ(50.0f, display.globs[0].x);
@@ -150,7 +136,7 @@ TEST(CameraDisplayDataTest, LiveGlobsAreJudgedWithTheAspectAndKeptUnscaled) {
 
     // A component of 50 pixels always passes, with the fixed shape.
     display.setAspect(0.1f, 10.0f);
-    display.setLiveFrame(segmentsOf({{3, 0, 50}}));
+    display.setLiveFrame(segmentList({{3, 0, 50}}));
     ASSERT_EQ(1, display.displayedGlobCount());
     EXPECT_NEAR(0.7854f, display.globs[0].angle, 1e-4);
     EXPECT_NEAR(1.6818f, display.globs[0].major, 1e-4);

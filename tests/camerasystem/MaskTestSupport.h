@@ -52,17 +52,13 @@ inline BtDArray<BhCircularMask> circleList(const std::vector<BhCircularMask>& ci
     return list;
 }
 
-/// The time stamp of a progress line, each digit shown as 0.
-constexpr char kProgressStampShape[] = "00:00:00.000: ";
-constexpr size_t kProgressStampLength = sizeof kProgressStampShape - 1;
-
-/// Whether line begins with a progress line's time stamp "hh:mm:ss.mmm: ".
-inline bool hasProgressStamp(const std::string& line) {
-    if (line.size() < kProgressStampLength)
+/// Whether text matches shape, where '9' stands for any digit and every other character for itself.
+inline bool matchesShape(const std::string& text, const std::string& shape) {
+    if (text.size() != shape.size())
         return false;
-    for (size_t i = 0; i < kProgressStampLength; ++i) {
-        const bool digit = line[i] >= '0' && line[i] <= '9';
-        if (kProgressStampShape[i] == '0' ? !digit : line[i] != kProgressStampShape[i])
+    for (size_t i = 0; i < shape.size(); ++i) {
+        const bool digit = text[i] >= '0' && text[i] <= '9';
+        if (shape[i] == '9' ? !digit : text[i] != shape[i])
             return false;
     }
     return true;
@@ -71,12 +67,13 @@ inline bool hasProgressStamp(const std::string& line) {
 /// The texts of the progress lines in written (lines "hh:mm:ss.mmm: text"), in order, without
 /// their time stamps; other lines are passed over.
 inline std::vector<std::string> progressTexts(const std::string& written) {
+    const std::string stamp = "99:99:99.999: ";
     std::vector<std::string> texts;
     std::istringstream in(written);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (hasProgressStamp(line))
-            texts.push_back(line.substr(kProgressStampLength));
+    std::string text;
+    while (std::getline(in, text)) {
+        if (text.size() >= stamp.size() && matchesShape(text.substr(0, stamp.size()), stamp))
+            texts.push_back(text.substr(stamp.size()));
     }
     return texts;
 }
