@@ -1,5 +1,4 @@
 // Tests of the main window's controller: start-up, connecting, the update cycle and what it shows.
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -31,6 +30,17 @@ void expectOnlyChangedColours(const std::vector<std::string>& changes, size_t to
         EXPECT_NE(last[index], kind) << "toggle " << index << " was given its colour again";
         last[index] = kind;
     }
+}
+
+// "hh:mm:ss:ff", two digits each.
+bool isTimecodeText(const std::string& text) {
+    if (text.size() != 11)
+        return false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (i % 3 == 2 ? text[i] != ':' : (text[i] < '0' || text[i] > '9'))
+            return false;
+    }
+    return true;
 }
 
 template <typename Texts>
@@ -169,9 +179,8 @@ TEST(MainWindowControllerTest, TicksShowTimecodeGlobCountAndToggleColoursOnlyWhe
         << rig.view.colors[2] << ", " << rig.view.globCounts.size() << " glob counts; " << process.errors();
     EXPECT_EQ(rig.view.redraws - redrawsBefore, ticks - 1) << "every tick redraws once";
     EXPECT_EQ(rig.view.eventPumps, ticks - 1);
-    const std::regex timecode("[0-9]{2}:[0-9]{2}:[0-9]{2}:[0-9]{2}");
     for (const std::string& text : rig.view.timecodes)
-        EXPECT_TRUE(std::regex_match(text, timecode) || text == "--:--:--:--") << text;
+        EXPECT_TRUE(isTimecodeText(text) || text == "--:--:--:--") << text;
     expectNoRepeats(rig.view.timecodes, "a timecode");
     expectNoRepeats(rig.view.globCounts, "a glob count");
     expectOnlyChangedColours(rig.view.colorChanges, 3);
@@ -279,4 +288,48 @@ TEST(MainWindowControllerTest, TheEditorsApplyReconnectsToTheCurrentConnectionWi
             expected.push_back(std::to_string(i) + ":1");
     }
     EXPECT_EQ(expected, rig.view.colorChanges);
+}
+
+TEST(MainWindowControllerTest, MessagesPendingBeforeATickStayAndDoNotEndTheCycle) {
+    SimHostProcess process(simhostProgram(), {"--port", "0", "--cameras", "1"});
+    ControllerRig rig;
+    rig.controller.commandLineHost = hostText(process, 1).c_str();
+    rig.controller.start();
+    ASSERT_TRUE(rig.system.isConnected());
+    struct Case {
+        const char* label;
+        bool warning;
+    } cases[] = {{"a warning", true}, {"an error of an earlier action", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        if (c.warning)
+            BtGlobalExceptionHandler.addWarning("pending");
+        else
+            BtGlobalExceptionHandler.addError("pending");
+        const int frames = rig.system.globFrames;
+        ASSERT_TRUE(rig.tickUntil([&] { return rig.system.globFrames > frames + 2; }));
+        EXPECT_TRUE(rig.system.isConnected());
+        EXPECT_TRUE(rig.view.shown.empty());
+        EXPECT_EQ(std::string(c.warning ? "W" : "E") + ":pending\n", StatusText(BtGlobalExceptionHandler));
+        BtGlobalExceptionHandler.clear();
+    }
+}
+
+TEST(MainWindowControllerTest, AConnectionWithoutCamerasSelectsNoneAndStillCycles) {
+    ControllerRig rig;
+    // A disabled host without cameras takes part without a socket.
+    rig.controller.commandLineHost = "0#127.0.0.9";
+    rig.controller.start();
+    ASSERT_TRUE(rig.system.isConnected()) << (rig.view.shown.empty() ? "" : rig.view.shown.back());
+    EXPECT_EQ(0, rig.system.cameraCount());
+    EXPECT_TRUE(rig.controller.noCamera);
+    EXPECT_TRUE(rig.adapter.selectedCamera().isNull);
+    EXPECT_TRUE(rig.view.timerPending);
+    EXPECT_EQ(0, rig.view.thresholdSensitive);
+    EXPECT_EQ(0, rig.view.presetsSensitive);
+    EXPECT_FALSE(rig.view.colorsKnown);
+    EXPECT_EQ(-1, rig.system.currentCamera);
+    int ticks = 0;
+    EXPECT_TRUE(rig.tickUntil([&] { return ++ticks > 3; })) << "the cycle ended";
+    EXPECT_TRUE(rig.view.shown.empty());
 }
