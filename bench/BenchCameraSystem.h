@@ -31,7 +31,8 @@ protected:
     void _setImageRegion(const BtGlobImageRegion&) override {}
     void _setCurrentCamera(int) override {}
     void _sendSelectedCamera() override { sendSelectedCameraToHosts(); }
-    void _stopAutoMaskers() override {}
+    void _stopAutoMaskers() override { maskers.stop(); }
+    CameraAutoMaskers& _autoMaskers() override { return maskers; }
     void _setLiveImage(const BhAbstractDovraLiveFeatClient&) override {}
     bool _applyHostCameraNames(const HostCameraNames& names, BtExceptionHandler& status) override {
         return hosts.applyHostCameraLists(names, status);
@@ -44,7 +45,12 @@ protected:
     }
     void _setCurrentGlobs(const GlobList*, const BtGlobImageRegion&) override {}
     void _setLiveImageSize(int, int) override {}
-    bool _autoMaskFrame(const BtDArray<GlobList>&, int, BtExceptionHandler&) override { return true; }
+    bool _autoMaskFrame(const BtDArray<GlobList>& globs, int count, BtExceptionHandler& status) override {
+        return feedAutoMaskers(globs, count, status);
+    }
+
+private:
+    CameraAutoMaskers maskers;
 };
 
 /// Drops the changes the hosts report.

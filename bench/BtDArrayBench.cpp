@@ -4,6 +4,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchRounds.h"
+
 #include <new>
 #include <vector>
 
@@ -54,8 +56,17 @@ void vectorPushBack(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(appendOneAtATime)->Arg(100)->Arg(2000)->Arg(20000);
-BENCHMARK(appendInSteps)->Arg(100)->Arg(2000)->Arg(20000);
-BENCHMARK(vectorPushBack)->Arg(100)->Arg(2000)->Arg(20000);
-
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    std::vector<BenchRounds::Comparison> comparisons;
+    for (const int count : {100, 2000, 20000}) {
+        comparisons.emplace_back("Append/" + std::to_string(count), BenchRounds::kTimeRatio);
+        comparisons.back()
+            .add("oneAtATime", appendOneAtATime)
+            .add("inSteps", appendInSteps)
+            .add("vectorPushBack", vectorPushBack)
+            .ratio(0, 2)
+            .ratio(1, 2)
+            .configure([count](benchmark::internal::Benchmark* run) { run->Arg(count); });
+    }
+    return BenchRounds::runComparisons(comparisons, argc, argv);
+}

@@ -2,6 +2,8 @@
 // standard string streams.
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchRounds.h"
+
 #include <sstream>
 #include <string>
 
@@ -26,7 +28,6 @@ void BM_BtOSStreamBuildText(benchmark::State& state) {
         benchmark::DoNotOptimize(text.cStr());
     }
 }
-BENCHMARK(BM_BtOSStreamBuildText)->Arg(4)->Arg(64)->Arg(1024);
 
 void BM_StdOStringStreamBuildText(benchmark::State& state) {
     for (auto _ : state) {
@@ -36,7 +37,6 @@ void BM_StdOStringStreamBuildText(benchmark::State& state) {
         benchmark::DoNotOptimize(text.cStr());
     }
 }
-BENCHMARK(BM_StdOStringStreamBuildText)->Arg(4)->Arg(64)->Arg(1024);
 
 std::string numbersText(int count) {
     std::string text;
@@ -56,7 +56,6 @@ void BM_BtISStreamParseNumbers(benchmark::State& state) {
         benchmark::DoNotOptimize(sum);
     }
 }
-BENCHMARK(BM_BtISStreamParseNumbers)->Arg(16)->Arg(1024);
 
 void BM_StdIStringStreamParseNumbers(benchmark::State& state) {
     const std::string text = numbersText(static_cast<int>(state.range(0)));
@@ -69,8 +68,24 @@ void BM_StdIStringStreamParseNumbers(benchmark::State& state) {
         benchmark::DoNotOptimize(sum);
     }
 }
-BENCHMARK(BM_StdIStringStreamParseNumbers)->Arg(16)->Arg(1024);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    std::vector<BenchRounds::Comparison> comparisons;
+    for (const int entries : {4, 64, 1024}) {
+        comparisons.emplace_back("BuildText/" + std::to_string(entries), BenchRounds::kTimeRatio);
+        comparisons.back()
+            .add("BtOSStream", BM_BtOSStreamBuildText)
+            .add("std::ostringstream", BM_StdOStringStreamBuildText)
+            .configure([entries](benchmark::internal::Benchmark* run) { run->Arg(entries); });
+    }
+    for (const int numbers : {16, 1024}) {
+        comparisons.emplace_back("ParseNumbers/" + std::to_string(numbers), BenchRounds::kTimeRatio);
+        comparisons.back()
+            .add("BtISStream", BM_BtISStreamParseNumbers)
+            .add("std::istringstream", BM_StdIStringStreamParseNumbers)
+            .configure([numbers](benchmark::internal::Benchmark* run) { run->Arg(numbers); });
+    }
+    return BenchRounds::runComparisons(comparisons, argc, argv);
+}

@@ -4,6 +4,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchRounds.h"
+
 #include <random>
 #include <utility>
 #include <vector>
@@ -96,13 +98,22 @@ void plainSortTimes(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(pivotSortTimes)
-    ->ArgsProduct({{1000, 5000, 50000}, {kEqual, kFewValues, kDistinct}})
-    ->Unit(benchmark::kMillisecond);
-// The plain form recurses once per element on equal times; 50000 of them may exhaust the stack.
-BENCHMARK(plainSortTimes)
-    ->ArgsProduct({{1000, 5000}, {kEqual, kFewValues, kDistinct}})
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(plainSortTimes)->Args({50000, kDistinct})->Unit(benchmark::kMillisecond);
-
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    const char* const shapes[] = {"equal", "fewValues", "distinct"};
+    std::vector<BenchRounds::Comparison> comparisons;
+    for (const int count : {1000, 5000, 50000}) {
+        for (const int shape : {kEqual, kFewValues, kDistinct}) {
+            comparisons.emplace_back("SortByTime/" + std::to_string(count) + "/" + shapes[shape],
+                                     BenchRounds::kTimeRatio);
+            comparisons.back().add("pivotSort", pivotSortTimes);
+            // The plain form recurses once per element on equal times; 50000 of them may exhaust
+            // the stack.
+            if (count < 50000 || shape == kDistinct)
+                comparisons.back().add("plainSort", plainSortTimes);
+            comparisons.back().configure([count, shape](benchmark::internal::Benchmark* run) {
+                    run->Args({count, shape})->Unit(benchmark::kMillisecond);
+                });
+        }
+    }
+    return BenchRounds::runComparisons(comparisons, argc, argv);
+}

@@ -1,10 +1,13 @@
 // BtStr against std::string: consuming a text from the front and appending one character at a time.
 #include "toolkit/BtStr.h"
 
+#include "bench/BenchRounds.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -103,16 +106,20 @@ void BM_BtStrRemoveFront(benchmark::State& state)
     reportPerByte(state, state.range(0));
 }
 
-void BM_StdStringRemoveFront(benchmark::State& state)
+// The same removals from the front of a view of the text, which moves nothing.
+void BM_StdStringViewRemoveFront(benchmark::State& state)
 {
     const std::string& source = textOfSize(state.range(0));
     for (auto _ : state) {
         state.PauseTiming();
         std::string text(source);
         state.ResumeTiming();
+        std::string_view rest(text);
         int64_t sum = 0;
-        for (size_t pos = 0; pos < text.size(); ++pos)
-            sum += text[pos];
+        while (!rest.empty()) {
+            sum += rest.front();
+            rest.remove_prefix(1);
+        }
         benchmark::DoNotOptimize(sum);
     }
     reportPerByte(state, state.range(0));
@@ -145,11 +152,27 @@ void BM_StdStringAppendChar(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_BtStrTakeToken)->Arg(kMegabyte)->Arg(10 * kMegabyte)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_StdStringTakeToken)->Arg(kMegabyte)->Arg(10 * kMegabyte)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BtStrRemoveFront)->Arg(kMegabyte)->Arg(10 * kMegabyte)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_StdStringRemoveFront)->Arg(kMegabyte)->Arg(10 * kMegabyte)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BtStrAppendChar)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_StdStringAppendChar)->Unit(benchmark::kMillisecond);
-
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    std::vector<BenchRounds::Comparison> comparisons;
+    const auto inMilliseconds = [](benchmark::internal::Benchmark* run) { run->Unit(benchmark::kMillisecond); };
+    for (const int64_t bytes : {kMegabyte, 10 * kMegabyte}) {
+        const std::string size = std::to_string(bytes / kMegabyte) + "MB";
+        const auto ofSize = [bytes](benchmark::internal::Benchmark* run) {
+            run->Arg(bytes)->Unit(benchmark::kMillisecond);
+        };
+        comparisons.emplace_back("TakeToken/" + size, BenchRounds::kTimeRatio);
+        comparisons.back()
+            .add("BtStr", BM_BtStrTakeToken)
+            .add("std::string", BM_StdStringTakeToken)
+            .configure(ofSize);
+        comparisons.emplace_back("RemoveFront/" + size, BenchRounds::kTimeRatio);
+        comparisons.back()
+            .add("BtStr", BM_BtStrRemoveFront)
+            .add("std::string_view", BM_StdStringViewRemoveFront)
+            .configure(ofSize);
+    }
+    comparisons.emplace_back("AppendChar", BenchRounds::kTimeRatio);
+    comparisons.back().add("BtStr", BM_BtStrAppendChar).add("std::string", BM_StdStringAppendChar).configure(inMilliseconds);
+    return BenchRounds::runComparisons(comparisons, argc, argv);
+}

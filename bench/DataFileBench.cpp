@@ -1,6 +1,8 @@
 // Benchmarks: writing and reading a masks-like data file of nested blocks (10 tagged entries per
 // camera), side by side with plain line-by-line file reading and writing of the same text.
 #include <benchmark/benchmark.h>
+
+#include "bench/BenchRounds.h"
 #include <unistd.h>
 
 #include <cstdio>
@@ -84,7 +86,6 @@ void BM_DataWriterWriteMasksFile(benchmark::State& state) {
     std::remove(path.c_str());
     setCounters(state, cameras);
 }
-BENCHMARK(BM_DataWriterWriteMasksFile)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 void BM_PlainWriteOfTheSameText(benchmark::State& state) {
     const int cameras = static_cast<int>(state.range(0));
@@ -104,7 +105,6 @@ void BM_PlainWriteOfTheSameText(benchmark::State& state) {
     std::remove(path.c_str());
     setCounters(state, cameras);
 }
-BENCHMARK(BM_PlainWriteOfTheSameText)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 void BM_TaggedReadMasksFile(benchmark::State& state) {
     const int cameras = static_cast<int>(state.range(0));
@@ -121,7 +121,6 @@ void BM_TaggedReadMasksFile(benchmark::State& state) {
     std::remove(path.c_str());
     setCounters(state, cameras);
 }
-BENCHMARK(BM_TaggedReadMasksFile)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 void BM_PlainGetlineOfTheSameFile(benchmark::State& state) {
     const int cameras = static_cast<int>(state.range(0));
@@ -138,8 +137,25 @@ void BM_PlainGetlineOfTheSameFile(benchmark::State& state) {
     std::remove(path.c_str());
     setCounters(state, cameras);
 }
-BENCHMARK(BM_PlainGetlineOfTheSameFile)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    std::vector<BenchRounds::Comparison> comparisons;
+    for (const int cameras : {10000, 100000}) {
+        const auto configure = [cameras](benchmark::internal::Benchmark* run) {
+            run->Arg(cameras)->Unit(benchmark::kMillisecond);
+        };
+        comparisons.emplace_back("WriteMasksFile/" + std::to_string(cameras), BenchRounds::kTimeRatio);
+        comparisons.back()
+            .add("BtDataWriter", BM_DataWriterWriteMasksFile)
+            .add("plainWrite", BM_PlainWriteOfTheSameText)
+            .configure(configure);
+        comparisons.emplace_back("ReadMasksFile/" + std::to_string(cameras), BenchRounds::kTimeRatio);
+        comparisons.back()
+            .add("taggedRead", BM_TaggedReadMasksFile)
+            .add("plainGetline", BM_PlainGetlineOfTheSameFile)
+            .configure(configure);
+    }
+    return BenchRounds::runComparisons(comparisons, argc, argv);
+}

@@ -1,12 +1,16 @@
 // JsonBench: reading protocol texts into BtJSonValue trees and writing them back, side by side
-// with nlohmann-json doing the same, and the time ratios of the two.
+// with nlohmann-json and RapidJSON doing the same, and the time ratios.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <map>
 #include <nlohmann/json.hpp>
 #include <random>
+#include <rapidjson/document.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
 #include <string>
+
+#include "bench/BenchRounds.h"
 
 #include "toolkit/BtJSonParser.h"
 #include "toolkit/BtJSonValue.h"
@@ -134,38 +138,36 @@ void writeNlohmann(benchmark::State& state, const std::string& text) {
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
 }
 
-// Prints as the console does and keeps each benchmark's time per iteration for the summary: the
-// median when repetitions are asked for, otherwise the one run.
-class SummaryReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.error_occurred) {
-                continue;
-            }
-            const std::string name = run.run_name.str();
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
-                medians[name] = run.GetAdjustedRealTime();
-            } else if (run.run_type == Run::RT_Iteration) {
-                times[name] = run.GetAdjustedRealTime();
-            }
+void parseRapidJson(benchmark::State& state, const std::string& text) {
+    for (auto _ : state) {
+        rapidjson::Document value;
+        value.Parse(text.c_str());
+        if (value.HasParseError()) {
+            state.SkipWithError("text does not read");
         }
-        ConsoleReporter::ReportRuns(runs);
+        benchmark::DoNotOptimize(value);
     }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
+}
 
-    const double* timeOf(const std::string& name) const {
-        auto median = medians.find(name);
-        if (median != medians.end()) {
-            return &median->second;
-        }
-        auto time = times.find(name);
-        return time != times.end() ? &time->second : nullptr;
+void writeRapidJson(benchmark::State& state, const std::string& text) {
+    rapidjson::Document value;
+    value.Parse(text.c_str());
+    for (auto _ : state) {
+        rapidjson::StringBuffer buffer;
+        rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+        value.Accept(writer);
+        std::string written(buffer.GetString(), buffer.GetSize());
+        benchmark::DoNotOptimize(written);
     }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
+}
 
-private:
-    std::map<std::string, double> times;
-    std::map<std::string, double> medians;
-};
+typedef void (*Case)(benchmark::State&, const std::string&);
+
+BenchRounds::CaseFunction onText(Case function, const std::string& text) {
+    return [function, text](benchmark::State& state) { function(state, text); };
+}
 
 }  // namespace
 
@@ -175,35 +177,27 @@ int main(int argc, char** argv) {
         {"GlobCounts", globCountsMessage()},
         {"RectangularMasks", rectangularMasksMessage()},
     };
-    const std::pair<const char*, void (*)(benchmark::State&, const std::string&)> cases[] = {
-        {"Parse/rigvista", parseRigvista},
-        {"Parse/nlohmann", parseNlohmann},
-        {"Write/rigvista", writeRigvista},
-        {"Write/nlohmann", writeNlohmann},
+    struct Operation {
+        const char* name;
+        Case rigvista;
+        Case nlohmann;
+        Case rapidJson;
     };
+    const Operation operations[] = {
+        {"Parse", parseRigvista, parseNlohmann, parseRapidJson},
+        {"Write", writeRigvista, writeNlohmann, writeRapidJson},
+    };
+    std::vector<BenchRounds::Comparison> comparisons;
     for (const auto& text : texts) {
-        for (const auto& c : cases) {
-            benchmark::RegisterBenchmark((std::string(c.first) + "/" + text.first).c_str(), c.second,
-                                         text.second);
+        for (const Operation& operation : operations) {
+            comparisons.emplace_back(std::string(operation.name) + "/" + text.first + "/" +
+                                         std::to_string(text.second.size()) + "B",
+                                     BenchRounds::kTimeRatio);
+            comparisons.back()
+                .add("rigvista", onText(operation.rigvista, text.second))
+                .add("nlohmann", onText(operation.nlohmann, text.second))
+                .add("rapidjson", onText(operation.rapidJson, text.second));
         }
     }
-    benchmark::Initialize(&argc, argv);
-    SummaryReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-
-    // How many times longer nlohmann-json takes than rigvista: above 1 means rigvista is faster.
-    printf("\nnlohmann-json time / rigvista time:\n");
-    for (const auto& text : texts) {
-        for (const char* operation : {"Parse", "Write"}) {
-            std::string prefix = std::string(operation) + "/";
-            const double* ours = reporter.timeOf(prefix + "rigvista/" + text.first);
-            const double* theirs = reporter.timeOf(prefix + "nlohmann/" + text.first);
-            if (ours != nullptr && theirs != nullptr) {
-                printf("  %-6s %-17s %5.2f  (%zu bytes)\n", operation, text.first, *theirs / *ours,
-                       text.second.size());
-            }
-        }
-    }
-    benchmark::Shutdown();
-    return 0;
+    return BenchRounds::runComparisons(comparisons, argc, argv);
 }

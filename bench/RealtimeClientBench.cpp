@@ -8,6 +8,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchRounds.h"
+
 #include <arpa/inet.h>
 #include <cerrno>
 #include <cstdint>
@@ -29,9 +31,12 @@ typedef BhAbstractDovraRealtimeClient::GlobList GlobList;
 
 constexpr int kGlobRecordBytes = 10;
 constexpr int kWarmUpFrames = 12;
+constexpr int kLiveFeatWarmUpFrames = 2;
 constexpr int kImageWidth = 1280;
 constexpr int kImageHeight = 1024;
 constexpr int kSegments = 10000;
+// Segments lie within the image: their columns leave room for the longest.
+constexpr int kLongestSegment = 40;
 
 void put16(std::string& bytes, int v) {
     bytes += static_cast<char>((v >> 8) & 0xFF);
@@ -43,24 +48,46 @@ void put32(std::string& bytes, uint32_t v) {
     put16(bytes, static_cast<int>(v & 0xFFFF));
 }
 
-// One realtime frame of a host without in-stream messages that is not the timecode host.
-std::string realtimeFrame(int cameras, int globs) {
+// One realtime frame of a host without in-stream messages that is not the timecode host, and the
+// glob lists a reader must make of it.
+struct RealtimeFrame {
     std::string bytes;
+    std::vector<GlobList> lists;
+};
+
+RealtimeFrame realtimeFrame(int cameras, int globs) {
+    RealtimeFrame frame;
+    frame.lists.resize(static_cast<size_t>(cameras));
     uint32_t seed = 7;
     for (int c = 0; c < cameras; ++c) {
-        put16(bytes, globs);
+        put16(frame.bytes, globs);
+        GlobList& list = frame.lists[static_cast<size_t>(c)];
+        list.count = globs;
         for (int g = 0; g < globs; ++g) {
             seed = seed * 1103515245u + 12345u;
             float x = static_cast<float>(seed % 51200) / 100.0f, y = static_cast<float>(seed % 44000) / 100.0f;
+            list.points[g] = GlobList::Point{x, y};
             uint32_t bits;
             std::memcpy(&bits, &x, 4);
-            put32(bytes, bits);
+            put32(frame.bytes, bits);
             std::memcpy(&bits, &y, 4);
-            put32(bytes, bits);
-            put16(bytes, g);
+            put32(frame.bytes, bits);
+            put16(frame.bytes, g);
         }
     }
-    return bytes;
+    return frame;
+}
+
+// Whether the lists read hold exactly the globs that were sent.
+template <class Lists>
+bool sameGlobs(const Lists& lists, const std::vector<GlobList>& sent) {
+    for (size_t c = 0; c < sent.size(); ++c) {
+        const GlobList& got = lists[static_cast<int>(c)];
+        if (got.count != sent[c].count ||
+            std::memcmp(got.points, sent[c].points, sizeof(GlobList::Point) * static_cast<size_t>(got.count)) != 0)
+            return false;
+    }
+    return true;
 }
 
 // One live-feature frame: a header with timecode and image, the image, then a segment list.
@@ -76,8 +103,8 @@ std::string liveFeatFrame() {
     put16(bytes, kSegments);
     for (int i = 0; i < kSegments; ++i) {
         put16(bytes, i % kImageHeight);
-        put16(bytes, (i * 13) % kImageWidth);
-        put16(bytes, 1 + i % 40);
+        put16(bytes, (i * 13) % (kImageWidth - kLongestSegment));
+        put16(bytes, 1 + i % kLongestSegment);
     }
     return bytes;
 }
@@ -205,7 +232,8 @@ void reportFrames(benchmark::State& state, long allocations, int64_t frameBytes)
 void BM_RealtimeClient(benchmark::State& state) {
     const int cameras = static_cast<int>(state.range(0));
     const int globs = static_cast<int>(state.range(1));
-    const std::string frame = realtimeFrame(cameras, globs);
+    const RealtimeFrame sent = realtimeFrame(cameras, globs);
+    const std::string& frame = sent.bytes;
     Writer writer([&frame](int fd) { streamFrames(fd, &frame, true); });
     QuietRealtimeClient client;
     client.ipHost.setHosts(BtStr(("127.0.0.1:" + std::to_string(writer.port)).c_str()), 4000);
@@ -230,6 +258,8 @@ void BM_RealtimeClient(benchmark::State& state) {
     tCounting = false;
     if (status.hasMessages())
         state.SkipWithError(status.top()->text().cStr());
+    else if (!sameGlobs(lists, sent.lists))
+        state.SkipWithError("the client's globs differ from the ones sent");
     client.stop();
     reportFrames(state, tAllocations, static_cast<int64_t>(frame.size()));
 }
@@ -243,18 +273,15 @@ uint32_t load32(const unsigned char* p) {
 void BM_MinimalRealtimeReader(benchmark::State& state) {
     const int cameras = static_cast<int>(state.range(0));
     const int globs = static_cast<int>(state.range(1));
-    const std::string frame = realtimeFrame(cameras, globs);
+    const RealtimeFrame sent = realtimeFrame(cameras, globs);
+    const std::string& frame = sent.bytes;
     Writer writer([&frame](int fd) { streamFrames(fd, &frame, false); });
     const int fd = writer.connectPlain();
     std::vector<unsigned char> bytes(frame.size());
     std::vector<GlobList> lists(static_cast<size_t>(cameras));
-    tAllocations = 0;
-    tCounting = true;
-    for (auto _ : state) {
-        if (!receiveAll(fd, bytes.data(), bytes.size())) {
-            state.SkipWithError("minimal reader lost the stream");
-            break;
-        }
+    const auto readOne = [&]() {
+        if (!receiveAll(fd, bytes.data(), bytes.size()))
+            return false;
         const unsigned char* p = bytes.data();
         for (int c = 0; c < cameras; ++c) {
             const int n = (p[0] << 8) | p[1];
@@ -267,9 +294,22 @@ void BM_MinimalRealtimeReader(benchmark::State& state) {
             }
             list.count = n;
         }
+        return true;
+    };
+    for (int i = 0; i < kWarmUpFrames; ++i)
+        readOne();
+    tAllocations = 0;
+    tCounting = true;
+    for (auto _ : state) {
+        if (!readOne()) {
+            state.SkipWithError("minimal reader lost the stream");
+            break;
+        }
         benchmark::DoNotOptimize(lists[static_cast<size_t>(cameras) - 1].points[globs - 1].x);
     }
     tCounting = false;
+    if (!sameGlobs(lists, sent.lists))
+        state.SkipWithError("the reader's globs differ from the ones sent");
     close(fd);
     reportFrames(state, tAllocations, static_cast<int64_t>(frame.size()));
 }
@@ -312,7 +352,7 @@ void BM_LiveFeatPoll(benchmark::State& state) {
     client.setSendImages(1);
     NoEvents events;
     const int fd = client.hosts.hosts[0].fd;
-    for (int i = 0; i < 2; ++i) {
+    for (int i = 0; i < kLiveFeatWarmUpFrames; ++i) {
         BtSocketWaitReadableFor(fd, 5, 0);
         client.poll(events, status, nullptr);
     }
@@ -341,21 +381,27 @@ void BM_MinimalLiveFeatReader(benchmark::State& state) {
     const size_t imageBytes = static_cast<size_t>(kImageWidth) * kImageHeight;
     std::vector<unsigned char> header(headerBytes), image(imageBytes), list(2 + 6 * kSegments);
     std::vector<BhDovraProtocol::Segment> segments(kSegments);
-    tAllocations = 0;
-    tCounting = true;
-    for (auto _ : state) {
+    const auto readOne = [&]() {
         if (!receiveAll(fd, header.data(), headerBytes) || !receiveAll(fd, image.data(), imageBytes) ||
-            !receiveAll(fd, list.data(), list.size())) {
-            state.SkipWithError("minimal reader lost the stream");
-            break;
-        }
+            !receiveAll(fd, list.data(), list.size()))
+            return false;
         const unsigned char* p = list.data() + 2;
         for (int i = 0; i < kSegments; ++i, p += 6) {
             segments[static_cast<size_t>(i)].row = static_cast<uint16_t>((p[0] << 8) | p[1]);
             segments[static_cast<size_t>(i)].column = static_cast<uint16_t>((p[2] << 8) | p[3]);
             segments[static_cast<size_t>(i)].length = static_cast<uint16_t>((p[4] << 8) | p[5]);
         }
-        sendAll(fd, "i\x02", 2);
+        return sendAll(fd, "i\x02", 2);
+    };
+    for (int i = 0; i < kLiveFeatWarmUpFrames; ++i)
+        readOne();
+    tAllocations = 0;
+    tCounting = true;
+    for (auto _ : state) {
+        if (!readOne()) {
+            state.SkipWithError("minimal reader lost the stream");
+            break;
+        }
         benchmark::DoNotOptimize(segments.back().length);
     }
     tCounting = false;
@@ -365,9 +411,22 @@ void BM_MinimalLiveFeatReader(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_RealtimeClient)->Args({64, 2000})->Args({100, 200})->UseRealTime();
-BENCHMARK(BM_MinimalRealtimeReader)->Args({64, 2000})->Args({100, 200})->UseRealTime();
-BENCHMARK(BM_LiveFeatPoll)->UseRealTime();
-BENCHMARK(BM_MinimalLiveFeatReader)->UseRealTime();
-
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    std::vector<BenchRounds::Comparison> comparisons;
+    for (const std::pair<int, int>& size : {std::make_pair(64, 2000), std::make_pair(100, 200)}) {
+        comparisons.emplace_back("Realtime/" + std::to_string(size.first) + "x" + std::to_string(size.second),
+                                 BenchRounds::kRateRatio);
+        comparisons.back()
+            .add("client", BM_RealtimeClient)
+            .add("rawReader", BM_MinimalRealtimeReader)
+            .configure([size](benchmark::internal::Benchmark* run) {
+                run->Args({size.first, size.second})->UseRealTime();
+            });
+    }
+    comparisons.emplace_back("LiveFeat", BenchRounds::kRateRatio);
+    comparisons.back()
+        .add("client", BM_LiveFeatPoll)
+        .add("rawReader", BM_MinimalLiveFeatReader)
+        .configure([](benchmark::internal::Benchmark* run) { run->UseRealTime(); });
+    return BenchRounds::runComparisons(comparisons, argc, argv);
+}

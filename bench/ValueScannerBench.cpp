@@ -2,6 +2,8 @@
 // side by side with a plain strtol walk over the same characters.
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchRounds.h"
+
 #include <cstdlib>
 #include <string>
 
@@ -43,7 +45,6 @@ void BM_ScanIntLine(benchmark::State& state) {
         }
     }
     benchmark::DoNotOptimize(sum);
-    state.SetComplexityN(state.range(0));
 }
 
 void BM_ScanFloatLine(benchmark::State& state) {
@@ -63,7 +64,6 @@ void BM_ScanFloatLine(benchmark::State& state) {
         }
     }
     benchmark::DoNotOptimize(sum);
-    state.SetComplexityN(state.range(0));
 }
 
 // Reference: strtol straight over the characters, nothing removed.
@@ -83,13 +83,24 @@ void BM_StrtolLine(benchmark::State& state) {
         }
     }
     benchmark::DoNotOptimize(sum);
-    state.SetComplexityN(state.range(0));
 }
 
 }  // namespace
 
-BENCHMARK(BM_ScanIntLine)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Complexity();
-BENCHMARK(BM_ScanFloatLine)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Complexity();
-BENCHMARK(BM_StrtolLine)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Complexity();
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    std::vector<BenchRounds::Comparison> comparisons;
+    for (const int numbers : {100000, 1000000}) {
+        comparisons.emplace_back("ScanLine/" + std::to_string(numbers), BenchRounds::kTimeRatio);
+        comparisons.back()
+            .add("BtScanInt", BM_ScanIntLine)
+            .add("BtScanFloat", BM_ScanFloatLine)
+            .add("strtol", BM_StrtolLine)
+            .ratio(0, 2)
+            .ratio(1, 2)
+            .configure([numbers](benchmark::internal::Benchmark* run) {
+                run->Arg(numbers)->Unit(benchmark::kMillisecond);
+            });
+    }
+    return BenchRounds::runComparisons(comparisons, argc, argv);
+}

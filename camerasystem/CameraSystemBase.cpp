@@ -3,6 +3,8 @@
 
 #include <iostream>
 
+#include "camerasystem/ProgressLog.h"
+
 bool CameraSystemBase::debugFlag = false;
 
 CameraSystemBase::CameraSystemBase() = default;
@@ -176,6 +178,10 @@ void CameraSystemBase::disconnect() {
     if (scanMode) {
         realtimeClient.stop();
         _stopAutoMaskers();
+        if (startingCirclesOwed) {
+            logProgress("Writing back the masks the unfinished prune run started from.");
+            writeBackStartingCircles(BtGlobalExceptionHandler);
+        }
         return;
     }
     liveFeatClient.stop();

@@ -1,6 +1,7 @@
 // CameraSystemBase: the model of the connected cameras: their hosts, the two streaming clients and the per-camera state.
 #pragma once
 
+#include "camerasystem/CameraAutoMaskers.h"
 #include "camerasystem/CameraSettingChangedHandlerInterface.h"
 #include "camerasystem/UpdateFrameDisabledStateFunction.h"
 #include "hostclient/BhCameraSettings.h"
@@ -38,6 +39,10 @@ public:
     static constexpr int kDefaultPort = 4000;
     /// How long the camera search waits for a host's reply between two of its steps.
     static constexpr int kFinderWaitMicroseconds = 10000;
+    /// How many update ticks that read a realtime frame an auto-mask or prune run is fed.
+    static constexpr int kAutoMaskTicks = 60;
+    /// The aspect time-out of the restart after the hosts' circular masks were written.
+    static constexpr int kMaskRestartAspectSeconds = 5;
 
     /// Wraps the caller's handler for one update: a setting change is kept in the camera's record
     /// of cameraSettings and passed on only when the record has a setting of that exact name; a
@@ -87,7 +92,9 @@ public:
     /// Every enabled host of the active client's host set has an open socket.
     bool isConnected() const;
     /// Stops the active client (in scan mode the auto-maskers too; in live-feature mode no camera
-    /// counts as sent any more). The per-camera state stays.
+    /// counts as sent any more). The per-camera state stays. A prune run that has cleared the
+    /// hosts' circles and not finished writes the circles it started from back to the hosts (their
+    /// reasons on the process-wide status handler when that fails).
     void disconnect();
     /// Closes and empties the main host set and clears the live frame.
     void resetHosts();
@@ -152,6 +159,61 @@ public:
     /// Asks the only host of the connection's host text to serve names by default; false with the
     /// reasons on status (also with more than one host). The connection is not touched.
     bool changeDefaultCameras(const BtDArray<BtStr>& names, BtExceptionHandler& status);
+
+    /// Rectangular and circular masks.
+
+    /// Every host of the main host set announces circular-mask support; true without hosts.
+    bool masksSupported() const { return hosts.allHostsSupportMasks(); }
+    /// Asks the camera's host to add mask, or to delete the mask of these four values: in scan mode
+    /// through the realtime client's host set, in live-feature mode through the live-feature
+    /// client's, and then only to a host that takes live-feature messages. Nothing waits for an
+    /// answer; rectangularMasks changes only when the host reports its new list.
+    void addRectangularMask(int camera, const BhRectangularMask& mask);
+    void deleteRectangularMask(int camera, const BhRectangularMask& mask);
+    /// addRectangularMask, or deleteRectangularMask, of every mask of masks in order, for camera
+    /// index + 1.
+    void addRectangularMasks(int index, const BtArray<BhRectangularMask>& masks);
+    void deleteRectangularMasks(int index, const BtArray<BhRectangularMask>& masks);
+    /// Nothing at all while the host has not reported the masks of camera index + 1 (nor for an
+    /// index without camera); otherwise a delete for each of its known masks, then an add for each
+    /// of masks.
+    void replaceRectangularMasks(int index, const BtArray<BhRectangularMask>& masks);
+    /// Whether the current camera's rectangular masks are known; masks (when given) becomes the
+    /// current camera's nullable list, null without a current camera.
+    bool currentCameraMasks(BtNullable<BtDArray<BhRectangularMask> >* masks = nullptr) const;
+    /// Removes every camera's circular masks on the hosts: disconnects, writes every host with
+    /// circular-mask support a block without circles, and restarts the connection (startConnection
+    /// with kMaskRestartAspectSeconds), which reads the masks back. Without cameras only the error
+    /// "No cameras are configured." is pushed. A failed write or restart leaves its reasons on
+    /// status (the system disconnected when the restart failed). Progress lines on the error stream.
+    void clearAllMasks(BtExceptionHandler& status);
+    /// The same for the current camera alone: every other camera's circles are written again as
+    /// they are. A host with a camera whose circles are unknown is not written (a warning names
+    /// it), so that no unknown circles are replaced by none. Without a current camera only the
+    /// error "No current camera." is pushed.
+    void clearCameraMasks(BtExceptionHandler& status);
+
+    /// Auto-masking and pruning.
+
+    /// Starts a run over every camera: the maskers start from the hosts' circles; an add run grows
+    /// them over the globs of the next kAutoMaskTicks ticks with a frame, a prune run first clears
+    /// the hosts' circles (as clearAllMasks, leaving out hosts with unknown circles) and keeps only
+    /// the circles that globs fall into. When that clearing fails the run does not start: its
+    /// reasons go onto status and the circles it started from are written back. The update ends
+    /// the run (stopAutoMasking). A prune run that ends otherwise (a disconnect, a mode change, an
+    /// error) writes its starting circles back. Progress lines on the error stream.
+    void autoMaskAllCameras(bool prune, BtExceptionHandler& status);
+    /// autoMaskAllCameras with the process-wide status handler.
+    void autoMaskAllCameras(bool prune) { autoMaskAllCameras(prune, BtGlobalExceptionHandler); }
+    /// The same for the current camera (its prune run clears as clearCameraMasks); the other
+    /// cameras' maskers stay inactive. Without a current camera only "No current camera." is
+    /// pushed.
+    void autoMaskCamera(BtExceptionHandler& status, bool prune);
+    /// Ends the run: every masker finishes, circularMasks becomes their circles, and they are
+    /// written to the hosts with the connection closed (hosts with a camera whose circles were
+    /// unknown when the run started are left out, with a warning), then the connection restarts.
+    /// A failed write or restart leaves its reasons on status.
+    void stopAutoMasking(BtExceptionHandler& status);
 
     /// Update.
 
@@ -246,6 +308,8 @@ protected:
     virtual void _sendSelectedCamera() = 0;
     /// Stops the auto-maskers without writing their circles.
     virtual void _stopAutoMaskers() = 0;
+    /// The auto-maskers of the cameras.
+    virtual CameraAutoMaskers& _autoMaskers() = 0;
     /// The live frame: the live-feature client's segment buffer and image.
     virtual void _setLiveImage(const BhAbstractDovraLiveFeatClient& frame) = 0;
     /// Hands the wanted-camera name lists to the hosts.
@@ -292,6 +356,10 @@ protected:
     bool startLiveFeatClient(BtExceptionHandler& status);
     /// Sends currentCamera to the live-feature hosts when it is not the camera sent last.
     void sendSelectedCameraToHosts();
+    /// While a masker runs: feeds it the glob lists of count cameras, shows the maskers' circles
+    /// bright, and once kAutoMaskTicks frames were fed, stopAutoMasking. False when stopping left
+    /// an error on status.
+    bool feedAutoMaskers(const BtDArray<GlobList>& globs, int count, BtExceptionHandler& status);
 
 private:
     // The display's side of the frame-disabled rule, over the hooks.
@@ -300,8 +368,42 @@ private:
     // The host set of the active client.
     BhIPHost& activeHosts() { return scanMode ? realtimeClient.ipHost : liveFeatClient.hosts; }
     const BhIPHost& activeHosts() const { return scanMode ? realtimeClient.ipHost : liveFeatClient.hosts; }
+    // How a clearing step ended: refused before anything was touched, failed on the way, or done.
+    enum class Clearing { kRefused, kFailed, kDone };
+    // The progress lines of a write of circular masks with the connection closed.
+    struct MaskWriteLines {
+        const char* closing;
+        const char* restarting;
+        const char* done;
+        const char* failed;
+    };
+
     // Sends message to camera through the active client.
-    void sendSettingMessage(int camera, const BtStr& message);
+    void sendCameraMessage(int camera, const BtStr& message);
+    // The clearing sequences: no circles for any camera, or circles with the current camera's
+    // emptied. Hosts with a camera whose known entry is false (or missing) are left out when known
+    // is given.
+    Clearing clearAll(BtExceptionHandler& status, const BtArray<bool>* known);
+    Clearing clearCamera(BtExceptionHandler& status, const BtDArray<BtDArray<BhCircularMask> >& circles,
+                         const BtArray<bool>* known);
+    // Disconnects, writes masks (as writeCircularMasks) and restarts, with the progress lines;
+    // false when writing or restarting failed.
+    bool rewriteCircularMasks(const BtDArray<BtDArray<BhCircularMask> >& masks, const BtArray<bool>* known,
+                              const MaskWriteLines& lines, BtExceptionHandler& status);
+    // Writes masks (one list per camera) to the hosts of the main host set with circular-mask
+    // support, on connections of their own (other hosts are not connected); when known is given a
+    // host with a camera whose entry is false or missing is left out with a warning. False, with
+    // the reasons on status, when it failed.
+    bool writeCircularMasks(const BtDArray<BtDArray<BhCircularMask> >& masks, const BtArray<bool>* known,
+                            BtExceptionHandler& status);
+    // The maskers take the circles a run starts from: those pending a write back, or else the
+    // hosts' circles, which then become the run's starting circles.
+    void prepareAutoMaskers();
+    // A prune run's clearing step with a handler of its own; true when the run may start, otherwise
+    // the reasons are on status and the starting circles were written back.
+    bool clearForPruning(bool allCameras, BtExceptionHandler& status);
+    // Writes the starting circles of the run back to the hosts; they become circularMasks.
+    bool writeBackStartingCircles(BtExceptionHandler& status);
     // The scan-mode and live-feature halves of update; false when the tick ends there.
     bool updateScan(CameraSettingChangedHandlerInterface& changes, BtExceptionHandler& status);
     bool updateLiveFeat(CameraSettingChangedHandlerInterface& changes, BtExceptionHandler& status);
@@ -312,4 +414,10 @@ private:
     BtDArray<BhCircularMask> noCircles;
     BtDArray<BhRectangularMask> noRectangles;
     UpdateFrameDisabledStateFunction frameDisabledStates;
+    // The circles of every camera when the last auto-mask run started, and whether each was known.
+    BtDArray<BtDArray<BhCircularMask> > startingCircles;
+    BtDArray<bool> startingCirclesKnown;
+    // A prune run cleared the hosts' circles and its result has not been written: the starting
+    // circles are owed to the hosts.
+    bool startingCirclesOwed = false;
 };

@@ -20,15 +20,15 @@ void CameraSystemBase::changeSetting(const BtNullable<int>& camera, const BtStr&
     if (message.isNull())
         return;
     if (!camera.isNull) {
-        sendSettingMessage(camera.value, message);
+        sendCameraMessage(camera.value, message);
         return;
     }
     const int n = cameraCount();
     for (int i = 1; i <= n; ++i)
-        sendSettingMessage(i, message);
+        sendCameraMessage(i, message);
 }
 
-void CameraSystemBase::sendSettingMessage(int camera, const BtStr& message) {
+void CameraSystemBase::sendCameraMessage(int camera, const BtStr& message) {
     if (scanMode)
         realtimeClient.ipHost.sendCameraMessage(camera, message);
     else

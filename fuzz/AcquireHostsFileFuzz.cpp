@@ -44,11 +44,6 @@ private:
     BtStr machine;
 };
 
-bool newestIsError() {
-    const BtExceptionHandler::Message* top = BtGlobalExceptionHandler.top();
-    return top != nullptr && top->isError();
-}
-
 // The same hosts in the same order and the same current host (the first of equal hosts is the
 // one a file can name).
 bool sameList(const BhAbstractAcquireHosts::HostList& a, const BhAbstractAcquireHosts::HostList& b) {
@@ -87,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::ostringstream notes;
     ChunkedInput in(text, chunk == 0 ? text.size() : chunk);
     const bool ok = first.read(in, notes);
-    if (ok == newestIsError()) {
+    if (ok == BtGlobalExceptionHandler.newestIsError()) {
         std::abort();
     }
     if (!ok) {
@@ -98,7 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::ostringstream out;
     if (!first.write(out)) {
         // Refused: the reason is on the handler and nothing was written.
-        if (!newestIsError() || !out.str().empty()) {
+        if (!BtGlobalExceptionHandler.newestIsError() || !out.str().empty()) {
             std::abort();
         }
         BtGlobalExceptionHandler.clear();

@@ -1,13 +1,16 @@
 // BhDovraServerInputFuzz: what a client can send to the server half: config commands, stream messages and stream bytes.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <sstream>
 #include <string>
 
+#include "hostclient/server/BhDovraByteCommandServer.h"
 #include "hostclient/server/BhDovraCameraMessages.h"
 #include "hostclient/server/BhDovraConfigServer.h"
+#include "hostclient/server/BhDovraInputFramer.h"
 #include "hostclient/server/BhDovraLiveFeatServer.h"
 #include "hostclient/server/BhDovraRealtimeProtocol.h"
 
@@ -15,7 +18,9 @@ namespace {
 
 constexpr size_t kMaxInputBytes = 1 << 16;
 constexpr int kCameras = 3;
-constexpr int kModes = 4;
+constexpr int kModes = 5;
+/// The longest text or block a byte command may announce.
+constexpr size_t kMaxAnnouncedBytes = 1 << 12;
 
 /// Reads come from the input; writes are counted and dropped.
 class MemorySocket : public BhSocketInterface {
@@ -100,10 +105,76 @@ private:
     bool images = false;
 };
 
+/// A host's capabilities, with circular masks kept for nobody.
+class Host : public BhDovraProtocol::ByteCommandHostInterface {
+public:
+    int capabilityFlags() override { return 7; }
+    void aspect(double& first, double& second) override {
+        first = 1;
+        second = 1;
+    }
+    BtDArray<BtDArray<BhCircularMask> > circularMasks(const BtDArray<int>& cameras) override {
+        BtDArray<BtDArray<BhCircularMask> > lists;
+        lists.resize(cameras.size);
+        return lists;
+    }
+    bool setCircularMasks(const BtDArray<int>& cameras, const BtDArray<BtDArray<BhCircularMask> >& lists,
+                          std::string&) override {
+        if (lists.size != cameras.size)
+            std::abort();
+        return true;
+    }
+};
+
+/// Checks that every command it is handed was framed whole.
+class Connection : public BhDovraProtocol::ByteCommandConnectionInterface {
+public:
+    explicit Connection(const BtDArray<int>& cameras) : clientCameras(&cameras) {}
+    const BtDArray<int>& cameras() override { return *clientCameras; }
+    void reply(const std::string& bytes) override { replied += bytes.size(); }
+    void selectCamera(int position) override {
+        if (position < -1 || position >= 0xFFFF)
+            std::abort();
+    }
+    void configCommand(const std::string& text) override {
+        BhDovraProtocol::ConfigClientState client;
+        BhDovraProtocol::handleConfigCommand(BtStr(text.data(), static_cast<int>(text.size())), application, client,
+                                             true, true, true, "127.0.0.1", 4000);
+    }
+    void startStream(BhDovraProtocol::ByteCommand) override {}
+    void note(const std::string&) override {}
+    void fail(const std::string&) override { failed = true; }
+
+    Application application;
+    size_t replied = 0;
+    bool failed = false;
+
+private:
+    const BtDArray<int>* clientCameras;
+};
+
+/// Frames the bytes as a host's main connection does and serves every whole command, until one
+/// fails the connection or announces too much.
+void serveByteCommands(const uint8_t* data, size_t size, Application& application, const BtDArray<int>& cameras) {
+    Host host;
+    Connection connection(cameras);
+    size_t at = 0;
+    while (at < size && !connection.failed) {
+        const long length =
+            BhDovraProtocol::inputCommandLength(BhDovraProtocol::kCommandInput, data + at, size - at, kMaxAnnouncedBytes);
+        if (length <= 0)
+            return;
+        if (static_cast<size_t>(length) > size - at)
+            std::abort();
+        BhDovraProtocol::serveByteCommand(data + at, data + at + length, application, host, connection);
+        at += static_cast<size_t>(length);
+    }
+}
+
 }  // namespace
 
 // The first byte picks what reads the rest: a config command, a stream message, the live-feature
-// input reader or the realtime server.
+// input reader, the realtime server or the byte commands of a host's main connection.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1 || size > kMaxInputBytes)
         return 0;
@@ -132,6 +203,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         BhDovraProtocol::checkLiveFeatInputFromClient(socket, cameras, application, client, diagnostics);
         break;
     }
+    case 4:
+        serveByteCommands(data + 1, size - 1, application, cameras);
+        break;
     default: {
         std::ostringstream silenced;
         std::streambuf* errors = std::cerr.rdbuf(silenced.rdbuf());

@@ -43,7 +43,7 @@ std::vector<std::string> readEntries(std::istream& in, size_t inputSize, int dep
         bool isValue = false;
         BtExceptionHandler handler;
         if (!BtReadTaggedEntry(in, tag, value, &isValue, handler)) {
-            if (handler.top() == nullptr || !handler.top()->isError())
+            if (!handler.newestIsError())
                 std::abort();
             seen.push_back(std::string("error ") + handler.top()->text().cStr());
             return seen;

@@ -28,7 +28,7 @@ void fuzzHistory(const std::string& text) {
     BtISStream in(text.c_str());
     BtExceptionHandler handler;
     if (!history.read(in, handler)) {
-        require(handler.top() != nullptr && handler.top()->isError(), "failure without a reason");
+        require(handler.newestIsError(), "failure without a reason");
         return;
     }
     std::ostringstream first;
@@ -47,7 +47,7 @@ void fuzzConfig(const std::string& text) {
     BtISStream in(text.c_str());
     BtExceptionHandler handler;
     if (!BtDirConfig::read(names, in, handler)) {
-        require(handler.top() != nullptr && handler.top()->isError(), "failure without a reason");
+        require(handler.newestIsError(), "failure without a reason");
         return;
     }
     std::ostringstream first;

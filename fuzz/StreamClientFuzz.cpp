@@ -62,6 +62,7 @@ public:
     void sendMessageToRealtimeHosts(const BtStr& text) override { wrapper.sendMessageToRealtimeHosts(text); }
     void closeSockets() override { wrapper.closeSockets(); }
     bool setupWantedCameras(BtExceptionHandler&) override { return true; }
+    int receiveFrameBytes(int hostIndex, int needed) override { return wrapper.receiveFrameBytes(hostIndex, needed); }
     void finishFrame() override { wrapper.finishFrame(); }
 
 private:
@@ -89,8 +90,6 @@ public:
     void settingChanged(int, int, const BtStr&, double) override {}
     void thresholdChanged(int, int, int) override {}
 };
-
-bool hasError(const BtExceptionHandler& status) { return status.top() != nullptr && status.top()->isError(); }
 
 // Config: byte 1 the camera counts of the socket host (1..8) and of a placeholder host (0..7);
 // byte 2 bit 0 realtime messages, bit 1 a rate of 30, bit 2 the start handshake, bit 3 the
@@ -135,7 +134,7 @@ void fuzzRealtime(const uint8_t* config, const uint8_t* data, size_t size) {
         BtDArray<BhAbstractDovraRealtimeClient::GlobList> globs;
         BtNullable<BtTimecode> timecode;
         IgnoredMessages messages;
-        for (int frame = 0; running && frame < kMaxFrames && !hasError(status); ++frame)
+        for (int frame = 0; running && frame < kMaxFrames && !status.newestIsError(); ++frame)
             client.readFrame(globs, timecode, messages, status, (config[1] & 16) != 0);
         client.stop();
     }

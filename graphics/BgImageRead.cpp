@@ -68,7 +68,7 @@ int64_t BgImageTimestamp(const char* path) {
         BtPrintMessages(status);
         return 0;
     }
-    return BtFileModTime(path, false);
+    return BtFileModTime(path);
 }
 
 bool BgReadImageSize(const char* path, int* width, int* height) {

@@ -58,6 +58,22 @@ void BgEndPoints() {
     end();
 }
 
+void BgBeginQuads() {
+    begin(GL_QUADS);
+}
+
+void BgEndQuads() {
+    end();
+}
+
+void BgBeginLines() {
+    begin(GL_LINES);
+}
+
+void BgEndLines() {
+    end();
+}
+
 int BgInsideBeginEnd() {
     return insideBeginEnd;
 }

@@ -10,6 +10,12 @@ void BgBeginLineLoop();
 void BgEndLineLoop();
 void BgBeginPoints();
 void BgEndPoints();
+/// Separate quadrilaterals, four vertices each: many filled rectangles in one bracket.
+void BgBeginQuads();
+void BgEndQuads();
+/// Separate line segments, two vertices each: many outlines in one bracket.
+void BgBeginLines();
+void BgEndLines();
 /// 1 between a begin and its end, else 0.
 int BgInsideBeginEnd();
 

@@ -6,6 +6,7 @@
 
 #include "hostclient/BhDovraLiveFeatFrame.h"
 #include "hostclient/BhDovraStreamMessages.h"
+#include "hostclient/BhDovraWire.h"
 #include "hostclient/BhStreamReceive.h"
 
 namespace {
@@ -72,7 +73,7 @@ bool BhAbstractDovraLiveFeatClient::start(BtExceptionHandler& status) {
         status.addError("Failed to setup wanted cameras.");
         return false;
     }
-    if (!hosts.writeCharToHosts(kStartByte, &status)) {
+    if (!hosts.writeCharToHosts(BhDovraProtocol::kStartLiveFeatByte, &status)) {
         status.addError("Unable to start live feature connection.");
         return false;
     }
@@ -95,8 +96,9 @@ bool BhAbstractDovraLiveFeatClient::start(BtExceptionHandler& status) {
 void BhAbstractDovraLiveFeatClient::stop() { hosts.closeSockets(); }
 
 void BhAbstractDovraLiveFeatClient::setSendImages(int flag) {
-    const unsigned char bytes[2] = {static_cast<unsigned char>(kImagesByte), static_cast<unsigned char>(flag)};
-    hosts.writeToHosts(bytes, 2, nullptr);
+    const unsigned char bytes[BhDovraProtocol::kImagesCommandBytes] = {BhDovraProtocol::kImagesCommandByte,
+                                                                        static_cast<unsigned char>(flag)};
+    hosts.writeToHosts(bytes, BhDovraProtocol::kImagesCommandBytes, nullptr);
     sendImages = flag;
 }
 
@@ -206,8 +208,8 @@ bool BhAbstractDovraLiveFeatClient::readHostFrame(BhIPHost::Host& record, int ho
 }
 
 void BhAbstractDovraLiveFeatClient::acknowledgeImages() {
-    const unsigned char bytes[2] = {static_cast<unsigned char>(kImagesByte),
-                                    static_cast<unsigned char>(kImagesAcknowledged)};
+    const unsigned char bytes[BhDovraProtocol::kImagesCommandBytes] = {BhDovraProtocol::kImagesCommandByte,
+                                                                        BhDovraProtocol::kImageAcknowledged};
     SocketAllocator& allocator = socketAllocator();
     for (int i = 0; i < imageArrived.size; ++i) {
         if (!imageArrived[i])

@@ -30,10 +30,6 @@ public:
     /// The most frames one poll reads from one host: what a host sends faster than the polls take
     /// it waits for the next poll, so no host can hold a poll for long.
     static constexpr int kMaxFramesPerHostPerPoll = 16;
-    /// The byte commands of the stream: start, and images on, off or acknowledged.
-    static constexpr int kStartByte = 'f';
-    static constexpr int kImagesByte = 'i';
-    static constexpr int kImagesAcknowledged = 2;
 
     /// Hands out a socket over a host record's descriptor for one exchange.
     class SocketAllocator {

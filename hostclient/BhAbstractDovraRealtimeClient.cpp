@@ -5,6 +5,7 @@
 #include <cstring>
 #include <ostream>
 
+#include "hostclient/BhDovraReadWrite.h"
 #include "hostclient/BhDovraStreamMessages.h"
 #include "hostclient/BhDovraTimecode.h"
 #include "toolkit/BtArray.h"
@@ -12,8 +13,7 @@
 
 namespace {
 
-constexpr int kGlobBufferBytes = BhAbstractDovraRealtimeClient::kMaxGlobsPerCamera *
-                                 BhAbstractDovraRealtimeClient::kGlobRecordBytes;
+// A refused glob list is dropped at least this many bytes at a time.
 constexpr int kDiscardChunkBytes = 1024;
 constexpr double kMicrosecondsPerSecond = 1000000.0;
 // The receipt-gap tolerance is this many seconds at one frame per second.
@@ -30,6 +30,44 @@ float bigEndianFloat(const unsigned char* p) {
     float value;
     std::memcpy(&value, &bits, sizeof value);
     return value;
+}
+
+typedef BhDovraProtocol::Decoded Decoded;
+
+// The host's read error as the host record reads it.
+const char* readErrorText(BhIPHost::Host& record) {
+    return record.isPlainFile() ? "File read error" : "Socket read error";
+}
+
+// receiveFrameBytes for an item of length bytes; false with the host's read error on status when
+// the item did not arrive whole.
+bool receiveWhole(BhAbstractDovraRealtimeClient::RealtimeClientIPHostInterface& hosts, int hostIndex, size_t length,
+                  BtExceptionHandler& status) {
+    if (hosts.receiveFrameBytes(hostIndex, static_cast<int>(length)) >= static_cast<int>(length))
+        return true;
+    status.addError(readErrorText(hosts.host(hostIndex)));
+    return false;
+}
+
+// Drops length bytes of the host's stream, receiving them in pieces of what the buffer holds; false
+// with the host's read error on status when they do not all arrive.
+bool skipStream(BhAbstractDovraRealtimeClient::RealtimeClientIPHostInterface& hosts, int hostIndex, size_t length,
+                BtExceptionHandler& status) {
+    BhStreamBuffer& in = hosts.host(hostIndex).received;
+    for (;;) {
+        const size_t held = static_cast<size_t>(in.size());
+        if (held >= length) {
+            in.consume(static_cast<int>(length));
+            return true;
+        }
+        in.consume(static_cast<int>(held));
+        length -= held;
+        const int piece = length < kDiscardChunkBytes ? static_cast<int>(length) : kDiscardChunkBytes;
+        if (hosts.receiveFrameBytes(hostIndex, piece) < piece) {
+            status.addError(readErrorText(hosts.host(hostIndex)));
+            return false;
+        }
+    }
 }
 
 } // namespace
@@ -54,21 +92,25 @@ bool BhAbstractDovraRealtimeClient::startConnection(RealtimeClientIPHostInterfac
 
 bool BhAbstractDovraRealtimeClient::_initialProtocol(RealtimeClientIPHostInterface& hosts, BtClockInterface& wallClock,
                                                      BtExceptionHandler& status, std::ostream& debug) {
+    // Only an error the support check adds counts: an older one on the process-wide handler, such
+    // as the reason masks could not be read, must not stop the stream.
+    const BtExceptionHandler::Message* before = BtGlobalExceptionHandler.top();
     if (!hosts.checkRealtimeSupport()) {
         status.addError("Unable to start realtime connection.");
         return false;
     }
-    if (BtGlobalExceptionHandler.newestIsError())
+    if (BtGlobalExceptionHandler.errorAddedSince(before))
         return false;
     if (!hosts.setupWantedCameras(status))
         return false;
-    if (!hosts.writeCharToHosts(kStartByte, status)) {
+    if (!hosts.writeCharToHosts(BhDovraProtocol::kStartRealtimeByte, status)) {
         status.addError("Unable to start realtime connection.");
         return false;
     }
-    if (!hosts.writeCharToHosts(kTimecodeWantedByte, status))
+    if (!hosts.writeCharToHosts(BhDovraProtocol::kTimecodeWantedByte, status))
         return false;
-    if (!hosts.writeCharToHosts(requestedRate == 30 ? kRate30Byte : kRate60Byte, status)) {
+    const int rateByte = requestedRate == 30 ? BhDovraProtocol::kRate30Byte : BhDovraProtocol::kRate60Byte;
+    if (!hosts.writeCharToHosts(rateByte, status)) {
         debug << "Write error\n";
         return false;
     }
@@ -107,18 +149,19 @@ bool BhAbstractDovraRealtimeClient::_initialProtocol(RealtimeClientIPHostInterfa
                 status.addError("Error reading ready response.");
                 return false;
             }
-            if (byte == kTimecodeAskByte) {
+            if (byte == BhDovraProtocol::kTimecodeQuestion) {
                 const BtExceptionHandler::Message* before = status.top();
                 const bool supplier = timecodeHost.isNull;
-                hosts.writeByte(i, supplier ? kSupplyTimecodeByte : kNoTimecodeByte, status);
+                hosts.writeByte(i, supplier ? BhDovraProtocol::kSupplyTimecodeByte : BhDovraProtocol::kNoTimecodeByte,
+                                status);
                 if (status.errorAddedSince(before))
                     return false;
                 if (supplier)
                     timecodeHost = i;
-            } else if (byte == kReadyByte) {
+            } else if (byte == BhDovraProtocol::kReadyByte) {
                 answered[i] = true;
                 ++answeredCount;
-            } else if (byte == kAbortByte) {
+            } else if (byte == BhDovraProtocol::kAbortByte) {
                 status.addError("Host " + hosts.host(i).name + " aborted.");
                 return false;
             } else {
@@ -129,7 +172,7 @@ bool BhAbstractDovraRealtimeClient::_initialProtocol(RealtimeClientIPHostInterfa
     }
 
     debug << "Sent go ahead\n";
-    if (!hosts.writeCharToHosts(kGoAheadByte, status))
+    if (!hosts.writeCharToHosts(BhDovraProtocol::kGoAheadByte, status))
         return false;
     hosts.enableRectangularMasksMonitor();
     hosts.sendMessageToRealtimeHosts(BhDovraProtocol::monitorMessage(BhDovraProtocol::kOnlineStatesMonitor));
@@ -209,10 +252,17 @@ bool BhAbstractDovraRealtimeClient::readTimecode(BtNullable<BtTimecode>& timecod
         return false;
     if (timecodeHost.isNull)
         return true;
-    unsigned char bytes[BhDovraProtocol::kTimecodeBytes];
+    BhStreamBuffer& in = hosts.host(timecodeHost.value).received;
     BtNullable<BtTimecode> parsed;
-    if (hosts.read(timecodeHost.value, bytes, BhDovraProtocol::kTimecodeBytes, status) == BhDovraProtocol::kTimecodeBytes)
-        parsed = BhDovraProtocol::parseTimecode(bytes, debugStream());
+    for (;;) {
+        const Decoded decoded = BhDovraProtocol::decodeTimecode(in.begin(), in.end(), parsed, debugStream());
+        if (decoded.outcome == Decoded::kComplete) {
+            in.consume(static_cast<int>(decoded.length));
+            break;
+        }
+        if (!receiveWhole(hosts, timecodeHost.value, decoded.length, status))
+            break;
+    }
     if (parsed.isNull) {
         status.addError("Error reading timecode.");
         return false;
@@ -228,36 +278,57 @@ void BhAbstractDovraRealtimeClient::readGlobList(GlobList& globs, int camera, Bt
         globs.count = 0;
         return;
     }
-    const int n = hosts.readUShort(hostIndex);
-    if (n < 0) {
-        status.reportError("Unable to read number of globs for camera %d.", camera);
-        return;
-    }
-    // The whole list is taken off the stream even when it is refused, so the host's stream stays
-    // at the end of the list.
-    const int bytes = n * kGlobRecordBytes;
-    const int kept = bytes < kGlobBufferBytes ? bytes : kGlobBufferBytes;
-    unsigned char buffer[kGlobBufferBytes];
-    if (kept > 0 && hosts.read(hostIndex, buffer, kept, status) < kept)
-        return;
-    unsigned char discard[kDiscardChunkBytes];
-    for (int left = bytes - kGlobBufferBytes; left > 0;) {
-        const int chunk = left < kDiscardChunkBytes ? left : kDiscardChunkBytes;
-        if (hosts.read(hostIndex, discard, chunk, status) < chunk)
+    BhStreamBuffer& in = hosts.host(hostIndex).received;
+    if (in.size() < BhDovraProtocol::kGlobCountBytes) {
+        const int held = hosts.receiveFrameBytes(hostIndex, BhDovraProtocol::kGlobCountBytes);
+        if (held < BhDovraProtocol::kGlobCountBytes) {
+            BhDovraProtocol::reportShortRead(BhDovraProtocol::kGlobCountBytes, held);
+            status.reportError("Unable to read number of globs for camera %d.", camera);
             return;
-        left -= chunk;
+        }
     }
-    if (n > kMaxGlobsPerCamera) {
-        status.reportError("Got %d globs.", n);
-        status.reportError("Glob limit exceeded in camera %d of host %s.", camera, hosts.host(hostIndex).name.cStr());
-        return;
+    for (;;) {
+        const Decoded decoded = decodeGlobList(in.begin(), in.end(), globs);
+        if (decoded.outcome == Decoded::kComplete) {
+            in.consume(static_cast<int>(decoded.length));
+            return;
+        }
+        if (decoded.outcome == Decoded::kRefused) {
+            // The whole list is taken off the stream even when it is refused, so the host's stream
+            // stays at the end of the list.
+            if (!skipStream(hosts, hostIndex, decoded.length, status))
+                return;
+            const int n = static_cast<int>((decoded.length - BhDovraProtocol::kGlobCountBytes) /
+                                           BhDovraProtocol::kFullGlobBytes);
+            status.reportError("Got %d globs.", n);
+            status.reportError("Glob limit exceeded in camera %d of host %s.", camera,
+                               hosts.host(hostIndex).name.cStr());
+            return;
+        }
+        if (!receiveWhole(hosts, hostIndex, decoded.length, status))
+            return;
     }
-    const unsigned char* record = buffer;
-    for (int i = 0; i < n; ++i, record += kGlobRecordBytes) {
+}
+
+BhDovraProtocol::Decoded BhAbstractDovraRealtimeClient::decodeGlobList(const unsigned char* begin,
+                                                                       const unsigned char* end, GlobList& globs) {
+    const size_t given = static_cast<size_t>(end - begin);
+    if (given < BhDovraProtocol::kGlobCountBytes)
+        return Decoded::needsMore(BhDovraProtocol::kGlobCountBytes);
+    const int n = begin[0] << 8 | begin[1];
+    const size_t total =
+        BhDovraProtocol::kGlobCountBytes + static_cast<size_t>(n) * BhDovraProtocol::kFullGlobBytes;
+    if (n > kMaxGlobsPerCamera)
+        return Decoded::refused(total);
+    if (given < total)
+        return Decoded::needsMore(total);
+    const unsigned char* record = begin + BhDovraProtocol::kGlobCountBytes;
+    for (int i = 0; i < n; ++i, record += BhDovraProtocol::kFullGlobBytes) {
         globs.points[i].x = bigEndianFloat(record);
         globs.points[i].y = bigEndianFloat(record + 4);
     }
     globs.count = n;
+    return Decoded::complete(total);
 }
 
 void BhAbstractDovraRealtimeClient::stop() {

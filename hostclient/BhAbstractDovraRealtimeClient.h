@@ -3,6 +3,8 @@
 
 #include <iosfwd>
 
+#include "hostclient/BhDovraDecoded.h"
+#include "hostclient/BhDovraWire.h"
 #include "hostclient/BhIPHost.h"
 #include "toolkit/BtClockInterface.h"
 #include "toolkit/BtDArray.h"
@@ -21,24 +23,11 @@
 class BhAbstractDovraRealtimeClient {
 public:
     /// The most globs one camera may report in one frame.
-    static constexpr int kMaxGlobsPerCamera = 2000;
-    /// Bytes of one glob record: big-endian float x, float y, then a 16-bit value that is skipped.
-    static constexpr int kGlobRecordBytes = 10;
+    static constexpr int kMaxGlobsPerCamera = BhDovraProtocol::kMaxGlobsPerCamera;
     /// The frames after a start whose arrival is timed.
     static constexpr int kTimedFrames = 10;
     /// Whole seconds the hosts have to answer the start; the wait ends from one second more on.
     static constexpr float kReadyWaitSeconds = 10.0f;
-    /// The bytes of the start handshake.
-    static constexpr int kStartByte = 'R';
-    static constexpr int kTimecodeWantedByte = 't';
-    static constexpr int kRate30Byte = '0';
-    static constexpr int kRate60Byte = '1';
-    static constexpr int kTimecodeAskByte = 't';
-    static constexpr int kSupplyTimecodeByte = '1';
-    static constexpr int kNoTimecodeByte = '0';
-    static constexpr int kReadyByte = 'r';
-    static constexpr int kAbortByte = 'a';
-    static constexpr int kGoAheadByte = 0x67;
 
     /// The globs of one camera in one frame: the first count points are valid, in glob coordinates
     /// as the host sent them.
@@ -96,9 +85,12 @@ public:
         virtual void closeSockets() = 0;
         /// Sends the wanted cameras and fetches their thresholds on the connected hosts.
         virtual bool setupWantedCameras(BtExceptionHandler& status) = 0;
-        /// The reads of one frame are over (also after a failure): every byte they took is gone
-        /// from the hosts' streams, so the descriptors' readiness tells again whether a host sent
-        /// more. Called at the end of every readFrame.
+        /// Makes the host record's received bytes hold at least needed bytes of its stream, each
+        /// piece waited for at most kBhStreamReceiveSeconds and the whole frame within its limit
+        /// from its first byte: the bytes held; fewer when the stream ended first; -1 on a failure.
+        virtual int receiveFrameBytes(int hostIndex, int needed) = 0;
+        /// The reads of one frame are over (also after a failure). Called at the end of every
+        /// readFrame.
         virtual void finishFrame() = 0;
 
     protected:
@@ -148,6 +140,13 @@ public:
     /// kMaxGlobsPerCamera globs pushes "Got <n> globs." and "Glob limit exceeded in camera <camera>
     /// of host <text>." and leaves count as it was, as does a failed read (its error on status).
     void readGlobList(GlobList& globs, int camera, BtExceptionHandler& status);
+
+    /// The glob list at the front of [begin, end): a 16-bit count, then that many records of
+    /// BhDovraProtocol::kFullGlobBytes (big-endian float x and y, a 16-bit value that is skipped).
+    /// Complete: the first count points and count are set. A count above kMaxGlobsPerCamera is
+    /// refused, with the list's length on the stream, before its records are there; globs is then
+    /// untouched.
+    static BhDovraProtocol::Decoded decodeGlobList(const unsigned char* begin, const unsigned char* end, GlobList& globs);
 
     /// Closes every host; timecodeHost becomes null.
     void stop();

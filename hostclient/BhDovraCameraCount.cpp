@@ -4,7 +4,7 @@
 #include <chrono>
 #include <thread>
 
-#include "hostclient/BhDovraBytes.h"
+#include "hostclient/BhDovraByteReplies.h"
 
 namespace BhDovraProtocol {
 
@@ -37,14 +37,18 @@ int awaitFlags(BhSocketInterface& socket, unsigned char* bytes, int got) {
 bool readCameraCountReply(BhSocketInterface& socket, int& count, int& flags) {
     unsigned char bytes[kCameraCountReplyBytes];
     int got = socket.read(bytes, kCameraCountReplyBytes);
+    int decodedCount = 0;
+    int decodedFlags = 0;
+    Decoded decoded = decodeCameraCountReply(bytes, bytes + (got > 0 ? got : 0), decodedCount, decodedFlags);
     if (got < 2)
         return false;
-    const unsigned char* p = bytes;
-    count = getUShort(p);
-    if (got < kCameraCountReplyBytes)
+    count = decodedCount;
+    if (decoded.outcome == Decoded::kNeedsMore) {
         got = awaitFlags(socket, bytes, got);
-    if (got == kCameraCountReplyBytes)
-        flags = getUShort(p);
+        decoded = decodeCameraCountReply(bytes, bytes + got, decodedCount, decodedFlags);
+    }
+    if (decoded.outcome == Decoded::kComplete)
+        flags = decodedFlags;
     return true;
 }
 

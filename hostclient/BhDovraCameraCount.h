@@ -1,12 +1,11 @@
 // BhDovraCameraCount: the host's reply to the camera-count byte command: count and capability flags.
 #pragma once
 
+#include "hostclient/BhDovraWire.h"
 #include "hostclient/BhSocketInterface.h"
 
 namespace BhDovraProtocol {
 
-/// Bytes of the full reply: a 16-bit camera count, then 16 bits of capability flags.
-constexpr int kCameraCountReplyBytes = 4;
 /// The most cameras one host may announce, far above any studio's; a larger count is refused
 /// before anything is sized by it.
 constexpr int kMaxCamerasPerHost = 1024;

@@ -9,15 +9,13 @@
 #include "hostclient/BhDovraErrorHandlers.h"
 #include "hostclient/BhDovraJSonReceiver.h"
 #include "hostclient/BhDovraReplies.h"
+#include "hostclient/BhDovraWire.h"
 #include "toolkit/BtJSonValue.h"
 #include "toolkit/BtReport.h"
 
 namespace BhDovraProtocol {
 
 namespace {
-
-/// The bytes of the legacy settings request.
-constexpr char kLegacySettingsCommand[] = "cgs";
 
 // Errors of the legacy reply go onto a status handler as they are; warnings to the error stream.
 class LegacySettingsErrorHandler final : public ErrorHandler {
@@ -38,7 +36,7 @@ bool readSettings(CameraArrayBuilder& builder, ReadWriteInterface& readWrite, Bt
     // Only an error of this request fails it: the process-wide handler may still hold an older one,
     // e.g. of the host asked before.
     const BtExceptionHandler::Message* before = status.top();
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < kLetterCommandBytes; ++i)
         readWrite.write(&kLegacySettingsCommand[i], 1);
     const int32_t n = readInt32(readWrite);
     if (n < 0)
@@ -72,7 +70,7 @@ bool parseCameraSettingsResult(const BtStr& reply, CameraArrayBuilder& builder) 
     if (!parseMessageValue(reply, value) || value.type != BtJSonValue::Array)
         return false;
     const BtDArray<BtJSonValue>& items = *value.array;
-    if (items.size < 2 || items[0].type != BtJSonValue::String || *items[0].string != "result")
+    if (items.size < 2 || items[0].type != BtJSonValue::String || *items[0].string != kResultReplyWord)
         return false;
     const BtStr cameras = valueText(items[1]);
     if (cameras.isNull())

@@ -2,16 +2,11 @@
 #pragma once
 
 #include "hostclient/BhCircularMask.h"
+#include "hostclient/BhDovraWire.h"
 #include "toolkit/BtDArray.h"
 
 namespace BhDovraProtocol {
 
-/// Tag of a record that holds circles.
-constexpr unsigned char kCircleRecordTag = 'c';
-/// The byte that ends the records of one camera.
-constexpr unsigned char kCameraEndTag = '$';
-/// Bytes of one circle: x, y and radius as 32-bit IEEE-754 patterns, big-endian.
-constexpr int kCircleBytes = 12;
 /// Largest number of cameras a block can name (its count is 16 bits).
 constexpr int kMaxCircularMaskCameras = 65535;
 /// Largest block the encoder writes; a host set reading a block's announced size refuses larger

@@ -2,6 +2,7 @@
 #include "hostclient/BhDovraCommands.h"
 
 #include "hostclient/BhDovraSocketIO.h"
+#include "hostclient/BhDovraWire.h"
 #include "toolkit/BtOSStream.h"
 #include "toolkit/BtReport.h"
 
@@ -15,20 +16,38 @@ bool checkSendableText(const BtStr& text, const char* what, BtExceptionHandler& 
     return false;
 }
 
-BtStr enableRealtimeMessagesCommand() { return "\"enable_realtime_messages\""; }
+namespace {
 
-BtStr enableLiveFeatMessagesCommand() { return "\"enable_livefeat_messages\""; }
+// The command name as a JSON string.
+BtStr stringCommand(const char* name) {
+    BtOSStream out;
+    out << '"' << name << '"';
+    return out.text();
+}
+
+// ["<name>"].
+BtStr arrayCommand(const char* name) {
+    BtOSStream out;
+    out << "[\"" << name << "\"]";
+    return out.text();
+}
+
+}  // namespace
+
+BtStr enableRealtimeMessagesCommand() { return stringCommand(kEnableRealtimeMessagesName); }
+
+BtStr enableLiveFeatMessagesCommand() { return stringCommand(kEnableLiveFeatMessagesName); }
 
 BtStr checkWantedCamerasCommand(int mode) {
     switch (mode) {
     case kRealtimeMode:
-        return "\"check_realtime_want_cameras\"";
+        return stringCommand(kCheckRealtimeWantCamerasName);
     case kAcquireMode:
-        return "\"check_acquire_want_cameras\"";
+        return stringCommand(kCheckAcquireWantCamerasName);
     case kConfigMode:
-        return "\"check_config_want_cameras\"";
+        return stringCommand(kCheckConfigWantCamerasName);
     default:
-        return "\"check_want_cameras\"";
+        return stringCommand(kCheckWantCamerasName);
     }
 }
 
@@ -38,22 +57,24 @@ BtStr wantCamerasCommand(const BtDArray<BtStr>& names, BtExceptionHandler& statu
             return BtStr();
     }
     BtOSStream out;
-    out << "[\"want_cameras\",[";
+    out << "[\"" << kWantCamerasName << "\",[";
     for (int i = 0; i < names.size; ++i)
         out << (i ? "," : "") << '"' << names[i].cStr() << '"';
     out << "]]";
     return out.text();
 }
 
-BtStr getThresholdsCommand() { return "[\"get_thresholds\"]"; }
+BtStr getThresholdsCommand() { return arrayCommand(kGetThresholdsName); }
 
-BtStr getCameraSettingsCommand() { return "[\"get_camera_settings\"]"; }
+BtStr getCameraSettingsCommand() { return arrayCommand(kGetCameraSettingsName); }
 
-BtStr findAvailableCamerasCommand() { return "[\"find_available_cameras\"]"; }
+BtStr findAvailableCamerasCommand() { return arrayCommand(kFindAvailableCamerasName); }
+
+BtStr okReply() { return stringCommand(kOkReplyWord); }
 
 BtStr errorReply(const BtStr& reason) {
     BtOSStream out;
-    out << "[\"error\",\"" << reason.cStr() << "\"]";
+    out << "[\"" << kErrorReplyWord << "\",\"" << reason.cStr() << "\"]";
     return out.text();
 }
 

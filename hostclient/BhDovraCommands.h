@@ -32,6 +32,8 @@ BtStr getThresholdsCommand();
 BtStr getCameraSettingsCommand();
 /// ["find_available_cameras"].
 BtStr findAvailableCamerasCommand();
+/// "ok", the JSON string: the plain success reply of the server side.
+BtStr okReply();
 /// ["error","<reason>"], the error reply of the server side; the reason is written unchanged.
 BtStr errorReply(const BtStr& reason);
 

@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "hostclient/BhDovraBytes.h"
+#include "hostclient/BhDovraJSonReceiver.h"
 #include "hostclient/BhDovraSocketIO.h"
 
 namespace BhDovraProtocol {
@@ -69,6 +70,39 @@ bool readFramePrefixes(BhSocketInterface& socket, RealtimeMessageHandlerInterfac
                        BhArrivalDeadline* deadline) {
     SocketFramePrefixReader reader(socket, handler, deadline);
     return readFramePrefixes(reader);
+}
+
+Decoded decodePrefixItem(const unsigned char* begin, const unsigned char* end, PrefixItem& item) {
+    if (begin == end)
+        return Decoded::needsMore(1);
+    const size_t given = static_cast<size_t>(end - begin);
+    item.byte = begin[0];
+    if (item.byte == kFramePrefix) {
+        if (given < kFramePrefixBytes)
+            return Decoded::needsMore(kFramePrefixBytes);
+        const unsigned char* p = begin + 1;
+        item.kind = PrefixItem::kFrameStart;
+        item.frameWord = static_cast<uint32_t>(getInt32(p));
+        return Decoded::complete(kFramePrefixBytes);
+    }
+    if (item.byte != kMessagePrefix) {
+        item.kind = PrefixItem::kOtherByte;
+        return Decoded::complete(1);
+    }
+    const size_t header = 1 + kLengthBytes;
+    if (given < header)
+        return Decoded::needsMore(header);
+    const unsigned char* p = begin + 1;
+    const int32_t length = getInt32(p);
+    if (length < 0 || length > kMaxMessageBytes)
+        return Decoded::refused(0);
+    const size_t total = header + static_cast<size_t>(length);
+    if (given < total)
+        return Decoded::needsMore(total);
+    item.kind = PrefixItem::kMessage;
+    item.text = begin + header;
+    item.textLength = length;
+    return Decoded::complete(total);
 }
 
 }  // namespace BhDovraProtocol

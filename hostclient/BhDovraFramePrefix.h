@@ -4,13 +4,12 @@
 #include <cstdint>
 
 #include "hostclient/BhArrivalDeadline.h"
+#include "hostclient/BhDovraDecoded.h"
+#include "hostclient/BhDovraWire.h"
 #include "hostclient/BhSocketInterface.h"
 #include "toolkit/BtStr.h"
 
 namespace BhDovraProtocol {
-
-/// The byte that announces the frame itself, followed by a 32-bit frame word.
-constexpr unsigned char kFramePrefix = 'f';
 
 /// Receives the messages found in a realtime frame prefix. The realtime server's
 /// RealtimeProtocol names this interface as its nested MessageHandlerInterface.
@@ -80,6 +79,26 @@ private:
     RealtimeMessageHandlerInterface* handler;
     BhArrivalDeadline* deadline;
 };
+
+/// One item of a frame prefix as decodePrefixItem finds it.
+struct PrefixItem {
+    enum Kind { kMessage = 0, kFrameStart = 1, kOtherByte = 2 };
+
+    int kind = kOtherByte;
+    /// kMessage: the text, inside the bytes decoded.
+    const unsigned char* text = nullptr;
+    int textLength = 0;
+    /// kFrameStart: the frame word after kFramePrefix.
+    uint32_t frameWord = 0;
+    /// The item's first byte.
+    unsigned char byte = 0;
+};
+
+/// The prefix item at the front of [begin, end): kMessagePrefix, a 32-bit length and that many
+/// bytes of text (a length that reads as negative or exceeds kMaxMessageBytes is refused with
+/// length 0, as the stream is then out of step); kFramePrefix and the 32-bit frame word; or any
+/// other byte alone.
+Decoded decodePrefixItem(const unsigned char* begin, const unsigned char* end, PrefixItem& item);
 
 /// readNext until the frame starts (true) or the prefix fails (false).
 bool readFramePrefixes(AbstractRealtimeFramePrefixReader& reader);

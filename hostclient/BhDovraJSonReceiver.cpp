@@ -81,17 +81,22 @@ void JSonReceiver::endOutOfStep() {
     // descriptor. Shutting the connection down is not enough, as bytes already received stay
     // readable; an unconnected socket put in its place fails every later read and write.
     if (BhSystemSocket* system = dynamic_cast<BhSystemSocket*>(socket)) {
-        if (system->fd < 0 || system->aborted)
-            return;
-        ::shutdown(system->fd, SHUT_RDWR);
-        const int dead = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        if (dead >= 0) {
-            ::dup3(dead, system->fd, O_CLOEXEC);
-            ::close(dead);
-        }
+        if (!system->aborted)
+            endConnectionInPlace(system->fd);
         return;
     }
     socket->abort();
+}
+
+void endConnectionInPlace(int fd) {
+    if (fd < 0)
+        return;
+    ::shutdown(fd, SHUT_RDWR);
+    const int dead = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (dead >= 0) {
+        ::dup3(dead, fd, O_CLOEXEC);
+        ::close(dead);
+    }
 }
 
 }  // namespace BhDovraProtocol

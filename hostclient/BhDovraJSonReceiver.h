@@ -23,6 +23,11 @@ constexpr int kMaxMessageBytes = 16 * 1024 * 1024;
 /// text is never taken as the next message. A BhSystemSocket's descriptor, which may be borrowed,
 /// stays a valid descriptor for its owner to close: the connection is shut down and an unconnected
 /// socket takes its place, failing every later read and write. Any other socket is aborted.
+/// Ends the connection on the socket descriptor fd in place: it is shut down and an unconnected
+/// socket takes the number, so every later read and write fails while fd stays a valid descriptor
+/// for its owner to close. Nothing for fd below 0.
+void endConnectionInPlace(int fd);
+
 class JSonReceiver : public BhDovraTask {
 public:
     /// Done (state 2), length -1, waitForInput false, null message.

@@ -163,7 +163,7 @@ BtNullable<int> readLiveFeatFrame(BhSocketInterface& socket, BtDArray<unsigned c
         status.addError("Socket read error.");
         return BtNullable<int>();
     }
-    if (n != kHeaderFrameMark)
+    if (n != kLiveFeatHeaderMark)
         return readSegments(socket, n, readBuffer, segments, max, status, deadline, bounds);
     if (!readHeaderFrame(socket, readBuffer, image, timecode, events, status, deadline)) {
         timecode = BtNullable<BtTimecode>();

@@ -4,6 +4,7 @@
 #include "hostclient/BhArrivalDeadline.h"
 #include "hostclient/BhDovraSegment.h"
 #include "hostclient/BhDovraStreamEvents.h"
+#include "hostclient/BhDovraWire.h"
 #include "hostclient/BhSocketInterface.h"
 #include "toolkit/BtDArray.h"
 #include "toolkit/BtExceptionHandler.h"
@@ -12,17 +13,6 @@
 
 namespace BhDovraProtocol {
 
-/// The segment count that announces a header frame instead of a segment list.
-constexpr int kHeaderFrameMark = 0xFFFF;
-/// Bytes of one segment on the wire: u16 row, u16 column, u16 length.
-constexpr int kSegmentBytes = 6;
-/// The header parts: a timecode (the tag and four bytes) at offset 0, an image (the tag, u16 width,
-/// u16 height) at offset 0 or right after the timecode, and the message tag after the parts before
-/// it.
-constexpr unsigned char kHeaderTimecodeTag = 't';
-constexpr unsigned char kHeaderImageTag = 'i';
-constexpr unsigned char kHeaderMessageTag = 'm';
-constexpr int kHeaderPartBytes = 5;
 /// The largest camera image a header may announce; a larger one cannot be held.
 constexpr int kMaxImageWidth = 8192;
 constexpr int kMaxImageHeight = 8192;

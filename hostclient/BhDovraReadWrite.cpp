@@ -11,9 +11,13 @@ bool readExactly(void* data, int n, ReadWriteInterface& interface) {
     const int count = interface.read(data, n);
     if (count == n)
         return true;
+    reportShortRead(n, count);
+    return false;
+}
+
+void reportShortRead(int n, int count) {
     std::cerr << "readExactly()\n"
               << "  Requested " << n << " bytes, but received " << count << ".\n";
-    return false;
 }
 
 int32_t readInt32(ReadWriteInterface& interface) {

@@ -20,6 +20,9 @@ protected:
 /// One read of n bytes through the interface; true when it returned n. Otherwise writes
 /// "readExactly()\n  Requested <n> bytes, but received <count>.\n" to the error stream and is false.
 bool readExactly(void* data, int n, ReadWriteInterface& interface);
+/// The diagnostic of a short exact read: "readExactly()\n  Requested <n> bytes, but received
+/// <count>.\n" to the error stream.
+void reportShortRead(int n, int count);
 /// readExactly of 4 bytes: their big-endian value as a signed int, or -1 when readExactly failed.
 int32_t readInt32(ReadWriteInterface& interface);
 

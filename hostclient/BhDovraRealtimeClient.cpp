@@ -9,21 +9,23 @@
 
 namespace {
 
-// The host record's bytes as the protocol's exact reads see them, through the host's lookahead.
-class LookaheadReadWrite final : public BhDovraProtocol::ReadWriteInterface {
+// The host record's bytes as the protocol's exact reads see them, received into the record's
+// buffer within the frame's limit.
+class FrameReadWrite final : public BhDovraProtocol::ReadWriteInterface {
 public:
-    LookaheadReadWrite(BhIPHost::Host& record, BhStreamLookahead& lookahead, BhArrivalDeadline* frame)
-        : record(&record), lookahead(&lookahead), frame(frame) {}
+    FrameReadWrite(BhIPHost::Host& record, BhArrivalDeadline* frame) : record(&record), frame(frame) {}
     int read(void* buffer, int n) override {
-        if (record->isPlainFile())
-            return record->read(buffer, n);
-        return n < 0 ? -1 : lookahead->read(record->fd, buffer, n, kBhStreamReceiveSeconds, frame);
+        if (n < 0)
+            return -1;
+        const int held = record->receiveStream(n, kBhStreamReceiveSeconds, frame);
+        if (held < 0)
+            return -1;
+        return record->received.take(buffer, n);
     }
     int write(const void* buffer, int n) override { return record->write(buffer, n); }
 
 private:
     BhIPHost::Host* record;
-    BhStreamLookahead* lookahead;
     BhArrivalDeadline* frame;
 };
 
@@ -32,7 +34,6 @@ private:
 std::ostream& BhDovraRealtimeClient::debugStream() { return std::cerr; }
 
 bool BhDovraRealtimeClient::IPHostWrapper::connectSockets(BtExceptionHandler& status) {
-    forgetLookahead();
     return ipHost->connectSockets(status);
 }
 
@@ -50,7 +51,7 @@ bool BhDovraRealtimeClient::IPHostWrapper::readFramePrefix(BhIPHost::RealtimeMes
 }
 
 int BhDovraRealtimeClient::IPHostWrapper::read(int hostIndex, void* buffer, int n, BtExceptionHandler& status) {
-    LookaheadReadWrite bytes(ipHost->hosts[hostIndex], lookaheadOf(hostIndex), frameDeadline());
+    FrameReadWrite bytes(ipHost->hosts[hostIndex], frameDeadline());
     const int count = bytes.read(buffer, n);
     if (count != n)
         status.addError(ipHost->hosts[hostIndex].isPlainFile() ? "File read error" : "Socket read error");
@@ -58,7 +59,7 @@ int BhDovraRealtimeClient::IPHostWrapper::read(int hostIndex, void* buffer, int 
 }
 
 int BhDovraRealtimeClient::IPHostWrapper::readUShort(int hostIndex) {
-    LookaheadReadWrite bytes(ipHost->hosts[hostIndex], lookaheadOf(hostIndex), frameDeadline());
+    FrameReadWrite bytes(ipHost->hosts[hostIndex], frameDeadline());
     unsigned char value[2];
     if (!BhDovraProtocol::readExactly(value, 2, bytes))
         return -1;
@@ -110,32 +111,16 @@ void BhDovraRealtimeClient::IPHostWrapper::sendMessageToRealtimeHosts(const BtSt
     ipHost->sendMessageToRealtimeHosts(text);
 }
 
-void BhDovraRealtimeClient::IPHostWrapper::closeSockets() {
-    forgetLookahead();
-    ipHost->closeSockets();
-}
+void BhDovraRealtimeClient::IPHostWrapper::closeSockets() { ipHost->closeSockets(); }
 
 bool BhDovraRealtimeClient::IPHostWrapper::setupWantedCameras(BtExceptionHandler& status) {
     return ipHost->setupWantedCameras(status);
 }
 
-void BhDovraRealtimeClient::IPHostWrapper::finishFrame() {
-    frame.reset();
-    for (int i = 0; i < lookahead.size && i < ipHost->hosts.size; ++i) {
-        if (!ipHost->hosts[i].isPlainFile())
-            lookahead[i].take(ipHost->hosts[i].fd);
-    }
+int BhDovraRealtimeClient::IPHostWrapper::receiveFrameBytes(int hostIndex, int needed) {
+    return ipHost->hosts[hostIndex].receiveStream(needed, kBhStreamReceiveSeconds, frameDeadline());
 }
+
+void BhDovraRealtimeClient::IPHostWrapper::finishFrame() { frame.reset(); }
 
 BhArrivalDeadline* BhDovraRealtimeClient::IPHostWrapper::frameDeadline() { return frame ? &*frame : nullptr; }
-
-BhStreamLookahead& BhDovraRealtimeClient::IPHostWrapper::lookaheadOf(int hostIndex) {
-    if (lookahead.size < ipHost->hosts.size)
-        lookahead.resize(ipHost->hosts.size);
-    return lookahead[hostIndex];
-}
-
-void BhDovraRealtimeClient::IPHostWrapper::forgetLookahead() {
-    for (int i = 0; i < lookahead.size; ++i)
-        lookahead[i].reset();
-}

@@ -5,16 +5,16 @@
 
 #include "hostclient/BhAbstractDovraRealtimeClient.h"
 #include "hostclient/BhIPHost.h"
-#include "hostclient/BhStreamLookahead.h"
 #include "toolkit/BtSystemClock.h"
 
 /// The realtime client of scan mode. The camera system copies the hosts of its connection into
 /// ipHost, starts the client, reads frames while every enabled host has data waiting, and stops it.
 class BhDovraRealtimeClient final : public BhAbstractDovraRealtimeClient {
 public:
-    /// Forwards every host operation to a BhIPHost (not owned). The exact reads of a frame from a
-    /// socket host go through a BhStreamLookahead per host, taken off the streams by finishFrame;
-    /// they give up when the host stays silent for kBhStreamReceiveSeconds, with the host record's
+    /// Forwards every host operation to a BhIPHost (not owned). The bytes of a frame are received
+    /// into the host record's received buffer, from which the client decodes them in place, and
+    /// what a receive takes beyond the frame stays there for the next one; a receive gives up when
+    /// the host stays silent for kBhStreamReceiveSeconds, and read then pushes the host record's
     /// read error "Socket read error". A plain-file host reads as its record does. A frame begins
     /// when waitForInput finds input and ends with finishFrame: its frame prefixes and its reads
     /// from socket hosts must all be done within kBhStreamReceiveSeconds of that moment, so a host
@@ -47,16 +47,13 @@ public:
         void sendMessageToRealtimeHosts(const BtStr& text) override;
         void closeSockets() override;
         bool setupWantedCameras(BtExceptionHandler& status) override;
+        int receiveFrameBytes(int hostIndex, int needed) override;
         void finishFrame() override;
 
     private:
-        BhStreamLookahead& lookaheadOf(int hostIndex);
         BhArrivalDeadline* frameDeadline();
-        void forgetLookahead();
 
         BhIPHost* ipHost;
-        // One per host record, in host order.
-        BtDArray<BhStreamLookahead> lookahead;
         // The limit of the frame being read; empty between frames.
         std::optional<BhArrivalDeadline> frame;
     };

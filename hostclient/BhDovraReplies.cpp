@@ -1,8 +1,10 @@
 // BhDovraReplies: the classification of a host's replies and the parsers of its result replies.
 #include "hostclient/BhDovraReplies.h"
 
+#include "hostclient/BhDovraCommands.h"
 #include "hostclient/BhDovraErrorHandlers.h"
 #include "hostclient/BhDovraNumbers.h"
+#include "hostclient/BhDovraWire.h"
 #include "toolkit/BtJSonParser.h"
 #include "toolkit/BtOSStream.h"
 #include "toolkit/BtReport.h"
@@ -22,15 +24,18 @@ const BtDArray<BtJSonValue>* taggedArray(const BtStr& reply, BtJSonValue& value)
     return items;
 }
 
+// Whether reply is exactly the error reply with reason, as the server half writes it.
+bool isErrorReply(const BtStr& reply, const char* reason) { return !reply.isNull() && reply == errorReply(reason); }
+
 }  // namespace
 
-bool isOkReply(const BtStr& reply) { return reply == "\"ok\""; }
+bool isOkReply(const BtStr& reply) { return !reply.isNull() && reply == okReply(); }
 
-bool isUnsupportedReply(const BtStr& reply) { return reply == "[\"error\",\"unsupported\"]"; }
+bool isUnsupportedReply(const BtStr& reply) { return isErrorReply(reply, kUnsupportedReason); }
 
-bool isBadCommandReply(const BtStr& reply) { return reply == "[\"error\",\"bad_command\"]"; }
+bool isBadCommandReply(const BtStr& reply) { return isErrorReply(reply, kBadCommandReason); }
 
-bool isUnrecognisedCommandReply(const BtStr& reply) { return reply == "[\"error\",\"unknown_command\"]"; }
+bool isUnrecognisedCommandReply(const BtStr& reply) { return isErrorReply(reply, kUnknownCommandReason); }
 
 bool checkOkReply(const BtStr& reply, BtExceptionHandler& status) {
     if (reply.isNull()) {
@@ -65,7 +70,7 @@ BtStr valueText(const BtJSonValue& value) {
 BtStr errorReplyText(const BtStr& reply) {
     BtJSonValue value;
     const BtDArray<BtJSonValue>* items = taggedArray(reply, value);
-    if (items == nullptr || items->size < 2 || *(*items)[0].string != "error" ||
+    if (items == nullptr || items->size < 2 || *(*items)[0].string != kErrorReplyWord ||
         (*items)[1].type != BtJSonValue::String)
         return BtStr();
     return BtStr((*items)[1].string->c_str());
@@ -74,7 +79,7 @@ BtStr errorReplyText(const BtStr& reply) {
 BtNullable<BtDArray<int> > parseThresholdsReply(const BtStr& reply) {
     BtJSonValue value;
     const BtDArray<BtJSonValue>* items = taggedArray(reply, value);
-    if (items == nullptr || items->size < 2 || *(*items)[0].string != "result" ||
+    if (items == nullptr || items->size < 2 || *(*items)[0].string != kResultReplyWord ||
         (*items)[1].type != BtJSonValue::Array)
         return BtNullable<BtDArray<int> >();
     const BtDArray<BtJSonValue>& numbers = *(*items)[1].array;
@@ -97,9 +102,9 @@ BtNullable<FinderReply> parseFinderReply(const BtStr& reply) {
         return BtNullable<FinderReply>();
     const std::string& kind = *(*items)[0].string;
     FinderReply parsed;
-    if (kind == "status")
+    if (kind == kStatusReplyWord)
         return BtNullable<FinderReply>(parsed);
-    if (kind != "result")
+    if (kind != kResultReplyWord)
         return BtNullable<FinderReply>();
     parsed.final = true;
     if (items->size >= 2 && (*items)[1].type == BtJSonValue::Array)

@@ -4,16 +4,13 @@
 #include <cstdint>
 
 #include "hostclient/BhArrivalDeadline.h"
+#include "hostclient/BhDovraWire.h"
 #include "hostclient/BhSocketInterface.h"
 #include "toolkit/BtExceptionHandler.h"
 #include "toolkit/BtStr.h"
 
 namespace BhDovraProtocol {
 
-/// The byte that makes a message a command, answered by one bare message.
-constexpr unsigned char kCommandPrefix = 'C';
-/// The byte that makes a message an in-stream message of the realtime and live-feature streams.
-constexpr unsigned char kMessagePrefix = 'm';
 /// skipBytes drops the bytes in chunks of this size.
 constexpr int kSkipChunkBytes = 1024;
 

@@ -20,4 +20,12 @@ BtNullable<BtTimecode> parseTimecode(const unsigned char* bytes, std::ostream& d
     return BtNullable<BtTimecode>(timecode);
 }
 
+Decoded decodeTimecode(const unsigned char* begin, const unsigned char* end, BtNullable<BtTimecode>& timecode,
+                       std::ostream& debug) {
+    if (end - begin < kTimecodeBytes)
+        return Decoded::needsMore(kTimecodeBytes);
+    timecode = parseTimecode(begin, debug);
+    return Decoded::complete(kTimecodeBytes);
+}
+
 }  // namespace BhDovraProtocol

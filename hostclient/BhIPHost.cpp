@@ -232,10 +232,14 @@ void BhIPHost::waitForFlaggedHosts(const BtArray<int>& flags, BtArray<int>& read
     }
     if (count == 0)
         return;
-    BtSocketWaitReadable(selectDescriptors.items, selectReady.items, count, -1, 0);
+    // Bytes received ahead are input that no descriptor shows: then nothing is waited for.
+    bool held = false;
+    for (int k = 0; k < count && !held; ++k)
+        held = !hosts[selectHostIndices[k]].received.empty();
+    BtSocketWaitReadable(selectDescriptors.items, selectReady.items, count, held ? 0 : -1, 0);
     for (int k = 0; k < count; ++k) {
         const int index = selectHostIndices[k];
         if (index < ready.size)
-            ready[index] = selectReady[k];
+            ready[index] = selectReady[k] || !hosts[index].received.empty();
     }
 }

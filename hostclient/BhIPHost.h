@@ -10,6 +10,8 @@
 #include "hostclient/BhDovraFramePrefix.h"
 #include "hostclient/BhDovraReadWrite.h"
 #include "hostclient/BhDovraStreamEvents.h"
+#include "hostclient/BhDovraWire.h"
+#include "hostclient/BhStreamBuffer.h"
 #include "toolkit/BtArray.h"
 #include "toolkit/BtDArray.h"
 #include "toolkit/BtExceptionHandler.h"
@@ -81,13 +83,19 @@ public:
         BtNullable<BtDArray<BtStr> > wantedCameraNames;
 
         /// Capability bits of capabilityFlags.
-        static constexpr int kAnswersSettings = 1;
-        static constexpr int kSupportsCircularMasks = 2;
-        static constexpr int kSpeaksConfigProtocol = 4;
+        static constexpr int kAnswersSettings = BhDovraProtocol::kAnswersSettings;
+        static constexpr int kSupportsCircularMasks = BhDovraProtocol::kSupportsCircularMasks;
+        static constexpr int kSpeaksConfigProtocol = BhDovraProtocol::kSpeaksConfigProtocol;
         /// The threshold a placeholder host gives each of its cameras.
         static constexpr int kPlaceholderThreshold = 170;
         /// How long each read of a cgt reply waits for its bytes.
         static constexpr float kThresholdsReplySeconds = 10.0f;
+
+        // BhIPHostRecord.cpp: construction, reads, writes, closing and the kept thresholds.
+        /// What a stream read (receiveStream) received of the descriptor's stream ahead of its
+        /// decoding; every read of the record takes these bytes first. Empty while the record is
+        /// closed.
+        BhStreamBuffer received;
 
         /// Null name, port 0, every other field at its default.
         Host() = default;
@@ -105,9 +113,10 @@ public:
         /// Port 0.
         bool isPlainFile() const { return port == 0; }
 
-        /// Socket host: BtSocketReadAll of exactly n bytes; plain-file host: one system read. When
-        /// the count is not n, pushes "Socket read error" or "File read error" onto handler (when
-        /// given). The count, or -1; n below 0 reads nothing and gives -1.
+        /// The bytes held in received first; for the rest, socket host: BtSocketReadAll of exactly
+        /// what is missing, plain-file host: one system read. When the count is not n, pushes
+        /// "Socket read error" or "File read error" onto handler (when given). The count, or -1; n
+        /// below 0 reads nothing and gives -1.
         int read(void* buffer, int n, BtExceptionHandler* handler = nullptr);
         /// read of one byte: 0..255, or -1.
         int readByte(BtExceptionHandler* handler = nullptr);
@@ -118,9 +127,14 @@ public:
         int readInt32();
         /// BhDovraProtocol::readExactly of n bytes over the record.
         bool readExactly(void* buffer, int n);
-        /// Socket host: whether something (data, end of stream or an error) can be read now, without
-        /// waiting; plain-file host: always true.
+        /// Bytes held in received, or, socket host: whether something (data, end of stream or an
+        /// error) can be read now, without waiting; plain-file host: always true.
         bool hasInput();
+        /// Makes received hold at least needed bytes of the stream. Socket host: as
+        /// BhStreamBuffer::receive, each piece waited for at most seconds and within the deadline
+        /// (when given); plain-file host: one system read of what is missing. The bytes held (needed
+        /// or more); fewer when the stream ended first; -1 on a failure.
+        int receiveStream(int needed, float seconds, BhArrivalDeadline* deadline = nullptr);
         /// Socket host: BtSocketSendAll; plain-file host: one system write. When the count is not n,
         /// pushes "Socket write error" or "File write error" onto handler (when given). The count;
         /// n below 0 writes nothing and gives -1.
@@ -135,7 +149,7 @@ public:
         /// The 32 bits of v, most significant byte first, in one write.
         bool writeInt32(int v, BtExceptionHandler* handler = nullptr);
         /// Nothing when fd is -1; otherwise BtSocketClose (socket host) or the system's close
-        /// (plain-file host), and fd becomes -1.
+        /// (plain-file host), and fd becomes -1; received is emptied.
         void close();
         /// Element camera - 1 of thresholds becomes v; a camera outside 1..thresholds.size is
         /// ignored.
@@ -143,6 +157,7 @@ public:
         /// thresholds becomes a copy of values.
         void setThresholds(const BtArray<int>& values);
 
+        // BhIPHostThresholds.cpp: thresholds and wanted cameras.
         /// The byte command cgt on the connected host: writes the three letters (handler), reads
         /// the u16 camera count and sets numCameras to it, then reads that many u16 thresholds.
         /// Every read of a socket host waits at most kThresholdsReplySeconds (the descriptor's
@@ -167,12 +182,9 @@ public:
         /// returns that number.
         int setWantedCameraNames(const BtDArray<BtStr>& names);
 
+        // BhIPHostMessages.cpp: in-stream messages and realtime frame prefixes.
         /// How long each receive of a realtime frame prefix waits for its bytes.
         static constexpr float kFramePrefixSeconds = 1.0f;
-        /// The most circles per camera a circular-mask block from a host is expected to carry; it
-        /// bounds the size of the block that getCircularMasks accepts.
-        static constexpr int kMaxCirclesPerCamera = 10000;
-
         /// True without sending for a disabled record and for one without liveFeatMessages;
         /// otherwise text goes out as an in-stream message on the descriptor, and the result is
         /// whether it was sent.
@@ -184,12 +196,19 @@ public:
         /// could not be read.
         bool readFramePrefixes(BhDovraProtocol::RealtimeMessageHandlerInterface& handler,
                                BhArrivalDeadline* deadline = nullptr);
+
+        // BhIPHostCameraSettings.cpp: camera settings.
         /// The camera settings of the connected host into builder, the wanted-camera support
         /// queries and wanted cameras going through the client-config protocol when the host
         /// speaks it. On success the record's three wanted-camera support answers are replaced by
         /// the ones received (null where nothing was asked); on failure "Could not get settings
         /// from host <text>" is pushed.
         bool readSettings(BhDovraProtocol::CameraArrayBuilder& builder, BtExceptionHandler& handler);
+
+        // BhIPHostCircularMasks.cpp: circular masks.
+        /// The most circles per camera a circular-mask block from a host is expected to carry; it
+        /// bounds the size of the block that getCircularMasks accepts.
+        static constexpr int kMaxCirclesPerCamera = 10000;
         /// The circular masks of the connected host (cgm): the list of its camera i goes to
         /// masks[base + i]. True without any exchange for a disabled record and one without
         /// kSupportsCircularMasks. Wanted camera names are sent first when the host supports them
@@ -284,6 +303,7 @@ public:
         ~RealtimeMessageHandlerInterface() = default;
     };
 
+    // BhIPHostFinderHostSet.cpp: the hosts as the camera finder sees them.
     /// The camera finder's view of the hosts of one BhIPHost, and the finder that searches them.
     class AvailableCameraFindingTaskHostSet final : public BhAvailableCameraFinder::HostSetInterface {
     public:
@@ -328,6 +348,7 @@ public:
     /// hosts; bound to this object also in a copy.
     AvailableCameraFindingTaskHostSet hostSet{this};
 
+    // BhIPHost.cpp: construction, the host list, camera numbers, closing and the descriptors.
     /// No hosts, no pending initialisation.
     BhIPHost();
     /// Copies of the other's records (each closed: descriptors stay with the other object);
@@ -384,17 +405,20 @@ public:
     /// 0 (flags beyond the records, and records beyond the flags, count as 0); their number.
     static int collectFlaggedHosts(const BtArray<Host>& records, BtDArray<int>& descriptors,
                                    BtDArray<int>& indices, const BtArray<int>& flags);
-    /// Waits without time limit until a record whose flag is not 0 is readable, then each of those
-    /// records' entry of ready gets its ready flag (other entries, and entries beyond ready's
-    /// size, untouched). Nothing happens when no record is flagged.
+    /// Waits without time limit until a record whose flag is not 0 is readable or holds received
+    /// bytes (then it does not wait), then each of those records' entry of ready gets its ready
+    /// flag (other entries, and entries beyond ready's size, untouched). Nothing happens when no
+    /// record is flagged.
     void waitForFlaggedHosts(const BtArray<int>& flags, BtArray<int>& ready);
 
+    // BhIPHostSpec.cpp: host texts.
     /// Takes record's host text apart into spec (from scratch). A text with "#" must have a whole
     /// decimal camera count 0..65535 before it, else the error "Invalid format for disabled host
     /// <text>." is pushed; a text without "#" whose part after ":" is not a whole decimal port
     /// 1..65535 pushes "Invalid port number for host <text>.". False when an error was pushed.
     static bool parseHostSpec(const Host& record, BtExceptionHandler& handler, HostSpec& spec);
 
+    // BhIPHostConnect.cpp: connecting.
     /// Connects record, on a private select loop with the system's selector, clock and sockets and
     /// a 10-second deadline: a placeholder host only takes its camera count and is disabled; any
     /// other host gets a connected, blocking, TCP_NODELAY descriptor. On failure the reasons are
@@ -408,11 +432,13 @@ public:
     /// down.", ENETUNREACH "Network unreachable.", ETIMEDOUT "Timeout occurred.", ECONNREFUSED
     /// "Connection refused.", EHOSTUNREACH "Host unreachable.", any other "Unknown error (<code>).".
     static void connectErrorText(int code, BtExceptionHandler& handler);
+    // BhIPHostWait.cpp: the waits of connecting and initialising.
     /// One select cycle for the one waiter wait: registers its descriptor and the time left to its
     /// deadline, waits, and sets its ready and timedOut flags. A wait that the selector reports as
     /// failed counts as the deadline passing, so a waiter never spins on a failing select.
     static void selectOnce(BtSelector& selector, Impl::SocketWait& wait, BtClockInterface& clock);
 
+    // BhIPHostInit.cpp: initialisation and camera counts.
     /// Initialises the hosts on a private select loop: each host in turn is connected, asked for
     /// its camera count and capability flags (cgc) and closed, then the thresholds of every host
     /// are fetched. True when every host answered; the records then hold counts, flags and
@@ -442,6 +468,7 @@ public:
     /// Asks the connected record for its camera count (cgc) on a private select loop.
     bool getCameraCountFromHost(Host& record, BtExceptionHandler& handler);
 
+    // BhIPHostThresholds.cpp: thresholds and wanted cameras.
     /// connectHost, the record's retrieveThresholds, then closeHostSocket; false when either fails.
     bool retrieveHostThresholds(Host& record, BtExceptionHandler& handler);
     /// retrieveHostThresholds for every record in order; false at the first failure. With no hosts
@@ -467,6 +494,7 @@ public:
     /// The finder inside hostSet.
     BhAvailableCameraFinder& availableCameraFinder() { return hostSet.finder; }
 
+    // BhIPHostBroadcast.cpp: writes and reads over all hosts, and questions about them.
     /// write of the n bytes to every enabled record in order; false at the first record that did
     /// not take all n bytes (later records get nothing).
     bool writeToHosts(const void* data, int n, BtExceptionHandler* handler = nullptr);
@@ -503,9 +531,11 @@ public:
     /// Every record announces kSpeaksConfigProtocol; true when there are no records.
     bool allHostsSpeakConfigProtocol() const;
     /// Waits without time limit until the descriptor of an enabled record is readable; returns at
-    /// once when no record is enabled. The enabled records must be connected.
+    /// once when no record is enabled or an enabled record holds received bytes. The enabled
+    /// records must be connected.
     void waitForInput();
 
+    // BhIPHostThresholds.cpp: the kept thresholds and the threshold command.
     /// The threshold kept for camera number camera (from 1); 0 when no host holds the camera or
     /// its record keeps no value for it.
     int cameraThreshold(int camera) const;
@@ -521,6 +551,7 @@ public:
     /// thresholds; entries that a record keeps no value for are 0.
     void allThresholds(BtDArray<int>& values) const;
 
+    // BhIPHostByteCommands.cpp: camera selection and aspect.
     /// Sends 'c' to every enabled record in order: the camera's record gets the camera's index
     /// within it, every other record 0xFFFF (all of them for a camera number below 1 or past the
     /// last camera). False at the first failed write.
@@ -542,21 +573,26 @@ public:
     /// a handler), sets both outputs to -1.0 and gives false.
     bool queryHostAspect(Host& record, float& first, float& second, BtExceptionHandler* handler, int seconds);
 
+    // BhIPHostCircularMasks.cpp: circular masks.
     /// The circular masks of all cameras, indexed by camera number - 1: masks gets the total camera
     /// count as length with every list empty, then each record in order is connected, read
     /// (Host::getCircularMasks) and closed. False at the first failure (the cameras of the hosts not
     /// yet read have no masks); with no records pushes "No hosts specified" and gives false.
     bool getCircularMasks(BtDArray<BtDArray<BhCircularMask> >& masks, BtExceptionHandler& handler);
-    /// connectSockets with the process-wide status handler, setCircularMasksOnHosts, closeSockets;
-    /// the result of setCircularMasksOnHosts (false when connecting fails).
+    /// connectSockets, setCircularMasksOnHosts, closeSockets, all reporting to handler; the result
+    /// of setCircularMasksOnHosts (false when connecting fails).
+    bool setCircularMasks(const BtDArray<BtDArray<BhCircularMask> >& masks, BtExceptionHandler& handler);
+    /// setCircularMasks with the process-wide status handler.
     bool setCircularMasks(const BtDArray<BtDArray<BhCircularMask> >& masks);
     /// Sends every enabled record with kSupportsCircularMasks its cameras' slice of masks (indexed
     /// by camera number - 1; missing entries count as empty) with csm, the block's size and the
     /// block, on connected records. A write that fails, or a slice that cannot be encoded, pushes
-    /// an error onto the process-wide status handler and gives false at once. True otherwise (also
-    /// with no records).
+    /// an error onto handler and gives false at once. True otherwise (also with no records).
+    bool setCircularMasksOnHosts(const BtDArray<BtDArray<BhCircularMask> >& masks, BtExceptionHandler& handler);
+    /// setCircularMasksOnHosts with the process-wide status handler.
     bool setCircularMasksOnHosts(const BtDArray<BtDArray<BhCircularMask> >& masks);
 
+    // BhIPHostMessages.cpp: in-stream messages.
     /// Asks every record that is not disabled, is connected and speaks the client-config protocol
     /// to send the in-stream messages of kind ("enable_realtime_messages" or
     /// "enable_livefeat_messages", reply awaited 10 seconds); "ok" sets the record's
@@ -592,6 +628,7 @@ public:
     bool readFramePrefix(RealtimeMessageHandlerInterface& receiver, BtExceptionHandler& handler,
                          BhArrivalDeadline* deadline = nullptr);
 
+    // BhIPHostCameraSettings.cpp: camera settings and config commands.
     /// The camera settings of record into builder: false at once, without a message, for a record
     /// without kAnswersSettings; otherwise connectHost, Host::readSettings and closeHostSocket, and
     /// the result of readSettings.
@@ -610,6 +647,7 @@ public:
     /// connecting fails.
     BtDArray<BtStr> sendConfigCommands(Host& record, const BtArray<BtStr>& commands, BtExceptionHandler& handler);
 
+    // BhChangeDefaultCameras.cpp: default cameras.
     /// Makes names the default cameras of the set's only host: initialise, connectSockets, the
     /// change_default_cameras command with its reply awaited BhDovraProtocol::kReplyWaitSeconds,
     /// closeSockets. Pushes "Can't change defaults for mulltiple hosts." without any connection
@@ -620,6 +658,7 @@ public:
     bool changeDefaultCameras(const BtDArray<BtStr>& names, BtExceptionHandler& handler);
 
 protected:
+    // BhIPHost.cpp.
     /// Gives each scratch array the length of hosts (new entries undefined).
     void _resizeHostArrays();
 

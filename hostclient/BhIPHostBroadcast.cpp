@@ -137,8 +137,12 @@ void BhIPHost::waitForInput() {
     _resizeHostArrays();
     int count = 0;
     for (int i = 0; i < hosts.size; ++i) {
-        if (!hosts[i].disabled)
-            selectDescriptors[count++] = hosts[i].fd;
+        if (hosts[i].disabled)
+            continue;
+        // Bytes received ahead are input that no descriptor shows.
+        if (!hosts[i].received.empty())
+            return;
+        selectDescriptors[count++] = hosts[i].fd;
     }
     if (count > 0)
         BtSocketWaitAnyReadable(selectDescriptors.items, count, -1, 0);

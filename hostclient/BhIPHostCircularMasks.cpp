@@ -11,13 +11,8 @@
 
 namespace {
 
-// Get masks: answered by an int32 block size (below 1: no masks) and that many bytes of a
-// circular-mask block with one list per camera of the host.
-constexpr char kGetMasksCommand[] = "cgm";
-// Set masks: followed by an int32 block size and the block. Not answered.
-constexpr char kSetMasksCommand[] = "csm";
-
-// The block bytes: the camera count, then per camera one circle record and its end byte.
+// The block bytes: the camera count, then per camera one circle record (tag, length, count) and
+// its end byte.
 constexpr int64_t kBlockHeaderBytes = 2;
 constexpr int64_t kCameraSectionBytes = 1 + 4 + 4 + 1;
 
@@ -41,7 +36,7 @@ bool BhIPHost::Host::getCircularMasks(BtDArray<BtDArray<BhCircularMask> >& masks
         if (!BhDovraProtocol::requestWantedCameras(wrapper, wantedCameraNames.value, handler))
             return false;
     }
-    if (!writeString(kGetMasksCommand, &handler)) {
+    if (!writeString(BhDovraProtocol::kGetCircularMasksCommand, &handler)) {
         handler.reportError("Could not ask host %s for its circular masks.", name.cStr());
         return false;
     }
@@ -109,16 +104,23 @@ bool BhIPHost::getCircularMasks(BtDArray<BtDArray<BhCircularMask> >& masks, BtEx
     return true;
 }
 
-bool BhIPHost::setCircularMasks(const BtDArray<BtDArray<BhCircularMask> >& masks) {
-    if (!connectSockets(BtGlobalExceptionHandler))
+bool BhIPHost::setCircularMasks(const BtDArray<BtDArray<BhCircularMask> >& masks, BtExceptionHandler& handler) {
+    if (!connectSockets(handler))
         return false;
-    const bool sent = setCircularMasksOnHosts(masks);
+    const bool sent = setCircularMasksOnHosts(masks, handler);
     closeSockets();
     return sent;
 }
 
+bool BhIPHost::setCircularMasks(const BtDArray<BtDArray<BhCircularMask> >& masks) {
+    return setCircularMasks(masks, BtGlobalExceptionHandler);
+}
+
 bool BhIPHost::setCircularMasksOnHosts(const BtDArray<BtDArray<BhCircularMask> >& masks) {
-    BtExceptionHandler& status = BtGlobalExceptionHandler;
+    return setCircularMasksOnHosts(masks, BtGlobalExceptionHandler);
+}
+
+bool BhIPHost::setCircularMasksOnHosts(const BtDArray<BtDArray<BhCircularMask> >& masks, BtExceptionHandler& status) {
     int base = 0;
     for (int i = 0; i < hosts.size; ++i) {
         Host& record = hosts[i];
@@ -134,8 +136,8 @@ bool BhIPHost::setCircularMasksOnHosts(const BtDArray<BtDArray<BhCircularMask> >
                 status.reportError("The circular masks for host %s are too many to send.", record.name.cStr());
                 return false;
             }
-            if (!record.writeString(kSetMasksCommand, &status) || !record.writeInt32(block.size, &status) ||
-                record.write(block.items, block.size, &status) != block.size) {
+            if (!record.writeString(BhDovraProtocol::kSetCircularMasksCommand, &status) ||
+                !record.writeInt32(block.size, &status) || record.write(block.items, block.size, &status) != block.size) {
                 status.reportError("Could not send the circular masks to host %s.", record.name.cStr());
                 return false;
             }

@@ -2,24 +2,22 @@
 #include "hostclient/BhIPHostClientConfig.h"
 
 #include "hostclient/BhDovraSocketIO.h"
-#include "hostclient/BhSystemSocket.h"
+#include "hostclient/BhBorrowedSocket.h"
 
 bool BhIPHost::Impl::NormalClientConfigProtocol::sendCommand(const BtStr& message, int fd) {
-    BhSystemSocket socket(fd);
+    BhBorrowedSocket socket(fd);
     const bool sent = BhDovraProtocol::sendCommand(socket, message);
-    socket.fd = -1;
     return sent;
 }
 
 BtStr BhIPHost::Impl::NormalClientConfigProtocol::receiveReply(int fd, float seconds) {
-    BhSystemSocket socket(fd);
+    BhBorrowedSocket socket(fd);
     const float previous = socket.recvTimeout();
     socket.setRecvTimeout(seconds);
     // The whole reply must come within that time from its first byte, not only each piece of it.
     BhArrivalDeadline deadline(seconds);
     BtStr reply = BhDovraProtocol::receiveMessage(socket, &deadline);
     socket.setRecvTimeout(previous);
-    socket.fd = -1;
     return reply;
 }
 

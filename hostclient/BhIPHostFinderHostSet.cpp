@@ -2,7 +2,7 @@
 #include "hostclient/BhIPHost.h"
 
 #include "hostclient/BhDovraSocketIO.h"
-#include "hostclient/BhSystemSocket.h"
+#include "hostclient/BhBorrowedSocket.h"
 #include "toolkit/BtSocketWait.h"
 
 int BhIPHost::AvailableCameraFindingTaskHostSet::hostCount() { return owner->hosts.size; }
@@ -34,19 +34,17 @@ bool BhIPHost::AvailableCameraFindingTaskHostSet::hostSpeaksConfigProtocol(int h
 BtStr BhIPHost::AvailableCameraFindingTaskHostSet::hostName(int host) { return owner->hosts[host].name; }
 
 bool BhIPHost::AvailableCameraFindingTaskHostSet::sendCommand(int host, const BtStr& message) {
-    BhSystemSocket socket(owner->hosts[host].fd);
+    BhBorrowedSocket socket(owner->hosts[host].fd);
     const bool sent = BhDovraProtocol::sendCommand(socket, message);
-    socket.fd = -1;
     return sent;
 }
 
 BtStr BhIPHost::AvailableCameraFindingTaskHostSet::receiveReply(int host, float seconds) {
-    BhSystemSocket socket(owner->hosts[host].fd);
+    BhBorrowedSocket socket(owner->hosts[host].fd);
     socket.setRecvTimeout(seconds);
     // The whole reply must come within that time from its first byte, not only each piece of it.
     BhArrivalDeadline deadline(seconds);
     BtStr reply = BhDovraProtocol::receiveMessage(socket, &deadline);
-    socket.fd = -1;
     return reply;
 }
 

@@ -2,21 +2,17 @@
 #include "hostclient/BhIPHostInit.h"
 
 #include "hostclient/BhDovraCameraCount.h"
-#include "hostclient/BhSystemSocket.h"
+#include "hostclient/BhBorrowedSocket.h"
 #include "toolkit/BtSelector.h"
 #include "toolkit/BtSystemSelector.h"
 
 namespace {
 
-// The byte command that asks a host for its camera count and capability flags.
-constexpr char kCameraCountCommand[] = "cgc";
-
 } // namespace
 
 bool BhIPHost::Impl::ReadCameraCountFromHostFunction::call(Host& record, int& count, int& flags) {
-    BhSystemSocket socket(record.fd);
+    BhBorrowedSocket socket(record.fd);
     const bool ok = BhDovraProtocol::readCameraCountReply(socket, count, flags);
-    socket.fd = -1;
     return ok;
 }
 
@@ -45,7 +41,7 @@ void BhIPHost::Impl::GetCameraCountCoroutine::step() {
             running = false;
             return;
         }
-        for (const char* p = kCameraCountCommand; *p != '\0'; ++p) {
+        for (const char* p = BhDovraProtocol::kCameraCountCommand; *p != '\0'; ++p) {
             if (!writer->call(static_cast<unsigned char>(*p), *record, *handler)) {
                 running = false;
                 return;

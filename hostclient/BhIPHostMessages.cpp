@@ -2,16 +2,19 @@
 #include "hostclient/BhIPHost.h"
 
 #include <cstdio>
+#include <iostream>
 
 #include "hostclient/BhDovraCommands.h"
 #include "hostclient/BhDovraConfigExchange.h"
 #include "hostclient/BhDovraEcho.h"
+#include "hostclient/BhDovraFramePrefix.h"
+#include "hostclient/BhDovraJSonReceiver.h"
 #include "hostclient/BhDovraRealtimeMessageParser.h"
 #include "hostclient/BhDovraReplies.h"
 #include "hostclient/BhDovraSocketIO.h"
 #include "hostclient/BhDovraStreamMessages.h"
 #include "hostclient/BhIPHostClientConfig.h"
-#include "hostclient/BhSystemSocket.h"
+#include "hostclient/BhBorrowedSocket.h"
 
 namespace {
 
@@ -23,9 +26,8 @@ void writeText(const BtStr& text) {
 
 // An in-stream message on a descriptor that stays with its record.
 bool sendOnDescriptor(int fd, const BtStr& text) {
-    BhSystemSocket socket(fd);
+    BhBorrowedSocket socket(fd);
     const bool sent = BhDovraProtocol::sendMessage(socket, text);
-    socket.fd = -1;
     return sent;
 }
 
@@ -154,13 +156,38 @@ bool BhIPHost::sendLiveFeatCameraMessage(int camera, const BtStr& text) {
 
 bool BhIPHost::Host::readFramePrefixes(BhDovraProtocol::RealtimeMessageHandlerInterface& handler,
                                        BhArrivalDeadline* deadline) {
-    BhSystemSocket socket(fd);
-    const float previous = socket.recvTimeout();
-    socket.setRecvTimeout(kFramePrefixSeconds);
-    const bool read = BhDovraProtocol::readFramePrefixes(socket, handler, deadline);
-    socket.setRecvTimeout(previous);
-    socket.fd = -1;
-    return read;
+    for (;;) {
+        BhDovraProtocol::PrefixItem item;
+        const BhDovraProtocol::Decoded decoded = BhDovraProtocol::decodePrefixItem(received.begin(), received.end(), item);
+        const int length = static_cast<int>(decoded.length);
+        if (decoded.outcome == BhDovraProtocol::Decoded::kNeedsMore) {
+            if (receiveStream(length, kFramePrefixSeconds, deadline) < length)
+                return false;
+            continue;
+        }
+        if (decoded.outcome == BhDovraProtocol::Decoded::kRefused) {
+            // The rest of the message stays unread, so nothing after it can be told from text.
+            received.reset();
+            if (!isPlainFile())
+                BhDovraProtocol::endConnectionInPlace(fd);
+            return false;
+        }
+        switch (item.kind) {
+        case BhDovraProtocol::PrefixItem::kMessage: {
+            const BtStr text(reinterpret_cast<const char*>(item.text), item.textLength);
+            received.consume(length);
+            handler.handleMessage(text);
+            break;
+        }
+        case BhDovraProtocol::PrefixItem::kFrameStart:
+            received.consume(length);
+            return true;
+        default:
+            std::cerr << "Reading frame prefix: unknown character '" << static_cast<char>(item.byte) << "'\n";
+            received.consume(length);
+            break;
+        }
+    }
 }
 
 bool BhIPHost::readFramePrefix(RealtimeMessageHandlerInterface& receiver, BtExceptionHandler& handler,

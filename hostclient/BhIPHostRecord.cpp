@@ -31,10 +31,17 @@ int BhIPHost::Host::cameraCount() const { return numCameras.isNull ? 0 : numCame
 
 int BhIPHost::Host::read(void* buffer, int n, BtExceptionHandler* handler) {
     int count = -1;
-    if (n >= 0 && isPlainFile())
-        count = static_cast<int>(::read(fd, buffer, static_cast<size_t>(n)));
-    else if (n >= 0)
-        count = BtSocketReadAll(fd, buffer, n);
+    if (n >= 0) {
+        // What a stream read received ahead is the next part of the stream.
+        const int held = received.take(buffer, n);
+        char* rest = static_cast<char*>(buffer) + held;
+        int more = 0;
+        if (held < n && isPlainFile())
+            more = static_cast<int>(::read(fd, rest, static_cast<size_t>(n - held)));
+        else if (held < n)
+            more = BtSocketReadAll(fd, rest, n - held);
+        count = more < 0 ? -1 : held + more;
+    }
     if (count != n && handler)
         handler->addError(isPlainFile() ? "File read error" : "Socket read error");
     return count;
@@ -66,7 +73,13 @@ bool BhIPHost::Host::readExactly(void* buffer, int n) {
     return BhDovraProtocol::readExactly(buffer, n, readWrite);
 }
 
-bool BhIPHost::Host::hasInput() { return isPlainFile() || BtSocketIsReadable(fd) != 0; }
+bool BhIPHost::Host::hasInput() { return !received.empty() || isPlainFile() || BtSocketIsReadable(fd) != 0; }
+
+int BhIPHost::Host::receiveStream(int needed, float seconds, BhArrivalDeadline* deadline) {
+    if (isPlainFile())
+        return received.readOnce(fd, needed);
+    return received.receive(fd, needed, seconds, deadline);
+}
 
 int BhIPHost::Host::write(const void* data, int n, BtExceptionHandler* handler) {
     int count = -1;
@@ -109,6 +122,7 @@ bool BhIPHost::Host::writeInt32(int v, BtExceptionHandler* handler) {
 }
 
 void BhIPHost::Host::close() {
+    received.reset();
     if (fd == -1)
         return;
     if (isPlainFile())

@@ -1,8 +1,9 @@
-// BhIPHost thresholds and wanted cameras: cgt, "get_thresholds" and "want_cameras" on the hosts.
+// BhIPHost thresholds and wanted cameras: the kept values, 't', cgt, "get_thresholds" and "want_cameras" on the hosts.
 #include "hostclient/BhIPHost.h"
 
 #include <cstdio>
 
+#include "hostclient/BhDovraByteReplies.h"
 #include "hostclient/BhDovraCameraCount.h"
 #include "hostclient/BhDovraCommands.h"
 #include "hostclient/BhDovraConfigExchange.h"
@@ -10,15 +11,8 @@
 #include "hostclient/BhIPHostClientConfig.h"
 #include "toolkit/BtSocketOptions.h"
 
-namespace {
-
-// The byte command that asks a host for its camera count and one threshold per camera.
-constexpr char kThresholdsCommand[] = "cgt";
-
-} // namespace
-
 bool BhIPHost::Host::readThresholds(BtExceptionHandler* handler) {
-    if (!writeString(kThresholdsCommand, handler))
+    if (!writeString(BhDovraProtocol::kThresholdsCommand, handler))
         return false;
     if (isPlainFile())
         return readThresholdValues(handler);
@@ -31,24 +25,29 @@ bool BhIPHost::Host::readThresholds(BtExceptionHandler* handler) {
 }
 
 bool BhIPHost::Host::readThresholdValues(BtExceptionHandler* handler) {
-    const int count = readUShort();
-    if (count < 0)
+    // Room for the longest reply taken; the count comes first, so that the values are read only
+    // for a count the client takes.
+    unsigned char reply[2 * (1 + BhDovraProtocol::kMaxCamerasPerHost)];
+    if (!readExactly(reply, 2))
         return false;
-    if (count > BhDovraProtocol::kMaxCamerasPerHost) {
+    int count = 0;
+    BtDArray<int> values;
+    BhDovraProtocol::Decoded decoded =
+        BhDovraProtocol::decodeThresholdsReply(reply, reply + 2, BhDovraProtocol::kMaxCamerasPerHost, count, values);
+    if (decoded.outcome == BhDovraProtocol::Decoded::kRefused) {
         if (handler)
             handler->reportError("The host announced %d cameras; at most %d are supported.", count,
                                  BhDovraProtocol::kMaxCamerasPerHost);
         return false;
     }
     numCameras = count;
-    BtDArray<int> values;
-    values.setSize(count);
-    for (int i = 0; i < count; ++i) {
-        const int value = readUShort();
-        if (value < 0)
-            return false;
-        values[i] = value;
-    }
+    const int length = static_cast<int>(decoded.length);
+    if (length > 2 && !readExactly(reply + 2, length - 2))
+        return false;
+    decoded = BhDovraProtocol::decodeThresholdsReply(reply, reply + length, BhDovraProtocol::kMaxCamerasPerHost, count,
+                                                     values);
+    if (decoded.outcome != BhDovraProtocol::Decoded::kComplete)
+        return false;
     thresholds = values;
     return true;
 }
@@ -163,4 +162,50 @@ bool BhIPHost::setupWantedCameras(BtExceptionHandler& handler) {
         }
     }
     return true;
+}
+
+int BhIPHost::cameraThreshold(int camera) const {
+    int local = 0;
+    const int index = hostIndexForCamera(camera, &local);
+    if (index == kNoHost || local > hosts[index].thresholds.size)
+        return 0;
+    return hosts[index].thresholds[local - 1];
+}
+
+void BhIPHost::setLocalCameraThreshold(int camera, int value) {
+    int local = 0;
+    Host* record = hostForCamera(camera, local);
+    if (record != nullptr && local <= record->thresholds.size)
+        record->thresholds[local - 1] = value;
+}
+
+void BhIPHost::setCameraThreshold(int camera, int value, BtExceptionHandler* handler) {
+    int local = 0;
+    Host* record = hostForCamera(camera, local);
+    if (record == nullptr || local > record->thresholds.size)
+        return;
+    record->thresholds[local - 1] = value;
+    if (record->disabled)
+        return;
+    // With a handler, sending stops at the first part that was not written (its error is then on
+    // the handler); without one every part is written unchecked.
+    const bool checked = handler != nullptr;
+    if (!record->writeByte(BhDovraProtocol::kSetThresholdByte, handler) && checked)
+        return;
+    if (!record->writeUShort(local - 1, handler) && checked)
+        return;
+    record->writeUShort(value, handler);
+}
+
+void BhIPHost::allThresholds(BtDArray<int>& values) const {
+    values.resize(0);
+    values.resize(totalCameraCount());
+    int at = 0;
+    for (int i = 0; i < hosts.size; ++i) {
+        const Host& record = hosts[i];
+        const int count = record.cameraCount();
+        for (int k = 0; k < count && k < record.thresholds.size; ++k)
+            values[at + k] = record.thresholds[k];
+        at += count;
+    }
 }

@@ -25,6 +25,27 @@ bool BhWaitReadableFor(int fd, float seconds) {
     return BtSocketWaitReadableFor(fd, static_cast<int>(whole), waitMicroseconds) > 0;
 }
 
+int BhStreamReceivePiece(int fd, void* buffer, int n, float seconds, BhArrivalDeadline* deadline) {
+    for (;;) {
+        // Data that has already arrived is taken without a wait; only a missing piece costs a select.
+        const ssize_t result = recv(fd, buffer, static_cast<size_t>(n), MSG_DONTWAIT);
+        if (result > 0) {
+            if (deadline != nullptr)
+                deadline->start();
+            return static_cast<int>(result);
+        }
+        if (result == 0)
+            return 0;
+        if (errno == EINTR)
+            continue;
+        if (errno != EAGAIN && errno != EWOULDBLOCK)
+            return -1;
+        if ((deadline != nullptr && deadline->passed()) ||
+            !BhWaitReadableFor(fd, deadline != nullptr ? deadline->nextWait(seconds) : seconds))
+            return -1;
+    }
+}
+
 int BhStreamReceive(int fd, void* buffer, int n, float seconds, BhArrivalDeadline* deadline) {
     BtSocketClearConnectionBroken();
     if (n <= 0)
@@ -32,23 +53,10 @@ int BhStreamReceive(int fd, void* buffer, int n, float seconds, BhArrivalDeadlin
     char* bytes = static_cast<char*>(buffer);
     int got = 0;
     while (got < n) {
-        // Data that has already arrived is taken without a wait; only a missing piece costs a select.
-        const ssize_t result = recv(fd, bytes + got, static_cast<size_t>(n - got), MSG_DONTWAIT);
-        if (result > 0) {
-            got += static_cast<int>(result);
-            if (deadline != nullptr)
-                deadline->start();
-            continue;
-        }
-        if (result == 0)
-            return receiveBroken(got);
-        if (errno == EINTR)
-            continue;
-        if (errno != EAGAIN && errno != EWOULDBLOCK)
-            return receiveBroken(-1);
-        if ((deadline != nullptr && deadline->passed()) ||
-            !BhWaitReadableFor(fd, deadline != nullptr ? deadline->nextWait(seconds) : seconds))
-            return receiveBroken(-1);
+        const int piece = BhStreamReceivePiece(fd, bytes + got, n - got, seconds, deadline);
+        if (piece <= 0)
+            return receiveBroken(piece == 0 ? got : -1);
+        got += piece;
     }
     return n;
 }

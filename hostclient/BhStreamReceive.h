@@ -11,6 +11,13 @@ constexpr float kBhStreamReceiveSeconds = 3.0f;
 /// wait failed.
 bool BhWaitReadableFor(int fd, float seconds);
 
+/// One receive of at most n bytes from the socket fd into buffer: what has arrived is taken without a
+/// wait, otherwise the next piece is waited for at most seconds and, with a deadline (not owned),
+/// no longer than it leaves once a byte has arrived. The count (above 0; the deadline then runs), 0
+/// at the end of the stream, -1 on an error, when the host stayed silent or the deadline passed.
+/// Interrupted calls are repeated.
+int BhStreamReceivePiece(int fd, void* buffer, int n, float seconds, BhArrivalDeadline* deadline);
+
 /// Receives until n bytes have arrived on the socket fd, waiting at most seconds for each next
 /// piece, and with a deadline (not owned) no longer than it leaves once a byte has arrived (the
 /// first byte received starts it). Like BtSocketReadAll it starts by clearing the connection-error

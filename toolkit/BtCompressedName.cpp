@@ -65,3 +65,10 @@ BtStr BtExistingVariant(const BtStr& path) {
     }
     return path;
 }
+
+int64_t BtFileModTime(const char* path, bool tryVariants) {
+    if (path == nullptr) {
+        return 0;
+    }
+    return BtFileModTime(tryVariants ? BtExistingVariant(path).cStr() : path);
+}

@@ -1,6 +1,8 @@
 // BtCompressedName: the compressed-file name variants of a path (".gz", ".Z", ".jpeg").
 #pragma once
 
+#include <cstdint>
+
 #include "toolkit/BtStr.h"
 
 /// The path without a trailing ".gz" (suffix ".gz") or else ".Z" (suffix ".Z"); otherwise the
@@ -15,3 +17,6 @@ bool BtKnownSuffix(const BtStr& name, BtStr* suffix = nullptr);
 /// The path when it exists; else the path with ".gz" appended when that exists; else with ".Z"
 /// appended when that exists; else the path.
 BtStr BtExistingVariant(const BtStr& path);
+
+/// BtFileModTime of the path, with tryVariants of BtExistingVariant of it; 0 for a null path.
+int64_t BtFileModTime(const char* path, bool tryVariants);

@@ -9,7 +9,8 @@
 
 /// Holds a chain of messages, newest first; each is an error or a warning. An operation that
 /// fails pushes its reasons on top; its caller may push context on top of those, print, show or
-/// clear them. The usual test right after a call is whether top() exists and is an error.
+/// clear them. Whether a call failed is decided by what it pushed: take before = top() first and
+/// ask errorAddedSince(before) afterwards, so that an error already held does not count.
 class BtExceptionHandler {
 public:
     /// One message of a chain; it owns the older messages that follow it.

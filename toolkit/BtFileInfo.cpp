@@ -5,7 +5,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "toolkit/BtCompressedName.h"
 
 namespace {
 
@@ -66,13 +65,9 @@ long BtFileSize(const char* path) {
     return statOf(path, true, &info) ? static_cast<long>(info.st_size) : 0;
 }
 
-int64_t BtFileModTime(const char* path, bool tryVariants) {
-    if (path == nullptr) {
-        return 0;
-    }
-    const BtStr chosen = tryVariants ? BtExistingVariant(path) : BtStr(path);
+int64_t BtFileModTime(const char* path) {
     struct stat info;
-    if (!BtFileOpensForReading(chosen.cStr()) || stat(chosen.cStr(), &info) != 0) {
+    if (path == nullptr || !BtFileOpensForReading(path) || stat(path, &info) != 0) {
         return 0;
     }
     return static_cast<int64_t>(info.st_mtime);

@@ -29,6 +29,6 @@ bool BtFileOpensForReading(const char* path);
 /// The size from stat (links followed); 0 when stat fails.
 long BtFileSize(const char* path);
 
-/// The modification time in seconds since 1970 when the file can be opened for reading, else 0.
-/// With tryVariants the path is first replaced by BtExistingVariant (".gz", then ".Z").
-int64_t BtFileModTime(const char* path, bool tryVariants);
+/// The modification time in seconds since 1970 when the file can be opened for reading, else 0
+/// (also for a null path). BtCompressedName.h has the form that tries the compressed variants.
+int64_t BtFileModTime(const char* path);

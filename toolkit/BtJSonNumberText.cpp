@@ -18,7 +18,7 @@ constexpr double kPowersOfTen[] = {1e-4, 1e-3, 1e-2, 1e-1, 1e0, 1e1, 1e2, 1e3, 1
 // 10^0 to 10^9, all exact.
 constexpr double kScales[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
 constexpr double kFixedLimit = 1e6;
-// A scaled value's error is below 2^-33; closer than this to a half, the rounding is left to printf.
+// A scaled value's error is below 2^-33; closer than this to a half, the exact product decides.
 constexpr double kTieMargin = 1e-9;
 
 constexpr char kDigitPairs[] =
@@ -50,25 +50,40 @@ std::size_t writeInteger(uint32_t n, bool negative, char* buffer) {
     return std::size_t(out + count - buffer);
 }
 
-// Values from 10^-4 up to 10^6 whose rounding to six digits is clear: the six digits are the
-// value scaled by an exact power of ten and rounded, which printf's exact arithmetic agrees with
-// away from a tie. Returns 0 when the value is left to printf.
+// Whether the exact product magnitude * scale, whose rounded value is scaled = whole + fraction
+// (fraction near a half), rounds up to whole + 1 as printf rounds it: to nearest, a tie to the
+// even neighbour. The rounding error of the product is exactly representable, and fma gives it.
+bool exactProductRoundsUp(double magnitude, double scale, double scaled, double whole, double fraction) {
+    double error = std::fma(magnitude, scale, -scaled);
+    if (fraction != 0.5) {
+        // fraction - 0.5 is a non-zero multiple of the product's unit in the last place, which is
+        // at least twice the error.
+        return fraction > 0.5;
+    }
+    if (error != 0) {
+        return error > 0;
+    }
+    return uint32_t(whole) % 2 == 1;
+}
+
+// Values from 10^-4 up to 10^6: the six digits are the value scaled by an exact power of ten and
+// rounded as printf's exact arithmetic rounds it. Returns 0 when the value is left to printf.
 std::size_t writeFixed(double magnitude, bool negative, char* buffer) {
     int exponent = kMinFixedExponent;
     while (exponent < kSignificantDigits - 1 &&
            magnitude >= kPowersOfTen[exponent + 1 - kMinFixedExponent]) {
         ++exponent;
     }
-    double scaled = magnitude * kScales[kSignificantDigits - 1 - exponent];
+    double scale = kScales[kSignificantDigits - 1 - exponent];
+    double scaled = magnitude * scale;
     if (scaled < 1e5 || scaled >= 1e6) {
         return 0;
     }
     double whole = double(uint32_t(scaled));
     double fraction = scaled - whole;
-    if (std::fabs(fraction - 0.5) < kTieMargin) {
-        return 0;
-    }
-    uint32_t n = uint32_t(whole) + (fraction > 0.5 ? 1 : 0);
+    bool up = std::fabs(fraction - 0.5) < kTieMargin ? exactProductRoundsUp(magnitude, scale, scaled, whole, fraction)
+                                                     : fraction > 0.5;
+    uint32_t n = uint32_t(whole) + (up ? 1 : 0);
     if (n >= 1000000) {
         return 0;
     }

@@ -36,6 +36,14 @@ public:
     XtPointer callbackClientData() const { return dispatchClientData; }
     XtPointer callbackCallData() const { return dispatchCallData; }
 
+protected:
+    /// Finds the owner of a handler that is one of the owner's own bases.
+    using OwnerOf = T* (*)(BwCallbackHandler* handler);
+
+    /// For a handler that is a base of its owner: the owner is found when a callback runs, once
+    /// the owner is fully constructed.
+    explicit BwCallbackHandler(OwnerOf ownerOf) : owner(nullptr), ownerOf(ownerOf) {}
+
 private:
     struct Registration {
         BwCallbackHandler* handler;
@@ -54,7 +62,8 @@ private:
         handler->dispatchWidget = widget;
         handler->dispatchClientData = registration->clientData;
         handler->dispatchCallData = callData;
-        (handler->owner->*(registration->member))(registration->clientData, callData);
+        T* target = handler->owner != nullptr ? handler->owner : handler->ownerOf(handler);
+        (target->*(registration->member))(registration->clientData, callData);
         handler->dispatchWidget = outerWidget;
         handler->dispatchClientData = outerClientData;
         handler->dispatchCallData = outerCallData;
@@ -64,5 +73,6 @@ private:
     XtPointer dispatchClientData = nullptr;
     XtPointer dispatchCallData = nullptr;
     T* owner;
+    OwnerOf ownerOf = nullptr;
     std::vector<std::unique_ptr<Registration>> registrations;
 };

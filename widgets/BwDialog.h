@@ -14,7 +14,7 @@ class BwDialog : public BwDialogBase, public BwCallbackHandler<T> {
 public:
     using Hook = int (*)(T* owner, void* userData);
 
-    BwDialog() : BwCallbackHandler<T>(static_cast<T*>(this)) {}
+    BwDialog() : BwCallbackHandler<T>(&BwDialog::ownerOf) {}
 
     void setOkHook(Hook hook) { okHook = hook; }
     void setApplyHook(Hook hook) { applyHook = hook; }
@@ -40,6 +40,7 @@ public:
     int helpAction() override { return helpHook != nullptr ? helpHook(owner(), userData) : 0; }
 
 private:
+    static T* ownerOf(BwCallbackHandler<T>* handler) { return static_cast<T*>(static_cast<BwDialog*>(handler)); }
     T* owner() { return static_cast<T*>(this); }
 
     Hook okHook = nullptr;

@@ -4,6 +4,7 @@
 #include "hostclient/BhDovraCommands.h"
 #include "hostclient/BhDovraNumbers.h"
 #include "hostclient/BhDovraSocketIO.h"
+#include "hostclient/BhDovraWire.h"
 #include "hostclient/server/BhDovraCameraIndices.h"
 #include "hostclient/server/BhDovraWholeMessage.h"
 #include "toolkit/BtJSonValue.h"
@@ -12,8 +13,6 @@
 namespace BhDovraProtocol {
 
 namespace {
-
-const char* const kOkReply = "\"ok\"";
 
 BtStr error(const char* reason) { return errorReply(reason); }
 
@@ -70,6 +69,12 @@ BtStr stringListReply(const char* kind, const BtDArray<BtStr>& names) {
     return out.text();
 }
 
+BtStr statusReply(const char* state) {
+    BtOSStream out;
+    out << "[\"" << kStatusReplyWord << "\",\"" << state << "\"]";
+    return out.text();
+}
+
 bool sendableRegion(const BtGlobImageRegion& region) {
     return isFinite(region.xMin) && isFinite(region.xMax) && isFinite(region.yMin) && isFinite(region.yMax);
 }
@@ -106,41 +111,41 @@ private:
 
 BtStr stringCommandReply(const std::string& name, ConfigClientState& client, bool liveFeatSupported,
                          bool acquireSupported, bool configSupported) {
-    if (name == "enable_realtime_messages") {
+    if (name == kEnableRealtimeMessagesName) {
         client.realtimeMessages = true;
-        return kOkReply;
+        return okReply();
     }
-    if (name == "enable_livefeat_messages") {
+    if (name == kEnableLiveFeatMessagesName) {
         if (!liveFeatSupported)
-            return error("unsupported");
+            return error(kUnsupportedReason);
         client.liveFeatMessages = true;
-        return kOkReply;
+        return okReply();
     }
-    if (name == "check_realtime_want_cameras")
-        return kOkReply;
-    if (name == "check_acquire_want_cameras")
-        return acquireSupported ? BtStr(kOkReply) : error("unsupported");
-    if (name == "check_config_want_cameras")
-        return configSupported ? BtStr(kOkReply) : error("unsupported");
-    return error("unknown_command");
+    if (name == kCheckRealtimeWantCamerasName)
+        return okReply();
+    if (name == kCheckAcquireWantCamerasName)
+        return acquireSupported ? okReply() : error(kUnsupportedReason);
+    if (name == kCheckConfigWantCamerasName)
+        return configSupported ? okReply() : error(kUnsupportedReason);
+    return error(kUnknownCommandReason);
 }
 
 BtStr wantCameras(const BtJSonValue& command, AbstractConfig& application, ConfigClientState& client) {
     BtDArray<BtStr> names;
     if (!namesOf(arrayElement(command, 1), names))
-        return error("bad_command");
+        return error(kBadCommandReason);
     const CameraIndices found = cameraIndicesForNames(names, application);
     if (!found.error.isNull()) {
         client.wantedCameras.setSize(0);
         return sendable(found.error) ? errorReply(found.error) : error(kUnsendableReplyReason);
     }
     client.wantedCameras = found.indices;
-    return kOkReply;
+    return okReply();
 }
 
 BtStr thresholds(AbstractConfig& application, const ConfigClientState& client) {
     BtOSStream out;
-    out << "[\"result\",[";
+    out << "[\"" << kResultReplyWord << "\",[";
     for (int i = 0; i < client.wantedCameras.size; ++i)
         out << (i > 0 ? "," : "") << application.threshold(client.wantedCameras[i]);
     out << "]]";
@@ -149,7 +154,7 @@ BtStr thresholds(AbstractConfig& application, const ConfigClientState& client) {
 
 BtStr cameraSettings(AbstractConfig& application, const ConfigClientState& client) {
     BtOSStream out;
-    out << "[\"result\",[";
+    out << "[\"" << kResultReplyWord << "\",[";
     CheckedCameraPrinter printer(out);
     for (int i = 0; i < client.wantedCameras.size; ++i)
         application.visitCameraSettings(client.wantedCameras[i], printer);
@@ -163,53 +168,53 @@ BtStr changeSetting(const BtJSonValue& command, AbstractConfig& application, con
     const BtJSonValue* target = arrayElement(command, 1);
     double value = 0;
     if (target == nullptr || !finiteNumber(arrayElement(command, 2), value))
-        return error("bad_command");
+        return error(kBadCommandReason);
     if (target->type == BtJSonValue::Object) {
         std::string deviceType;
         std::string settingName;
         if (!stringMember(*target, "device_type", deviceType) || !stringMember(*target, "setting_name", settingName))
-            return error("bad_command");
+            return error(kBadCommandReason);
         application.changeDeviceSetting(deviceType, settingName, value);
-        return kOkReply;
+        return okReply();
     }
     if (target->type != BtJSonValue::String)
-        return error("bad_command");
+        return error(kBadCommandReason);
     if (client.wantedCameras.size == 0)
-        return error("no_wanted_cameras");
+        return error(kNoWantedCamerasReason);
     for (int i = 0; i < client.wantedCameras.size; ++i)
         application.changeSetting(client.wantedCameras[i], *target->string, value);
-    return kOkReply;
+    return okReply();
 }
 
 ConfigReply findAvailableCameras(AbstractConfig& application) {
     if (!application.cameraSearchSupported())
-        return finalReply(error("unsupported"));
+        return finalReply(error(kUnsupportedReason));
     bool finished = false;
     BtDArray<BtStr> names;
     application.cameraSearchResult(finished, names);
     if (!finished) {
         ConfigReply reply;
         reply.kind = kProgressReply;
-        reply.text = "[\"status\",\"searching\"]";
+        reply.text = statusReply(kSearchingStatus);
         return reply;
     }
-    return finalReply(stringListReply("result", names));
+    return finalReply(stringListReply(kResultReplyWord, names));
 }
 
 BtStr changeDefaultCameras(const BtJSonValue& command, AbstractConfig& application, const std::string& peerName,
                            int port) {
     BtDArray<BtStr> names;
     if (!namesOf(arrayElement(command, 1), names))
-        return error("bad_command");
+        return error(kBadCommandReason);
     const CameraIndices found = cameraIndicesForNames(names, application);
     if (!found.error.isNull())
         return sendable(found.error) ? errorReply(found.error) : error(kUnsendableReplyReason);
     BtStr reason;
     switch (application.changeDefaultCameras(found.indices, peerName, port, reason)) {
     case kDefaultCamerasChanged:
-        return kOkReply;
+        return okReply();
     case kDefaultCamerasUnsupported:
-        return error("unsupported");
+        return error(kUnsupportedReason);
     case kDefaultCamerasRefused:
         if (reason.isNull())
             reason = "";
@@ -226,28 +231,28 @@ ConfigReply handleConfigCommand(const BtStr& command, AbstractConfig& applicatio
                                 bool configWantCamerasSupported, const std::string& peerName, int port) {
     BtJSonValue value;
     if (!parseWholeMessage(command, value))
-        return finalReply(error("bad_command"));
+        return finalReply(error(kBadCommandReason));
     if (value.type == BtJSonValue::String)
         return finalReply(stringCommandReply(*value.string, client, liveFeatSupported, acquireWantCamerasSupported,
                                              configWantCamerasSupported));
     const BtJSonValue* kind = arrayElement(value, 0);
     if (!isString(kind))
-        return finalReply(error("bad_command"));
+        return finalReply(error(kBadCommandReason));
     const std::string& name = *kind->string;
-    if (name == "want_cameras")
+    if (name == kWantCamerasName)
         return finalReply(wantCameras(value, application, client));
-    if (name == "get_thresholds")
-        return finalReply(client.wantedCameras.size == 0 ? error("no_wanted_cameras") : thresholds(application, client));
-    if (name == "get_camera_settings")
-        return finalReply(client.wantedCameras.size == 0 ? error("no_wanted_cameras")
+    if (name == kGetThresholdsName)
+        return finalReply(client.wantedCameras.size == 0 ? error(kNoWantedCamerasReason) : thresholds(application, client));
+    if (name == kGetCameraSettingsName)
+        return finalReply(client.wantedCameras.size == 0 ? error(kNoWantedCamerasReason)
                                                          : cameraSettings(application, client));
-    if (name == "find_available_cameras")
+    if (name == kFindAvailableCamerasName)
         return findAvailableCameras(application);
-    if (name == "change_default_cameras")
+    if (name == kChangeDefaultCamerasName)
         return finalReply(changeDefaultCameras(value, application, peerName, port));
-    if (name == "change_setting")
+    if (name == kChangeSettingName)
         return finalReply(changeSetting(value, application, client));
-    return finalReply(error("bad_command"));
+    return finalReply(error(kBadCommandReason));
 }
 
 int serveConfigCommands(BhSocketInterface& socket, AbstractConfig& application, ConfigClientState& client,

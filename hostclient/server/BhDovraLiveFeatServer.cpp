@@ -16,21 +16,8 @@ namespace BhDovraProtocol {
 
 namespace {
 
-constexpr unsigned char kSelectCommand = 'c';
-constexpr unsigned char kThresholdCommand = 't';
-constexpr unsigned char kImagesCommand = 'i';
-constexpr unsigned char kMessageCommand = 'm';
-/// The position that selects no camera.
-constexpr int kNoCamera = 0xFFFF;
-/// Values of the 'i' command.
-constexpr int kImagesOn = 1;
-constexpr int kImageAcknowledged = 2;
-constexpr int kThresholdLimit = 256;
-constexpr unsigned char kImageTag = 'i';
-/// Header bytes of one part: a tag and four bytes.
-constexpr int kHeaderPartBytes = 5;
+/// The largest image side a header can announce (its fields are 16 bits).
 constexpr int kMaxImageSide = 0xFFFF;
-constexpr int kSegmentBytes = 6;
 
 /// Carries out the client's commands, one per call.
 class LiveFeatClientInputHandler {
@@ -43,13 +30,13 @@ public:
     /// False when the connection is to end.
     bool handle(unsigned char command) {
         switch (command) {
-        case kSelectCommand:
+        case kSelectCameraByte:
             return select();
-        case kThresholdCommand:
+        case kSetThresholdByte:
             return threshold();
-        case kImagesCommand:
+        case kImagesCommandByte:
             return images();
-        case kMessageCommand:
+        case kMessagePrefix:
             return message();
         default:
             return false;
@@ -67,7 +54,7 @@ private:
         const int position = readSocketUShort(*socket);
         if (position < 0)
             return false;
-        if (position == kNoCamera)
+        if (position == kNoCameraIndex)
             client->selectNoCamera();
         else if (validPosition(position))
             client->selectCamera(position);
@@ -147,12 +134,12 @@ bool writeHeader(BhSocketInterface& socket, BtTimecode& timecode, const LiveFeat
         return true;
     unsigned char header[3 + 2 * kHeaderPartBytes];
     unsigned char* p = header;
-    putUShort(p, kLiveFeatHeaderMarker);
+    putUShort(p, kLiveFeatHeaderMark);
     putByte(p, (withTimecode ? kHeaderPartBytes : 0) + (image != nullptr ? kHeaderPartBytes : 0));
     if (withTimecode)
         putTimecode(p, timecode);
     if (image != nullptr) {
-        putByte(p, kImageTag);
+        putByte(p, kHeaderImageTag);
         putUShort(p, image->width);
         putUShort(p, image->height);
     }

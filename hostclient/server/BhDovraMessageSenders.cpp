@@ -13,9 +13,9 @@ bool sendLiveFeatMessage(BhSocketInterface& socket, const BtStr& text) {
         return false;
     unsigned char header[4];
     unsigned char* p = header;
-    putUShort(p, kLiveFeatHeaderMarker);
+    putUShort(p, kLiveFeatHeaderMark);
     putByte(p, 1);
-    putByte(p, kLiveFeatMessageTag);
+    putByte(p, kHeaderMessageTag);
     return writeBytes(socket, header, 4) && writeLengthPrefixed(socket, text);
 }
 

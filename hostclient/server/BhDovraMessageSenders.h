@@ -1,15 +1,11 @@
 // BhDovraMessageSenders: the objects that send one host message into a realtime or live-feature stream.
 #pragma once
 
+#include "hostclient/BhDovraWire.h"
 #include "hostclient/BhSocketInterface.h"
 #include "toolkit/BtStr.h"
 
 namespace BhDovraProtocol {
-
-/// The first bytes of a live-feature header frame, which no segment count can take.
-constexpr int kLiveFeatHeaderMarker = 0xFFFF;
-/// The header byte that announces a message.
-constexpr unsigned char kLiveFeatMessageTag = 'm';
 
 /// One live-feature message: the header marker, a header of one byte 'm', then the framed
 /// message. False when a write fails or the text is null or too long to frame (nothing is

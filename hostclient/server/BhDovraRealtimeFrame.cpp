@@ -14,9 +14,6 @@ namespace BhDovraProtocol {
 
 namespace {
 
-/// Bytes of the frame prefix: 'f' and the 32-bit frame word.
-constexpr int kFramePrefixBytes = 5;
-
 const CameraMaskData* maskDataOf(const FrameMaskData& masks, int serverCamera) {
     if (serverCamera < 0 || serverCamera >= masks.size)
         return nullptr;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "hostclient/BhCircularMask.h"
+#include "hostclient/BhDovraWire.h"
 #include "hostclient/BhSocketInterface.h"
 #include "hostclient/server/BhDovraGlobFrame.h"
 #include "toolkit/BtDArray.h"
@@ -9,13 +10,6 @@
 #include "toolkit/BtTimecode.h"
 
 namespace BhDovraProtocol {
-
-/// Globs sent per camera and frame at most; the realtime client refuses more.
-constexpr int kMaxGlobsPerCamera = 2000;
-/// Bytes of one glob in the full form: x and y as IEEE-754 floats, then its 16-bit value.
-constexpr int kFullGlobBytes = 10;
-/// Bytes of one glob in the compact form: x and y as 16-bit values in 1/128 units.
-constexpr int kCompactGlobBytes = 4;
 
 /// The masks the application applies to one camera's globs in the realtime stream.
 struct CameraMaskData {

@@ -14,22 +14,8 @@ namespace BhDovraProtocol {
 
 namespace {
 
-/// Start options and handshake bytes.
-constexpr unsigned char kCompactOption = 'f';
-constexpr unsigned char kTimecodeOption = 't';
-constexpr unsigned char kRate60 = '1';
-constexpr unsigned char kTimecodeQuestion = 't';
-constexpr unsigned char kTimecodeYes = '1';
-constexpr unsigned char kReadyByte = 'r';
-constexpr unsigned char kGoAheadByte = 0x67;
-constexpr unsigned char kAbortByte = 'a';
-/// Streaming input.
-constexpr unsigned char kThresholdCommand = 't';
-constexpr unsigned char kMessageCommand = 'm';
-/// A threshold command: 16-bit camera position, 16-bit value.
-constexpr int kThresholdCommandBytes = 4;
-/// Thresholds are 8-bit.
-constexpr int kThresholdLimit = 256;
+/// A threshold command after its byte: 16-bit camera position, 16-bit value.
+constexpr int kThresholdCommandBytes = kSetThresholdBytes - 1;
 
 /// Where the start options stand.
 enum OptionStage { kExpectCompactOrMore = 0, kExpectTimecodeOrRate = 1, kExpectRate = 2 };
@@ -98,12 +84,12 @@ struct RealtimeProtocol::Impl {
             optionStage = kExpectTimecodeOrRate;
             return true;
         }
-        if (optionStage != kExpectRate && byte == kTimecodeOption) {
+        if (optionStage != kExpectRate && byte == kTimecodeWantedByte) {
             timecodeWanted = true;
             optionStage = kExpectRate;
             return true;
         }
-        rate = byte == kRate60 ? 60 : 30;
+        rate = byte == kRate60Byte ? 60 : 30;
         socket->setNoDelay();
         state = kStage2;
         return true;
@@ -124,7 +110,7 @@ struct RealtimeProtocol::Impl {
         case kAwaitAnswer:
             if (readByte(byte) <= 0)
                 return false;
-            options.timecodeSource = byte == kTimecodeYes;
+            options.timecodeSource = byte == kSupplyTimecodeByte;
             stage2 = kAwaitReadyCall;
             if (readyRequested)
                 writeReady();
@@ -158,10 +144,10 @@ struct RealtimeProtocol::Impl {
         unsigned char byte = 0;
         if (readByte(byte) <= 0)
             return false;
-        if (byte == kThresholdCommand) {
+        if (byte == kSetThresholdByte) {
             thresholdBytesRead = 0;
             state = kReadingThreshold;
-        } else if (byte == kMessageCommand) {
+        } else if (byte == kMessagePrefix) {
             receiver.start(true);
             state = kReadingMessage;
         } else {

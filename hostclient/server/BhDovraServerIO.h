@@ -1,14 +1,11 @@
 // BhDovraServerIO: the byte writers of the server half: whole buffers, single values, timecode and compact glob bytes.
 #pragma once
 
-#include "hostclient/BhDovraTimecode.h"
+#include "hostclient/BhDovraWire.h"
 #include "hostclient/BhSocketInterface.h"
 #include "toolkit/BtTimecode.h"
 
 namespace BhDovraProtocol {
-
-/// Glob coordinates of the compact form are sent in units of 1/128.
-constexpr float kCompactGlobScale = 128.0f;
 
 /// Writes the n bytes with repeated writes (0 repeats, a negative count fails); false when a write
 /// fails, part of the bytes may then have gone out. n of 0 or less writes nothing and is true.

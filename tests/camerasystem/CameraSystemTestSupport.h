@@ -69,7 +69,7 @@ inline void awaitAnyHost(const BhIPHost& hosts, double seconds) {
 /// tick leaves an error on status. A live-feature tick is preceded by a wait for the hosts' data
 /// (a scan-mode tick without data sleeps by itself).
 template <typename Done>
-bool updateUntil(RecordingCameraSystem& system, CameraSettingChangedHandlerInterface& changes,
+bool updateUntil(CameraSystemBase& system, CameraSettingChangedHandlerInterface& changes,
                  BtExceptionHandler& status, Done done) {
     BtSystemClock clock;
     const double end = clock.now().seconds + kWaitSeconds;
@@ -89,7 +89,7 @@ bool updateUntil(RecordingCameraSystem& system, CameraSettingChangedHandlerInter
 
 /// Connects system to text and starts the stream in the system's mode; false with the reasons on
 /// status.
-inline bool connectAndStart(RecordingCameraSystem& system, const std::string& text, BtExceptionHandler& status) {
+inline bool connectAndStart(CameraSystemBase& system, const std::string& text, BtExceptionHandler& status) {
     return system.connect(text.c_str(), status) && system.startConnection(status, 1);
 }
 

@@ -10,11 +10,15 @@
 namespace camerasystemtest {
 
 /// Keeps what the base hands to its hooks; the client hooks start the clients, send thresholds,
-/// the selection and the wanted cameras as the program's camera system does. calls lists the
+/// the selection and the wanted cameras, and run the auto-maskers, as the program's camera system
+/// does. calls lists the
 /// hooks by name in the order they ran.
 class RecordingCameraSystem final : public CameraSystemBase {
 public:
     using CameraSystemBase::_setUpHosts;
+
+    /// The maskers take the circle parameters of the program's camera system.
+    RecordingCameraSystem() { maskers.setParameters(2.5f, 5.0f); }
 
     void _setRealtimeCameraThreshold(int camera, int value) override {
         note("setRealtimeCameraThreshold");
@@ -83,7 +87,11 @@ public:
         note("sendSelectedCamera");
         sendSelectedCameraToHosts();
     }
-    void _stopAutoMaskers() override { note("stopAutoMaskers"); }
+    void _stopAutoMaskers() override {
+        note("stopAutoMaskers");
+        maskers.stop();
+    }
+    CameraAutoMaskers& _autoMaskers() override { return maskers; }
     void _setLiveImage(const BhAbstractDovraLiveFeatClient& frame) override {
         note("setLiveImage");
         ++liveFrames;
@@ -123,10 +131,10 @@ public:
         liveWidth = width;
         liveHeight = height;
     }
-    bool _autoMaskFrame(const BtDArray<GlobList>&, int count, BtExceptionHandler&) override {
+    bool _autoMaskFrame(const BtDArray<GlobList>& globs, int count, BtExceptionHandler& status) override {
         note("autoMaskFrame");
         autoMaskCameras = count;
-        return true;
+        return feedAutoMaskers(globs, count, status);
     }
 
     /// How often the hook ran.
@@ -168,6 +176,7 @@ public:
     int liveWidth = 0;
     int liveHeight = 0;
     int autoMaskCameras = -1;
+    CameraAutoMaskers maskers;
 
 private:
     void note(const std::string& hook) {

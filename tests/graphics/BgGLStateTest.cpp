@@ -99,6 +99,37 @@ TEST_F(BgGLStateTest, CircleIsALoopThroughItsRadius) {
     EXPECT_EQ(0, window.countRgb(Rgb(255, 255, 255), 0, 0, 13, 47));
 }
 
+TEST_F(BgGLStateTest, OneBracketHoldsSeparateQuadsAndSeparateLines) {
+    clearTo(Rgb(0, 0, 0));
+    usePixelProjection();
+    BgSetColor(0xFFFFFF);
+    BgBeginQuads();
+    EXPECT_EQ(1, BgInsideBeginEnd());
+    for (float x0 : {1.5f, 9.5f}) {
+        BgVertex(x0, 1.5f);
+        BgVertex(x0 + 4, 1.5f);
+        BgVertex(x0 + 4, 3.5f);
+        BgVertex(x0, 3.5f);
+    }
+    BgEndQuads();
+    EXPECT_EQ(0, BgInsideBeginEnd());
+    // Two 4 x 2 rectangles, nothing between them.
+    EXPECT_EQ(16, window.countRgb(Rgb(255, 255, 255), 0, 0, 63, 47));
+    EXPECT_EQ(0, window.countRgb(Rgb(255, 255, 255), 6, 0, 9, 47));
+
+    clearTo(Rgb(0, 0, 0));
+    BgBeginLines();
+    BgVertex(0.0f, 20.0f);
+    BgVertex(10.0f, 20.0f);
+    BgVertex(30.0f, 30.0f);
+    BgVertex(40.0f, 30.0f);
+    BgEndLines();
+    // Two horizontal segments of 10 pixels, not joined.
+    EXPECT_EQ(10, window.countRgb(Rgb(255, 255, 255), 0, 20, 63, 20));
+    EXPECT_EQ(10, window.countRgb(Rgb(255, 255, 255), 0, 30, 63, 30));
+    EXPECT_EQ(20, window.countRgb(Rgb(255, 255, 255), 0, 0, 63, 47));
+}
+
 TEST_F(BgGLStateTest, BracketsAndRasterPositionAreRemembered) {
     usePixelProjection();
     BgBeginLineStrip();

@@ -5,23 +5,13 @@
 
 #include <chrono>
 
-#include "hostclient/BhSystemSocket.h"
+#include "hostclient/BhBorrowedSocket.h"
 #include "tests/support/ProtocolPeer.h"
 #include "tests/support/ScriptedSocket.h"
 
 using namespace BhDovraProtocol;
 using protocoltest::bytes;
 using protocoltest::ScriptedSocket;
-
-namespace {
-
-struct Borrowed {
-    explicit Borrowed(int fd) : socket(fd) {}
-    ~Borrowed() { socket.fd = -1; }
-    BhSystemSocket socket;
-};
-
-}  // namespace
 
 TEST(BhDovraCameraCountTest, ReadsTheCountAndTheFlagsThatCameWithIt) {
     struct Case {
@@ -54,10 +44,10 @@ TEST(BhDovraCameraCountTest, FlagsThatLagBehindTheCountAreWaitedFor) {
     protocoltest::ScriptedPeer peer(connection.peer.get());
     peer.send(bytes({0x00, 0x02})).pause(0.05).send(bytes({0x00})).pause(0.02).send(bytes({0x03}));
     peer.start();
-    Borrowed borrowed(connection.client.get());
+    BhBorrowedSocket borrowed(connection.client.get());
     int count = -1;
     int flags = -1;
-    EXPECT_TRUE(readCameraCountReply(borrowed.socket, count, flags));
+    EXPECT_TRUE(readCameraCountReply(borrowed, count, flags));
     EXPECT_EQ(2, count);
     EXPECT_EQ(3, flags);
     EXPECT_EQ("", peer.finish());

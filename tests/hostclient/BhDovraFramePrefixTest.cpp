@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "hostclient/BhSystemSocket.h"
+#include "hostclient/BhBorrowedSocket.h"
 #include "tests/support/ProtocolPeer.h"
 #include "tests/support/ScriptedSocket.h"
 
@@ -70,11 +70,69 @@ TEST(BhDovraFramePrefixTest, APrefixIsReadFromATcpConnection) {
     protocoltest::ScriptedPeer peer(connection.peer.get());
     peer.send("m" + framed("[\"online_states\",[1]]")).pause(0.02).send("f" + bytes({0, 0, 0, 9}));
     peer.start();
-    BhSystemSocket socket(connection.client.get());
+    BhBorrowedSocket socket(connection.client.get());
     socket.setRecvTimeout(1.0f);
     Collector collector;
     EXPECT_TRUE(readFramePrefixes(socket, collector));
-    socket.fd = -1;
     EXPECT_EQ(std::vector<std::string>{"[\"online_states\",[1]]"}, collector.texts);
     EXPECT_EQ("", peer.finish());
+}
+
+namespace {
+
+Decoded decodeItem(const std::string& bytes, PrefixItem& item) {
+    const unsigned char* begin = reinterpret_cast<const unsigned char*>(bytes.data());
+    return decodePrefixItem(begin, begin + bytes.size(), item);
+}
+
+}  // namespace
+
+TEST(BhDovraFramePrefixTest, EachPrefixItemIsDecodedFromItsBytesOnceTheyAreAllThere) {
+    struct Case {
+        const char* label;
+        std::string bytes;
+        int kind;
+        std::string text;
+        uint32_t word;
+    } cases[] = {
+        {"message", "m" + framed("[\"frame_rate\",60]"), PrefixItem::kMessage, "[\"frame_rate\",60]", 0},
+        {"empty message", "m" + framed(""), PrefixItem::kMessage, "", 0},
+        {"frame start", "f" + bytes({0x80, 0, 1, 2}), PrefixItem::kFrameStart, "", 0x80000102u},
+        {"other byte", "?", PrefixItem::kOtherByte, "", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        PrefixItem item;
+        for (size_t n = 0; n < c.bytes.size(); ++n) {
+            const Decoded cut = decodeItem(c.bytes.substr(0, n), item);
+            EXPECT_EQ(Decoded::kNeedsMore, cut.outcome) << n;
+            EXPECT_GT(cut.length, n);
+            EXPECT_LE(cut.length, c.bytes.size());
+        }
+        const std::string withMore = c.bytes + "f" + bytes({0, 0, 0, 9});
+        const Decoded whole = decodeItem(withMore, item);
+        ASSERT_EQ(Decoded::kComplete, whole.outcome);
+        EXPECT_EQ(c.bytes.size(), whole.length);
+        EXPECT_EQ(c.kind, item.kind);
+        EXPECT_EQ(static_cast<unsigned char>(c.bytes[0]), item.byte);
+        if (c.kind == PrefixItem::kMessage) {
+            EXPECT_EQ(c.text, std::string(reinterpret_cast<const char*>(item.text), size_t(item.textLength)));
+        }
+        if (c.kind == PrefixItem::kFrameStart) {
+            EXPECT_EQ(c.word, item.frameWord);
+        }
+    }
+}
+
+TEST(BhDovraFramePrefixTest, AMessageLengthThatNoReaderTakesPutsTheStreamOutOfStep) {
+    const std::string lengths[] = {bytes({0x80, 0, 0, 0}), bytes({0xFF, 0xFF, 0xFF, 0xFF}), bytes({0x01, 0, 0, 1})};
+    for (const std::string& length : lengths) {
+        PrefixItem item;
+        const Decoded decoded = decodeItem("m" + length, item);
+        EXPECT_EQ(Decoded::kRefused, decoded.outcome);
+        EXPECT_EQ(0u, decoded.length);
+    }
+    PrefixItem item;
+    EXPECT_EQ(Decoded::kNeedsMore, decodeItem("m" + bytes({0x01, 0, 0, 0}), item).outcome)
+        << "the longest message a reader takes";
 }

@@ -6,7 +6,7 @@
 #include <chrono>
 
 #include "hostclient/BhDovraSocketIO.h"
-#include "hostclient/BhSystemSocket.h"
+#include "hostclient/BhBorrowedSocket.h"
 #include "tests/support/ProtocolPeer.h"
 #include "tests/support/ScriptedSocket.h"
 
@@ -14,16 +14,6 @@ using namespace BhDovraProtocol;
 using protocoltest::bytes;
 using protocoltest::framed;
 using protocoltest::ScriptedSocket;
-
-namespace {
-
-struct Borrowed {
-    explicit Borrowed(int fd) : socket(fd) {}
-    ~Borrowed() { socket.fd = -1; }
-    BhSystemSocket socket;
-};
-
-}  // namespace
 
 TEST(BhDovraJSonReceiverTest, MessagesArriveWholeWhateverTheChunking) {
     const std::string input = framed("[\"result\",[1,2]]") + framed("") + framed("\"ok\"");
@@ -94,13 +84,13 @@ TEST(BhDovraJSonReceiverTest, AfterARefusedLengthTheUnreadTextIsNeverTakenAsTheN
     peer.send(bytes({0x01, 0x00, 0x00, 0x01}) + framed("\"ok\""));
     peer.start();
     {
-        Borrowed borrowed(connection.client.get());
-        EXPECT_TRUE(receiveMessage(borrowed.socket).isNull());
+        BhBorrowedSocket borrowed(connection.client.get());
+        EXPECT_TRUE(receiveMessage(borrowed).isNull());
     }
     EXPECT_EQ("", peer.finish());
-    Borrowed again(connection.client.get());
-    EXPECT_TRUE(receiveMessage(again.socket).isNull());
-    EXPECT_FALSE(sendCommand(again.socket, "\"ok\""));
+    BhBorrowedSocket again(connection.client.get());
+    EXPECT_TRUE(receiveMessage(again).isNull());
+    EXPECT_FALSE(sendCommand(again, "\"ok\""));
 }
 
 TEST(BhDovraJSonReceiverTest, APeerClosingInsideTheTextGivesNull) {
@@ -108,17 +98,17 @@ TEST(BhDovraJSonReceiverTest, APeerClosingInsideTheTextGivesNull) {
     protocoltest::ScriptedPeer peer(connection.peer.get());
     peer.send(framed("[\"result\",[1,2,3]]").substr(0, 9)).pause(0.05).hangUp();
     peer.start();
-    Borrowed borrowed(connection.client.get());
-    EXPECT_TRUE(receiveMessage(borrowed.socket).isNull());
+    BhBorrowedSocket borrowed(connection.client.get());
+    EXPECT_TRUE(receiveMessage(borrowed).isNull());
     EXPECT_EQ("", peer.finish());
 }
 
 TEST(BhDovraJSonReceiverTest, ASilentPeerEndsTheReadAtTheReceiveTimeOut) {
     protocoltest::Connection connection = protocoltest::socketPair();
-    Borrowed borrowed(connection.client.get());
-    borrowed.socket.setRecvTimeout(0.2f);
+    BhBorrowedSocket borrowed(connection.client.get());
+    borrowed.setRecvTimeout(0.2f);
     const auto started = std::chrono::steady_clock::now();
-    EXPECT_TRUE(receiveMessage(borrowed.socket).isNull());
+    EXPECT_TRUE(receiveMessage(borrowed).isNull());
     const double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     EXPECT_GE(waited, 0.15);
     EXPECT_LT(waited, 3.0);

@@ -1,7 +1,7 @@
 // Tests of the live-feature frame reader over socketpairs: segment lists, header frames and their failures.
 #include "hostclient/BhDovraLiveFeatFrame.h"
 
-#include "hostclient/BhSystemSocket.h"
+#include "hostclient/BhBorrowedSocket.h"
 #include "tests/support/SocketTestSupport.h"
 #include "tests/support/StreamHostPeer.h"
 
@@ -119,14 +119,13 @@ private:
 // What the frame reader reads with, over a borrowed descriptor.
 struct Reader {
     explicit Reader(int fd) : socket(fd) { segments.resize(11); }
-    ~Reader() { socket.fd = -1; }
 
     BtNullable<int> read(int max, const BhDovraProtocol::SegmentBounds* bounds = nullptr) {
         return BhDovraProtocol::readLiveFeatFrame(socket, readBuffer, segments, max, image, timecode, events, status,
                                                   nullptr, bounds);
     }
 
-    BhSystemSocket socket;
+    BhBorrowedSocket socket;
     BtDArray<unsigned char> readBuffer;
     BtDArray<Segment> segments;
     RecordingImage image;

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <sys/ioctl.h>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -303,6 +304,25 @@ TEST(BhDovraRealtimeClientTest, PlaceholderHostIsReadyAtOnceAndItsCamerasReportN
     EXPECT_FALSE(client.ipHost.hosts[0].disabled);
 }
 
+TEST(BhDovraRealtimeClientTest, AnOlderErrorOnTheProcessWideStatusDoesNotStopTheStart) {
+    HostPeer host([&](int fd, int) {
+        answerStart(fd, "Rt1", false);
+        awaitClose(fd);
+    });
+    BhDovraRealtimeClient client;
+    useHosts(client.ipHost, {host.hostText()}, {1});
+    BtGlobalExceptionHandler.clear();
+    BtGlobalExceptionHandler.addError("Unable to read the masks of an earlier host.");
+    BtExceptionHandler status;
+    testing::internal::CaptureStderr();
+    const bool started = client.start(status);
+    const std::string written = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(started) << written;
+    EXPECT_FALSE(status.hasMessages());
+    client.stop();
+    BtGlobalExceptionHandler.clear();
+}
+
 TEST(BhDovraRealtimeClientTest, AfterAFrameTheHostsShowInputOnlyOnceTheyHaveSentMore) {
     Signal more;
     HostPeer host([&](int fd, int) {
@@ -414,6 +434,61 @@ TEST(BhDovraRealtimeClientTest, GlobListsUpToTheLimitAreKeptAndLongerOnesAreRead
     testing::internal::GetCapturedStderr();
     EXPECT_FALSE(status.hasMessages());
     expectGlobs(globs[0], someGlobs(1, 4.0f));
+}
+
+// Waits (bounded) until n bytes are queued on fd, unread.
+bool awaitQueued(int fd, int n) {
+    const double end = sockettest::nowSeconds() + 10.0;
+    int queued = 0;
+    while ((ioctl(fd, FIONREAD, &queued) != 0 || queued < n) && sockettest::nowSeconds() < end)
+        BtSocketWaitReadableFor(fd, 0, 10000);
+    return queued >= n;
+}
+
+TEST(BhDovraRealtimeClientTest, BytesOfTheNextFrameReceivedAheadCountAsInputAndMakeThatFrame) {
+    // Prefixed and plain frames of one camera; both frames reach the client in one piece.
+    struct Case {
+        const char* label;
+        bool prefixed;
+    } cases[] = {{"plain frames", false}, {"frames with prefixes", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const std::string prefix = c.prefixed ? "m" + framed("[\"online_states\",[1]]") + "f" + u32(0) : "";
+        const std::string frames = prefix + globListBytes(someGlobs(3, 1.0f)) + prefix + globListBytes(someGlobs(5, 2.0f));
+        Signal done;
+        HostPeer host([&](int fd, int) {
+            answerStart(fd, "Rt1", false);
+            sockettest::sendBytes(fd, frames);
+            done.wait();
+        });
+        BhDovraRealtimeClient client;
+        useHosts(client.ipHost, {host.hostText()}, {1});
+        BtExceptionHandler status;
+        testing::internal::CaptureStderr();
+        ASSERT_TRUE(client.start(status));
+        client.ipHost.hosts[0].realtimeMessages = c.prefixed;
+        const int fd = client.ipHost.hosts[0].fd;
+        ASSERT_TRUE(awaitQueued(fd, static_cast<int>(frames.size())));
+        BtDArray<GlobList> globs;
+        globs.resize(1);
+        BtNullable<BtTimecode> timecode;
+        RecordingMessages messages;
+        client.readFrame(globs, timecode, messages, status, false);
+        expectGlobs(globs[0], someGlobs(3, 1.0f));
+        // The second frame is held by the client, none of it on the socket any more.
+        EXPECT_EQ(0, BtSocketIsReadable(fd));
+        EXPECT_TRUE(client.ipHost.allHostsHaveInput());
+        client.ipHost.waitForInput();
+        client.readFrame(globs, timecode, messages, status, false);
+        testing::internal::GetCapturedStderr();
+        EXPECT_FALSE(status.hasMessages());
+        expectGlobs(globs[0], someGlobs(5, 2.0f));
+        EXPECT_FALSE(client.ipHost.allHostsHaveInput());
+        EXPECT_EQ(c.prefixed ? 2u : 0u, messages.received.size());
+        done.raise();
+        client.stop();
+        EXPECT_FALSE(client.ipHost.hosts[0].hasInput() && client.ipHost.hosts[0].fd >= 0);
+    }
 }
 
 TEST(BhDovraRealtimeClientTest, AFailingFrameEndsAtTheFailureWithItsReasons) {

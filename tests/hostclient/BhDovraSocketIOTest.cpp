@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "hostclient/BhSystemSocket.h"
+#include "hostclient/BhBorrowedSocket.h"
 #include "tests/support/HostScripts.h"
 #include "tests/support/ProtocolPeer.h"
 #include "tests/support/ScriptedSocket.h"
@@ -19,13 +19,6 @@ namespace {
 bool hasError(const BtExceptionHandler& status, const char* text) {
     return status.top() != nullptr && status.top()->isError() && status.top()->text() == text;
 }
-
-// A BhSystemSocket borrowing a descriptor, released again when the test is done with it.
-struct Borrowed {
-    explicit Borrowed(int fd) : socket(fd) {}
-    ~Borrowed() { socket.fd = -1; }
-    BhSystemSocket socket;
-};
 
 }  // namespace
 
@@ -100,11 +93,11 @@ TEST(BhDovraSocketIOTest, FramedFormsGoOutAsExactBytes) {
     peer.expect(framed("\"ok\"")).expect("m" + framed("[1]")).expect("C" + framed("")).expect(framed(""));
     peer.start();
     {
-        Borrowed borrowed(connection.client.get());
-        EXPECT_TRUE(writeLengthPrefixed(borrowed.socket, "\"ok\""));
-        EXPECT_TRUE(sendMessage(borrowed.socket, "[1]"));
-        EXPECT_TRUE(sendCommand(borrowed.socket, ""));
-        EXPECT_TRUE(writeLengthPrefixed(borrowed.socket, ""));
+        BhBorrowedSocket borrowed(connection.client.get());
+        EXPECT_TRUE(writeLengthPrefixed(borrowed, "\"ok\""));
+        EXPECT_TRUE(sendMessage(borrowed, "[1]"));
+        EXPECT_TRUE(sendCommand(borrowed, ""));
+        EXPECT_TRUE(writeLengthPrefixed(borrowed, ""));
     }
     EXPECT_EQ("", peer.finish());
 }
@@ -134,8 +127,8 @@ TEST(BhDovraSocketIOTest, FailedOrRefusedWritesAreFalse) {
 TEST(BhDovraSocketIOTest, AClosedPeerFailsTheWriteWithoutASignal) {
     protocoltest::Connection connection = protocoltest::socketPair();
     connection.peer = protocoltest::Fd();
-    Borrowed borrowed(connection.client.get());
-    EXPECT_FALSE(sendCommand(borrowed.socket, "\"ok\""));
+    BhBorrowedSocket borrowed(connection.client.get());
+    EXPECT_FALSE(sendCommand(borrowed, "\"ok\""));
 }
 
 namespace {
@@ -207,7 +200,7 @@ TEST(BhDovraSocketIOTest, AMessageMustArriveWholeWithinTheLimitFromItsFirstByte)
 
 TEST(BhDovraSocketIOTest, ASystemSocketWaitsNoLongerThanEitherLimit) {
     const sockettest::Connection pair = sockettest::makeSocketPair();
-    Borrowed borrowed(pair.client.get());
+    BhBorrowedSocket borrowed(pair.client.get());
     char byte = 0;
     struct Case {
         const char* label;
@@ -220,11 +213,11 @@ TEST(BhDovraSocketIOTest, ASystemSocketWaitsNoLongerThanEitherLimit) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        borrowed.socket.setRecvTimeout(c.own);
-        EXPECT_EQ(-1, borrowed.socket.readWithin(&byte, 1, c.within));
+        borrowed.setRecvTimeout(c.own);
+        EXPECT_EQ(-1, borrowed.readWithin(&byte, 1, c.within));
     }
     ASSERT_TRUE(sockettest::sendBytes(pair.server.get(), "x"));
-    EXPECT_EQ(1, borrowed.socket.readWithin(&byte, 1, 30.0f));
+    EXPECT_EQ(1, borrowed.readWithin(&byte, 1, 30.0f));
     EXPECT_EQ('x', byte);
-    EXPECT_FALSE(borrowed.socket.readError);
+    EXPECT_FALSE(borrowed.readError);
 }

@@ -7,6 +7,7 @@
 
 #include "tests/support/HostPeer.h"
 #include "tests/support/HostScripts.h"
+#include "tests/support/SocketTestSupport.h"
 
 namespace {
 
@@ -231,6 +232,35 @@ TEST(BhIPHostCircularMasksTest, AFailedWriteIsReportedAndKeepsTheProcessWideMess
     BtGlobalExceptionHandler.clear();
     set.closeSockets();
     peer.finish();
+}
+
+TEST(BhIPHostCircularMasksTest, AWriteGivenAHandlerReportsThereAndLeavesTheProcessWideStatusAlone) {
+    HostPeer peer;
+    peer.onConnection({staySilent()});
+    peer.start();
+    BhIPHost set;
+    useHosts(set, {&peer}, kMasks, 2);
+    BtGlobalExceptionHandler.clear();
+    MaskLists masks;
+    masks.resize(2);
+
+    BtExceptionHandler handler;
+    ASSERT_TRUE(set.connectSockets(handler));
+    shutdown(set.hosts[0].fd, SHUT_WR);
+    EXPECT_FALSE(set.setCircularMasksOnHosts(masks, handler));
+    EXPECT_EQ("Could not send the circular masks to host " + peer.hostText() + ".", newestText(handler));
+    set.closeSockets();
+    peer.finish();
+
+    // Connecting fails on the given handler too.
+    BhIPHost gone;
+    gone.setHosts(("127.0.0.1:" + std::to_string(sockettest::closedLoopbackPort())).c_str(), 4000);
+    gone.hosts[0].numCameras = 2;
+    gone.hosts[0].capabilityFlags = kMasks;
+    handler.clear();
+    EXPECT_FALSE(gone.setCircularMasks(masks, handler));
+    EXPECT_TRUE(handler.newestIsError());
+    EXPECT_FALSE(BtGlobalExceptionHandler.hasMessages());
 }
 
 TEST(BhIPHostCircularMasksTest, NoHosts) {

@@ -9,6 +9,7 @@
 
 #include "tests/support/HostPeer.h"
 #include "tests/support/HostScripts.h"
+#include "tests/support/ScriptedHosts.h"
 
 namespace {
 
@@ -38,39 +39,28 @@ public:
 };
 
 TEST(BhIPHostMessagesTest, EnablingAsksOnlyConnectedConfigHostsAndExplainsRefusals) {
-    HostPeer ok("ok");
-    HostPeer plain("plain");
-    HostPeer refusing("refusing");
-    HostPeer odd("odd");
     const std::string request = command("\"enable_livefeat_messages\"");
-    ok.onConnection({expect(request), send(framed("\"ok\""))});
-    plain.onConnection({});
-    refusing.onConnection({expect(request), send(framed("[\"error\",\"unsupported\"]"))});
-    odd.onConnection({expect(request), send(framed("\"maybe\""))});
-    for (HostPeer* peer : {&ok, &plain, &refusing, &odd})
-        peer->start();
-    BhIPHost set;
-    useHosts(set, {&ok, &plain, &refusing, &odd}, kConfig, 1);
+    ScriptedHosts hosts({{"ok", {expect(request), send(framed("\"ok\""))}},
+                         {"plain", {}},
+                         {"refusing", {expect(request), send(framed("[\"error\",\"unsupported\"]"))}},
+                         {"odd", {expect(request), send(framed("\"maybe\""))}}},
+                        kConfig, 1);
+    BhIPHost& set = hosts.set;
     set.hosts[1].capabilityFlags = 0;
-    BtExceptionHandler handler;
-    ASSERT_TRUE(set.connectSockets(handler));
+    ASSERT_TRUE(hosts.connect());
 
     testing::internal::CaptureStderr();
     EXPECT_TRUE(set.checkLiveFeatSupport());
     const std::string written = testing::internal::GetCapturedStderr();
-    EXPECT_EQ("Host: " + refusing.hostText() + " does not support livefeat messages.\n" +
-                  "Unknown response: \"maybe\"\n" + "Host: " + odd.hostText() + " does not support livefeat messages.\n",
+    EXPECT_EQ("Host: " + hosts.peer(2).hostText() + " does not support livefeat messages.\n" +
+                  "Unknown response: \"maybe\"\n" + "Host: " + hosts.peer(3).hostText() +
+                  " does not support livefeat messages.\n",
               written);
     EXPECT_TRUE(set.hosts[0].liveFeatMessages);
     for (int i = 1; i < 4; ++i)
         EXPECT_FALSE(set.hosts[i].liveFeatMessages);
     for (int i = 0; i < 4; ++i)
         EXPECT_FALSE(set.hosts[i].realtimeMessages);
-    set.closeSockets();
-    for (HostPeer* peer : {&ok, &plain, &refusing, &odd}) {
-        peer->finish();
-        EXPECT_EQ("", peer->failures());
-    }
 }
 
 TEST(BhIPHostMessagesTest, AHostThatDoesNotReplyEndsTheEnabling) {
@@ -114,17 +104,12 @@ TEST(BhIPHostMessagesTest, EnablingWithoutConfigHostsSendsNothing) {
 }
 
 TEST(BhIPHostMessagesTest, MessagesGoOnlyToHostsThatAcceptedThem) {
-    HostPeer realtime("realtime");
-    HostPeer other("other");
-    realtime.onConnection({expect(inStream("\"enable_rectangular_masks_monitor\"")), expect(inStream("\"x\"")),
-                           expect(inStream("[\"camera\",1,[\"y\"]]"))});
-    other.onConnection({expect(inStream("\"lf\"")), expect(inStream("[\"camera\",0,\"z\"]"))});
-    realtime.start();
-    other.start();
-    BhIPHost set;
-    useHosts(set, {&realtime, &other}, 0, 2);
-    BtExceptionHandler handler;
-    ASSERT_TRUE(set.connectSockets(handler));
+    ScriptedHosts hosts({{"realtime", {expect(inStream("\"enable_rectangular_masks_monitor\"")), expect(inStream("\"x\"")),
+                                       expect(inStream("[\"camera\",1,[\"y\"]]"))}},
+                         {"other", {expect(inStream("\"lf\"")), expect(inStream("[\"camera\",0,\"z\"]"))}}},
+                        0, 2);
+    BhIPHost& set = hosts.set;
+    ASSERT_TRUE(hosts.connect());
     set.hosts[0].realtimeMessages = true;
     set.hosts[1].liveFeatMessages = true;
 
@@ -136,29 +121,20 @@ TEST(BhIPHostMessagesTest, MessagesGoOnlyToHostsThatAcceptedThem) {
     EXPECT_TRUE(set.sendCameraMessage(2, "[\"y\"]"));
     EXPECT_TRUE(set.sendLiveFeatCameraMessage(3, "\"z\""));
     EXPECT_FALSE(set.sendCameraMessage(5, "\"z\""));
-    set.closeSockets();
-    realtime.finish();
-    other.finish();
-    EXPECT_EQ("", realtime.failures());
-    EXPECT_EQ("", other.failures());
 }
 
 TEST(BhIPHostMessagesTest, FramePrefixMessagesReachTheReceiverWithTheirHostIndex) {
-    HostPeer skipped("skipped");
-    HostPeer first("first");
-    HostPeer second("second");
-    skipped.onConnection({});
-    first.onConnection({send(inStream("[\"online_states\",[1,0]]") + inStream("[\"frame_rate\",60]") + "f" + i32(9))});
-    second.onConnection({send(inStream("[\"camera\",1,[\"setting_changed\",\"_threshold\",120.7]]") +
-                              inStream("[\"camera\",0,[\"setting_changed\",\"gain\",2.5]]") +
-                              inStream("[\"glob_counts\",[1]]") + inStream("[\"rectangular_masks\",[null]]") + "f" +
-                              i32(9))});
-    for (HostPeer* peer : {&skipped, &first, &second})
-        peer->start();
-    BhIPHost set;
-    useHosts(set, {&skipped, &first, &second}, 0, 2);
-    BtExceptionHandler handler;
-    ASSERT_TRUE(set.connectSockets(handler));
+    ScriptedHosts hosts(
+        {{"skipped", {}},
+         {"first", {send(inStream("[\"online_states\",[1,0]]") + inStream("[\"frame_rate\",60]") + "f" + i32(9))}},
+         {"second", {send(inStream("[\"camera\",1,[\"setting_changed\",\"_threshold\",120.7]]") +
+                          inStream("[\"camera\",0,[\"setting_changed\",\"gain\",2.5]]") +
+                          inStream("[\"glob_counts\",[1]]") + inStream("[\"rectangular_masks\",[null]]") + "f" +
+                          i32(9))}}},
+        0, 2);
+    BhIPHost& set = hosts.set;
+    BtExceptionHandler& handler = hosts.handler;
+    ASSERT_TRUE(hosts.connect());
     set.hosts[1].realtimeMessages = true;
     set.hosts[2].realtimeMessages = true;
     RecordingReceiver receiver;
@@ -169,24 +145,14 @@ TEST(BhIPHostMessagesTest, FramePrefixMessagesReachTheReceiverWithTheirHostIndex
     EXPECT_EQ((std::vector<std::string>{"online 1 2", "threshold 2 1 120", "setting 2 0 gain 2.500000", "masks 2 1"}),
               receiver.calls);
     EXPECT_FALSE(handler.hasMessages());
-    set.closeSockets();
-    for (HostPeer* peer : {&skipped, &first, &second}) {
-        peer->finish();
-        EXPECT_EQ("", peer->failures());
-    }
 }
 
 TEST(BhIPHostMessagesTest, AFailedFramePrefixStopsTheReading) {
-    HostPeer broken("broken");
-    HostPeer later("later");
-    broken.onConnection({send(inStream("[\"frame_rate\",60]")), hangUp()});
-    later.onConnection({send("f" + i32(1))});
-    broken.start();
-    later.start();
-    BhIPHost set;
-    useHosts(set, {&broken, &later}, 0, 1);
-    BtExceptionHandler handler;
-    ASSERT_TRUE(set.connectSockets(handler));
+    ScriptedHosts hosts({{"broken", {send(inStream("[\"frame_rate\",60]")), hangUp()}}, {"later", {send("f" + i32(1))}}},
+                        0, 1);
+    BhIPHost& set = hosts.set;
+    BtExceptionHandler& handler = hosts.handler;
+    ASSERT_TRUE(hosts.connect());
     set.hosts[0].realtimeMessages = true;
     set.hosts[1].realtimeMessages = true;
     RecordingReceiver receiver;
@@ -198,25 +164,20 @@ TEST(BhIPHostMessagesTest, AFailedFramePrefixStopsTheReading) {
     pollfd laterInput{set.hosts[1].fd, POLLIN, 0};
     EXPECT_EQ(1, poll(&laterInput, 1, 5000));
     EXPECT_TRUE(set.hosts[1].hasInput());
-    set.closeSockets();
-    broken.finish();
-    later.finish();
 }
 
 TEST(BhIPHostMessagesTest, HugeUnknownTextsAreEchoedOnlyInPart) {
     const std::string message = "[\"" + std::string(16 * 1024 * 1024 - 6, 'u') + "\",1]";
     const std::string reply = "\"" + std::string(300, 'r') + "\"";
-    HostPeer host("host");
-    host.onConnection({expect(command("\"enable_realtime_messages\"")), send(framed(reply)),
-                       send(inStream(message) + "f" + i32(1))});
-    host.start();
-    BhIPHost set;
-    useHosts(set, {&host}, kConfig, 1);
-    BtExceptionHandler handler;
-    ASSERT_TRUE(set.connectSockets(handler));
+    ScriptedHosts hosts({{"host", {expect(command("\"enable_realtime_messages\"")), send(framed(reply)),
+                                   send(inStream(message) + "f" + i32(1))}}},
+                        kConfig, 1);
+    BhIPHost& set = hosts.set;
+    BtExceptionHandler& handler = hosts.handler;
+    ASSERT_TRUE(hosts.connect());
     testing::internal::CaptureStderr();
     EXPECT_TRUE(set.checkRealtimeSupport());
-    EXPECT_EQ("Unknown response: \"" + std::string(199, 'r') + "... (302 bytes)\nHost: " + host.hostText() +
+    EXPECT_EQ("Unknown response: \"" + std::string(199, 'r') + "... (302 bytes)\nHost: " + hosts.peer(0).hostText() +
                   " does not support realtime messages.\n",
               testing::internal::GetCapturedStderr());
 
@@ -227,9 +188,6 @@ TEST(BhIPHostMessagesTest, HugeUnknownTextsAreEchoedOnlyInPart) {
     EXPECT_EQ("Got unknown message: [\"" + std::string(198, 'u') + "... (16777216 bytes)\n",
               testing::internal::GetCapturedStderr());
     EXPECT_FALSE(handler.hasMessages());
-    set.closeSockets();
-    host.finish();
-    EXPECT_EQ("", host.failures());
 }
 
 TEST(BhIPHostMessagesTest, NoRealtimeHostsMeansNoFramePrefix) {

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/HostPeer.h"
+#include "tests/support/ScriptedHosts.h"
 #include "tests/support/HostWaitFakes.h"
 #include "toolkit/BtSocketOptions.h"
 
@@ -21,6 +22,7 @@ using hosttest::expect;
 using hosttest::framed;
 using hosttest::HostPeer;
 using hosttest::messages;
+using hosttest::ScriptedHosts;
 using hosttest::send;
 using hosttest::u16;
 
@@ -248,6 +250,40 @@ TEST(BhIPHostThresholdsTest, NoHostsIsAnError) {
     BtExceptionHandler handler;
     EXPECT_FALSE(set.retrieveThresholds(handler));
     EXPECT_EQ(std::vector<std::string>{"No hosts specified"}, messages(handler));
+}
+
+TEST(BhIPHostThresholdsTest, SetCameraThresholdKeepsTheValueAndSendsItToTheCamerasHost) {
+    ScriptedHosts hosts({{"first", {}}, {"second", {expect("t" + u16(1) + u16(0x234A))}}}, 0, 2);
+    BhIPHost& set = hosts.set;
+    for (int i = 0; i < 2; ++i)
+        set.hosts[i].thresholds.resize(2);
+    ASSERT_TRUE(hosts.connect());
+
+    set.setCameraThreshold(4, 0x1234A, &hosts.handler);
+    set.setLocalCameraThreshold(1, 77);
+    EXPECT_EQ(0x1234A, set.cameraThreshold(4));
+    EXPECT_EQ(77, set.cameraThreshold(1));
+    EXPECT_EQ(0, set.cameraThreshold(5));
+    BtDArray<int> all;
+    set.allThresholds(all);
+    ASSERT_EQ(4, all.size);
+    EXPECT_EQ(77, all[0]);
+    EXPECT_EQ(0x1234A, all[3]);
+    EXPECT_FALSE(hosts.handler.hasMessages());
+}
+
+TEST(BhIPHostThresholdsTest, ThresholdOfAPlaceholderCameraIsOnlyKept) {
+    BhIPHost set;
+    set.setHosts("2#cam", 4000);
+    BtExceptionHandler handler;
+    ASSERT_TRUE(set.connectSockets(handler));
+    set.hosts[0].thresholds.resize(2);
+    set.setCameraThreshold(2, 99, &handler);
+    EXPECT_EQ(99, set.cameraThreshold(2));
+    EXPECT_FALSE(handler.hasMessages());
+    EXPECT_TRUE(set.allHostsDisabled());
+    EXPECT_TRUE(set.cameraHostIsDisabled(1));
+    EXPECT_TRUE(set.selectCamera(1));
 }
 
 } // namespace

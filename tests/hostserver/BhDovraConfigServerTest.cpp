@@ -19,7 +19,7 @@ using hostservertest::TestApplication;
 
 namespace {
 
-class ConfigServerTest : public ::testing::Test {
+class BhDovraConfigServerTest : public ::testing::Test {
 protected:
     ConfigReply ask(const std::string& command, bool liveFeat = true, bool acquire = true, bool config = true) {
         return handleConfigCommand(command.c_str(), application, client, liveFeat, acquire, config, "127.0.0.1", 4000);
@@ -32,7 +32,7 @@ protected:
 
 }  // namespace
 
-TEST_F(ConfigServerTest, StringCommandsSwitchMessagesOnAndAnswerTheSupportQueries) {
+TEST_F(BhDovraConfigServerTest, StringCommandsSwitchMessagesOnAndAnswerTheSupportQueries) {
     EXPECT_EQ("\"ok\"", reply("\"enable_realtime_messages\""));
     EXPECT_TRUE(client.realtimeMessages);
     EXPECT_FALSE(client.liveFeatMessages);
@@ -52,7 +52,7 @@ TEST_F(ConfigServerTest, StringCommandsSwitchMessagesOnAndAnswerTheSupportQuerie
               handleConfigCommand("\"check_config_want_cameras\"", application, other, true, true, false, "", 0).text);
 }
 
-TEST_F(ConfigServerTest, MalformedCommandsAreBadCommands) {
+TEST_F(BhDovraConfigServerTest, MalformedCommandsAreBadCommands) {
     const char* commands[] = {
         "",
         "nonsense",
@@ -80,7 +80,7 @@ TEST_F(ConfigServerTest, MalformedCommandsAreBadCommands) {
     EXPECT_TRUE(application.log.empty());
 }
 
-TEST_F(ConfigServerTest, WantedCamerasDecideThresholdsSettingsAndSettingChanges) {
+TEST_F(BhDovraConfigServerTest, WantedCamerasDecideThresholdsSettingsAndSettingChanges) {
     EXPECT_EQ("[\"error\",\"no_wanted_cameras\"]", reply("[\"get_thresholds\"]"));
     EXPECT_EQ("[\"error\",\"no_wanted_cameras\"]", reply("[\"get_camera_settings\"]"));
     EXPECT_EQ("[\"error\",\"no_wanted_cameras\"]", reply("[\"change_setting\",\"gain\",2]"));
@@ -108,7 +108,7 @@ TEST_F(ConfigServerTest, WantedCamerasDecideThresholdsSettingsAndSettingChanges)
               application.log);
 }
 
-TEST_F(ConfigServerTest, TheSettingsReplyReadsBackThroughTheClientsSettingsParser) {
+TEST_F(BhDovraConfigServerTest, TheSettingsReplyReadsBackThroughTheClientsSettingsParser) {
     reply("[\"want_cameras\",[\"right\",\"top\"]]");
     application.cameras[1].settings.disabled = true;
     BtVec<BhCameraSettings> cameras;
@@ -120,7 +120,7 @@ TEST_F(ConfigServerTest, TheSettingsReplyReadsBackThroughTheClientsSettingsParse
     EXPECT_EQ(BtStr("top"), cameras[1].name);
 }
 
-TEST_F(ConfigServerTest, AFailedWantCamerasLeavesTheClientWithoutCameras) {
+TEST_F(BhDovraConfigServerTest, AFailedWantCamerasLeavesTheClientWithoutCameras) {
     reply("[\"want_cameras\",[\"left\"]]");
     EXPECT_EQ("[\"error\",\"Duplicate camera 'top'\"]", reply("[\"want_cameras\",[\"top\",\"top\"]]"));
     EXPECT_EQ(0, client.wantedCameras.size);
@@ -130,7 +130,7 @@ TEST_F(ConfigServerTest, AFailedWantCamerasLeavesTheClientWithoutCameras) {
     EXPECT_EQ(0, client.wantedCameras.size);
 }
 
-TEST_F(ConfigServerTest, TheCameraSearchAnswersProgressUntilItHasFinished) {
+TEST_F(BhDovraConfigServerTest, TheCameraSearchAnswersProgressUntilItHasFinished) {
     application.searchNames = {"left", "right"};
     const ConfigReply searching = ask("[\"find_available_cameras\"]");
     EXPECT_EQ(kProgressReply, searching.kind);
@@ -149,7 +149,7 @@ TEST_F(ConfigServerTest, TheCameraSearchAnswersProgressUntilItHasFinished) {
     EXPECT_EQ("[\"error\",\"unsupported\"]", reply("[\"find_available_cameras\"]"));
 }
 
-TEST_F(ConfigServerTest, DefaultCamerasTakeTheApplicationsAnswer) {
+TEST_F(BhDovraConfigServerTest, DefaultCamerasTakeTheApplicationsAnswer) {
     struct Case {
         const char* label;
         int result;
@@ -174,7 +174,7 @@ TEST_F(ConfigServerTest, DefaultCamerasTakeTheApplicationsAnswer) {
     EXPECT_TRUE(application.log.empty());
 }
 
-TEST_F(ConfigServerTest, NamesHoldingADoubleQuoteAreNeverWrittenIntoAReply) {
+TEST_F(BhDovraConfigServerTest, NamesHoldingADoubleQuoteAreNeverWrittenIntoAReply) {
     application.cameras[0].settings.name = "le\"ft";
     application.searchFinished = true;
     application.searchNames = {"ok", "b\"ad"};
@@ -189,7 +189,7 @@ TEST_F(ConfigServerTest, NamesHoldingADoubleQuoteAreNeverWrittenIntoAReply) {
     EXPECT_EQ("[\"error\",\"unsendable_text\"]", reply("[\"get_camera_settings\"]"));
 }
 
-TEST_F(ConfigServerTest, TheBlockingServerAnswersCommandsAndHandsBackTheFirstOtherByte) {
+TEST_F(BhDovraConfigServerTest, TheBlockingServerAnswersCommandsAndHandsBackTheFirstOtherByte) {
     ServerLink link;
     link.send("C" + framed("[\"want_cameras\",[\"right\"]]") + "C" + framed("[\"get_thresholds\"]") + "R");
     std::ostringstream diagnostics;
@@ -204,7 +204,7 @@ TEST_F(ConfigServerTest, TheBlockingServerAnswersCommandsAndHandsBackTheFirstOth
     EXPECT_EQ("unable to read command\n", diagnostics.str());
 }
 
-TEST_F(ConfigServerTest, TheBlockingServerReportsAMessageItCannotReadOrAReplyItCannotSend) {
+TEST_F(BhDovraConfigServerTest, TheBlockingServerReportsAMessageItCannotReadOrAReplyItCannotSend) {
     {
         ServerLink link;
         link.send("C" + hostservertest::u32(10) + "[\"ge");

@@ -17,9 +17,9 @@ using hostservertest::u16;
 
 namespace {
 
-class LiveFeatServerTest : public ::testing::Test {
+class BhDovraLiveFeatServerTest : public ::testing::Test {
 protected:
-    LiveFeatServerTest() {
+    BhDovraLiveFeatServerTest() {
         cameras.append(1);
         cameras.append(0);
     }
@@ -48,7 +48,7 @@ protected:
 
 }  // namespace
 
-TEST_F(LiveFeatServerTest, SelectionAndThresholdCommandsActOnTheClientsCameras) {
+TEST_F(BhDovraLiveFeatServerTest, SelectionAndThresholdCommandsActOnTheClientsCameras) {
     struct Case {
         const char* label;
         std::string bytes;
@@ -76,7 +76,7 @@ TEST_F(LiveFeatServerTest, SelectionAndThresholdCommandsActOnTheClientsCameras) 
     }
 }
 
-TEST_F(LiveFeatServerTest, ImageCommandsSwitchImagesAndCountAcknowledgements) {
+TEST_F(BhDovraLiveFeatServerTest, ImageCommandsSwitchImagesAndCountAcknowledgements) {
     EXPECT_TRUE(input("i\x02"));
     EXPECT_EQ("Acknowledgement for unsent image.\n", diagnostics.str());
     EXPECT_EQ(0, client.unacknowledged);
@@ -94,7 +94,7 @@ TEST_F(LiveFeatServerTest, ImageCommandsSwitchImagesAndCountAcknowledgements) {
     EXPECT_EQ(1, client.unacknowledged);
 }
 
-TEST_F(LiveFeatServerTest, MonitorRequestsAreAnsweredAsLiveFeatMessages) {
+TEST_F(BhDovraLiveFeatServerTest, MonitorRequestsAreAnsweredAsLiveFeatMessages) {
     application.cameras[1].online = false;
     EXPECT_TRUE(input("m" + framed("\"enable_camera_online_states_monitor\"")));
     EXPECT_TRUE(client.statesMonitor);
@@ -115,7 +115,7 @@ TEST_F(LiveFeatServerTest, MonitorRequestsAreAnsweredAsLiveFeatMessages) {
     EXPECT_EQ("", link.received(0.05));
 }
 
-TEST_F(LiveFeatServerTest, AnUnknownCommandByteOrAnUnreadableMessageEndsTheConnection) {
+TEST_F(BhDovraLiveFeatServerTest, AnUnknownCommandByteOrAnUnreadableMessageEndsTheConnection) {
     EXPECT_FALSE(input("x"));
     ServerLink other;
     other.send("m" + hostservertest::u32(100) + "[");
@@ -124,7 +124,7 @@ TEST_F(LiveFeatServerTest, AnUnknownCommandByteOrAnUnreadableMessageEndsTheConne
     EXPECT_FALSE(checkLiveFeatInputFromClient(other.server(), cameras, application, client, diagnostics));
 }
 
-TEST_F(LiveFeatServerTest, AFrameWithoutImagesCarriesTheTimecodeOnceAndTheSegments) {
+TEST_F(BhDovraLiveFeatServerTest, AFrameWithoutImagesCarriesTheTimecodeOnceAndTheSegments) {
     BtTimecode timecode{1, 2, 3, 4, 60};
     ASSERT_TRUE(sendLiveFeatFrame(link.server(), client, timecode, nullptr, segments(2)));
     const std::string expected = std::string("\xff\xff\x05t\x01\x02\x03\x04", 8) + u16(2) + u16(0) + u16(0) + u16(3) +
@@ -140,7 +140,7 @@ TEST_F(LiveFeatServerTest, AFrameWithoutImagesCarriesTheTimecodeOnceAndTheSegmen
     EXPECT_EQ("", link.received(0.05));
 }
 
-TEST_F(LiveFeatServerTest, ImagesGoOutWhileAtMostOneIsUnacknowledged) {
+TEST_F(BhDovraLiveFeatServerTest, ImagesGoOutWhileAtMostOneIsUnacknowledged) {
     client.images = true;
     const unsigned char pixels[6] = {1, 2, 3, 4, 5, 6};
     const LiveFeatImage image{pixels, 3, 2};
@@ -167,7 +167,7 @@ TEST_F(LiveFeatServerTest, ImagesGoOutWhileAtMostOneIsUnacknowledged) {
     EXPECT_EQ(3, timecode.hour);
 }
 
-TEST_F(LiveFeatServerTest, NoFrameAnnouncesMoreSegmentsThanACountCanHold) {
+TEST_F(BhDovraLiveFeatServerTest, NoFrameAnnouncesMoreSegmentsThanACountCanHold) {
     BtTimecode none{-1, 0, 0, 0, 0};
     ASSERT_TRUE(sendLiveFeatFrame(link.server(), client, none, nullptr, segments(70000)));
     const std::string bytes = link.receive(2 + kMaxSegmentsPerFrame * 6);
@@ -176,7 +176,7 @@ TEST_F(LiveFeatServerTest, NoFrameAnnouncesMoreSegmentsThanACountCanHold) {
     EXPECT_EQ("", link.received(0.05));
 }
 
-TEST_F(LiveFeatServerTest, AFailedSegmentCountIsReported) {
+TEST_F(BhDovraLiveFeatServerTest, AFailedSegmentCountIsReported) {
     BtTimecode none{-1, 0, 0, 0, 0};
     link.server().abort();
     testing::internal::CaptureStderr();
@@ -185,7 +185,7 @@ TEST_F(LiveFeatServerTest, AFailedSegmentCountIsReported) {
     link.server().fd = -1;
 }
 
-TEST_F(LiveFeatServerTest, SendingAFrameThenReadsTheInputWaiting) {
+TEST_F(BhDovraLiveFeatServerTest, SendingAFrameThenReadsTheInputWaiting) {
     link.send("c" + u16(1));
     link.awaitServerInput();
     BtTimecode none{-1, 0, 0, 0, 0};

@@ -24,9 +24,9 @@ public:
     std::vector<std::string> texts;
 };
 
-class RealtimeProtocolTest : public ::testing::Test {
+class BhDovraRealtimeProtocolTest : public ::testing::Test {
 protected:
-    RealtimeProtocolTest() {
+    BhDovraRealtimeProtocolTest() {
         cameras.append(2);
         cameras.append(0);
         application.rate = 60.0f;
@@ -59,7 +59,7 @@ protected:
 
 }  // namespace
 
-TEST_F(RealtimeProtocolTest, ATimecodeWantedStartsWithTheQuestionThenReadyThenTheGoAhead) {
+TEST_F(BhDovraRealtimeProtocolTest, ATimecodeWantedStartsWithTheQuestionThenReadyThenTheGoAhead) {
     RealtimeProtocol protocol(link.server(), application, cameras, false, &unrecognised);
     EXPECT_STREQ("initial", protocol.stateName());
     link.send("t1");
@@ -88,7 +88,7 @@ TEST_F(RealtimeProtocolTest, ATimecodeWantedStartsWithTheQuestionThenReadyThenTh
     EXPECT_EQ(expected, link.receive(5 + 2).substr(0, 7));
 }
 
-TEST_F(RealtimeProtocolTest, StartOptionsSelectCompactListsTheTimecodeAndTheRate) {
+TEST_F(BhDovraRealtimeProtocolTest, StartOptionsSelectCompactListsTheTimecodeAndTheRate) {
     struct Case {
         const char* label;
         const char* options;
@@ -120,7 +120,7 @@ TEST_F(RealtimeProtocolTest, StartOptionsSelectCompactListsTheTimecodeAndTheRate
     }
 }
 
-TEST_F(RealtimeProtocolTest, AReadyAskedForEarlyGoesOutOnceTheAnswerHasCome) {
+TEST_F(BhDovraRealtimeProtocolTest, AReadyAskedForEarlyGoesOutOnceTheAnswerHasCome) {
     RealtimeProtocol protocol(link.server(), application, cameras, true, nullptr);
     protocol.sendReady();
     link.send("t1");
@@ -132,7 +132,7 @@ TEST_F(RealtimeProtocolTest, AReadyAskedForEarlyGoesOutOnceTheAnswerHasCome) {
     EXPECT_EQ("r", link.receive(1));
 }
 
-TEST_F(RealtimeProtocolTest, AWrongGoAheadIsReportedAndEverythingAfterItDropped) {
+TEST_F(BhDovraRealtimeProtocolTest, AWrongGoAheadIsReportedAndEverythingAfterItDropped) {
     RealtimeProtocol protocol(link.server(), application, cameras, false, nullptr);
     link.send("t1");
     ASSERT_TRUE(stepUntil(protocol, [&] { return protocol.waitingForTimecodeAnswer(); }));
@@ -151,7 +151,7 @@ TEST_F(RealtimeProtocolTest, AWrongGoAheadIsReportedAndEverythingAfterItDropped)
     EXPECT_TRUE(protocol.streaming());
 }
 
-TEST_F(RealtimeProtocolTest, ThresholdCommandsChangeTheClientsCamerasAndRefuseBadOnes) {
+TEST_F(BhDovraRealtimeProtocolTest, ThresholdCommandsChangeTheClientsCamerasAndRefuseBadOnes) {
     RealtimeProtocol protocol(link.server(), application, cameras, false, nullptr);
     feed(protocol, "1");
     ASSERT_TRUE(protocol.streaming());
@@ -180,7 +180,7 @@ TEST_F(RealtimeProtocolTest, ThresholdCommandsChangeTheClientsCamerasAndRefuseBa
     }
 }
 
-TEST_F(RealtimeProtocolTest, MonitorRequestsAreAnsweredInTheStreamAndTheRestHandedOn) {
+TEST_F(BhDovraRealtimeProtocolTest, MonitorRequestsAreAnsweredInTheStreamAndTheRestHandedOn) {
     RealtimeProtocol protocol(link.server(), application, cameras, true, &unrecognised);
     feed(protocol, "1");
     application.cameras[0].online = false;
@@ -218,7 +218,7 @@ TEST_F(RealtimeProtocolTest, MonitorRequestsAreAnsweredInTheStreamAndTheRestHand
     EXPECT_TRUE(protocol.streaming());
 }
 
-TEST_F(RealtimeProtocolTest, AClientThatGoesAwayEndsTheProtocolWithAnErrorAndClosesTheSocket) {
+TEST_F(BhDovraRealtimeProtocolTest, AClientThatGoesAwayEndsTheProtocolWithAnErrorAndClosesTheSocket) {
     RealtimeProtocol protocol(link.server(), application, cameras, false, nullptr);
     link.send("1m" + hostservertest::u32(20) + "[\"came");
     link.closeClient();
@@ -228,7 +228,7 @@ TEST_F(RealtimeProtocolTest, AClientThatGoesAwayEndsTheProtocolWithAnErrorAndClo
     EXPECT_FALSE(link.server().isOpen());
 }
 
-TEST_F(RealtimeProtocolTest, AbortTellsTheClientAndEndsWithoutError) {
+TEST_F(BhDovraRealtimeProtocolTest, AbortTellsTheClientAndEndsWithoutError) {
     RealtimeProtocol protocol(link.server(), application, cameras, false, nullptr);
     RealtimeProtocol::Options options;
     options.timecodeSource = true;

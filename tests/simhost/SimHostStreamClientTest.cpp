@@ -35,10 +35,6 @@ std::string errorsOf(const BtExceptionHandler& handler) {
     return text;
 }
 
-bool newestIsError(const BtExceptionHandler& handler) {
-    return handler.top() != nullptr && handler.top()->isError();
-}
-
 /// Waits until every connected record of hosts has something to read; false after seconds.
 bool awaitAllHosts(BhIPHost& hosts, double seconds) {
     BtSystemClock clock;
@@ -203,7 +199,7 @@ TEST(SimHostStreamClientTest, TheRealtimeClientReadsTimedFramesOfPlausibleGlobsF
             ASSERT_TRUE(awaitAllHosts(client.ipHost, kWaitSeconds)) << process.errors();
             BtNullable<BtTimecode> timecode;
             client.readFrame(globs, timecode, messages, status, false);
-            ASSERT_FALSE(newestIsError(status)) << errorsOf(status);
+            ASSERT_FALSE(status.newestIsError()) << errorsOf(status);
             ASSERT_FALSE(timecode.isNull);
             ASSERT_GE(timecode.value.hour, 0);
             EXPECT_LT(timecode.value.frame, scan.rate);
@@ -252,7 +248,7 @@ TEST(SimHostStreamClientTest, AThresholdChangedByTheRealtimeClientComesBackInThe
     ASSERT_TRUE(client.start(status)) << errorsOf(status);
 
     client.ipHost.setCameraThreshold(4, 42, &status);
-    ASSERT_FALSE(newestIsError(status)) << errorsOf(status);
+    ASSERT_FALSE(status.newestIsError()) << errorsOf(status);
     EXPECT_EQ(42, client.ipHost.cameraThreshold(4));
 
     BtDArray<BhAbstractDovraRealtimeClient::GlobList> globs;
@@ -264,7 +260,7 @@ TEST(SimHostStreamClientTest, AThresholdChangedByTheRealtimeClientComesBackInThe
         ASSERT_TRUE(awaitAllHosts(client.ipHost, kWaitSeconds)) << process.errors();
         BtNullable<BtTimecode> timecode;
         client.readFrame(globs, timecode, messages, status, false);
-        ASSERT_FALSE(newestIsError(status)) << errorsOf(status);
+        ASSERT_FALSE(status.newestIsError()) << errorsOf(status);
     }
     // The second host's second camera, numbered within its host from 0.
     ASSERT_EQ(std::vector<std::string>{"1 1 42"}, messages.thresholds);
@@ -337,7 +333,7 @@ TEST(SimHostStreamClientTest, TheLiveFeatureClientGetsSegmentsThenImagesOfTheSel
     EXPECT_EQ(nullptr, client.pendingImage.get());
 
     client.hosts.setCameraThreshold(3, 57, &status);
-    ASSERT_FALSE(newestIsError(status)) << errorsOf(status);
+    ASSERT_FALSE(status.newestIsError()) << errorsOf(status);
     ASSERT_TRUE(pollUntil(client, events, status, [&] { return !events.thresholds.empty(); }))
         << errorsOf(status) << process.errors();
     EXPECT_EQ(std::vector<std::string>{"1 1 57"}, events.thresholds);
@@ -394,7 +390,7 @@ TEST(SimHostStreamClientTest, ATricklingHostFailsTheRealtimeFrameAsASilentOneDoe
     // A frame of about sixty bytes takes six seconds to come.
     ASSERT_TRUE(awaitAnyHost(client.ipHost, kWaitSeconds));
     client.readFrame(globs, timecode, messages, status, false);
-    ASSERT_TRUE(newestIsError(status)) << "the frame was read whole";
+    ASSERT_TRUE(status.newestIsError()) << "the frame was read whole";
     EXPECT_EQ("Error reading frame prefix.\n", errorsOf(status));
     client.stop();
 }

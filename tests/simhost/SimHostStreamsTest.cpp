@@ -7,7 +7,7 @@
 #include "hostclient/BhDovraFramePrefix.h"
 #include "hostclient/BhDovraLiveFeatMessageParser.h"
 #include "hostclient/BhDovraRealtimeMessageParser.h"
-#include "hostclient/BhSystemSocket.h"
+#include "hostclient/BhBorrowedSocket.h"
 #include "tests/support/SimHostProcess.h"
 
 using namespace simhosttest;
@@ -81,9 +81,8 @@ public:
     }
 
     bool read(RealtimeFrame& frame) {
-        BhSystemSocket socket(client.fd());
+        BhBorrowedSocket socket(client.fd());
         const bool prefix = readFramePrefixes(socket, events);
-        socket.fd = -1;
         if (!prefix)
             return false;
         frame.timecode = client.receive(5);

@@ -22,7 +22,7 @@ std::vector<Step> supportQueries(const std::string& answer) {
     return steps;
 }
 
-std::string hostTextOf(std::initializer_list<const HostPeer*> peers) {
+std::string hostTextOf(const std::vector<const HostPeer*>& peers) {
     std::string text;
     for (const HostPeer* peer : peers) {
         if (!text.empty())
@@ -32,7 +32,7 @@ std::string hostTextOf(std::initializer_list<const HostPeer*> peers) {
     return text;
 }
 
-void useHosts(BhIPHost& set, std::initializer_list<const HostPeer*> peers, int flags, int cameras) {
+void useHosts(BhIPHost& set, const std::vector<const HostPeer*>& peers, int flags, int cameras) {
     set.setHosts(hostTextOf(peers).c_str(), 4000);
     for (int i = 0; i < set.hosts.size; ++i) {
         set.hosts[i].capabilityFlags = flags;

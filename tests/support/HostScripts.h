@@ -23,9 +23,9 @@ std::string legacySettings(const std::string& json);
 std::vector<Step> supportQueries(const std::string& answer = "\"ok\"");
 
 /// "127.0.0.1:<port>" of every peer, separated by ",".
-std::string hostTextOf(std::initializer_list<const HostPeer*> peers);
+std::string hostTextOf(const std::vector<const HostPeer*>& peers);
 /// set holds one record per peer, each with the given capability flags and camera count.
-void useHosts(BhIPHost& set, std::initializer_list<const HostPeer*> peers, int flags, int cameras);
+void useHosts(BhIPHost& set, const std::vector<const HostPeer*>& peers, int flags, int cameras);
 
 /// The newest message of handler, or "" when it holds none.
 std::string newestText(const BtExceptionHandler& handler);

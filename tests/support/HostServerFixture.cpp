@@ -152,7 +152,6 @@ ServerLink::ServerLink() : connection(sockettest::connectOverLoopback()), socket
 ServerLink::~ServerLink() {
     if (socket.fd < 0)
         connection.server.release();
-    socket.fd = -1;
 }
 
 void ServerLink::send(const std::string& bytes) { EXPECT_TRUE(sockettest::sendBytes(client(), bytes)); }

@@ -2,25 +2,23 @@
 #include "tests/support/SocketConfigProtocol.h"
 
 #include "hostclient/BhDovraSocketIO.h"
-#include "hostclient/BhSystemSocket.h"
+#include "hostclient/BhBorrowedSocket.h"
 
 namespace protocoltest {
 
 SocketConfigProtocol::SocketConfigProtocol(int fd, double timeScale) : fd(fd), timeScale(timeScale) {}
 
 bool SocketConfigProtocol::sendCommand(const BtStr& message) {
-    BhSystemSocket socket(fd);
+    BhBorrowedSocket socket(fd);
     const bool sent = BhDovraProtocol::sendCommand(socket, message);
-    socket.fd = -1;
     return sent;
 }
 
 BtStr SocketConfigProtocol::receiveReply(float seconds) {
     waits.push_back(seconds);
-    BhSystemSocket socket(fd);
+    BhBorrowedSocket socket(fd);
     socket.setRecvTimeout(static_cast<float>(seconds * timeScale));
     const BtStr reply = BhDovraProtocol::receiveMessage(socket);
-    socket.fd = -1;
     return reply;
 }
 

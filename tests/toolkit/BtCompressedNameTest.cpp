@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include <utime.h>
+
 #include "tests/support/ScratchDir.h"
 
 namespace {
@@ -58,4 +60,14 @@ TEST(BtCompressedNameTest, ExistingVariantPrefersThePlainThenGzThenZ) {
     EXPECT_EQ(shown(BtExistingVariant(base.c_str())), base + ".gz");
     dir.writeFile("f", "");
     EXPECT_EQ(shown(BtExistingVariant(base.c_str())), base);
+}
+
+TEST(BtCompressedNameTest, ModificationTimeOfTheVariantThatExists) {
+    ScratchDir dir;
+    const std::string packed = dir.writeFile("masks.msk.gz", "z");
+    utimbuf packedTimes{1000, 1500000000};
+    ASSERT_EQ(utime(packed.c_str(), &packedTimes), 0);
+    EXPECT_EQ(BtFileModTime((dir / "masks.msk").c_str(), true), 1500000000);
+    EXPECT_EQ(BtFileModTime((dir / "masks.msk").c_str(), false), 0);
+    EXPECT_EQ(BtFileModTime(nullptr, true), 0);
 }

@@ -93,14 +93,9 @@ TEST(BtFileInfoTest, SizeAndModificationTime) {
 
     utimbuf times{1000, 1600000000};
     ASSERT_EQ(utime(file.c_str(), &times), 0);
-    EXPECT_EQ(BtFileModTime(file.c_str(), false), 1600000000);
-    EXPECT_EQ(BtFileModTime((dir / "missing").c_str(), false), 0);
-
-    const std::string packed = dir.writeFile("masks.msk.gz", "z");
-    utimbuf packedTimes{1000, 1500000000};
-    ASSERT_EQ(utime(packed.c_str(), &packedTimes), 0);
-    EXPECT_EQ(BtFileModTime((dir / "masks.msk").c_str(), true), 1500000000);
-    EXPECT_EQ(BtFileModTime((dir / "masks.msk").c_str(), false), 0);
+    EXPECT_EQ(BtFileModTime(file.c_str()), 1600000000);
+    EXPECT_EQ(BtFileModTime((dir / "missing").c_str()), 0);
+    EXPECT_EQ(BtFileModTime(nullptr), 0);
 }
 
 TEST(BtFileInfoTest, OpeningForReadingNeverWaitsOnAFifo) {
@@ -111,7 +106,7 @@ TEST(BtFileInfoTest, OpeningForReadingNeverWaitsOnAFifo) {
         [&] {
             alarm(5);
             return std::string(BtFileOpensForReading(fifo.c_str()) ? "opens" : "refused") + " " +
-                   std::to_string(BtFileModTime(fifo.c_str(), false) > 0);
+                   std::to_string(BtFileModTime(fifo.c_str()) > 0);
         },
         10);
     ASSERT_TRUE(child.exited) << "opening the FIFO blocked";

@@ -46,7 +46,8 @@ TEST(BtJSonNumberTextTest, WritesSixSignificantDigitsInTheShorterNotation) {
 
 TEST(BtJSonNumberTextTest, AgreesWithPrintfEverywhere) {
     const double edges[] = {
-        1.234565,  2.5,     0.15,     0.125,        99999.95,     9.999995e-5,  0.00009999995,
+        1.234565,  2.5,     0.15,     0.125,        1234.625,     1234.875,     100000.5,
+        99.0078125, 0.00123456789,        99999.95,     9.999995e-5,  0.00009999995,
         1e-4,      123456.5, 999999.4, 999999.6,    0.000123456,  0.0001234565, 12345.65,
         1e5,       99999.5, 0.3,      1.0000005,    1.0000015,    4.35,          8.345e-3,
         std::numeric_limits<double>::max(), std::numeric_limits<double>::min(),
@@ -70,7 +71,9 @@ TEST(BtJSonNumberTextTest, AgreesWithPrintfEverywhere) {
         double decimal = double(int64_t(random() % 20000001) - 10000000) /
                          std::pow(10.0, int(random() % 12));
         double neighbour = std::nextafter(decimal, random() % 2 == 0 ? 0.0 : 1e300);
-        for (double value : {any, fixed, decimal, neighbour}) {
+        // Binary fractions with seven or more significant digits lie exactly on a tie.
+        double binary = std::ldexp(double(random() % 1000000000), -int(random() % 16));
+        for (double value : {any, fixed, decimal, neighbour, binary}) {
             ASSERT_EQ(formatText(value), printfText(value)) << std::hexfloat << value;
         }
     }

@@ -51,8 +51,7 @@ protected:
     }
 
     // An item of a pulldown menu: only menu items show an accelerator text. The menu hangs off a
-    // shell of its own, since a menu's keyboard handling on its parent would take keys typed into
-    // the test shell.
+    // shell of its own, so the keys typed into the test shell meet only the widgets under test.
     Widget item(const char* name) {
         if (menu == nullptr) {
             menuShell = XtVaAppCreateShell("menuShell", "Rigvista", topLevelShellWidgetClass, display(), nullptr);

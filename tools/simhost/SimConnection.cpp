@@ -26,13 +26,6 @@ using namespace BhDovraProtocol;
 
 namespace {
 
-/// Capability flags.
-constexpr int kSettingsFlag = 1;
-constexpr int kCircularMasksFlag = 2;
-constexpr int kClientConfigFlag = 4;
-/// The aspect values of cga, in 1/256 units.
-constexpr int kAspectUnit = 256;
-constexpr int kThresholdLimit = 256;
 /// Glob counts go out this many times a second.
 constexpr int kGlobCountsPerSecond = 10;
 /// What the misbehaviour options send.
@@ -53,10 +46,6 @@ std::string u32(int value) {
     unsigned char* p = bytes;
     putInt32(p, value);
     return std::string(reinterpret_cast<char*>(bytes), 4);
-}
-
-int u16At(const std::string& bytes, size_t at) {
-    return static_cast<unsigned char>(bytes[at]) << 8 | static_cast<unsigned char>(bytes[at + 1]);
 }
 
 /// "0x" and the byte in hexadecimal.
@@ -84,7 +73,7 @@ void SimConnection::Unrecognised::handleMessage(const BtStr& text) {
 }
 
 SimConnection::SimConnection(int fd, SimHost& host, const std::string& peer)
-    : fd(fd), host(&host), peer(peer), socket(fd, kMaxSimHeldBytes), unrecognised(*this),
+    : fd(fd), host(&host), peer(peer), socket(fd, kMaxSimHeldBytes), unrecognised(*this), commands(*this),
       garbage(static_cast<unsigned>(fd)) {}
 
 SimConnection::~SimConnection() { ::close(fd); }
@@ -106,7 +95,8 @@ void SimConnection::readInput(double now) {
     input.append(chunk, static_cast<size_t>(got));
     while (!ending) {
         const long length =
-            simCommandLength(inputMode(), input.data() + consumed, input.size() - consumed, kMaxSimMessageBytes);
+            inputCommandLength(inputMode(), reinterpret_cast<const unsigned char*>(input.data()) + consumed,
+                           input.size() - consumed, kMaxSimMessageBytes);
         if (length == 0)
             break;
         if (length < 0) {
@@ -151,41 +141,22 @@ void SimConnection::handle(const std::string& command, double now) {
 }
 
 void SimConnection::handleCommand(const std::string& command, double now) {
-    const int flags = host->options().flags;
-    switch (command[0]) {
-    case 'C':
-        if (!(flags & kClientConfigFlag))
-            fail("client-config command, but the host does not speak the client-config protocol");
-        else
-            configCommand(command.substr(5), now);
+    const unsigned char* begin = reinterpret_cast<const unsigned char*>(command.data());
+    size_t needed = 0;
+    const ByteCommand which = identifyByteCommand(begin, command.size(), needed);
+    // Selections, thresholds and config commands are never refused as a whole.
+    if (which != kSelectCameraByteCommand && which != kSetThresholdByteCommand && which != kConfigCommandByteCommand &&
+        which != kUnknownByteCommand && refuses(byteCommandLetters(which)))
         return;
-    case 'c':
-        byteCommand(command, now);
-        return;
-    case 't':
-        threshold(u16At(command, 1), u16At(command, 3));
-        return;
-    case 'R':
-        if (refuses("R"))
-            return;
-        realtime.reset(new RealtimeProtocol(socket, *host, cameras(), config.realtimeMessages, &unrecognised));
-        mode = kRealtime;
-        return;
-    case 'f':
-        if (refuses("f"))
-            return;
-        mode = kLiveFeat;
-        return;
-    default:
-        fail("unknown command byte " + hexByte(command[0]));
-    }
+    commands.now = now;
+    serveByteCommand(begin, begin + command.size(), *host, *host, commands);
 }
 
 void SimConnection::configCommand(const std::string& text, double now) {
     const std::string name = commandName(text);
     if (!name.empty() && host->options().refused.count(name) != 0) {
         report("refusing " + name);
-        emitConfigReply(errorReply("unsupported"), now);
+        emitConfigReply(errorReply(kUnsupportedReason), now);
         return;
     }
     const ConfigReply reply =
@@ -195,69 +166,27 @@ void SimConnection::configCommand(const std::string& text, double now) {
     emitConfigReply(reply.text, now);
 }
 
-void SimConnection::byteCommand(const std::string& command, double now) {
-    const int flags = host->options().flags;
-    const std::string name = command.substr(0, 3);
-    if (name[1] != 'g' && name != "csm") {
-        selected = u16At(command, 1) == 0xFFFF ? -1 : u16At(command, 1);
-        return;
-    }
-    if (refuses(name))
-        return;
-    const BtDArray<int>& chosen = cameras();
-    if (name == "cgc") {
-        emitReply(u16(chosen.size) + u16(flags), now);
-    } else if (name == "cgt") {
-        std::string reply = u16(chosen.size);
-        for (int i = 0; i < chosen.size; ++i)
-            reply += u16(host->threshold(chosen[i]));
-        emitReply(reply, now);
-    } else if (name == "cga") {
-        emitReply(u16(kAspectUnit) + u16(kAspectUnit), now);
-    } else if (name == "cgs" && (flags & kSettingsFlag)) {
-        std::ostringstream text;
-        text << '[';
-        PrintCameraToArrayVisitor printer(text);
-        for (int i = 0; i < chosen.size; ++i)
-            host->visitCameraSettings(chosen[i], printer);
-        text << ']';
-        emitReply(u32(static_cast<int>(text.str().size())) + text.str(), now);
-    } else if (name == "cgm" && (flags & kCircularMasksFlag)) {
-        const BtDArray<unsigned char> block = encodeCircularMasks(host->circularMasks(chosen));
-        emitReply(u32(block.size) + std::string(reinterpret_cast<const char*>(block.items), size_t(block.size)), now);
-    } else if (name == "csm" && (flags & kCircularMasksFlag)) {
-        setCircularMasks(command);
+const BtDArray<int>& SimConnection::Commands::cameras() { return owner->cameras(); }
+
+void SimConnection::Commands::reply(const std::string& bytes) { owner->emitReply(bytes, now); }
+
+void SimConnection::Commands::selectCamera(int position) { owner->selected = position; }
+
+void SimConnection::Commands::configCommand(const std::string& text) { owner->configCommand(text, now); }
+
+void SimConnection::Commands::startStream(ByteCommand command) {
+    if (command == kStartRealtimeByteCommand) {
+        owner->realtime.reset(new RealtimeProtocol(owner->socket, *owner->host, owner->cameras(),
+                                                   owner->config.realtimeMessages, &owner->unrecognised));
+        owner->mode = kRealtime;
     } else {
-        fail("unknown or unsupported byte command '" + name + "'");
+        owner->mode = kLiveFeat;
     }
 }
 
-void SimConnection::setCircularMasks(const std::string& command) {
-    const unsigned char* block = reinterpret_cast<const unsigned char*>(command.data()) + 7;
-    BtDArray<BtDArray<BhCircularMask> > lists;
-    const bool read = decodeCircularMasks(block, reinterpret_cast<const unsigned char*>(command.data()) + command.size(),
-                                          lists);
-    if (!read) {
-        report("a broken circular-mask block; ignored");
-        return;
-    }
-    if (lists.size != cameras().size) {
-        report("circular masks for " + std::to_string(lists.size) + " cameras instead of " +
-               std::to_string(cameras().size) + "; ignored");
-        return;
-    }
-    if (!host->setCircularMasks(cameras(), lists))
-        report("more than " + std::to_string(kMaxSimMasksPerCamera) + " circular masks for a camera; ignored");
-}
+void SimConnection::Commands::note(const std::string& text) { owner->report(text); }
 
-void SimConnection::threshold(int position, int value) {
-    if (position >= cameras().size)
-        report("threshold for camera " + std::to_string(position + 1) + " of " + std::to_string(cameras().size));
-    else if (value >= kThresholdLimit)
-        report("threshold " + std::to_string(value) + " refused");
-    else
-        host->setThreshold(cameras()[position], value);
-}
+void SimConnection::Commands::fail(const std::string& reason) { owner->fail(reason); }
 
 bool SimConnection::refuses(const std::string& name) {
     if (host->options().refused.count(name) == 0)
@@ -351,15 +280,18 @@ std::string SimConnection::misbehavingFrame() {
     if (options.oversizedFrame < 0 || streamFrames < options.oversizedFrame)
         return "";
     if (mode == kLiveFeat)
-        return u16(kMaxSegmentsPerFrame) + std::string(static_cast<size_t>(kMaxSegmentsPerFrame) * 6, '\0');
+        return u16(kMaxSegmentsPerFrame) + std::string(static_cast<size_t>(kMaxSegmentsPerFrame) * kSegmentBytes, '\0');
     std::string body;
     if (realtime->options().timecodeSource)
-        body += std::string("t\xff\0\0\0", 5);
+        body += std::string(1, static_cast<char>(kTimecodeTag)) + static_cast<char>(kNoTimecodeHours) +
+                std::string(kTimecodeBytes - 2, '\0');
     const int globBytes = realtime->options().compact ? kCompactGlobBytes : kFullGlobBytes;
     body += u16(kOversizedGlobs) + std::string(static_cast<size_t>(kOversizedGlobs) * globBytes, '\0');
     for (int i = 1; i < cameras().size; ++i)
         body += u16(0);
-    return realtime->prefixFrames() ? "f" + u32(static_cast<int>(body.size())) + body : body;
+    return realtime->prefixFrames()
+               ? std::string(1, static_cast<char>(kFramePrefix)) + u32(static_cast<int>(body.size())) + body
+               : body;
 }
 
 void SimConnection::reportChange(const SimChange& change, double now) {
@@ -483,14 +415,14 @@ const BtDArray<int>& SimConnection::cameras() const {
     return config.wantedCameras.size > 0 ? config.wantedCameras : host->defaultCameras();
 }
 
-SimInputMode SimConnection::inputMode() const {
+InputMode SimConnection::inputMode() const {
     if (mode == kCommands)
-        return kSimCommands;
+        return kCommandInput;
     if (mode == kLiveFeat)
-        return kSimLiveFeat;
+        return kLiveFeatInput;
     if (realtime->state() == RealtimeProtocol::kInitial)
-        return kSimRealtimeStart;
-    return realtime->inStage2() ? kSimRealtimeHandshake : kSimRealtimeStream;
+        return kRealtimeStartInput;
+    return realtime->inStage2() ? kRealtimeHandshakeInput : kRealtimeStreamInput;
 }
 
 void SimConnection::enableRectangularMasksMonitor() {

@@ -6,13 +6,14 @@
 #include <random>
 #include <string>
 
+#include "hostclient/server/BhDovraByteCommandServer.h"
 #include "hostclient/server/BhDovraConfigServer.h"
+#include "hostclient/server/BhDovraInputFramer.h"
 #include "hostclient/server/BhDovraLiveFeatClientState.h"
 #include "hostclient/server/BhDovraRealtimeProtocol.h"
 #include "toolkit/BtTimecode.h"
 #include "tools/simhost/SimBufferSocket.h"
 #include "tools/simhost/SimHost.h"
-#include "tools/simhost/SimInputFramer.h"
 
 /// The longest message or mask block a client may send, and what a connection may hold for a
 /// client that does not read.
@@ -81,14 +82,29 @@ private:
         SimConnection* owner;
     };
 
+    /// Where the byte commands of the connection lead.
+    class Commands : public BhDovraProtocol::ByteCommandConnectionInterface {
+    public:
+        explicit Commands(SimConnection& owner) : owner(&owner) {}
+        const BtDArray<int>& cameras() override;
+        void reply(const std::string& bytes) override;
+        void selectCamera(int position) override;
+        void configCommand(const std::string& text) override;
+        void startStream(BhDovraProtocol::ByteCommand command) override;
+        void note(const std::string& text) override;
+        void fail(const std::string& reason) override;
+
+        double now = 0;
+
+    private:
+        SimConnection* owner;
+    };
+
     const BtDArray<int>& cameras() const;
-    SimInputMode inputMode() const;
+    BhDovraProtocol::InputMode inputMode() const;
     void handle(const std::string& command, double now);
     void handleCommand(const std::string& command, double now);
     void configCommand(const std::string& text, double now);
-    void byteCommand(const std::string& command, double now);
-    void setCircularMasks(const std::string& command);
-    void threshold(int position, int value);
     bool refuses(const std::string& name);
     void sendRealtimeFrame(const BtTimecode& timecode);
     void sendLiveFeatFrame(int frame, const BtTimecode& timecode);
@@ -118,6 +134,7 @@ private:
     Mode mode = kCommands;
     SimBufferSocket socket;
     Unrecognised unrecognised;
+    Commands commands;
     std::string input;
     size_t consumed = 0;
     std::string out;

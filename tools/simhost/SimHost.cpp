@@ -16,7 +16,6 @@ constexpr float kReflectionRadiusMin = 1.5f;
 constexpr float kReflectionRadiusMax = 4.0f;
 constexpr int kReflectionPeakMin = 90;
 constexpr int kReflectionPeakMax = 230;
-constexpr int kThresholdLimit = 256;
 
 class SimGlobList : public BhDovraProtocol::AbstractGlobFrame::GlobList {
 public:
@@ -107,7 +106,7 @@ SimHost::SimHost(const SimHostOptions& options, int firstCamera, int frameRate, 
 void SimHost::report(const std::string& text) const { std::cerr << "simhost " << port << ": " << text << "\n"; }
 
 void SimHost::setThreshold(int camera, int value) {
-    if (!valid(camera) || value < 0 || value >= kThresholdLimit)
+    if (!valid(camera) || value < 0 || value >= BhDovraProtocol::kThresholdLimit)
         return;
     cameras[size_t(camera)].threshold = value;
     changes.push_back(SimChange{camera, BhDovraProtocol::thresholdChangedMessage(value)});
@@ -167,7 +166,7 @@ void SimHost::changeSetting(int camera, const std::string& name, double value) {
         return;
     if (name == BhDovraProtocol::kThresholdSettingName) {
         // Range-checked as a double: a value beyond int has no int to become.
-        if (value >= 0 && value < kThresholdLimit)
+        if (value >= 0 && value < BhDovraProtocol::kThresholdLimit)
             setThreshold(camera, static_cast<int>(value));
         return;
     }
@@ -228,7 +227,14 @@ BtNullable<float> SimHost::frameRate() { return static_cast<float>(rate); }
 
 BtNullable<float> SimHost::timecodeRate() { return static_cast<float>(rate); }
 
-BtDArray<BtDArray<BhCircularMask> > SimHost::circularMasks(const BtDArray<int>& chosen) const {
+int SimHost::capabilityFlags() { return config.flags; }
+
+void SimHost::aspect(double& first, double& second) {
+    first = 1.0;
+    second = 1.0;
+}
+
+BtDArray<BtDArray<BhCircularMask> > SimHost::circularMasks(const BtDArray<int>& chosen) {
     BtDArray<BtDArray<BhCircularMask> > lists;
     lists.resize(chosen.size);
     for (int i = 0; i < chosen.size; ++i) {
@@ -238,13 +244,16 @@ BtDArray<BtDArray<BhCircularMask> > SimHost::circularMasks(const BtDArray<int>& 
     return lists;
 }
 
-bool SimHost::setCircularMasks(const BtDArray<int>& chosen, const BtDArray<BtDArray<BhCircularMask> >& lists) {
+bool SimHost::setCircularMasks(const BtDArray<int>& chosen, const BtDArray<BtDArray<BhCircularMask> >& lists,
+                               std::string& reason) {
+    reason = "more than " + std::to_string(kMaxSimMasksPerCamera) + " circular masks for a camera";
     if (lists.size != chosen.size)
         return false;
     for (int i = 0; i < lists.size; ++i) {
         if (!valid(chosen[i]) || lists[i].size > kMaxSimMasksPerCamera)
             return false;
     }
+    reason.clear();
     for (int i = 0; i < lists.size; ++i)
         masks[chosen[i]].circles = lists[i];
     return true;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "hostclient/server/BhDovraByteCommandServer.h"
 #include "hostclient/server/BhDovraGlobFrame.h"
 #include "hostclient/server/BhDovraRealtimeFrame.h"
 #include "hostclient/server/BhDovraServerConfig.h"
@@ -49,7 +50,7 @@ struct SimChange {
 
 /// One simulated host. Its cameras are server camera indices from 0; what any client changes is
 /// kept for the life of the program.
-class SimHost : public BhDovraProtocol::AbstractConfig {
+class SimHost : public BhDovraProtocol::AbstractConfig, public BhDovraProtocol::ByteCommandHostInterface {
 public:
     /// firstCamera: the number of cameras of the hosts before this one, which places this host's
     /// cameras on the scene's ring and numbers their default names.
@@ -81,11 +82,16 @@ public:
 
     /// The cameras a client has that asked for none.
     const BtDArray<int>& defaultCameras() const { return defaults; }
+    /// The flags of the options.
+    int capabilityFlags() override;
+    /// Square pixels: 1 and 1.
+    void aspect(double& first, double& second) override;
     /// The circular masks of the given cameras, in their order.
-    BtDArray<BtDArray<BhCircularMask> > circularMasks(const BtDArray<int>& cameras) const;
+    BtDArray<BtDArray<BhCircularMask> > circularMasks(const BtDArray<int>& cameras) override;
     /// Replaces the circular masks of the given cameras; false (nothing changed) when the lists
     /// do not match the cameras or hold more than kMaxSimMasksPerCamera circles.
-    bool setCircularMasks(const BtDArray<int>& cameras, const BtDArray<BtDArray<BhCircularMask> >& lists);
+    bool setCircularMasks(const BtDArray<int>& cameras, const BtDArray<BtDArray<BhCircularMask> >& lists,
+                          std::string& reason) override;
     /// Counts up whenever rectangular masks change, or online states.
     int masksVersion() const { return masksChanges; }
     int statesVersion() const { return statesChanges; }

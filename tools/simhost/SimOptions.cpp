@@ -263,22 +263,21 @@ bool camerasInRange(const SimHostOptions& host, std::string& error) {
     return ok;
 }
 
-/// The newest error of handler, or "".
-std::string newestError(const BtExceptionHandler& handler) {
-    const BtExceptionHandler::Message* top = handler.top();
-    return top != nullptr && top->isError() ? top->text().cStr() : "";
+/// The text of the error that came onto handler since before, or "".
+std::string errorSince(const BtExceptionHandler& handler, const BtExceptionHandler::Message* before) {
+    return handler.errorAddedSince(before) ? handler.top()->text().cStr() : "";
 }
 
 /// Adds the rectangular masks of the cameras that the host's masks file names.
 bool loadMasks(SimHostOptions& host, std::string& error) {
     BtDArray<BhCameraMasksData::Camera> cameras;
     BtExceptionHandler handler;
-    BtGlobalExceptionHandler.clear();
+    // The reader reports some problems on the process-wide handler.
+    const BtExceptionHandler::Message* globalBefore = BtGlobalExceptionHandler.top();
     BhReadCameraMasksFile(cameras, host.masksFile.c_str(), handler);
-    std::string problem = newestError(handler);
+    std::string problem = errorSince(handler, nullptr);
     if (problem.empty())
-        problem = newestError(BtGlobalExceptionHandler);
-    BtGlobalExceptionHandler.clear();
+        problem = errorSince(BtGlobalExceptionHandler, globalBefore);
     if (!problem.empty()) {
         error = "masks file " + host.masksFile + ": " + problem;
         return false;

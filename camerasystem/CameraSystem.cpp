@@ -1,0 +1,118 @@
+// CameraSystem: the hooks of the camera system on its display data, clients and auto-maskers, and mask editing in the view.
+#include "camerasystem/CameraSystem.h"
+
+CameraSystem::CameraSystem() { autoMaskers.setParameters(kAutoMaskGrowMargin, kAutoMaskMaxRadius); }
+
+CameraSystem::~CameraSystem() = default;
+
+void CameraSystem::setDraggedMaskCorners(int x1, int y1, int x2, int y2) {
+    displayData.setDraggedRect(displayData.rectFromCorners(x1, y1, x2, y2));
+}
+
+void CameraSystem::addDraggedMask() {
+    const BtNullable<BhRectangularMask> dragged = displayData.draggedRect();
+    if (dragged.isNull)
+        return;
+    addRectangularMask(currentCamera, dragged.value);
+    displayData.endDrag();
+}
+
+void CameraSystem::deleteSelectedMask() {
+    const BtNullable<BhRectangularMask> selected = displayData.selectedMask();
+    if (!selected.isNull)
+        deleteRectangularMask(currentCamera, selected.value);
+}
+
+void CameraSystem::_setRealtimeCameraThreshold(int camera, int value) {
+    realtimeClient.ipHost.setCameraThreshold(camera, value);
+}
+
+void CameraSystem::_setLiveFeatCameraThreshold(int camera, int value) {
+    liveFeatClient.hosts.setCameraThreshold(camera, value);
+}
+
+bool CameraSystem::_startRealtime(BtExceptionHandler& status) {
+    // The grid shows no globs of the last connection while the new one starts.
+    const BtDArray<GlobList> none;
+    displayData.setAllGlobs(none, 0, imageRegions);
+    return realtimeClient.start(status);
+}
+
+bool CameraSystem::_startLiveFeat(BtExceptionHandler& status) { return startLiveFeatClient(status); }
+
+void CameraSystem::_setCircularMasks(const BtDArray<BhCircularMask>& masks, bool scan) {
+    displayData.setCircularMasks(masks, scan);
+}
+
+void CameraSystem::_setRectangularMasks(const BtDArray<BhRectangularMask>& masks) {
+    displayData.setRectangularMasks(masks);
+}
+
+void CameraSystem::_setShowAllCameras(bool on) { displayData.setShowAllCameras(on); }
+
+void CameraSystem::_setDisplayedCamera(const BtNullable<int>& camera) {
+    if (camera.isNull) {
+        displayData.setDisplayedCamera(BtNullable<CameraDisplayData::DisplayedCamera>());
+        return;
+    }
+    displayData.setDisplayedCamera(CameraDisplayData::DisplayedCamera{camera.value, cameraName(camera.value - 1)});
+}
+
+void CameraSystem::_setFrameDisabled(bool on) { displayData.setFrameDisabled(on); }
+
+void CameraSystem::_setFrameDisabledStates(const BtArray<bool>& flags) { displayData.setFrameDisabledStates(flags); }
+
+void CameraSystem::_setAllRectangularMasks(const BhDovraProtocol::RectangularMaskLists& masks) {
+    displayData.setAllRectangularMasks(masks);
+}
+
+void CameraSystem::_setImageRegions(const BtDArray<BtGlobImageRegion>& regions) {
+    displayData.setImageRegions(regions);
+}
+
+void CameraSystem::_setAllCircularMasks(const BtDArray<BtDArray<BhCircularMask> >& masks, bool scan) {
+    displayData.setAllCircularMasks(masks, scan);
+}
+
+bool CameraSystem::_showsAllCameras() { return displayData.showsAllCameras(); }
+
+void CameraSystem::_setImageRegion(const BtGlobImageRegion& region) { displayData.setImageRegion(region); }
+
+void CameraSystem::_setCurrentCamera(int camera) { displayData.setCurrentCamera(camera); }
+
+void CameraSystem::_sendSelectedCamera() { sendSelectedCameraToHosts(); }
+
+void CameraSystem::_stopAutoMaskers() { autoMaskers.stop(); }
+
+CameraAutoMaskers& CameraSystem::_autoMaskers() { return autoMaskers; }
+
+void CameraSystem::_setLiveImage(const BhAbstractDovraLiveFeatClient& frame) { displayData.setLiveFrame(frame.segments); }
+
+bool CameraSystem::_applyHostCameraNames(const HostCameraNames& names, BtExceptionHandler& status) {
+    return hosts.applyHostCameraLists(names, status);
+}
+
+void CameraSystem::_resetCameraDrawInfos(int count) {
+    cameraDrawInfos.resize(count);
+    for (int i = 0; i < cameraDrawInfos.size; ++i) {
+        cameraDrawInfos[i].panX = 0.0f;
+        cameraDrawInfos[i].panY = 0.0f;
+        cameraDrawInfos[i].zoom = kResetZoom;
+    }
+}
+
+void CameraSystem::_setAspect(float x, float y) { displayData.setAspect(x, y); }
+
+void CameraSystem::_setAllGlobs(const BtDArray<GlobList>& globs, int count, const BtArray<BtGlobImageRegion>& regions) {
+    displayData.setAllGlobs(globs, count, regions);
+}
+
+void CameraSystem::_setCurrentGlobs(const GlobList* globs, const BtGlobImageRegion& region) {
+    displayData.setCurrentGlobs(globs, region);
+}
+
+void CameraSystem::_setLiveImageSize(int width, int height) { displayData.setImageSize(width, height); }
+
+bool CameraSystem::_autoMaskFrame(const BtDArray<GlobList>& globs, int count, BtExceptionHandler& status) {
+    return feedAutoMaskers(globs, count, status);
+}

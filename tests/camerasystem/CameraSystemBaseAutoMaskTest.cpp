@@ -1,0 +1,352 @@
+// Tests of the auto-mask and prune runs of the camera system: started, fed by the update, ended and written to simulated hosts.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/camerasystem/CameraSystemTestSupport.h"
+#include "tests/camerasystem/MaskTestSupport.h"
+#include "tests/support/HostScripts.h"
+
+using namespace camerasystemtest;
+using simhosttest::SimHostProcess;
+
+namespace {
+
+// Static scenes: no markers, only each camera's two reflections, so that every frame carries the
+// same globs.
+std::vector<std::string> staticScene(std::vector<std::string> hostOptions) {
+    std::vector<std::string> options = {"--markers", "0", "--reflections", "2"};
+    options.insert(options.end(), hostOptions.begin(), hostOptions.end());
+    return options;
+}
+
+BtDArray<BtDArray<BhCircularMask> > maskerCircles(const RecordingCameraSystem& system) {
+    BtDArray<BtDArray<BhCircularMask> > circles;
+    circles.resize(system.maskers.count());
+    for (int i = 0; i < circles.size; ++i)
+        circles[i] = system.maskers.circles(i);
+    return circles;
+}
+
+// Reads the hosts' circles again; the reasons of hosts that cannot send them are dropped.
+std::string hostCircles(RecordingCameraSystem& system) {
+    testing::internal::CaptureStderr();
+    system.retrieveMasks();
+    testing::internal::GetCapturedStderr();
+    BtGlobalExceptionHandler.clear();
+    return circlesText(system.circularMasks);
+}
+
+// Connects in scan mode with every camera shown and waits for a first frame.
+void startScanning(RecordingCameraSystem& system, const std::string& text, BtExceptionHandler& status,
+                   RecordingChanges& changes) {
+    ASSERT_TRUE(system.setScanMode(true, status));
+    testing::internal::CaptureStderr();
+    const bool started = connectAndStart(system, text, status);
+    testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(started) << errorsOf(status);
+    system.setShowAllCameras(true);
+    ASSERT_TRUE(updateUntil(system, changes, status, [&] { return system.globFrames > 0; })) << errorsOf(status);
+}
+
+// Runs update ticks until the run has ended; its progress lines go to written.
+bool runToTheEnd(RecordingCameraSystem& system, RecordingChanges& changes, BtExceptionHandler& status,
+                 std::string& written) {
+    testing::internal::CaptureStderr();
+    const bool ended = updateUntil(system, changes, status, [&] { return !system.maskers.anyActive(); });
+    written = testing::internal::GetCapturedStderr();
+    return ended;
+}
+
+const std::vector<std::string> kStopLines = {"Stopping auto mask.", "Closing connection.", "Starting new connection.",
+                                             "Done stopping auto masking."};
+
+std::vector<std::string> joined(std::vector<std::string> first, const std::vector<std::string>& second) {
+    first.insert(first.end(), second.begin(), second.end());
+    return first;
+}
+
+}  // namespace
+
+TEST(CameraSystemBaseAutoMaskTest, AnAddRunGrowsCirclesOverSixtyTicksOfGlobsAndWritesThemToTheHosts) {
+    SimHostProcess process(simhostProgram(), staticScene({"--port", "0", "--cameras", "2", "--circle", "1:5,5,3"}));
+    RecordingCameraSystem system;
+    BtExceptionHandler status;
+    RecordingChanges changes;
+    startScanning(system, hostText(process, 1), status, changes);
+    ASSERT_EQ(2, system.globCounts[0]) << "the scene's reflections are not apart";
+    ASSERT_EQ(2, system.globCounts[1]);
+
+    testing::internal::CaptureStderr();
+    system.autoMaskAllCameras(false, status);
+    const std::string started = testing::internal::GetCapturedStderr();
+    EXPECT_EQ((std::vector<std::string>{"Starting auto mask camera all cameras.", "Activating auto masker.",
+                                        "Finished activating auto masker.", "Done starting auto mask camera all cameras."}),
+              progressTexts(started))
+        << started;
+    EXPECT_FALSE(status.hasMessages()) << errorsOf(status);
+    ASSERT_EQ(2, system.maskers.count());
+    EXPECT_TRUE(system.maskers.masker(0).isActive());
+    EXPECT_TRUE(system.maskers.masker(1).isActive());
+    EXPECT_EQ(2.5f, system.maskers.masker(0).growMargin());
+    EXPECT_EQ(1, system.count("startRealtime")) << "an add run restarted the stream at its start";
+
+    const int fedBefore = system.count("autoMaskFrame");
+    bool shownBright = false;
+    testing::internal::CaptureStderr();
+    const bool ended = updateUntil(system, changes, status, [&] {
+        if (system.maskers.anyActive() && system.maskers.frameCount() > 0)
+            shownBright = shownBright ||
+                          (system.circlesScan && circlesText(system.allCircles) == circlesText(maskerCircles(system)));
+        return !system.maskers.anyActive();
+    });
+    const std::string written = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(ended) << errorsOf(status) << process.errors();
+    EXPECT_FALSE(status.hasMessages()) << errorsOf(status);
+    EXPECT_EQ(kStopLines, progressTexts(written)) << written;
+    EXPECT_EQ(CameraSystemBase::kAutoMaskTicks, system.maskers.frameCount());
+    EXPECT_EQ(CameraSystemBase::kAutoMaskTicks, system.count("autoMaskFrame") - fedBefore);
+    EXPECT_TRUE(shownBright) << "the growing circles were not shown";
+
+    // Each static glob got one circle of the margin's radius; the starting circle stays first.
+    const BtDArray<BtDArray<BhCircularMask> > built = maskerCircles(system);
+    ASSERT_EQ(3, built[0].size);
+    EXPECT_EQ("5,5,3", circlesText(circleList({built[0][0]})));
+    ASSERT_EQ(2, built[1].size);
+    for (int c = 0; c < 2; ++c) {
+        for (int i = c == 0 ? 1 : 0; i < built[c].size; ++i)
+            EXPECT_EQ(2.5f, built[c][i].radius);
+    }
+    // The circles were written and read back at the restart.
+    EXPECT_EQ(circlesText(built), circlesText(system.circularMasks));
+    EXPECT_EQ(2, system.count("startRealtime"));
+    EXPECT_TRUE(system.isConnected());
+}
+
+TEST(CameraSystemBaseAutoMaskTest, AutoMaskingOneCameraLeavesTheOthersInactiveAndWritesTheirCirclesBack) {
+    SimHostProcess process(simhostProgram(), staticScene({"--port", "0", "--cameras", "3", "--circle", "1:5,5,3",
+                                                          "--circle", "3:7,7,2", "--circle", "3:9,400,4"}));
+    RecordingCameraSystem system;
+    BtExceptionHandler status;
+    RecordingChanges changes;
+    startScanning(system, hostText(process, 1), status, changes);
+    system.setShowAllCameras(false);
+    system.selectCamera(2);
+
+    testing::internal::CaptureStderr();
+    system.autoMaskCamera(status, false);
+    const std::string started = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(progressTexts(started).empty()) << started;
+    EXPECT_FALSE(status.hasMessages()) << errorsOf(status);
+    ASSERT_EQ(3, system.maskers.count());
+    EXPECT_FALSE(system.maskers.masker(0).isActive());
+    EXPECT_TRUE(system.maskers.masker(1).isActive());
+    EXPECT_FALSE(system.maskers.masker(2).isActive());
+
+    std::string written;
+    ASSERT_TRUE(runToTheEnd(system, changes, status, written)) << errorsOf(status) << process.errors();
+    EXPECT_EQ(kStopLines, progressTexts(written)) << written;
+    ASSERT_EQ(3, system.circularMasks.size);
+    EXPECT_EQ("5,5,3", circlesText(system.circularMasks[0]));
+    EXPECT_EQ(2, system.circularMasks[1].size);
+    EXPECT_EQ("7,7,2 9,400,4", circlesText(system.circularMasks[2]));
+    EXPECT_EQ(circlesText(system.circularMasks[1]), circlesText(system.circles)) << "the display shows other circles";
+}
+
+TEST(CameraSystemBaseAutoMaskTest, APruneRunClearsTheHostsAndWritesBackOnlyTheCirclesGlobsFellInto) {
+    SimHostProcess process(simhostProgram(), staticScene({"--port", "0", "--cameras", "2", "--circle", "1:5,5,3"}));
+    RecordingCameraSystem system;
+    BtExceptionHandler status;
+    RecordingChanges changes;
+    startScanning(system, hostText(process, 1), status, changes);
+    // An add run puts circles over the globs; the starting circle covers none.
+    system.autoMaskAllCameras(false, status);
+    std::string written;
+    ASSERT_TRUE(runToTheEnd(system, changes, status, written)) << errorsOf(status);
+    const BtDArray<BtDArray<BhCircularMask> > grown = system.circularMasks;
+    ASSERT_EQ(3, grown[0].size);
+    ASSERT_EQ(2, grown[1].size);
+
+    testing::internal::CaptureStderr();
+    system.autoMaskAllCameras(true, status);
+    const std::string started = testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(status.hasMessages()) << errorsOf(status);
+    EXPECT_EQ((std::vector<std::string>{"Starting auto mask camera all cameras.",
+                                        "Clearing all masks for auto mask pruning.",
+                                        "Closing connection to clear all masks.",
+                                        "Restarting connection after clearing all masks.",
+                                        "Done restarting connection after clearing all masks.", "Activating auto masker.",
+                                        "Finished activating auto masker.", "Done starting auto mask camera all cameras."}),
+              progressTexts(started))
+        << started;
+    EXPECT_EQ(" | ", circlesText(system.circularMasks)) << "the hosts kept their circles";
+    EXPECT_EQ(circlesText(grown), circlesText(maskerCircles(system)));
+    EXPECT_EQ(CameraAutoMasker::kPruneMode, system.maskers.masker(0).mode());
+
+    ASSERT_TRUE(runToTheEnd(system, changes, status, written)) << errorsOf(status);
+    EXPECT_EQ(kStopLines, progressTexts(written)) << written;
+    BtDArray<BtDArray<BhCircularMask> > used = grown;
+    used[0] = circleList({grown[0][1], grown[0][2]});
+    EXPECT_EQ(circlesText(used), circlesText(system.circularMasks));
+    EXPECT_EQ(circlesText(used), hostCircles(system));
+}
+
+TEST(CameraSystemBaseAutoMaskTest, APruneRunThatEndsEarlyWritesBackItsStartingCirclesAndAnAddRunWritesNothing) {
+    struct Case {
+        const char* label;
+        bool prune;
+        bool allCameras;
+        std::vector<std::string> hostOptions;
+        std::function<void(RecordingCameraSystem&, BtExceptionHandler&)> end;
+    };
+    const std::function<void(RecordingCameraSystem&, BtExceptionHandler&)> disconnect =
+        [](RecordingCameraSystem& s, BtExceptionHandler&) { s.disconnect(); };
+    const std::function<void(RecordingCameraSystem&, BtExceptionHandler&)> changeMode =
+        [](RecordingCameraSystem& s, BtExceptionHandler& h) { EXPECT_TRUE(s.setScanMode(false, h)) << errorsOf(h); };
+    // The stream of the run is the host's second stream connection: it breaks off in its 20th frame.
+    const std::function<void(RecordingCameraSystem&, BtExceptionHandler&)> breakOff = [](RecordingCameraSystem& s,
+                                                                                        BtExceptionHandler& h) {
+        RecordingChanges changes;
+        BtExceptionHandler tick;
+        EXPECT_FALSE(updateUntil(s, changes, tick, [] { return false; })) << "the stream did not break off";
+        EXPECT_TRUE(tick.newestIsError());
+        EXPECT_FALSE(s.isConnected());
+        h.clear();
+    };
+    const std::vector<std::string> plain = {"--port", "0", "--cameras", "2"};
+    const std::vector<std::string> breaking = {"--port", "0", "--cameras", "2", "--close-mid-frame", "20"};
+    const Case cases[] = {
+        {"prune run, disconnect", true, true, plain, disconnect},
+        {"prune run of one camera, mode change", true, false, plain, changeMode},
+        {"prune run, the stream breaks off", true, true, breaking, breakOff},
+        {"add run, disconnect", false, true, plain, disconnect},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::vector<std::string> options = c.hostOptions;
+        options.insert(options.end(), {"--circle", "1:5,5,3", "--circle", "2:100,100,4", "--circle", "2:300,50,6"});
+        SimHostProcess process(simhostProgram(), staticScene(options));
+        RecordingCameraSystem system;
+        BtExceptionHandler status;
+        RecordingChanges changes;
+        startScanning(system, hostText(process, 1), status, changes);
+        const std::string starting = circlesText(system.circularMasks);
+        ASSERT_EQ("5,5,3 | 100,100,4 300,50,6", starting);
+        system.selectCamera(2);
+
+        testing::internal::CaptureStderr();
+        if (c.allCameras)
+            system.autoMaskAllCameras(c.prune, status);
+        else
+            system.autoMaskCamera(status, c.prune);
+        testing::internal::GetCapturedStderr();
+        ASSERT_FALSE(status.hasMessages()) << errorsOf(status);
+        ASSERT_TRUE(system.maskers.anyActive());
+        ASSERT_TRUE(updateUntil(system, changes, status, [&] { return system.maskers.frameCount() >= 5; }))
+            << errorsOf(status);
+        ASSERT_TRUE(system.maskers.anyActive());
+
+        testing::internal::CaptureStderr();
+        c.end(system, status);
+        const std::string written = testing::internal::GetCapturedStderr();
+        EXPECT_FALSE(system.maskers.anyActive());
+        const std::vector<std::string> texts = progressTexts(written);
+        const std::vector<std::string> writeBack = {"Writing back the masks the unfinished prune run started from."};
+        EXPECT_EQ(c.prune ? writeBack : std::vector<std::string>(), texts) << written;
+        EXPECT_FALSE(BtGlobalExceptionHandler.hasMessages()) << errorsOf(BtGlobalExceptionHandler);
+        EXPECT_EQ(starting, hostCircles(system));
+
+        // The owed circles were written once: a later disconnect writes nothing.
+        testing::internal::CaptureStderr();
+        system.disconnect();
+        const std::string later = testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(progressTexts(later).empty()) << later;
+    }
+}
+
+TEST(CameraSystemBaseAutoMaskTest, APruneRunWhoseClearingFailsDoesNotStartAndReportsTheFailure) {
+    SimHostProcess kept(simhostProgram(), staticScene({"--port", "0", "--cameras", "1", "--circle", "1:10,10,4"}));
+    SimHostProcess lost(simhostProgram(), staticScene({"--port", "0", "--cameras", "1"}));
+    RecordingCameraSystem system;
+    BtExceptionHandler status;
+    RecordingChanges changes;
+    startScanning(system, hostText(kept, 1) + "," + hostText(lost, 1), status, changes);
+    system.selectCamera(1);
+    lost.stop();
+
+    // The first run finds both hosts' circles known and cannot write; the hosts' circles are then
+    // read again, so the second run knows the lost host's to be unknown, clears the remaining host
+    // and fails on the restart.
+    struct Case {
+        const char* label;
+        bool allCameras;
+        bool writeFails;
+        std::vector<std::string> clearing;
+    };
+    const Case cases[] = {
+        {"all cameras", true, true,
+         {"Starting auto mask camera all cameras.", "Clearing all masks for auto mask pruning.",
+          "Closing connection to clear all masks.", "Restarting connection after clearing all masks.",
+          "Clearing all masks failed."}},
+        {"the current camera", false, false,
+         {"Closing connection to clear camera masks.", "Restarting connection after clearing camera masks.",
+          "Clearing camera masks failed."}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        status.clear();
+        testing::internal::CaptureStderr();
+        if (c.allCameras)
+            system.autoMaskAllCameras(true, status);
+        else
+            system.autoMaskCamera(status, true);
+        const std::string written = testing::internal::GetCapturedStderr();
+        EXPECT_FALSE(system.maskers.anyActive());
+        EXPECT_EQ(joined(c.clearing, {"Writing back the masks auto mask pruning started from.",
+                                      "Auto mask pruning not started."}),
+                  progressTexts(written))
+            << written;
+        bool failed = false;
+        for (const BtExceptionHandler::Message* m = status.top(); m != nullptr; m = m->next())
+            failed = failed || m->isError();
+        EXPECT_TRUE(failed) << errorsOf(status);
+        EXPECT_EQ(c.writeFails, hosttest::holdsMessage(status, "Unable to send the circular masks to the hosts."))
+            << errorsOf(status);
+        EXPECT_FALSE(system.isConnected());
+        EXPECT_EQ("10,10,4 | ", hostCircles(system)) << "the remaining host lost its circles";
+    }
+}
+
+TEST(CameraSystemBaseAutoMaskTest, APruneRunLeavesAHostWhoseCirclesAreUnknownUntouched) {
+    // The second host cannot send its circles, and shows on its error stream when it is sent some.
+    SimHostProcess process(simhostProgram(), staticScene({"--port", "0", "--cameras", "1", "--circle", "1:5,5,3",
+                                                          "--port", "0", "--cameras", "1", "--refuse", "cgm",
+                                                          "--refuse", "csm"}),
+                           2);
+    RecordingCameraSystem system;
+    BtExceptionHandler status;
+    RecordingChanges changes;
+    startScanning(system, hostText(process, 2), status, changes);
+    ASSERT_FALSE(system.circularMasksKnown[1]);
+    BtGlobalExceptionHandler.clear();
+    const std::string warning =
+        "The circular masks of camera 2 (host " + hostText(process, 1, 1) + ") are unknown and were left as they are.";
+
+    testing::internal::CaptureStderr();
+    system.autoMaskAllCameras(true, status);
+    const std::string started = testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(status.hasMessages()) << errorsOf(status);
+    // Printed wrapped: the host's name is a word of its own.
+    EXPECT_NE(std::string::npos, started.find(hostText(process, 1, 1) + ")")) << started;
+    ASSERT_TRUE(system.maskers.anyActive());
+
+    std::string written;
+    ASSERT_TRUE(runToTheEnd(system, changes, status, written)) << errorsOf(status);
+    ASSERT_TRUE(status.newestIsWarning()) << errorsOf(status);
+    EXPECT_EQ(warning, std::string(status.top()->text().cStr()));
+    EXPECT_EQ(std::string::npos, process.errors().find("refusing csm")) << process.errors();
+    EXPECT_EQ(" | ", circlesText(system.circularMasks)) << "the starting circle covers no glob";
+    BtGlobalExceptionHandler.clear();
+}

@@ -1,0 +1,407 @@
+// Tests of the scale with a text field on real widgets: the scaled representation and its open
+// ends, text typed and committed with Return or by leaving the field, the slider dragged with the
+// pointer, widening, and the layout.
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+#include <string>
+
+#include "tests/support/XtTestApp.h"
+#include "widgets/BwScaleText.h"
+#include "widgets/BwTextField.h"
+#include "widgets/BwWidgetUtils.h"
+
+// X headers last (see widgets/BwX11.h).
+#include <X11/extensions/XTest.h>
+
+#include "widgets/BwMotif.h"
+
+namespace {
+
+struct Calls {
+    int value = 0;
+    int dragStart = 0;
+    int textCommit = 0;
+};
+
+void onValue(BuScaleText*, void* data) { ++static_cast<Calls*>(data)->value; }
+void onDragStart(BuScaleText*, void* data) { ++static_cast<Calls*>(data)->dragStart; }
+void onTextCommit(BuScaleText*, void* data) { ++static_cast<Calls*>(data)->textCommit; }
+
+std::string fieldText(const BwScaleText& scale) {
+    char* text = XmTextFieldGetString(scale.textWidget);
+    std::string result = text;
+    XtFree(text);
+    return result;
+}
+
+int scaleResource(const BwScaleText& scale, const char* name) {
+    int value = 0;
+    XtVaGetValues(scale.scaleWidget, name, &value, nullptr);
+    return value;
+}
+
+class BwScaleTextTest : public XtTest {
+protected:
+    void SetUp() override {
+        XtTest::SetUp();
+        XtVaSetValues(shell(), XmNx, 0, XmNy, 0, XmNwidth, 400, XmNheight, 120, nullptr);
+        parent = XmCreateForm(shell(), const_cast<char*>("parentForm"), nullptr, 0);
+        XtManageChild(parent);
+        scale.valueCallback = onValue;
+        scale.valueData = &calls;
+        scale.dragStartCallback = onDragStart;
+        scale.dragStartData = &calls;
+        scale.textCommitCallback = onTextCommit;
+        scale.textCommitData = &calls;
+    }
+
+    void show() {
+        BwArgList args;
+        args.attachForm("LRT");
+        scale.create(parent, "threshScaleText", args);
+        scale.manage();
+        realize();
+        ASSERT_TRUE(PumpUntil([&] { return IsWidgetViewable(scale.textWidget); }));
+    }
+    void focusText() {
+        ASSERT_TRUE(FocusWindow(shell()));
+        XmProcessTraversal(scale.textWidget, XmTRAVERSE_CURRENT);
+        ASSERT_TRUE(PumpUntil([&] { return XmGetFocusWidget(scale.textWidget) == scale.textWidget; }));
+    }
+    // Types the text into the field and presses Return; waits for the take-over.
+    void commit(const char* text) {
+        focusText();
+        XmTextFieldSetString(scale.textWidget, const_cast<char*>(text));
+        const int before = calls.textCommit;
+        TapKey(XK_Return);
+        ASSERT_TRUE(PumpUntil([&] { return calls.textCommit == before + 1; })) << text;
+    }
+
+    Widget parent = nullptr;
+    BwScaleText scale;
+    Calls calls;
+};
+
+TEST_F(BwScaleTextTest, AFreshIntegerScaleShowsZeroOnASliderFrom0To100) {
+    show();
+    EXPECT_EQ(fieldText(scale), "0");
+    EXPECT_EQ(scaleResource(scale, XmNminimum), 0);
+    EXPECT_EQ(scaleResource(scale, XmNmaximum), 100);
+    EXPECT_EQ(scaleResource(scale, XmNscaleMultiple), 10);
+    EXPECT_EQ(scale.floatValue(), 0.0f);
+
+    BwScaleText fine;
+    fine.setRange(0, 9, 4);
+    fine.create(parent, "fine");
+    EXPECT_EQ(scaleResource(fine, XmNscaleMultiple), 1);
+    fine.manage();
+    EXPECT_EQ(fieldText(fine), "4");
+    EXPECT_EQ(calls.value, 0);
+}
+
+TEST_F(BwScaleTextTest, DecimalsAreHeldScaledAndRoundedHalfUp) {
+    BwScaleText conversions;
+    conversions.setDecimals(2);
+    const struct {
+        const char* label;
+        float value;
+        int scaled;
+    } cases[] = {
+        {"two decimals", 12.345f, 1235},
+        {"a half goes up", 0.125f, 13},
+        {"a negative half goes up too", -0.125f, -12},
+        {"the lowest float is the open minimum", -FLT_MAX, BuScaleText::kOpenMinimumInt},
+        {"the highest float is the open maximum", FLT_MAX, BuScaleText::kOpenMaximumInt},
+        {"beyond 32 bits saturates upward", 3e7f, BuScaleText::kOpenMaximumInt},
+        {"beyond 32 bits saturates downward", -1e30f, BuScaleText::kOpenMinimumInt},
+        {"infinity saturates", INFINITY, BuScaleText::kOpenMaximumInt},
+        {"just inside 32 bits", 2.1e7f, 2100000000},
+        {"not a number", NAN, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(conversions.toScaled(c.value), c.scaled);
+    }
+    BwScaleText integers;
+    EXPECT_EQ(integers.toScaled(12.5f), 13);
+    EXPECT_EQ(integers.toScaled(-12.5f), -12);
+    EXPECT_EQ(integers.toFloat(7), 7.0f);
+    EXPECT_EQ(conversions.toFloat(314), 3.14f);
+    EXPECT_EQ(conversions.toFloat(BuScaleText::kOpenMinimumInt), -FLT_MAX);
+
+    scale.setDecimals(2);
+    scale.setFloatRange(0, 100, 12.345f);
+    EXPECT_EQ(scale.minimum, 0);
+    EXPECT_EQ(scale.maximum, 10000);
+    EXPECT_EQ(scale.value, 1235);
+    show();
+    EXPECT_EQ(fieldText(scale), "12.35");
+    EXPECT_FLOAT_EQ(scale.floatValue(), 12.35f);
+    commit("3.14159");
+    EXPECT_EQ(scale.value, 314);
+    EXPECT_EQ(scaleResource(scale, XmNvalue), 314);
+    EXPECT_EQ(fieldText(scale), "3.14");
+    EXPECT_EQ(calls.value, 1);
+    commit("3.14");
+    EXPECT_EQ(calls.value, 2) << "the current value typed again still calls back";
+    float shown = 0;
+    scale.displayedFloat(&shown, 2.718f);
+    EXPECT_FLOAT_EQ(shown, 2.72f);
+}
+
+TEST_F(BwScaleTextTest, OpenEndsReadBackAsTheExtremeFloatsAndShowInFull) {
+    scale.setDecimals(2);
+    scale.setFloatRange(BuScaleText::openMinimum(), BuScaleText::openMaximum(), 0);
+    EXPECT_EQ(scale.minimum, -536870911);
+    EXPECT_EQ(scale.maximum, 536870911);
+    float low = 0, high = 0, value = 1;
+    scale.floatRange(&low, &high, &value);
+    EXPECT_EQ(low, -FLT_MAX);
+    EXPECT_EQ(high, FLT_MAX);
+    EXPECT_EQ(value, 0.0f);
+    show();
+    EXPECT_EQ(fieldText(scale), "0.00");
+    scale.setValue(BuScaleText::kOpenMaximumInt, false);
+    BtStr full;
+    full.format("%.2f", static_cast<double>(FLT_MAX));
+    EXPECT_EQ(fieldText(scale), full.cStr());
+    EXPECT_EQ(calls.value, 0);
+}
+
+TEST_F(BwScaleTextTest, TypedDecimalsAreHeldInsideTheRangeUnlessItWidens) {
+    const struct {
+        const char* label;
+        bool widen;
+        int value;
+        const char* text;
+        int sliderMaximum;
+    } cases[] = {
+        {"held inside", false, 1000, "10.00", 1000},
+        {"widened", true, 2500, "25.00", 2500},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        BwScaleText decimal;
+        decimal.setDecimals(2);
+        decimal.setWidenRange(c.widen);
+        EXPECT_EQ(decimal.widenRange(), c.widen);
+        decimal.setRange(0, 1000, 500);
+        scale.setDecimals(2);
+        scale.setWidenRange(c.widen);
+        scale.setRange(0, 1000, 500);
+        if (!XtIsRealized(shell()))
+            show();
+        scale.setRange(0, 1000, 500);
+        commit("25");
+        EXPECT_EQ(scale.value, c.value);
+        EXPECT_EQ(fieldText(scale), c.text);
+        EXPECT_EQ(scaleResource(scale, XmNmaximum), c.sliderMaximum);
+        EXPECT_EQ(scale.maximum, 1000) << "widening never moves the held maximum";
+        commit("-3");
+        EXPECT_EQ(scale.value, c.widen ? -300 : 0);
+    }
+}
+
+TEST_F(BwScaleTextTest, BadIntegerTextPutsTheValueBackWithoutAValueCallback) {
+    scale.setRange(0, 255, 40);
+    show();
+    const struct {
+        const char* label;
+        bool widen;
+        const char* text;
+    } cases[] = {
+        {"too large", false, "300"},
+        {"too large, widening", true, "300"},
+        {"negative", false, "-1"},
+        {"not a number", false, "4x"},
+        {"empty", false, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        scale.setWidenRange(c.widen);
+        const int commits = calls.textCommit;
+        commit(c.text);
+        EXPECT_EQ(fieldText(scale), "40");
+        EXPECT_EQ(scale.value, 40);
+        EXPECT_EQ(calls.value, 0);
+        EXPECT_EQ(calls.textCommit, commits + 1) << "the commit callback hears of every take-over";
+    }
+    commit("200");
+    EXPECT_EQ(scale.value, 200);
+    EXPECT_EQ(scaleResource(scale, XmNvalue), 200);
+    EXPECT_EQ(calls.value, 1);
+    commit("200");
+    EXPECT_EQ(calls.value, 2);
+}
+
+TEST_F(BwScaleTextTest, LeavingTheFieldCommitsOnlyWhenAskedTo) {
+    const struct {
+        const char* label;
+        bool commitOnFocusLoss;
+        int value;
+    } cases[] = {{"asked to", true, 77}, {"not asked", false, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        BwScaleText field;
+        Calls seen;
+        field.valueCallback = onValue;
+        field.valueData = &seen;
+        field.commitOnFocusLoss = c.commitOnFocusLoss;
+        BwArgList args;
+        args.attachForm("LRB");
+        field.create(parent, "focusScale", args);
+        field.manage();
+        if (!XtIsRealized(shell()))
+            realize();
+        Widget other = XmCreatePushButton(parent, const_cast<char*>("other"), nullptr, 0);
+        XtVaSetValues(other, XmNtopAttachment, XmATTACH_FORM, XmNleftAttachment, XmATTACH_FORM, nullptr);
+        XtManageChild(other);
+        ASSERT_TRUE(PumpUntil([&] { return IsWidgetViewable(field.textWidget) && IsWidgetViewable(other); }));
+        ASSERT_TRUE(FocusWindow(shell()));
+        XmProcessTraversal(field.textWidget, XmTRAVERSE_CURRENT);
+        ASSERT_TRUE(PumpUntil([&] { return XmGetFocusWidget(field.textWidget) == field.textWidget; }));
+        XmTextFieldSetString(field.textWidget, const_cast<char*>("77"));
+        TapKey(XK_Tab);
+        ASSERT_TRUE(PumpUntil([&] { return XmGetFocusWidget(field.textWidget) != field.textWidget; }));
+        PumpPending();
+        EXPECT_EQ(field.value, c.value);
+        EXPECT_EQ(seen.value, c.commitOnFocusLoss ? 1 : 0);
+        XtDestroyWidget(other);
+        XtDestroyWidget(field.form);
+    }
+}
+
+TEST_F(BwScaleTextTest, DraggingTheSliderStartsOnceAndCallsBackPerPosition) {
+    scale.width = 300;
+    scale.setRange(0, 50, 0);
+    show();
+    Widget bar = nullptr;
+    WidgetList children = nullptr;
+    Cardinal count = 0;
+    XtVaGetValues(scale.scaleWidget, XmNchildren, &children, XmNnumChildren, &count, nullptr);
+    for (Cardinal i = 0; i < count; ++i) {
+        if (XmIsScrollBar(children[i]))
+            bar = children[i];
+    }
+    ASSERT_NE(bar, nullptr);
+    Dimension height = 0;
+    XtVaGetValues(bar, XmNheight, &height, nullptr);
+    // The slider sits at the left end while the value is the minimum.
+    MovePointer(bar, 8, height / 2);
+    Display* d = display();
+    XTestFakeButtonEvent(d, 1, True, CurrentTime);
+    XSync(d, False);
+    int seenValues = 0;
+    for (int x = 28; x <= 148; x += 30) {
+        MovePointer(bar, x, height / 2);
+        const int before = scale.value;
+        ASSERT_TRUE(PumpUntil([&] { return scale.value != before; })) << "drag to " << x;
+        ++seenValues;
+        EXPECT_TRUE(scale.dragging);
+        EXPECT_EQ(fieldText(scale), std::to_string(scale.value));
+    }
+    XTestFakeButtonEvent(d, 1, False, CurrentTime);
+    XSync(d, False);
+    ASSERT_TRUE(PumpUntil([&] { return !scale.dragging; }));
+    EXPECT_EQ(calls.dragStart, 1);
+    EXPECT_EQ(calls.value, seenValues) << "one call per distinct position, none for the release";
+    EXPECT_GT(scale.value, 0);
+}
+
+TEST_F(BwScaleTextTest, SettingTheValueCallsBackOnlyWithNotifyAndAfterCreate) {
+    scale.setValue(30, true);
+    EXPECT_EQ(scale.value, 30);
+    EXPECT_EQ(calls.value, 0) << "no callback before create";
+    show();
+    EXPECT_EQ(fieldText(scale), "30");
+    scale.setValue(30, true);
+    EXPECT_EQ(calls.value, 0) << "the current value changes nothing";
+    scale.setValue(60, false);
+    EXPECT_EQ(fieldText(scale), "60");
+    EXPECT_EQ(scaleResource(scale, XmNvalue), 60);
+    EXPECT_EQ(calls.value, 0);
+    scale.dragging = true;
+    scale.setValue(61, true);
+    EXPECT_EQ(calls.value, 1);
+    EXPECT_FALSE(scale.dragging);
+    scale.setFloatValue(61.0f);
+    scale.setFloatValue(70.4f);
+    EXPECT_EQ(scale.value, 70);
+    EXPECT_EQ(calls.value, 1);
+
+    scale.setSensitive(false);
+    EXPECT_FALSE(BwIsEditable(scale.textWidget));
+    EXPECT_FALSE(XtIsSensitive(scale.scaleWidget));
+    scale.setSensitive(true);
+    EXPECT_TRUE(BwIsEditable(scale.textWidget));
+    EXPECT_TRUE(XtIsSensitive(scale.scaleWidget));
+    scale.unmanage();
+    EXPECT_FALSE(XtIsManaged(scale.form));
+}
+
+TEST_F(BwScaleTextTest, TheLayoutPutsTheLabelTheSliderAndTheTextInARowOrAColumn) {
+    const struct {
+        const char* label;
+        int horizontal;
+        const char* text;
+        const char* title;
+        BtNullable<int> marginHeight;
+        unsigned char scaleTop;
+        int scaleTopOffset;
+        unsigned char orientation;
+    } cases[] = {
+        {"a row with a label", 1, "Threshold:", nullptr, BtNullable<int>(), XmATTACH_FORM, 7, XmHORIZONTAL},
+        {"a row with a margin", 1, nullptr, nullptr, BtNullable<int>(4), XmATTACH_FORM, 6, XmHORIZONTAL},
+        {"a row with a title", 1, nullptr, "Gain", BtNullable<int>(), XmATTACH_FORM, 0, XmHORIZONTAL},
+        {"a column with a label", 0, "Gain", nullptr, BtNullable<int>(), XmATTACH_WIDGET, 5, XmVERTICAL},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        BwScaleText layout;
+        layout.horizontal = c.horizontal;
+        layout.label = c.text;
+        layout.title = c.title;
+        layout.marginHeight = c.marginHeight;
+        layout.columns = 4;
+        layout.width = 200;
+        layout.height = 90;
+        layout.create(parent, "layout");
+        EXPECT_FALSE(XtIsManaged(layout.form));
+        EXPECT_STREQ(XtName(layout.textWidget), "text");
+        EXPECT_STREQ(XtName(layout.scaleWidget), "scale");
+        EXPECT_EQ(layout.labelWidget != nullptr, c.text != nullptr);
+        short columns = 0;
+        XtVaGetValues(layout.textWidget, XmNcolumns, &columns, nullptr);
+        EXPECT_EQ(columns, 4);
+        unsigned char orientation = 0, top = 0, bottom = 0, left = 0, right = 0;
+        int topOffset = -1;
+        Widget leftWidget = nullptr, rightWidget = nullptr, bottomWidget = nullptr, topWidget = nullptr;
+        XtVaGetValues(layout.scaleWidget, XmNorientation, &orientation, XmNtopAttachment, &top, XmNtopOffset,
+                      &topOffset, XmNtopWidget, &topWidget, XmNbottomAttachment, &bottom, XmNbottomWidget,
+                      &bottomWidget, XmNleftAttachment, &left, XmNleftWidget, &leftWidget, XmNrightAttachment,
+                      &right, XmNrightWidget, &rightWidget, nullptr);
+        EXPECT_EQ(orientation, c.orientation);
+        EXPECT_EQ(top, c.scaleTop);
+        EXPECT_EQ(topOffset, c.scaleTopOffset);
+        if (c.horizontal) {
+            EXPECT_EQ(rightWidget, layout.textWidget);
+            EXPECT_EQ(left, layout.labelWidget != nullptr ? XmATTACH_WIDGET : XmATTACH_FORM);
+            EXPECT_EQ(bottom, c.title != nullptr ? XmATTACH_FORM : XmATTACH_NONE);
+            Dimension width = 0;
+            BwGetSize(layout.scaleWidget, &width, nullptr);
+            EXPECT_EQ(width, 200);
+        } else {
+            EXPECT_EQ(topWidget, layout.labelWidget);
+            EXPECT_EQ(bottomWidget, layout.textWidget);
+            EXPECT_EQ(right, XmATTACH_FORM);
+            unsigned char textBottom = 0;
+            XtVaGetValues(layout.textWidget, XmNbottomAttachment, &textBottom, nullptr);
+            EXPECT_EQ(textBottom, XmATTACH_FORM);
+        }
+        XtDestroyWidget(layout.form);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,123 @@
+// BuScaleText: the toolkit-neutral half of a number shown twice, as a slider and as text: the
+// value, range and decimals, the conversions, the text, and when the owner is called back.
+#pragma once
+
+#include <cstdint>
+
+#include "toolkit/BtNullable.h"
+#include "toolkit/BtStr.h"
+
+/// Every number is held as a 32-bit integer in scaled units: the value times 10 to the power of
+/// the decimals (0 in integer mode). Two integers stand for the open ends, which as decimal values
+/// are the lowest and highest finite floats; a value whose scaled form would not fit 32 bits
+/// saturates to the open end on its side (not a number gives 0). The owner sets the
+/// configuration before create; the toolkit half calls scaleDragged, scaleValueChanged and
+/// textCommitted from its widgets' callbacks.
+class BuScaleText {
+public:
+    using Callback = void (*)(BuScaleText* scale, void* data);
+
+    static constexpr int32_t kOpenMinimumInt = -536870911;
+    static constexpr int32_t kOpenMaximumInt = 536870911;
+
+    BuScaleText() = default;
+    virtual ~BuScaleText();
+    BuScaleText(const BuScaleText&) = delete;
+    BuScaleText& operator=(const BuScaleText&) = delete;
+
+    virtual void setWidenRange(bool widen);
+    virtual bool widenRange() const;
+    /// The widgets exist.
+    virtual bool created() const = 0;
+    /// Moves the slider to the scaled value.
+    virtual void setScaleValue(int value) = 0;
+    /// The slider's minimum, maximum and value together.
+    virtual void setScaleRange(int minimum, int maximum, int value) = 0;
+    /// The slider's position in scaled units.
+    virtual int scaleValue() const = 0;
+    virtual void setText(const BtStr& text) = 0;
+    virtual void setTextEditable(bool editable) = 0;
+    virtual void setScaleSensitive(bool sensitive) = 0;
+    /// The text as a finite decimal number; false for anything else.
+    virtual bool readFloatText(float* out) = 0;
+    /// The text as an integer within [minimum, maximum]; false for anything else.
+    virtual bool readIntText(int* out, int minimum, int maximum) = 0;
+
+    /// Sets the three scaled integers; once created, applies the range and shows the value's
+    /// text. No callback.
+    void setRange(int minimum, int maximum, int value);
+    /// Nothing when equal to the value; otherwise sets it and, once created, applies the range,
+    /// shows the text and, with notify, ends a drag and calls the value callback.
+    void setValue(int value, bool notify);
+    /// setRange with each decimal converted (toScaled).
+    void setFloatRange(float minimum, float maximum, float value);
+    /// Nothing when the converted value is the held one; otherwise as setValue without callback.
+    void setFloatValue(float value);
+    /// The slider's position (the widgets must exist), as a decimal outside integer mode.
+    float floatValue() const;
+    void floatRange(float* minimum, float* maximum, float* value) const;
+    /// x as the text field would show it with the decimals, read back.
+    void displayedFloat(float* out, float x) const;
+    /// Decimal mode with d decimals.
+    void setDecimals(int d);
+    /// The text's editability and the slider's sensitivity together.
+    void setSensitive(bool sensitive);
+    static float openMinimum();
+    static float openMaximum();
+    static int openMinimumInt() { return kOpenMinimumInt; }
+    static int openMaximumInt() { return kOpenMaximumInt; }
+
+    /// The scaled integer of a decimal value, rounding halves upward.
+    int toScaled(float x) const;
+    /// The decimal value of a scaled integer.
+    float toFloat(int v) const;
+
+    /// A drag of the slider reached v.
+    void scaleDragged(int v);
+    /// The slider was released or clicked at v.
+    void scaleValueChanged(int v);
+    /// Return was pressed in the text field, or it lost the focus.
+    void textCommitted(bool focusLost);
+    /// The value on the slider and in the text.
+    void showValue();
+    /// The text of the scaled value.
+    void showValueText(int v);
+
+    /// Also take the text over when the field loses the keyboard focus.
+    bool commitOnFocusLoss = false;
+    /// Stretch the slider's range around a value outside it instead of holding the value inside.
+    bool widen = false;
+    int32_t minimum = 0;
+    int32_t maximum = 100;
+    int32_t value = 0;
+    /// Slider left to right with the text at the right (1), or upright with the text below (0).
+    int32_t horizontal = 1;
+    /// The slider's width (horizontal) or height (vertical) in pixels.
+    BtNullable<int> width;
+    BtNullable<int> height;
+    /// The text field's width in characters and its margin height.
+    BtNullable<int> columns;
+    BtNullable<int> marginHeight;
+    /// The label before the slider and the title on it; none while null.
+    BtStr label;
+    BtStr title;
+    Callback dragStartCallback = nullptr;
+    void* dragStartData = nullptr;
+    Callback valueCallback = nullptr;
+    void* valueData = nullptr;
+    Callback textCommitCallback = nullptr;
+    void* textCommitData = nullptr;
+    int32_t decimals = 0;
+    bool integerMode = true;
+    bool dragging = false;
+
+protected:
+    /// setScaleRange around v: with widening, the slider's ends stretched to take it.
+    void applyRange(int v);
+
+private:
+    /// 10 to the power of the decimals in use (1 in integer mode).
+    float scale() const;
+    void applyText();
+    void callValueCallback();
+};

@@ -1,0 +1,159 @@
+// BwScaleText: the Motif scale with a text field.
+#include "widgets/BwScaleText.h"
+
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+
+#include "widgets/BwCreateWidget.h"
+#include "widgets/BwStyle.h"
+#include "widgets/BwTextField.h"
+
+// X headers last (see widgets/BwX11.h).
+#include "widgets/BwMotif.h"
+
+namespace {
+
+constexpr int kGap = 5;
+constexpr int kTopOffset = 7;
+constexpr int kMarginTopExtra = 2;
+// A range wider than this many units moves in steps of ten on page keys and clicks.
+constexpr int64_t kFineRange = 9;
+
+}  // namespace
+
+bool BwScaleText::created() const { return form != nullptr; }
+
+void BwScaleText::setScaleValue(int v) { XmScaleSetValue(scaleWidget, v); }
+
+void BwScaleText::setScaleRange(int min, int max, int v) {
+    XtVaSetValues(scaleWidget, XmNminimum, min, XmNmaximum, max, XmNvalue, v, nullptr);
+}
+
+int BwScaleText::scaleValue() const {
+    int v = 0;
+    XmScaleGetValue(scaleWidget, &v);
+    return v;
+}
+
+void BwScaleText::setText(const BtStr& text) {
+    XmTextFieldSetString(textWidget, const_cast<char*>(text.cStr()));
+    XmTextFieldSetInsertionPosition(textWidget, text.length());
+}
+
+void BwScaleText::setTextEditable(bool editable) { BwSetTextFieldEditable(textWidget, editable); }
+
+void BwScaleText::setScaleSensitive(bool sensitive) { XtSetSensitive(scaleWidget, sensitive ? True : False); }
+
+bool BwScaleText::readFloatText(float* out) {
+    float f = 0;
+    if (!BwGetFloatField(textWidget, nullptr, &f, -FLT_MAX, FLT_MAX) || !std::isfinite(f))
+        return false;
+    *out = f;
+    return true;
+}
+
+bool BwScaleText::readIntText(int* out, int min, int max) {
+    return BwGetIntField(textWidget, nullptr, out, min, max) != 0;
+}
+
+void BwScaleText::create(Widget parent, const char* name) { create(parent, name, BwArgList()); }
+
+void BwScaleText::create(Widget parent, const char* name, const BwArgList& formArgs) {
+    form = BwCreateWidget(XmCreateForm, parent, name, formArgs);
+    Pixel background = 0;
+    XtVaGetValues(form, XmNbackground, &background, nullptr);
+    const bool across = horizontal != 0;
+
+    BwArgList textArgs;
+    if (!columns.isNull)
+        textArgs.add(XmNcolumns, static_cast<short>(columns.value));
+    if (!marginHeight.isNull)
+        textArgs.add(XmNmarginHeight, marginHeight.value);
+    textArgs.attachForm(across ? "RT" : "BLR");
+    textArgs.add(XmNshadowThickness, BwGetShadowThickness());
+    textArgs.add(XmNhighlightThickness, BwGetHighlightThickness());
+    textWidget = BwCreateManagedWidget(XmCreateTextField, form, "text", textArgs);
+    setTextEditable(true);
+    XtAddCallback(textWidget, XmNactivateCallback, onTextCommit, this);
+    if (commitOnFocusLoss)
+        XtAddCallback(textWidget, XmNlosingFocusCallback, onTextCommit, this);
+
+    if (!label.isNull()) {
+        BwArgList labelArgs;
+        labelArgs.add(XmNlabelString, reinterpret_cast<XtArgVal>(labelArgs.ownXmString(label.cStr())));
+        labelArgs.attachForm(across ? "LTB" : "LRT");
+        labelWidget = BwCreateManagedWidget(XmCreateLabel, form, "label", labelArgs);
+    }
+
+    BwArgList scaleArgs;
+    if (!title.isNull())
+        scaleArgs.add(XmNtitleString, reinterpret_cast<XtArgVal>(scaleArgs.ownXmString(title.cStr())));
+    if (across) {
+        if (!width.isNull)
+            scaleArgs.add(XmNwidth, width.value);
+        scaleArgs.add(XmNorientation, XmHORIZONTAL);
+    } else {
+        if (!height.isNull)
+            scaleArgs.add(XmNheight, height.value);
+        scaleArgs.add(XmNorientation, XmVERTICAL);
+    }
+    scaleArgs.add(XmNshadowThickness, BwGetShadowThickness());
+    scaleArgs.add(XmNhighlightThickness, BwGetHighlightThickness());
+    int low = minimum;
+    int high = maximum;
+    if (widen) {
+        if (value < low)
+            low = value;
+        if (value > high)
+            high = value;
+    }
+    scaleArgs.add(XmNminimum, low);
+    scaleArgs.add(XmNmaximum, high);
+    const int64_t span = static_cast<int64_t>(maximum) - static_cast<int64_t>(minimum);
+    scaleArgs.add(XmNscaleMultiple, span > kFineRange ? 10 : 1);
+    scaleArgs.add(XmNvalue, value);
+    if (across) {
+        if (labelWidget != nullptr)
+            scaleArgs.attachWidgetOffset("L", labelWidget, kGap);
+        else
+            scaleArgs.attachForm("L");
+        scaleArgs.attachWidgetOffset("R", textWidget, kGap);
+        if (title.isNull()) {
+            scaleArgs.attachFormOffset("T", marginHeight.isNull ? kTopOffset : marginHeight.value + kMarginTopExtra);
+        } else {
+            scaleArgs.attachForm("TB");
+        }
+    } else {
+        if (labelWidget != nullptr)
+            scaleArgs.attachWidgetOffset("T", labelWidget, kGap);
+        else
+            scaleArgs.attachForm("T");
+        scaleArgs.attachForm("R");
+        scaleArgs.attachWidgetOffset("B", textWidget, kGap);
+    }
+    scaleArgs.add(XmNbackground, background);
+    scaleWidget = BwCreateManagedWidget(XmCreateScale, form, "scale", scaleArgs);
+    XtAddCallback(scaleWidget, XmNvalueChangedCallback, onValueChanged, this);
+    XtAddCallback(scaleWidget, XmNdragCallback, onDrag, this);
+}
+
+void BwScaleText::manage() {
+    showValue();
+    XtManageChild(form);
+}
+
+void BwScaleText::unmanage() { XtUnmanageChild(form); }
+
+void BwScaleText::onTextCommit(Widget, XtPointer clientData, XtPointer callData) {
+    const XmAnyCallbackStruct* data = static_cast<XmAnyCallbackStruct*>(callData);
+    static_cast<BwScaleText*>(clientData)->textCommitted(data != nullptr && data->reason == XmCR_LOSING_FOCUS);
+}
+
+void BwScaleText::onValueChanged(Widget, XtPointer clientData, XtPointer callData) {
+    static_cast<BwScaleText*>(clientData)->scaleValueChanged(static_cast<XmScaleCallbackStruct*>(callData)->value);
+}
+
+void BwScaleText::onDrag(Widget, XtPointer clientData, XtPointer callData) {
+    static_cast<BwScaleText*>(clientData)->scaleDragged(static_cast<XmScaleCallbackStruct*>(callData)->value);
+}
