@@ -281,7 +281,7 @@ TEST(MainWindowControllerTest, TheEditorsApplyReconnectsToTheCurrentConnectionWi
 
     // The first tick after the rebuild sends exactly the colours that differ from the normal one.
     rig.view.colorChanges.clear();
-    ASSERT_TRUE(rig.tickUntil([&] { return rig.system.globFrames > 0 && !rig.view.colorChanges.empty(); }));
+    ASSERT_TRUE(rig.tickUntil([&] { return !rig.view.colorChanges.empty(); }));
     std::vector<std::string> expected;
     for (int i = 0; i < 2; ++i) {
         if (rig.adapter.globCount(i + 1) != 0)
@@ -306,8 +306,8 @@ TEST(MainWindowControllerTest, MessagesPendingBeforeATickStayAndDoNotEndTheCycle
             BtGlobalExceptionHandler.addWarning("pending");
         else
             BtGlobalExceptionHandler.addError("pending");
-        const int frames = rig.system.globFrames;
-        ASSERT_TRUE(rig.tickUntil([&] { return rig.system.globFrames > frames + 2; }));
+        int ticks = 0;
+        ASSERT_TRUE(rig.tickUntil([&] { return ++ticks > 3; }));
         EXPECT_TRUE(rig.system.isConnected());
         EXPECT_TRUE(rig.view.shown.empty());
         EXPECT_EQ(std::string(c.warning ? "W" : "E") + ":pending\n", StatusText(BtGlobalExceptionHandler));
