@@ -16,6 +16,8 @@ packages=(
   xfonts-75dpi
   # ImageMagick's own converter makes and checks the image files of the image tests
   imagemagick
+  # scripts/screenshot.sh finds and captures the main window
+  x11-utils x11-apps
 )
 
 missing=()

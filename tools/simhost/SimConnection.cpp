@@ -117,6 +117,7 @@ void SimConnection::handle(const std::string& command, double now) {
         handleCommand(command, now);
         return;
     case kRealtime:
+        host->logLine("realtime " + SimLog::printable(command));
         prepareSocket();
         socket.give(command);
         realtime->step();
@@ -125,6 +126,7 @@ void SimConnection::handle(const std::string& command, double now) {
             fail(realtime->endedWithoutError() ? "realtime stream ended" : "realtime stream failed");
         return;
     case kLiveFeat: {
+        host->logLine("livefeat " + SimLog::printable(command));
         prepareSocket();
         socket.give(command);
         std::ostringstream diagnostics;
@@ -148,11 +150,14 @@ void SimConnection::handleCommand(const std::string& command, double now) {
     if (which != kSelectCameraByteCommand && which != kSetThresholdByteCommand && which != kConfigCommandByteCommand &&
         which != kUnknownByteCommand && refuses(byteCommandLetters(which)))
         return;
+    if (which != kConfigCommandByteCommand)
+        host->logLine(std::string("command ") + byteCommandLetters(which) + " " + SimLog::printable(command));
     commands.now = now;
     serveByteCommand(begin, begin + command.size(), *host, *host, commands);
 }
 
 void SimConnection::configCommand(const std::string& text, double now) {
+    host->logLine("config " + SimLog::printable(text));
     const std::string name = commandName(text);
     if (!name.empty() && host->options().refused.count(name) != 0) {
         report("refusing " + name);

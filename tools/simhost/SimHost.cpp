@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iostream>
+#include <sstream>
 #include <random>
 
 #include "hostclient/server/BhDovraHostMessages.h"
@@ -105,10 +106,26 @@ SimHost::SimHost(const SimHostOptions& options, int firstCamera, int frameRate, 
 
 void SimHost::report(const std::string& text) const { std::cerr << "simhost " << port << ": " << text << "\n"; }
 
+void SimHost::logLine(const std::string& text) const {
+    if (log != nullptr)
+        log->line(port, text);
+}
+
+namespace {
+
+std::string maskText(const BhRectangularMask& mask) {
+    std::ostringstream out;
+    out << mask.x1 << " " << mask.y1 << " " << mask.x2 << " " << mask.y2;
+    return out.str();
+}
+
+}  // namespace
+
 void SimHost::setThreshold(int camera, int value) {
     if (!valid(camera) || value < 0 || value >= BhDovraProtocol::kThresholdLimit)
         return;
     cameras[size_t(camera)].threshold = value;
+    logLine("threshold " + cameras[size_t(camera)].name + " " + std::to_string(value));
     changes.push_back(SimChange{camera, BhDovraProtocol::thresholdChangedMessage(value)});
 }
 
@@ -141,6 +158,7 @@ void SimHost::addRectangularMask(int camera, const BhRectangularMask& mask) {
     }
     list.append(mask);
     ++masksChanges;
+    logLine("mask added " + cameras[size_t(camera)].name + " " + maskText(mask));
 }
 
 void SimHost::deleteRectangularMask(int camera, const BhRectangularMask& mask) {
@@ -158,6 +176,7 @@ void SimHost::deleteRectangularMask(int camera, const BhRectangularMask& mask) {
     if (count != list.size) {
         list = kept;
         ++masksChanges;
+        logLine("mask deleted " + cameras[size_t(camera)].name + " " + maskText(mask));
     }
 }
 
@@ -173,6 +192,9 @@ void SimHost::changeSetting(int camera, const std::string& name, double value) {
     for (BhDovraProtocol::NumberSetting& setting : cameras[size_t(camera)].settings) {
         if (setting.name == name) {
             setting.value = std::min(setting.maximum, std::max(setting.minimum, value));
+            std::ostringstream line;
+            line << "setting " << cameras[size_t(camera)].name << " " << name << " " << setting.value;
+            logLine(line.str());
             changes.push_back(SimChange{camera, BhDovraProtocol::settingChangedMessage(name.c_str(), setting.value)});
             return;
         }
@@ -220,6 +242,10 @@ int SimHost::changeDefaultCameras(const BtDArray<int>& chosen, const std::string
         return BhDovraProtocol::kDefaultCamerasRefused;
     }
     defaults = chosen;
+    std::string line = "default cameras";
+    for (int i = 0; i < chosen.size; ++i)
+        line += " " + (valid(chosen[i]) ? cameras[size_t(chosen[i])].name : std::to_string(chosen[i]));
+    logLine(line);
     return BhDovraProtocol::kDefaultCamerasChanged;
 }
 
@@ -254,8 +280,10 @@ bool SimHost::setCircularMasks(const BtDArray<int>& chosen, const BtDArray<BtDAr
             return false;
     }
     reason.clear();
-    for (int i = 0; i < lists.size; ++i)
+    for (int i = 0; i < lists.size; ++i) {
         masks[chosen[i]].circles = lists[i];
+        logLine("circles " + cameras[size_t(chosen[i])].name + " " + std::to_string(lists[i].size));
+    }
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include "hostclient/server/BhDovraRealtimeFrame.h"
 #include "hostclient/server/BhDovraServerConfig.h"
 #include "tools/simhost/SimImage.h"
+#include "tools/simhost/SimLog.h"
 #include "tools/simhost/SimOptions.h"
 #include "tools/simhost/SimScene.h"
 
@@ -61,6 +62,10 @@ public:
     int port = 0;
     /// Writes "simhost <port>: <text>" to the error stream.
     void report(const std::string& text) const;
+    /// Where commands and changes are noted; null for nowhere.
+    SimLog* log = nullptr;
+    /// Notes text in the log under this host's port.
+    void logLine(const std::string& text) const;
 
     void setThreshold(int camera, int value) override;
     int threshold(int camera) override;

@@ -24,6 +24,7 @@ const char* const kHelp =
     "  --rate 30|60            frame rate and timecode rate (default 60)\n"
     "  --markers N             markers moving on smooth paths (default 5)\n"
     "  --seed N                seed of paths and reflections (default 1)\n"
+    "  --log FILE              one line per command received and change made, \"<port> <what>\"\n"
     "\n"
     "Host:\n"
     "  --port P                start a host on 127.0.0.1:P (0: the system picks a port)\n"
@@ -322,6 +323,9 @@ bool parseSimOptions(int argc, char** argv, SimOptions& options, std::string& er
             int seed = 0;
             ok = integer(value, 0, 1 << 30, seed);
             options.seed = static_cast<unsigned>(seed);
+        } else if (name == "--log") {
+            options.logFile = value;
+            ok = !value.empty();
         } else if (name == "--port") {
             SimHostOptions host = defaults;
             ok = integer(value, 0, 65535, host.port) && options.hosts.size() < size_t(kMaxSimHosts);

@@ -67,6 +67,9 @@ struct SimOptions {
     int rate = 60;
     unsigned seed = 1;
     int markers = 5;
+    /// A file that gets one line for every command a host receives and every change it makes;
+    /// none when empty.
+    std::string logFile;
     std::vector<SimHostOptions> hosts;
     bool help = false;
 };

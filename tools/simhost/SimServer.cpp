@@ -73,6 +73,12 @@ SimServer::~SimServer() {
 }
 
 bool SimServer::listen(std::string& error) {
+    if (!options.logFile.empty()) {
+        if (!log.open(options.logFile, error))
+            return false;
+        for (const std::unique_ptr<SimHost>& host : hosts)
+            host->log = &log;
+    }
     for (size_t i = 0; i < hosts.size(); ++i) {
         int port = 0;
         const int fd = listenOnLoopback(hosts[i]->options().port, port);

@@ -8,6 +8,7 @@
 
 #include "tools/simhost/SimConnection.h"
 #include "tools/simhost/SimHost.h"
+#include "tools/simhost/SimLog.h"
 #include "tools/simhost/SimOptions.h"
 #include "tools/simhost/SimScene.h"
 
@@ -38,6 +39,7 @@ private:
     void reportChanges(double now);
 
     SimOptions options;
+    SimLog log;
     SimScene scene;
     std::vector<std::unique_ptr<SimHost> > hosts;
     std::vector<int> listeners;

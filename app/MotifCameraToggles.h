@@ -1,0 +1,71 @@
+// MotifCameraToggles: the main window's row of camera buttons, one toggle per camera, of which
+// at most one is set.
+#pragma once
+
+#include <memory>
+
+#include "toolkit/BtArray.h"
+#include "toolkit/BtDArray.h"
+#include "toolkit/BtStr.h"
+#include "widgets/BwArgList.h"
+#include "widgets/BwBubbleHelp.h"
+
+// X headers last (see widgets/BwX11.h).
+#include "widgets/BwXt.h"
+
+/// Toggle n (from 1) is "cam<n>Btn", labelled n, with "userData" n and the camera's name as
+/// pop-up help. The buttons live in a row-column container of one row per 20 cameras inside the
+/// form "cameraTogglesForm"; every change of the camera count replaces the container and all its
+/// buttons.
+class MotifCameraToggles {
+public:
+    /// One camera's toggle.
+    struct CamWidget {
+        Widget widget = nullptr;
+        /// Held apart so that its address survives the array's reallocations: the pop-up
+        /// watches the button with it.
+        std::unique_ptr<BwBubbleHelp> help = std::make_unique<BwBubbleHelp>();
+    };
+
+    /// The container kinds.
+    static constexpr int kRadioBoxMode = 0;
+    static constexpr int kWorkAreaMode = 1;
+
+    MotifCameraToggles() = default;
+    /// Drops the pop-ups; the widgets go with their parent.
+    ~MotifCameraToggles();
+    MotifCameraToggles(const MotifCameraToggles&) = delete;
+    MotifCameraToggles& operator=(const MotifCameraToggles&) = delete;
+
+    /// Creates and manages the form "cameraTogglesForm" under parent with the caller's
+    /// arguments, holding the radio box "cameraRadioBox" attached on all four sides.
+    void createInForm(Widget parent, const BwArgList& args);
+    /// The same with the work area "cameraWorkArea" (no one-of-many behaviour of its own).
+    void createWorkAreaInForm(Widget parent, const BwArgList& args);
+    /// Replaces the container and every toggle by one toggle per name; each toggle calls callback
+    /// with clientData on "valueChangedCallback" when a callback is given. A null name gives no
+    /// pop-up help. No toggle is set afterwards.
+    void setCameras(const BtArray<BtStr>& names, XtCallbackProc callback, XtPointer clientData);
+    /// Presses the toggle at index (from 0) unless it is set, so its value-changed callback runs.
+    void select(int index);
+    /// Presses the toggle at index whatever its state.
+    void press(int index);
+    /// Whether the toggle at index is set.
+    bool isSet(int index) const;
+    int count() const { return toggles.size; }
+    /// The toggle at index (from 0).
+    Widget toggle(int index) const { return toggles[index].widget; }
+
+    BtDArray<CamWidget> toggles;
+    /// kRadioBoxMode or kWorkAreaMode, chosen when the container is first made.
+    int mode = kRadioBoxMode;
+    Widget form = nullptr;
+    Widget container = nullptr;
+
+private:
+    void createForm(Widget parent, const BwArgList& args, int containerMode);
+    /// A new, managed container of the current mode in the form.
+    Widget createContainer();
+    /// Creates the toggles of the names in the container, with the border width.
+    void fill(const BtArray<BtStr>& names, XtCallbackProc callback, XtPointer clientData, int borderWidth);
+};

@@ -1,0 +1,242 @@
+// MotifMainWindow: the one object that ties the program together: the Motif main window, its controller, the camera system, the dialogs and the presets.
+#pragma once
+
+#include "app/CameraSystemInterface.h"
+#include "app/MainWindow.h"
+#include "app/MotifMainWindowView.h"
+#include "app/RectangularMasksFile.h"
+#include "app/Storage.h"
+#include "camerasystem/CameraSettingChangedHandlerInterface.h"
+#include "camerasystem/CameraSystem.h"
+#include "camerasystem/ThresholdPresets.h"
+#include "hostclient/BhCameraSettings.h"
+#include "toolkit/BtDArray.h"
+#include "toolkit/BtDLList.h"
+#include "toolkit/BtExceptionHandler.h"
+#include "toolkit/BtNullable.h"
+#include "toolkit/BtStr.h"
+#include "toolkit/BtTimecode.h"
+#include "widgets/BwStrDialog.h"
+
+class BwFSDialog;
+
+// X headers last (see widgets/BwX11.h).
+#include "widgets/BwXt.h"
+
+/// The main window object. Its first base is the Motif view, its second carries the controller;
+/// it owns the camera system, the adapter through which the controller reaches it, the host-entry
+/// and file dialogs, the threshold presets, the mouse controller and the camera editor's client.
+/// main makes exactly one and never destroys it; the process ends through its exit procedure.
+class MotifMainWindow : public MotifMainWindowView, public MainWindow {
+public:
+    /// The camera system as the controller sees it: every operation forwards through the window.
+    class MainWindowCameraSystem final : public CameraSystemInterface {
+    public:
+        explicit MainWindowCameraSystem(MotifMainWindow* window) : window(window) {}
+        bool connect(const BtStr& hosts, BtExceptionHandler& status) override;
+        bool isConnected() override;
+        bool isScanning() override;
+        BtNullable<int> selectedCamera() override;
+        BhCameraSettings cameraSettings(int index) override;
+        void changeSetting(const BtNullable<int>& camera, const BtStr& name, float value) override;
+        void setShowAllCameras(bool on) override;
+        bool showsAllCameras() override;
+        bool setScanMode(bool on, BtExceptionHandler& status) override;
+        bool inScanMode() override;
+        bool selectCamera(int camera) override;
+        bool cameraSupportsSettings(int camera) override;
+        bool isCameraDisabled(int camera) override;
+        BtStr cameraName(int camera) override;
+        int cameraThreshold(int camera) override;
+        int cameraCount() override;
+        void clearLiveImage() override;
+        void update(CameraSettingChangedHandlerInterface& handler, BtExceptionHandler& status) override;
+        bool startConnection(BtExceptionHandler& status) override;
+        void disconnect() override;
+        void setDisplayImages(bool on) override;
+        BtDArray<BtStr> hostNames() override;
+        BtDArray<BtNullable<bool> > onlineStates() override;
+        int globCount(int camera) override;
+        BtTimecode timecode() override;
+        bool changeDefaultCameras(const BtDArray<BtStr>& cameras, BtExceptionHandler& status) override;
+        int displayedGlobCount() override;
+
+    private:
+        MotifMainWindow* window;
+    };
+
+    /// The camera editor's view of the program (defined with the editor's adapter code).
+    class CameraEditorWindowClient;
+    /// The mouse controller's view of the camera system and the image view, made on the stack for
+    /// each pointer event.
+    class MouseControllerClient;
+
+    /// How the window ends the process; data is what was installed with it.
+    using ExitProc = void (*)(MotifMainWindow* window, void* data);
+
+    /// Makes the controller over the adapter, this window as its view and storage (which outlives
+    /// the window); then the dialogs without widgets, the camera system, empty file paths and host
+    /// list, the presets (per machine exactly when ORVIK_ACQUIRE_HOSTS_NEW_FORMAT is "yes", keyed
+    /// by this machine's host name), gamma 1 and an idle mouse controller. Creates no widget.
+    explicit MotifMainWindow(Storage* storage);
+    ~MotifMainWindow() override;
+
+    // User actions of the view.
+
+    /// The host list dialog (see MotifMainWindowHosts.cpp for the host list's operations).
+    void openHostList() override;
+    void connectToSelectedHost() override;
+    void openThresholds() override;
+    void saveThresholdsAs() override;
+    void clearAllRectangularMasks() override;
+    void importRectangularMasks() override;
+    void exportRectangularMasks() override;
+    /// Removes the update timer, saves the acquisition hosts when there are any, shows what is
+    /// pending, closes every host socket and calls the exit procedure ("No exit proc\n" on the
+    /// error stream without one).
+    void exitMainWindow() override;
+    void resetView() override;
+    void overviewToggled() override;
+    void runCalibrate() override;
+    void runAcquire() override;
+    void openCameraEditor() override;
+    void toggleScanMode() override;
+    void deleteSelectedMask() override;
+    void cameraToggleActivated(Widget button) override;
+    void previousCamera() override;
+    void nextCamera() override;
+    void thresholdUp() override;
+    void thresholdDown() override;
+    void thresholdEdited() override;
+    void showVersion() override;
+    void showChanges() override;
+    void autoMaskAll(bool prune) override;
+    void autoMaskCamera(bool prune) override;
+    void clearAllMasks() override;
+    void clearCameraMasks() override;
+    void readGamma() override;
+    void initDisplayGlobs() override;
+    void disableLeftRightKeys() override;
+    void enableLeftRightKeys() override;
+    void setPreset1() override;
+    void setPreset2() override;
+    void restorePreset1() override;
+    void restorePreset2() override;
+    void glInit() override;
+    void glResize() override;
+    void glExpose() override;
+    void glInput(XEvent* event) override;
+    void glPointerEvent() override;
+    void hostButtonPressed() override;
+    void displayGlobsToggled() override;
+    void displayImagesToggled() override;
+    void timerTick() override;
+
+    // The window's own operations.
+
+    /// Reads the presets file of the configuration directory and shows the preset names; an
+    /// unreadable file leaves "Error reading presets.  Setting to default values." on the
+    /// process-wide status, and empty presets are named "Preset 1" and "Preset 2".
+    void readPresets() override;
+    /// The controller's disconnect.
+    virtual void disconnect();
+    /// Connected and in scan mode.
+    virtual bool isScanning();
+    /// The camera system's settings record of camera index (from 0).
+    virtual BhCameraSettings cameraSettings(int index);
+    /// The controller's selection; null while no camera is selected.
+    virtual BtNullable<int> selectedCamera();
+    virtual void changeSetting(const BtNullable<int>& camera, const BtStr& name, float value);
+    virtual bool isConnected();
+    /// Makes the camera current on the hosts (the camera system's selectCamera); false on failure.
+    virtual bool selectSystemCamera(int camera);
+    virtual bool cameraSupportsSettings(int camera);
+    virtual bool isCameraDisabled(int camera);
+    virtual int cameraThreshold(int camera);
+    virtual void clearLiveImage();
+    virtual void update(CameraSettingChangedHandlerInterface& handler, BtExceptionHandler& status);
+    /// Starts the connection with an aspect time-out of one second; true on success.
+    virtual bool startConnection(BtExceptionHandler& status);
+    virtual void setDisplayImages(bool on);
+    virtual MainWindowController& controller();
+
+    /// The host text of the command line becomes the controller's.
+    void setCommandLineHost(const BtStr& text);
+    /// The window manager's close request on shell calls exitMainWindow.
+    void installDeleteWindowHandler(Widget shell);
+    /// While set, the live-feature polls write their segments to the error stream.
+    static void setDebugFlag(bool flag);
+    /// Installs the exit procedure and its data.
+    void setExitProc(ExitProc proc, void* data);
+    /// Writes the controller's acquisition-host list to its file; reasons on the process-wide
+    /// status.
+    void saveAcquireHosts();
+    /// Presses camera's toggle unless it is set already (the controller then selects it), turns
+    /// the overview off without notification, and brings the mask buttons up to date.
+    void selectCamera(int camera);
+    /// Draws the selected camera's view while connected with a camera selected; otherwise nothing.
+    void drawCurrentCamera();
+    /// Gives thresholds (camera 1 first) to the cameras, all or nothing; the reasons for refusing
+    /// go to the process-wide status as errors.
+    void applyPreset(const BtDArray<int>& thresholds);
+    /// The presets file: the configuration directory followed by "cam_thresholds.dat".
+    static BtStr presetsPath();
+
+    // The host list and host entry dialogs.
+
+    void cancelHostList();
+    void addHostPressed();
+    void editHostPressed();
+    void removeHostPressed();
+    void hostEntered();
+    void ensureHostDialog();
+
+    // The thresholds and masks file menus.
+
+    void readThresholdsOk();
+    void writeThresholdsOk();
+    void importMasksOk();
+    void exportMasksOk();
+    void ensureThresholdsDialog();
+    void ensureMasksDialog();
+    /// True when path does not exist or the operator agrees to overwrite it.
+    bool confirmOverwrite(const BtStr& path);
+    void applyImportedMasks(const MaskFileCameras& fileCameras);
+
+    // Members, after the bases.
+
+    /// "hostDialog".
+    BwStrDialog hostDialog;
+    /// "thresholdsFileSelectionDialog" and "masksFileSelectionDialog".
+    MotifMainWindowPart<BwFSDialog> thresholdsDialog;
+    MotifMainWindowPart<BwFSDialog> masksDialog;
+    CameraSystem cameraSystem;
+    MainWindowCameraSystem cameraSystemAdapter;
+    /// The last file read or written successfully; null at first.
+    BtStr lastThresholdsFile;
+    BtStr lastMasksFile;
+    /// The host names of the host list dialog, in list order.
+    BtDLList<BtStr> hostListEntries;
+    ThresholdPresets presets;
+    /// Gamma of the grey ramp in colour-index mode; the resource "gamma", or 1.
+    float gamma;
+    MotifMainWindowPart<MainWindow::MouseController> mouseController;
+    MotifMainWindowPart<CameraEditorWindowClient> editorClient;
+    ExitProc exitProc;
+    void* exitData;
+    /// 1 while the host-entry dialog adds a host, 2 while it edits one, 0 at first.
+    int hostDialogMode;
+
+private:
+    /// The preset steps shared by the two rows: row is 1 or 2.
+    void setPreset(int row);
+    void restorePreset(int row);
+    /// The threshold control's value moved by step (+1 or -1) within 0 to 255 and sent.
+    void stepThreshold(int step);
+    /// Disconnect, save the hosts, open the host list, then start program.
+    void runSiblingProgram(const char* program);
+    /// The two clear-masks actions: clear on the camera system, once the hosts take masks.
+    void clearMasks(void (CameraSystemBase::*clear)(BtExceptionHandler& status));
+    /// The thresholds of cameras 1 to cameraCount; empty when nothing is connected.
+    BtDArray<int> currentThresholds();
+};

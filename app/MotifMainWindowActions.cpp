@@ -1,0 +1,276 @@
+// MotifMainWindow: the user actions of the main window: leaving, toggles, cameras, thresholds, presets, masks, the editor and the sibling programs.
+#include "app/MotifMainWindow.h"
+
+#include <iostream>
+
+#include "app/MotifCameraEditorDialog.h"
+#include "app/MotifMainWindowEditorClient.h"
+#include "toolkit/BtRunApplication.h"
+#include "widgets/BwMessageBox.h"
+#include "widgets/BwResources.h"
+#include "widgets/BwShowStatus.h"
+// X headers last (see widgets/BwX11.h).
+#include "widgets/BwMotif.h"
+
+namespace {
+
+// The threshold control's range.
+constexpr int kMinThreshold = 0;
+constexpr int kMaxThreshold = 255;
+// The bell of an F-key for a camera that does not exist.
+constexpr int kBellVolume = 100;
+// The mask buttons the message boxes of the mask actions stand over.
+constexpr int kAutoMaskAllButton = 0;
+constexpr int kAutoMaskCameraButton = 1;
+
+constexpr const char* kMasksNotSupported = "Masks are not supported by the Dovra server.";
+constexpr const char* kNoConnection = "No connection";
+
+BtStr trimmedText(Widget textField) {
+    char* raw = XmTextFieldGetString(textField);
+    BtStr text(raw != nullptr ? raw : "");
+    XtFree(raw);
+    text.trimLeft();
+    text.trimRight();
+    return text;
+}
+
+}  // namespace
+
+void MotifMainWindow::exitMainWindow() {
+    stopTimer();
+    if (cameraSystem.hosts.hosts.size > 0) {
+        saveAcquireHosts();
+    }
+    BwShowPendingErrors(mainForm);
+    cameraSystem.resetHosts();
+    if (exitProc == nullptr) {
+        std::cerr << "No exit proc\n";
+        return;
+    }
+    exitProc(this, exitData);
+}
+
+void MotifMainWindow::resetView() { cameraSystem.displayData.imageView.resetView(); }
+
+void MotifMainWindow::overviewToggled() { mainController.setOverview(XmToggleButtonGetState(overviewBtn) != 0); }
+
+void MotifMainWindow::toggleScanMode() {
+    XmToggleButtonSetState(scanModeToggle, XmToggleButtonGetState(scanModeToggle) ? False : True, True);
+}
+
+void MotifMainWindow::displayImagesToggled() { mainController.displayImagesToggled(); }
+
+void MotifMainWindow::displayGlobsToggled() {
+    cameraSystem.displayData.displayGlobs = XmToggleButtonGetState(displayGlobsToggle) ? 1 : 0;
+}
+
+void MotifMainWindow::initDisplayGlobs() {
+    XmToggleButtonSetState(displayGlobsToggle, True, False);
+    cameraSystem.displayData.displayGlobs = 1;
+}
+
+void MotifMainWindow::timerTick() { mainController.tick(); }
+
+void MotifMainWindow::deleteSelectedMask() { cameraSystem.deleteSelectedMask(); }
+
+void MotifMainWindow::cameraToggleActivated(Widget button) {
+    XtPointer userData = nullptr;
+    XtVaGetValues(button, XmNuserData, &userData, nullptr);
+    const int camera = static_cast<int>(reinterpret_cast<intptr_t>(userData));
+    if (camera > cameraSystem.cameraCount() || camera > cameraToggles.count()) {
+        XBell(XtDisplay(button), kBellVolume);
+        return;
+    }
+    if (camera < 1 || cameraToggles.isSet(camera - 1)) {
+        return;
+    }
+    selectCamera(camera);
+}
+
+void MotifMainWindow::previousCamera() {
+    const int count = cameraToggles.count();
+    if (count == 0 || mainController.noCamera) {
+        return;
+    }
+    const int camera = mainController.selectedCamera - 1;
+    selectCamera(camera < 1 ? count : camera);
+}
+
+void MotifMainWindow::nextCamera() {
+    const int count = cameraToggles.count();
+    if (count == 0 || mainController.noCamera) {
+        return;
+    }
+    const int camera = mainController.selectedCamera + 1;
+    selectCamera(camera > count ? 1 : camera);
+}
+
+void MotifMainWindow::stepThreshold(int step) {
+    if (!XtIsSensitive(threshForm)) {
+        return;
+    }
+    const int value = thresholdScale.value;
+    if ((step > 0 && value >= kMaxThreshold) || (step < 0 && value <= kMinThreshold)) {
+        return;
+    }
+    thresholdScale.setValue(value + step, false);
+    cameraSystem.setCameraThreshold(mainController.selectedCamera, value + step);
+}
+
+void MotifMainWindow::thresholdUp() { stepThreshold(1); }
+
+void MotifMainWindow::thresholdDown() { stepThreshold(-1); }
+
+void MotifMainWindow::thresholdEdited() {
+    cameraSystem.setCameraThreshold(mainController.selectedCamera, thresholdScale.value);
+}
+
+void MotifMainWindow::disableLeftRightKeys() { setTextFieldKeysEnabled(false); }
+
+void MotifMainWindow::enableLeftRightKeys() { setTextFieldKeysEnabled(true); }
+
+BtDArray<int> MotifMainWindow::currentThresholds() {
+    BtDArray<int> thresholds;
+    if (!cameraSystem.isConnected()) {
+        return thresholds;
+    }
+    const int count = cameraSystem.cameraCount();
+    for (int camera = 1; camera <= count; ++camera) {
+        thresholds.append(cameraSystem.cameraThreshold(camera));
+    }
+    return thresholds;
+}
+
+void MotifMainWindow::setPreset(int row) {
+    Widget setButton = row == 1 ? preset1SetBtn : preset2SetBtn;
+    // Without cameras there is nothing to keep, and the saved preset must not be emptied.
+    if (!cameraSystem.isConnected()) {
+        BtGlobalExceptionHandler.addError(kNoConnection);
+        BwShowPendingErrors(XtParent(setButton));
+        return;
+    }
+    const BtStr name = trimmedText(row == 1 ? preset1TextField : preset2TextField);
+    const BtDArray<int> thresholds = currentThresholds();
+    if (row == 1) {
+        presets.setPreset1Name(name);
+        presets.setPreset1Thresholds(thresholds);
+    } else {
+        presets.setPreset2Name(name);
+        presets.setPreset2Thresholds(thresholds);
+    }
+    presets.save(presetsPath());
+    BwShowPendingErrors(XtParent(setButton));
+}
+
+void MotifMainWindow::setPreset1() { setPreset(1); }
+
+void MotifMainWindow::setPreset2() { setPreset(2); }
+
+void MotifMainWindow::restorePreset(int row) {
+    applyPreset(row == 1 ? presets.preset1Thresholds() : presets.preset2Thresholds());
+    Widget restoreButton = row == 1 ? preset1RestoreBtn : preset2RestoreBtn;
+    if (!BwShowPendingErrors(XtParent(restoreButton))) {
+        mainController._updateThresholdValue();
+    }
+}
+
+void MotifMainWindow::restorePreset1() { restorePreset(1); }
+
+void MotifMainWindow::restorePreset2() { restorePreset(2); }
+
+void MotifMainWindow::applyPreset(const BtDArray<int>& thresholds) {
+    if (!cameraSystem.isConnected()) {
+        BtGlobalExceptionHandler.addError(kNoConnection);
+        return;
+    }
+    if (cameraSystem.scanMode && !cameraSystem.allCamerasSupportSettings()) {
+        BtGlobalExceptionHandler.addError("Thresholds cannot be changed during scan mode.");
+        return;
+    }
+    const int count = cameraSystem.cameraCount();
+    if (thresholds.size == 0) {
+        BtGlobalExceptionHandler.addError("No values for this present.");
+        return;
+    }
+    if (thresholds.size != count) {
+        BtGlobalExceptionHandler.reportError("Preset specifies thresholds for %d cameras.", thresholds.size);
+        return;
+    }
+    for (int camera = 1; camera <= count; ++camera) {
+        cameraSystem.setCameraThreshold(camera, thresholds[camera - 1]);
+    }
+}
+
+void MotifMainWindow::autoMaskAll(bool prune) {
+    Widget button = maskButtons[kAutoMaskAllButton];
+    if (!cameraSystem.masksSupported()) {
+        BwErrorBox(button, kMasksNotSupported);
+        return;
+    }
+    if (cameraSystem.cameraCount() == 0) {
+        BwErrorBox(button, "No cameras are configured.");
+        return;
+    }
+    cameraSystem.autoMaskAllCameras(prune);
+}
+
+void MotifMainWindow::autoMaskCamera(bool prune) {
+    Widget button = maskButtons[kAutoMaskCameraButton];
+    if (!cameraSystem.masksSupported()) {
+        BwErrorBox(button, kMasksNotSupported);
+        return;
+    }
+    cameraSystem.autoMaskCamera(BtGlobalExceptionHandler, prune);
+    BwShowPendingErrors(button);
+}
+
+void MotifMainWindow::clearAllMasks() { clearMasks(&CameraSystemBase::clearAllMasks); }
+
+void MotifMainWindow::clearCameraMasks() { clearMasks(&CameraSystemBase::clearCameraMasks); }
+
+void MotifMainWindow::clearMasks(void (CameraSystemBase::*clear)(BtExceptionHandler& status)) {
+    Widget button = maskButtons[kAutoMaskAllButton];
+    if (!cameraSystem.masksSupported()) {
+        BwErrorBox(button, kMasksNotSupported);
+        return;
+    }
+    (cameraSystem.*clear)(BtGlobalExceptionHandler);
+    BwShowStatus(BtGlobalExceptionHandler, button);
+}
+
+void MotifMainWindow::openCameraEditor() {
+    if (!cameraSystem.isConnected()) {
+        BwErrorBox(mainForm, "Can't edit cameras while not connected.");
+        return;
+    }
+    if (cameraSystem.hosts.hosts.size != 1) {
+        BwErrorBox(mainForm, "Camera editing is not supported with multiple hosts.");
+        return;
+    }
+    if (cameraEditor->formWidget() == nullptr) {
+        cameraEditor->setClient(editorClient.get());
+        cameraEditor->create(mainForm, "cameraEditorDialog");
+    }
+    // Showing the editor resets it to the connection's cameras first.
+    cameraEditor->show();
+}
+
+void MotifMainWindow::runSiblingProgram(const char* program) {
+    mainController.disconnect();
+    if (cameraSystem.hosts.hosts.size > 0) {
+        saveAcquireHosts();
+    }
+    openHostList();
+    BtRunApplication(program);
+}
+
+void MotifMainWindow::runCalibrate() { runSiblingProgram("calibrate"); }
+
+void MotifMainWindow::runAcquire() { runSiblingProgram("acquire"); }
+
+void MotifMainWindow::readGamma() {
+    if (BwHasResource(mainForm, "gamma")) {
+        gamma = BwGetFloatResource(mainForm, "gamma");
+    }
+}

@@ -1,0 +1,27 @@
+// MotifMainWindowEditorClient: the camera editor's client over the main window's camera system.
+#include "app/MotifMainWindowEditorClient.h"
+
+void MotifMainWindow::CameraEditorWindowClient::rescan() {
+    window->cameraSystem.findAvailableCameras();
+    if (listener != nullptr) {
+        listener->availableCamerasChanged();
+    }
+}
+
+void MotifMainWindow::CameraEditorWindowClient::apply(const BtDArray<BtStr>& configuredNames,
+                                                       BtExceptionHandler& status) {
+    window->mainController.applyConfiguredCameras(configuredNames, status);
+}
+
+BtDArray<BtStr> MotifMainWindow::CameraEditorWindowClient::availableNames() {
+    return window->cameraSystem.foundCameraNames();
+}
+
+BtDArray<BtStr> MotifMainWindow::CameraEditorWindowClient::configuredNames() {
+    BtDArray<BtStr> names;
+    const int count = window->cameraSystem.cameraCount();
+    for (int i = 0; i < count; ++i) {
+        names.append(window->cameraSystem.cameraName(i));
+    }
+    return names;
+}

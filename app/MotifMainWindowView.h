@@ -1,0 +1,233 @@
+// MotifMainWindowView: the Motif side of the main window: its widget tree, menus, hot keys and the
+// display operations the controller drives it through.
+#pragma once
+
+#include <memory>
+
+#include "app/CameraSettingsWindow.h"
+#include "app/MainWindowControllerInterface.h"
+#include "app/MainWindowViewInterface.h"
+#include "app/MotifCameraToggles.h"
+#include "toolkit/BtDArray.h"
+#include "toolkit/BtExceptionHandler.h"
+#include "toolkit/BtStr.h"
+#include "widgets/BwArgList.h"
+#include "widgets/BwAutoRepeat.h"
+#include "widgets/BwScaleText.h"
+#include "widgets/BwSpacedForm.h"
+
+class BgwGLWidget;
+class BwListDialog;
+class MotifCameraEditorDialog;
+class MotifCameraSettingsWindow;
+
+// X headers last (see widgets/BwX11.h).
+#include "widgets/BwXt.h"
+
+/// Owns an object of a class that is complete only where it is made; the deleter comes with it.
+template <class T>
+using MotifMainWindowPart = std::unique_ptr<T, void (*)(T*)>;
+
+/// Builds the main window's widgets once and owns their handles and the dialogs that open from
+/// the window. Every widget callback, accelerator and hot key calls exactly one operation: a
+/// display operation implemented here, a user action that the derived main window implements, or
+/// (the Settings button, the Scan Mode toggle and the camera toggles) the controller. The view
+/// decides nothing itself.
+class MotifMainWindowView : public MainWindowViewInterface {
+public:
+    /// Creates no widget: every handle and the controller are null, the toggle colours
+    /// unresolved and no timer pending.
+    MotifMainWindowView();
+    virtual ~MotifMainWindowView();
+    MotifMainWindowView(const MotifMainWindowView&) = delete;
+    MotifMainWindowView& operator=(const MotifMainWindowView&) = delete;
+
+    // Display operations of the controller's interface.
+    void setController(MainWindowControllerInterface* controller) override;
+    /// which: 0 autoMaskButton, 1 autoMaskCameraButton, 2 pruneAllMasksButton,
+    /// 3 pruneCameraMasksButton, 4 clearMasksButton, 5 clearCameraMasksButton.
+    void setMaskButtonMapped(int which, bool mapped) override;
+    void setMaskButtonSensitive(int which, bool sensitive) override;
+    bool isSettingsWindowCreated() override;
+    /// Creates the dialog "settingsWindow" over settingsButton; does not show it.
+    void openSettingsWindow(CameraSettingsWindow::Client* client) override;
+    void setThresholdSensitive(bool sensitive) override;
+    void setOverviewSensitive(bool sensitive) override;
+    void setOverviewState(bool on) override;
+    void setScanModeState(bool on) override;
+    /// Nothing while there is no camera toggle.
+    void initToggleColors() override;
+    CameraSettingsWindow* settingsWindow() override;
+    int cameraCount() override;
+    void setThresholdValue(int value) override;
+    bool showStatus(BtExceptionHandler& status) override;
+    int cameraToggleCount() override;
+    void setCameraNames(const BtDArray<BtStr>& names) override;
+    void selectCameraToggle(int index) override;
+    void setPresetsSensitive(bool sensitive) override;
+    bool displayImagesState() override;
+    void setDisplayImagesState(bool on) override;
+    /// Arms a one-shot 10 ms timeout whose expiry calls timerTick.
+    void startTimer() override;
+    /// Removes the pending timeout; nothing when none is pending.
+    void stopTimer() override;
+    void setHostLabel(const BtStr& text) override;
+    void setTimecodeText(const BtStr& text) override;
+    void setGlobCountText(const BtStr& text) override;
+    void setToggleColor(int index, CameraToggleColor color) override;
+    void redraw() override;
+    void processPendingEvents() override;
+
+    // User actions, implemented by the main window.
+    virtual void connectToSelectedHost() = 0;
+    /// Whether the host list dialog is up.
+    virtual bool isHostListShown();
+    virtual void openThresholds() = 0;
+    virtual void saveThresholdsAs() = 0;
+    virtual void clearAllRectangularMasks() = 0;
+    virtual void importRectangularMasks() = 0;
+    virtual void exportRectangularMasks() = 0;
+    virtual void exitMainWindow() = 0;
+    virtual void resetView() = 0;
+    virtual void overviewToggled() = 0;
+    virtual void runCalibrate() = 0;
+    virtual void runAcquire() = 0;
+    virtual void openCameraEditor() = 0;
+    virtual void toggleScanMode() = 0;
+    virtual void deleteSelectedMask() = 0;
+    /// One of the F1 to F12 buttons of the hidden camera menu; its "userData" is the camera.
+    virtual void cameraToggleActivated(Widget button) = 0;
+    virtual void previousCamera() = 0;
+    virtual void nextCamera() = 0;
+    virtual void thresholdUp() = 0;
+    virtual void thresholdDown() = 0;
+    virtual void thresholdEdited() = 0;
+    virtual void showVersion() = 0;
+    virtual void showChanges() = 0;
+    virtual void autoMaskAll(bool prune) = 0;
+    virtual void autoMaskCamera(bool prune) = 0;
+    virtual void clearAllMasks() = 0;
+    virtual void clearCameraMasks() = 0;
+    virtual void readGamma() = 0;
+    virtual void initDisplayGlobs() = 0;
+    /// A text field gained the keyboard focus.
+    virtual void disableLeftRightKeys() = 0;
+    /// A text field lost the keyboard focus.
+    virtual void enableLeftRightKeys() = 0;
+    virtual void setPreset1() = 0;
+    virtual void setPreset2() = 0;
+    virtual void restorePreset1() = 0;
+    virtual void restorePreset2() = 0;
+    /// The GL widget's context was created.
+    virtual void glInit() = 0;
+    /// The GL area's projection is set: at GL set-up and after every resize.
+    virtual void glResize() = 0;
+    /// Every redraw of the GL area.
+    virtual void glExpose() = 0;
+    /// An input event of the GL area.
+    virtual void glInput(XEvent* event) = 0;
+    /// The pointer left the GL area.
+    virtual void glPointerEvent() = 0;
+    virtual void hostButtonPressed() = 0;
+    virtual void displayGlobsToggled() = 0;
+    virtual void displayImagesToggled() = 0;
+    /// The update timeout expired.
+    virtual void timerTick() = 0;
+    virtual void setAutoMaskAllSensitive(bool sensitive);
+    virtual void setClearAllMasksSensitive(bool sensitive);
+    virtual void setAutoMaskCameraSensitive(bool sensitive);
+    virtual void setClearCameraMasksSensitive(bool sensitive);
+
+    /// Builds the whole tree under the top-level shell, the main form named name; ends with the
+    /// controller's showAllCamerasScanning.
+    void createMainWindowWidgets(Widget topLevel, const char* name);
+    /// Manages the main form.
+    void manage();
+    /// Binds "<Key>BackSpace" to deleteSelectedMaskBtn, or removes its accelerator.
+    void setDeleteMaskKeyEnabled(bool enabled);
+    /// Binds the Space key to the "Toggle Scan Mode" entry, or removes its accelerator.
+    void setScanModeKeyEnabled(bool enabled);
+    /// Left, Right, BackSpace and Space as hot keys (true), or left to the text field that has
+    /// the focus (false).
+    void setTextFieldKeysEnabled(bool enabled);
+    /// FocusIn on the widget calls disableLeftRightKeys, FocusOut enableLeftRightKeys.
+    void addTextFieldFocusHandler(Widget textField);
+    /// A menu separator "separator" with the extra arguments.
+    Widget createMenuSeparator(Widget menu, const BwArgList& args);
+
+    /// The top-level shell the last createMainWindowWidgets was given; null before.
+    static Widget topLevelWidget();
+
+    MainWindowControllerInterface* controller;
+    Widget mainForm;
+    /// Hidden hot-key buttons of the Left and Right accelerators.
+    Widget threshLeftBtn;
+    Widget threshRightBtn;
+    Widget bottomForm;
+    Widget scanModeToggle;
+    /// The View menu's "Overview" toggle.
+    Widget overviewBtn;
+    /// In the numbering of setMaskButtonMapped.
+    Widget maskButtons[6];
+    /// The Hot Keys entry that carries the BackSpace accelerator.
+    Widget deleteSelectedMaskBtn;
+    /// The Hot Keys entry that carries the Space accelerator.
+    Widget toggleScanModeBtn;
+    Widget incArrowBtn;
+    Widget decArrowBtn;
+    Widget threshForm;
+    /// Also the parent of the camera settings dialog.
+    Widget settingsButton;
+    Widget presetsFrame;
+    Widget preset1TextField;
+    Widget preset2TextField;
+    Widget preset1SetBtn;
+    Widget preset1RestoreBtn;
+    Widget preset2SetBtn;
+    Widget preset2RestoreBtn;
+    Widget hostBtn;
+    Widget hostValue;
+    Widget displayGlobsToggle;
+    Widget displayImagesToggle;
+    Widget numGlobsValueLabel;
+    Widget timecodeValue;
+    MotifCameraToggles cameraToggles;
+    /// "Threshold:", 0 to 255.
+    BwScaleText thresholdScale;
+    BwAutoRepeatState incRepeat;
+    BwAutoRepeatState decRepeat;
+    /// "middleSB", holding the presets frame.
+    BwSpacedForm middleSpacedForm;
+    /// The camera view; made with the tree.
+    MotifMainWindowPart<BgwGLWidget> glWidget;
+    /// Their widgets are made on first use.
+    MotifMainWindowPart<MotifCameraSettingsWindow> cameraSettingsWindow;
+    MotifMainWindowPart<MotifCameraEditorDialog> cameraEditor;
+    MotifMainWindowPart<BwListDialog> hostListDialog;
+    /// The toggles' normal background, "light blue" and "red"; all bits set until resolved.
+    Pixel normalToggleColor;
+    Pixel globsToggleColor;
+    Pixel offlineToggleColor;
+    /// The pending update timeout; 0 when none.
+    XtIntervalId timerId;
+
+private:
+    static void recordTopLevel(Widget topLevel);
+    static void onCameraToggled(Widget toggle, XtPointer clientData, XtPointer callData);
+    static void onScanModeToggled(Widget toggle, XtPointer clientData, XtPointer callData);
+    static void onSettingsButton(Widget button, XtPointer clientData, XtPointer callData);
+    static void onCameraHotKey(Widget button, XtPointer clientData, XtPointer callData);
+    static void onThresholdEdited(BuScaleText* scale, void* data);
+    static void onTextFieldFocus(Widget textField, XtPointer clientData, XEvent* event, Boolean* goOn);
+    /// The objects of the dialogs and the GL view, before any widget exists.
+    void createParts();
+    void createMenus(Widget menuBar);
+    /// The hidden cascade whose entries carry the camera and threshold hot keys.
+    void createCameraMenu(Widget menuBar);
+    void createLeftColumn();
+    void createRightColumn();
+    void createMiddleColumn(Widget leftForm, Widget rightForm);
+    void createPresetRow(Widget presetsForm, int number, Widget above);
+    /// The GL view in its form.
+    void createGLWidget(Widget glWidgetForm);
+};

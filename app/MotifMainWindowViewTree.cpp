@@ -1,0 +1,313 @@
+// MotifMainWindowView: the widget tree of the main window below its menu bar: the host,
+// timecode, display and mask controls, the camera toggles, the threshold control, the presets
+// and the GL area.
+#include "app/MotifMainWindowView.h"
+
+#include <cstdio>
+
+#include "app/MotifMainWindowViewCallbacks.h"
+#include "widgets/BwCreateWidget.h"
+#include "widgets/BwStyle.h"
+#include "widgets/BwWidgetUtils.h"
+
+// X headers last (see widgets/BwX11.h).
+#include "widgets/BwMotif.h"
+
+#include <Xm/ArrowB.h>
+
+namespace {
+
+/// The main window's title.
+constexpr const char* kWindowTitle = "Orvik Lumarin Rigvista";
+/// Milliseconds between the repeats of a held threshold arrow.
+constexpr int kThresholdRepeatMs = 70;
+/// The threshold control's range.
+constexpr int kThresholdMinimum = 0;
+constexpr int kThresholdMaximum = 255;
+
+Widget form(Widget parent, const char* name, const BwArgList& args) {
+    return BwCreateManagedWidget(XmCreateForm, parent, name, args);
+}
+
+Widget label(Widget parent, const char* name, const char* text, const BwArgList& args) {
+    BwArgList all;
+    all.add("labelString", reinterpret_cast<XtArgVal>(all.ownXmString(text)));
+    all.append(args);
+    return BwCreateManagedWidget(XmCreateLabel, parent, name, all);
+}
+
+Widget arrow(Widget parent, const char* name, unsigned char direction, const BwArgList& args) {
+    BwArgList all("arrowDirection", static_cast<XtArgVal>(direction), "highlightThickness",
+                  static_cast<XtArgVal>(BwGetHighlightThickness()), "shadowThickness",
+                  static_cast<XtArgVal>(BwGetShadowThickness()), nullptr);
+    all.append(args);
+    return BwCreateManagedWidget(XmCreateArrowButton, parent, name, all);
+}
+
+/// A managed toggle of the style that calls callback with the view when it changes.
+Widget toggle(Widget parent, const char* name, const char* text, bool set, const BwArgList& args,
+              XtCallbackProc callback, MotifMainWindowView* view) {
+    Widget button = MotifMainWindowViewToggle(parent, name, text, set, args);
+    XtAddCallback(button, XmNvalueChangedCallback, callback, view);
+    XtManageChild(button);
+    return button;
+}
+
+BwArgList sides(const char* formSides) {
+    BwArgList args;
+    args.attachForm(formSides);
+    return args;
+}
+
+BwArgList sidesAndWidget(const char* formSides, const char* side, Widget widget, int offset) {
+    BwArgList args;
+    args.attachForm(formSides);
+    args.attachWidgetOffset(side, widget, offset);
+    return args;
+}
+
+}  // namespace
+
+void MotifMainWindowView::createMainWindowWidgets(Widget topLevel, const char* name) {
+    recordTopLevel(topLevel);
+    mainForm = BwCreateWidget(XmCreateForm, topLevel, name);
+    BwSetDialogTitle(mainForm, kWindowTitle);
+
+    BwArgList barArgs("shadowThickness", static_cast<XtArgVal>(BwGetShadowThickness()), nullptr);
+    barArgs.attachForm("LRT");
+    Widget menuBar = BwCreateManagedWidget(XmCreateMenuBar, mainForm, "menuBar", barArgs);
+    createMenus(menuBar);
+
+    BwArgList bottomArgs;
+    bottomArgs.attachForm("LR");
+    bottomArgs.attachFormOffset("B", 15);
+    bottomForm = BwCreateWidget(XmCreateForm, mainForm, "bottomForm", bottomArgs);
+    createLeftColumn();
+    createRightColumn();
+    createMiddleColumn(XtNameToWidget(bottomForm, "leftForm"), XtNameToWidget(bottomForm, "rightForm"));
+    XtManageChild(bottomForm);
+
+    BwArgList glFormArgs("shadowThickness", static_cast<XtArgVal>(4), "shadowType", static_cast<XtArgVal>(XmSHADOW_IN),
+                         nullptr);
+    glFormArgs.attachFormOffset("LR", 15);
+    glFormArgs.attachWidgetOffset("T", menuBar, 15);
+    glFormArgs.attachWidgetOffset("B", bottomForm, 10);
+    Widget glWidgetForm = BwCreateWidget(XmCreateForm, mainForm, "glWidgetForm", glFormArgs);
+    createGLWidget(glWidgetForm);
+    XtManageChild(glWidgetForm);
+
+    readGamma();
+    initDisplayGlobs();
+    if (controller != nullptr) {
+        controller->showAllCamerasScanning();
+    }
+}
+
+void MotifMainWindowView::createLeftColumn() {
+    Widget leftForm = BwCreateWidget(XmCreateForm, bottomForm, "leftForm", sides("LTB"));
+
+    Widget leftUpperForm = form(leftForm, "leftUpperForm", sides("LT"));
+    Widget hostForm = form(leftUpperForm, "hostForm", sides("LTB"));
+    hostBtn = MotifMainWindowViewButton(hostForm, "hostBtn", "Host:", sides("LTB"));
+    XtAddCallback(hostBtn, XmNactivateCallback, MotifMainWindowViewCall<&MotifMainWindowView::hostButtonPressed>,
+                  this);
+    XtManageChild(hostBtn);
+    hostValue = label(hostForm, "hostValue", " ", sidesAndWidget("TB", "L", hostBtn, 5));
+
+    Widget timecodeForm = form(leftForm, "timecodeForm", sidesAndWidget("L", "T", leftUpperForm, 5));
+    Widget timecodeLabel = label(timecodeForm, "timecodeLabel", "Timecode: ", sides("TB"));
+    BwArgList valueArgs;
+    valueArgs.attachWidget("L", timecodeLabel);
+    valueArgs.attachForm("TB");
+    timecodeValue = label(timecodeForm, "timecodeValue", "--:--:--:--", valueArgs);
+
+    Widget displayGlobsForm = form(leftForm, "displayGlobsForm", sidesAndWidget("L", "T", timecodeForm, 5));
+    displayGlobsToggle = toggle(displayGlobsForm, "displayGlobsToggle", "Display Globs", false, sides("LTB"),
+                                MotifMainWindowViewCall<&MotifMainWindowView::displayGlobsToggled>, this);
+    Widget numGlobsLabel =
+        label(displayGlobsForm, "numGlobsLabel", "# Globs:", sidesAndWidget("TB", "L", displayGlobsToggle, 30));
+    BwArgList countArgs("recomputeSize", static_cast<XtArgVal>(False), nullptr);
+    countArgs.attachWidgetOffset("L", numGlobsLabel, 5);
+    countArgs.attachForm("TB");
+    // Made with four wide letters so that its width stays that of any count it shows.
+    numGlobsValueLabel = label(displayGlobsForm, "numGlobsValueLabel", "WWWW", countArgs);
+    BwSetLabelString(numGlobsValueLabel, " ");
+
+    Widget displayImagesForm = form(leftForm, "displayImagesForm", sidesAndWidget("L", "T", displayGlobsForm, 5));
+    displayImagesToggle = toggle(displayImagesForm, "displayImagesToggle", "Display Images", true, sides("LTB"),
+                                 MotifMainWindowViewCall<&MotifMainWindowView::displayImagesToggled>, this);
+
+    Widget scanModeForm = form(leftForm, "scanModeForm", sidesAndWidget("L", "T", displayImagesForm, 5));
+    scanModeToggle = toggle(scanModeForm, "scanModeToggle", "Scan Mode", false, BwArgList(), onScanModeToggled, this);
+    struct MaskPair {
+        const char* form;
+        const char* names[2];
+        const char* labels[2];
+        XtCallbackProc callbacks[2];
+    };
+    const MaskPair pairs[] = {
+        {"autoMaskForm",
+         {"autoMaskButton", "autoMaskCameraButton"},
+         {"Auto Mask All", "Auto Mask Camera"},
+         {MotifMainWindowViewCallFlag<&MotifMainWindowView::autoMaskAll, false>,
+          MotifMainWindowViewCallFlag<&MotifMainWindowView::autoMaskCamera, false>}},
+        {"pruneMasksForm",
+         {"pruneAllMasksButton", "pruneCameraMasksButton"},
+         {"Prune All Masks", "Prune Camera Masks"},
+         {MotifMainWindowViewCallFlag<&MotifMainWindowView::autoMaskAll, true>,
+          MotifMainWindowViewCallFlag<&MotifMainWindowView::autoMaskCamera, true>}},
+        {"clearMasksForm",
+         {"clearMasksButton", "clearCameraMasksButton"},
+         {"Clear All Masks", "Clear Camera Masks"},
+         {MotifMainWindowViewCall<&MotifMainWindowView::clearAllMasks>,
+          MotifMainWindowViewCall<&MotifMainWindowView::clearCameraMasks>}},
+    };
+    Widget left = scanModeToggle;
+    int which = 0;
+    for (const MaskPair& pair : pairs) {
+        BwArgList pairArgs;
+        pairArgs.attachWidget("L", left);
+        Widget pairForm = form(scanModeForm, pair.form, pairArgs);
+        for (int i = 0; i < 2; ++i) {
+            // The pair lies on top of each other; the controller maps one of them.
+            Widget button = MotifMainWindowViewButton(pairForm, pair.names[i], pair.labels[i], BwArgList());
+            XtAddCallback(button, XmNactivateCallback, pair.callbacks[i], this);
+            XtManageChild(button);
+            maskButtons[which++] = button;
+        }
+        left = pairForm;
+    }
+    if (controller != nullptr) {
+        controller->updateMaskButtons();
+    }
+    XtManageChild(leftForm);
+}
+
+void MotifMainWindowView::createRightColumn() {
+    Widget rightForm = BwCreateWidget(XmCreateForm, bottomForm, "rightForm", sides("RTB"));
+
+    Widget camForm = form(rightForm, "camForm", sides("LTR"));
+    Widget cameraLabelForm = form(camForm, "cameraLabelForm", sides("LTB"));
+    Widget prevCamBtn = arrow(cameraLabelForm, "prevCamBtn", XmARROW_LEFT, sides("LT"));
+    XtAddCallback(prevCamBtn, XmNactivateCallback, MotifMainWindowViewCall<&MotifMainWindowView::previousCamera>,
+                  this);
+    Widget nextCamBtn = arrow(cameraLabelForm, "nextCamBtn", XmARROW_RIGHT, sidesAndWidget("T", "L", prevCamBtn, 0));
+    XtAddCallback(nextCamBtn, XmNactivateCallback, MotifMainWindowViewCall<&MotifMainWindowView::nextCamera>, this);
+    label(cameraLabelForm, "cameraLabel", "Camera:", sidesAndWidget("LB", "T", prevCamBtn, 0));
+    cameraToggles.createInForm(camForm, sidesAndWidget("TB", "L", cameraLabelForm, 10));
+
+    BwArgList settingsArgs;
+    settingsArgs.attachForm("R");
+    settingsArgs.attachWidgetOffset("T", camForm, 15);
+    settingsButton = MotifMainWindowViewButton(rightForm, "settingsButton", "Settings...", settingsArgs);
+    XtAddCallback(settingsButton, XmNactivateCallback, onSettingsButton, this);
+    XtManageChild(settingsButton);
+
+    BwArgList threshArgs("sensitive", static_cast<XtArgVal>(False), nullptr);
+    threshArgs.attachForm("L");
+    threshArgs.attachWidgetOffset("T", camForm, 15);
+    threshArgs.attachWidgetOffset("R", settingsButton, 15);
+    threshForm = form(rightForm, "threshForm", threshArgs);
+    thresholdScale.label = "Threshold:";
+    thresholdScale.columns = 4;
+    thresholdScale.width = 200;
+    thresholdScale.horizontal = 1;
+    thresholdScale.minimum = kThresholdMinimum;
+    thresholdScale.maximum = kThresholdMaximum;
+    thresholdScale.value = 0;
+    thresholdScale.valueCallback = onThresholdEdited;
+    thresholdScale.valueData = this;
+    thresholdScale.create(threshForm, "threshScaleText", sides("LTB"));
+    thresholdScale.manage();
+    addTextFieldFocusHandler(thresholdScale.textWidget);
+    incArrowBtn = arrow(threshForm, "incArrowBtn", XmARROW_UP, sidesAndWidget("TB", "L", thresholdScale.form, 5));
+    XtAddCallback(incArrowBtn, XmNactivateCallback, MotifMainWindowViewCall<&MotifMainWindowView::thresholdUp>,
+                  this);
+    decArrowBtn = arrow(threshForm, "decArrowBtn", XmARROW_DOWN, sidesAndWidget("TB", "L", incArrowBtn, 0));
+    XtAddCallback(decArrowBtn, XmNactivateCallback, MotifMainWindowViewCall<&MotifMainWindowView::thresholdDown>,
+                  this);
+    BwAutoRepeat(&incRepeat, incArrowBtn, kThresholdRepeatMs);
+    BwAutoRepeat(&decRepeat, decArrowBtn, kThresholdRepeatMs);
+    XtManageChild(rightForm);
+}
+
+void MotifMainWindowView::createMiddleColumn(Widget leftForm, Widget rightForm) {
+    BwArgList middleArgs;
+    middleArgs.attachForm("TB");
+    middleArgs.attachWidget("L", leftForm);
+    middleArgs.attachWidget("R", rightForm);
+    Widget middleForm = form(bottomForm, "middleForm", middleArgs);
+    middleSpacedForm.create(middleForm, "middleSB", sides("LRTB"));
+    presetsFrame = BwCreateWidget(XmCreateFrame, middleSpacedForm.widget(), "presetsFrame",
+                                  BwArgList("sensitive", static_cast<XtArgVal>(False), nullptr));
+    label(presetsFrame, "presetsFrameTitle", "Threshold Presets",
+          BwArgList("childType", static_cast<XtArgVal>(XmFRAME_TITLE_CHILD), nullptr));
+    Widget presetsForm = form(presetsFrame, "presetsForm", BwArgList());
+    createPresetRow(presetsForm, 1, nullptr);
+    createPresetRow(presetsForm, 2, XtNameToWidget(presetsForm, "preset1Form"));
+    XtManageChild(presetsFrame);
+    middleSpacedForm.manage();
+}
+
+void MotifMainWindowView::createPresetRow(Widget presetsForm, int number, Widget above) {
+    char name[32];
+    BwArgList rowArgs;
+    if (above == nullptr) {
+        rowArgs.attachFormOffset("LR", 5);
+        rowArgs.attachForm("T");
+    } else {
+        rowArgs.attachFormOffset("LRB", 5);
+        rowArgs.attachWidgetOffset("T", above, 5);
+    }
+    std::snprintf(name, sizeof name, "preset%dForm", number);
+    Widget row = form(presetsForm, name, rowArgs);
+
+    BwArgList fieldArgs("columns", static_cast<XtArgVal>(15), "highlightThickness",
+                        static_cast<XtArgVal>(BwGetHighlightThickness()), "shadowThickness",
+                        static_cast<XtArgVal>(BwGetShadowThickness()), nullptr);
+    fieldArgs.attachForm("LTB");
+    std::snprintf(name, sizeof name, "preset%dTextField", number);
+    Widget field = BwCreateManagedWidget(XmCreateTextField, row, name, fieldArgs);
+    addTextFieldFocusHandler(field);
+
+    std::snprintf(name, sizeof name, "preset%dSetBtn", number);
+    Widget set = MotifMainWindowViewButton(row, name, "Set", sidesAndWidget("TB", "L", field, 10));
+    XtManageChild(set);
+    std::snprintf(name, sizeof name, "preset%dRestoreBtn", number);
+    Widget restore = MotifMainWindowViewButton(row, name, "Restore", sidesAndWidget("TB", "L", set, 5));
+    XtManageChild(restore);
+    if (number == 1) {
+        preset1TextField = field;
+        preset1SetBtn = set;
+        preset1RestoreBtn = restore;
+        XtAddCallback(set, XmNactivateCallback, MotifMainWindowViewCall<&MotifMainWindowView::setPreset1>, this);
+        XtAddCallback(restore, XmNactivateCallback, MotifMainWindowViewCall<&MotifMainWindowView::restorePreset1>,
+                      this);
+    } else {
+        preset2TextField = field;
+        preset2SetBtn = set;
+        preset2RestoreBtn = restore;
+        XtAddCallback(set, XmNactivateCallback, MotifMainWindowViewCall<&MotifMainWindowView::setPreset2>, this);
+        XtAddCallback(restore, XmNactivateCallback, MotifMainWindowViewCall<&MotifMainWindowView::restorePreset2>,
+                      this);
+    }
+}
+
+void MotifMainWindowView::onScanModeToggled(Widget, XtPointer clientData, XtPointer callData) {
+    MotifMainWindowView* view = static_cast<MotifMainWindowView*>(clientData);
+    const XmToggleButtonCallbackStruct* change = static_cast<XmToggleButtonCallbackStruct*>(callData);
+    if (view->controller != nullptr) {
+        view->controller->setScanMode(change->set != 0);
+    }
+}
+
+void MotifMainWindowView::onSettingsButton(Widget, XtPointer clientData, XtPointer) {
+    MotifMainWindowView* view = static_cast<MotifMainWindowView*>(clientData);
+    if (view->controller != nullptr) {
+        view->controller->showCameraSettings();
+    }
+}
+
+void MotifMainWindowView::onThresholdEdited(BuScaleText*, void* data) {
+    static_cast<MotifMainWindowView*>(data)->thresholdEdited();
+}

@@ -1,0 +1,61 @@
+// ProgramEntry: the program's command line, fallback resources, fatal X error handlers and the event loop with its log.
+#pragma once
+
+#include <cstdint>
+
+#include "toolkit/BtStr.h"
+// X headers last (see widgets/BwX11.h).
+#include "widgets/BwXt.h"
+
+/// What the command line asks for: rigvista [-debug] [-log_x_events] [acquisition host], or
+/// rigvista -v, or rigvista -h (or -?).
+struct ProgramArguments {
+    enum Request {
+        /// Build the window and run.
+        kRun,
+        /// "-v": print the version text and exit.
+        kPrintVersion,
+        /// "-h" or "-?": print the usage text and exit.
+        kPrintUsage
+    };
+    Request request = kRun;
+    bool debug = false;
+    bool logXEvents = false;
+    /// The acquisition host text; null when none was given.
+    BtStr host;
+    /// Arguments followed the host text; they were ignored.
+    bool tooManyParameters = false;
+};
+
+/// Reads the arguments after the program name in order. "-debug" and "-log_x_events" (exact
+/// matches) set their flags; "-v", "-h" and "-?" end the reading with their request; any other
+/// argument is the host text and ends the reading, every later argument being ignored.
+ProgramArguments parseProgramArguments(int argc, char** argv);
+
+/// The text of "-h".
+extern const char kProgramUsageText[];
+/// The resources the program runs with when nothing else sets them, ending with a null entry.
+extern String kRigvistaFallbackResources[];
+
+/// The local time of seconds as "%Y-%m-%d %H:%M:%S" and ".%03d" of the milliseconds (the
+/// microseconds divided by 1000, the remainder dropped).
+BtStr formatLogTimeStamp(int64_t seconds, int microseconds);
+/// The time stamp, ": ", the text and a newline on the error stream.
+void logTimedMessage(const char* text, int64_t seconds, int microseconds);
+/// The protocol name of a core X event type (2 "KeyPress" to 35 "GenericEvent"); "UnknownEvent"
+/// for every other value.
+const char* xEventTypeName(int type);
+
+/// Fatal handlers: each writes its report to the error stream, flushes it and aborts. X errors
+/// read "\nX Error: " and the error text; a lost connection "\nX IO-Error\n"; Xt errors the
+/// message and a newline.
+int xErrorHandler(Display* display, XErrorEvent* event);
+int xIOErrorHandler(Display* display);
+void xtErrorHandler(String message);
+/// Installs the three handlers for the process and the application context.
+void installProgramErrorHandlers(XtAppContext appContext);
+
+/// Dispatches events until the application context's exit flag is set. With logXEvents every
+/// wait writes "waiting for XEvent" with the time before it and "XEvent <type name>" with the
+/// time the event came, through logTimedMessage.
+void runEventLoop(XtAppContext appContext, bool logXEvents);

@@ -1,0 +1,96 @@
+// Tests of the program's command line, its log time stamps and event names, and its fallback resources.
+#include <cstring>
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/ProgramEntry.h"
+
+namespace {
+
+ProgramArguments parse(std::vector<std::string> words) {
+    std::vector<char*> argv;
+    static char program[] = "rigvista";
+    argv.push_back(program);
+    for (std::string& word : words)
+        argv.push_back(&word[0]);
+    return parseProgramArguments(static_cast<int>(argv.size()), argv.data());
+}
+
+}  // namespace
+
+TEST(ProgramEntryTest, ArgumentsAreReadInOrderUntilTheHostOrARequest) {
+    struct Case {
+        const char* label;
+        std::vector<std::string> words;
+        ProgramArguments::Request request;
+        bool debug;
+        bool log;
+        const char* host;
+        bool tooMany;
+    } cases[] = {
+        {"nothing", {}, ProgramArguments::kRun, false, false, nullptr, false},
+        {"flags then host", {"-debug", "-log_x_events", "hostA"}, ProgramArguments::kRun, true, true, "hostA", false},
+        {"host then flag", {"hostA", "-debug"}, ProgramArguments::kRun, false, false, "hostA", true},
+        {"version first", {"-v", "hostA"}, ProgramArguments::kPrintVersion, false, false, nullptr, false},
+        {"version after host", {"hostA", "-v"}, ProgramArguments::kRun, false, false, "hostA", true},
+        {"help", {"-h"}, ProgramArguments::kPrintUsage, false, false, nullptr, false},
+        {"question mark", {"-debug", "-?"}, ProgramArguments::kPrintUsage, true, false, nullptr, false},
+        {"flags match exactly", {"-debugx"}, ProgramArguments::kRun, false, false, "-debugx", false},
+        {"host list", {"2#hostA:4001,hostB"}, ProgramArguments::kRun, false, false, "2#hostA:4001,hostB", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const ProgramArguments arguments = parse(c.words);
+        EXPECT_EQ(c.request, arguments.request);
+        EXPECT_EQ(c.debug, arguments.debug);
+        EXPECT_EQ(c.log, arguments.logXEvents);
+        if (c.host == nullptr) {
+            EXPECT_TRUE(arguments.host.isNull());
+        } else {
+            EXPECT_STREQ(c.host, arguments.host.cStr());
+        }
+        EXPECT_EQ(c.tooMany, arguments.tooManyParameters);
+    }
+}
+
+TEST(ProgramEntryTest, TimeStampsAreLocalTimeWithMillisecondsCutNotRounded) {
+    std::tm local{};
+    local.tm_year = 2021 - 1900;
+    local.tm_mon = 2;
+    local.tm_mday = 4;
+    local.tm_hour = 5;
+    local.tm_min = 6;
+    local.tm_sec = 7;
+    local.tm_isdst = -1;
+    const int64_t seconds = static_cast<int64_t>(std::mktime(&local));
+    EXPECT_STREQ("2021-03-04 05:06:07.009", formatLogTimeStamp(seconds, 9999).cStr());
+    EXPECT_STREQ("2021-03-04 05:06:07.999", formatLogTimeStamp(seconds, 999999).cStr());
+    EXPECT_STREQ("2021-03-04 05:06:07.000", formatLogTimeStamp(seconds, 999).cStr());
+}
+
+TEST(ProgramEntryTest, EventTypesHaveTheirProtocolNames) {
+    struct Case {
+        int type;
+        const char* name;
+    } cases[] = {{0, "UnknownEvent"},  {1, "UnknownEvent"},   {2, "KeyPress"},     {12, "Expose"},
+                 {22, "ConfigureNotify"}, {33, "ClientMessage"}, {35, "GenericEvent"}, {36, "UnknownEvent"},
+                 {-1, "UnknownEvent"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        EXPECT_STREQ(c.name, xEventTypeName(c.type));
+    }
+}
+
+TEST(ProgramEntryTest, FallbackResourcesAreNineLinesAndAnEnd) {
+    int count = 0;
+    while (kRigvistaFallbackResources[count] != nullptr)
+        ++count;
+    EXPECT_EQ(9, count);
+    EXPECT_STREQ("*colorMapMode:\tfalse", kRigvistaFallbackResources[0]);
+    EXPECT_STREQ("*defaultImageWidth:\t1024", kRigvistaFallbackResources[5]);
+    EXPECT_STREQ("*defaultImageHeight:\t726", kRigvistaFallbackResources[6]);
+    EXPECT_STREQ("*fillOnSelect:                True", kRigvistaFallbackResources[8]);
+}

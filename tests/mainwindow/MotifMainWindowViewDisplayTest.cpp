@@ -1,0 +1,215 @@
+// Tests of the display operations of the main window's view and of its camera toggles: what they
+// change on screen, what they call and what they leave alone.
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "tests/mainwindow/MainWindowViewSupport.h"
+#include "tests/support/MessageBoxes.h"
+#include "toolkit/BtDArray.h"
+#include "toolkit/BtStr.h"
+#include "widgets/BwColors.h"
+
+// X headers last (see widgets/BwX11.h).
+#include "widgets/BwMotif.h"
+
+namespace mainviewtest {
+namespace {
+
+BtDArray<BtStr> cameraNames(int count) {
+    BtDArray<BtStr> names;
+    for (int i = 0; i < count; ++i) {
+        names.append(BtStr("cam-") + BtStr(std::to_string(i + 1).c_str()));
+    }
+    return names;
+}
+
+short numColumns(Widget container) {
+    short columns = 0;
+    XtVaGetValues(container, XmNnumColumns, &columns, nullptr);
+    return columns;
+}
+
+Pixel background(Widget widget) {
+    Pixel pixel = 0;
+    XtVaGetValues(widget, XmNbackground, &pixel, nullptr);
+    return pixel;
+}
+
+TEST_F(MainWindowViewTest, CameraNamesRebuildTheTogglesOnlyWhenTheirNumberChanges) {
+    show();
+    struct Case {
+        const char* label;
+        int count;
+        short columns;
+        const char* calls;
+    };
+    const Case cases[] = {
+        {"twelve cameras in one row", 12, 1, "setCameraCount 12"},
+        {"the same number again", 12, 1, ""},
+        {"25 cameras in two rows", 25, 2, "setCameraCount 25"},
+        {"none", 0, 1, "setCameraCount 0"},
+        {"one", 1, 1, "setCameraCount 1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        log.clear();
+        Widget before = view.cameraToggles.container;
+        view.setCameraNames(cameraNames(c.count));
+        EXPECT_EQ(calls(), c.calls);
+        EXPECT_EQ(view.cameraToggleCount(), c.count);
+        EXPECT_EQ(view.cameraCount(), c.count);
+        EXPECT_EQ(view.cameraToggles.container == before, std::string(c.calls).empty());
+        Widget radioBox = widget("*cameraTogglesForm.cameraRadioBox");
+        ASSERT_EQ(radioBox, view.cameraToggles.container);
+        EXPECT_EQ(numColumns(radioBox), c.columns);
+        for (int i = 0; i < c.count; ++i) {
+            Widget toggle = view.cameraToggles.toggle(i);
+            const std::string name = "cam" + std::to_string(i + 1) + "Btn";
+            EXPECT_EQ(XtName(toggle), name);
+            EXPECT_EQ(XtParent(toggle), radioBox);
+            EXPECT_EQ(LabelText(toggle), std::to_string(i + 1));
+            EXPECT_FALSE(view.cameraToggles.isSet(i));
+        }
+    }
+    // Two rows of 13 and 12 for 25 cameras: the second row starts below the first.
+    view.setCameraNames(cameraNames(25));
+    PumpPending();
+    Position first = 0;
+    Position last = 0;
+    XtVaGetValues(view.cameraToggles.toggle(0), XmNy, &first, nullptr);
+    XtVaGetValues(view.cameraToggles.toggle(24), XmNy, &last, nullptr);
+    EXPECT_GT(last, first);
+}
+
+TEST_F(MainWindowViewTest, ClickedTogglesReachTheControllerAndSelectingASetToggleSendsNothing) {
+    show();
+    view.setCameraNames(cameraNames(4));
+    log.clear();
+    Click(view.cameraToggles.toggle(2));
+    ASSERT_TRUE(waitFor("cameraToggled 1 3")) << calls();
+    EXPECT_TRUE(view.cameraToggles.isSet(2));
+
+    // One of many: selecting another unsets the first.
+    log.clear();
+    view.selectCameraToggle(0);
+    PumpPending();
+    EXPECT_EQ(calls(), "cameraToggled 0 3; cameraToggled 1 1");
+    EXPECT_TRUE(view.cameraToggles.isSet(0));
+    EXPECT_FALSE(view.cameraToggles.isSet(2));
+
+    log.clear();
+    view.selectCameraToggle(0);
+    PumpPending();
+    EXPECT_EQ(calls(), "");
+}
+
+TEST_F(MainWindowViewTest, ACameraWithoutNameGetsNoPopUpHelp) {
+    BtDArray<BtStr> names;
+    names.append("left");
+    names.append(BtStr());
+    view.setCameraNames(names);
+    EXPECT_NE(view.cameraToggles.toggles[0].help->shell, nullptr);
+    EXPECT_STREQ(view.cameraToggles.toggles[0].help->text.cStr(), "left");
+    EXPECT_EQ(view.cameraToggles.toggles[1].help->shell, nullptr);
+}
+
+TEST_F(MainWindowViewTest, ToggleColoursFollowTheKindOnceResolved) {
+    show();
+    view.initToggleColors();
+    EXPECT_EQ(view.normalToggleColor, ~static_cast<Pixel>(0));
+    view.setCameraNames(cameraNames(3));
+    const Pixel normal = background(view.cameraToggles.toggle(0));
+    view.initToggleColors();
+    EXPECT_EQ(view.normalToggleColor, normal);
+    const struct {
+        CameraToggleColor color;
+        Pixel pixel;
+    } cases[] = {
+        {CameraToggleGlobs, BwStringToPixel(view.mainForm, "light blue")},
+        {CameraToggleOffline, BwStringToPixel(view.mainForm, "red")},
+        {CameraToggleNoGlobs, normal},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.color);
+        view.setToggleColor(1, c.color);
+        Pixel unselect = 0;
+        XtVaGetValues(view.cameraToggles.toggle(1), XmNunselectColor, &unselect, nullptr);
+        EXPECT_EQ(background(view.cameraToggles.toggle(1)), c.pixel);
+        EXPECT_EQ(unselect, c.pixel);
+        EXPECT_EQ(background(view.cameraToggles.toggle(0)), normal);
+    }
+}
+
+TEST_F(MainWindowViewTest, StateSettersChangeTheirTogglesWithoutCallingBack) {
+    log.clear();
+    for (bool on : {true, false, true}) {
+        SCOPED_TRACE(on);
+        view.setOverviewState(on);
+        view.setScanModeState(on);
+        view.setDisplayImagesState(on);
+        EXPECT_EQ(XmToggleButtonGetState(view.overviewBtn) != 0, on);
+        EXPECT_EQ(XmToggleButtonGetState(view.scanModeToggle) != 0, on);
+        EXPECT_EQ(view.displayImagesState(), on);
+    }
+    view.setThresholdValue(77);
+    int value = 0;
+    XtVaGetValues(view.thresholdScale.scaleWidget, XmNvalue, &value, nullptr);
+    EXPECT_EQ(value, 77);
+    PumpPending();
+    EXPECT_EQ(calls(), "");
+}
+
+TEST_F(MainWindowViewTest, SensitivityAndMappingReachTheirWidgets) {
+    for (bool on : {true, false}) {
+        SCOPED_TRACE(on);
+        view.setThresholdSensitive(on);
+        view.setOverviewSensitive(on);
+        view.setPresetsSensitive(on);
+        EXPECT_EQ(XtIsSensitive(view.threshForm) != 0, on);
+        EXPECT_EQ(XtIsSensitive(view.overviewBtn) != 0, on);
+        EXPECT_EQ(XtIsSensitive(view.presetsFrame) != 0, on);
+        const char* const names[] = {"autoMaskButton",   "autoMaskCameraButton", "pruneAllMasksButton",
+                                     "pruneCameraMasksButton", "clearMasksButton",  "clearCameraMasksButton"};
+        for (int which = 0; which < 6; ++which) {
+            SCOPED_TRACE(names[which]);
+            EXPECT_STREQ(XtName(view.maskButtons[which]), names[which]);
+            view.setMaskButtonMapped(which, on);
+            view.setMaskButtonSensitive(which, !on);
+            Boolean mapped = False;
+            XtVaGetValues(view.maskButtons[which], XmNmappedWhenManaged, &mapped, nullptr);
+            EXPECT_EQ(mapped != 0, on);
+            EXPECT_EQ(XtIsSensitive(view.maskButtons[which]) != 0, !on);
+        }
+    }
+}
+
+TEST_F(MainWindowViewTest, LabelsShowTheirTextsBeforeTheLoopRunsAgain) {
+    show();
+    view.setHostLabel("alpha,beta");
+    view.setTimecodeText("01:02:03:04");
+    view.setGlobCountText("17");
+    EXPECT_EQ(LabelText(view.hostValue), "alpha,beta");
+    EXPECT_EQ(LabelText(view.timecodeValue), "01:02:03:04");
+    EXPECT_EQ(LabelText(view.numGlobsValueLabel), "17");
+}
+
+TEST_F(MainWindowViewTest, TheTimerTicksOnceAndStoppingItTwiceIsHarmless) {
+    show();
+    log.clear();
+    view.startTimer();
+    EXPECT_NE(view.timerId, 0u);
+    ASSERT_TRUE(waitFor("timerTick"));
+    EXPECT_EQ(view.timerId, 0u);
+    // A spent timeout is not removed again.
+    view.stopTimer();
+    log.clear();
+    view.startTimer();
+    view.stopTimer();
+    EXPECT_EQ(view.timerId, 0u);
+    view.stopTimer();
+    EXPECT_FALSE(PumpUntil([&] { return logged("timerTick"); }, 0.2));
+}
+
+}  // namespace
+}  // namespace mainviewtest
