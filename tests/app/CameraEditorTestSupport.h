@@ -11,6 +11,9 @@
 
 namespace editortest {
 
+/// The lines of a list, in order.
+using Lines = std::vector<std::string>;
+
 inline BtDArray<BtStr> names(const std::vector<const char*>& texts) {
     BtDArray<BtStr> result;
     for (const char* text : texts)
@@ -53,6 +56,23 @@ public:
     controllertest::ControllerRig& rig;
     int rescans = 0;
     std::vector<std::string> applied;
+};
+
+/// One simulated host with the cameras n1 to n4, all of them its defaults, and the controller
+/// connected to it from the command line; a camera search takes 50 ms.
+class FourCameraHostRig {
+public:
+    FourCameraHostRig()
+        : process(camerasystemtest::simhostProgram(),
+                  {"--search-seconds", "0.05", "--port", "0", "--cameras", "4", "--names", "n1,n2,n3,n4"}, 1),
+          host(camerasystemtest::hostText(process, 1)) {
+        rig.controller.commandLineHost = host.c_str();
+        rig.controller.start();
+    }
+
+    simhosttest::SimHostProcess process;
+    std::string host;
+    controllertest::ControllerRig rig;
 };
 
 /// A client of fixed names. A rescan reports at once unless reportLater is set; then report()

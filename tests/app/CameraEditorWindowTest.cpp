@@ -7,13 +7,8 @@
 #include "tests/app/CameraEditorTestSupport.h"
 
 using namespace editortest;
-using camerasystemtest::hostText;
-using controllertest::ControllerRig;
-using simhosttest::SimHostProcess;
 
 namespace {
-
-using Lines = std::vector<std::string>;
 
 /// Widgets whose lists are string vectors; the test sets the selections (from 0) and the
 /// operator's actions go through the listener.
@@ -233,12 +228,8 @@ TEST_F(CameraEditorWindowTest, ANewClientStartsAFreshEditAndTheEditorLetsGoOfIts
 }
 
 TEST(CameraEditorWindowSimHostTest, TheEditedCamerasBecomeTheHostsDefaultsAndTheNextOpeningShowsThem) {
-    SimHostProcess process(camerasystemtest::simhostProgram(),
-                           {"--search-seconds", "0.05", "--port", "0", "--cameras", "4", "--names", "n1,n2,n3,n4"}, 1);
-    ControllerRig rig;
-    const std::string host = hostText(process, 1);
-    rig.controller.commandLineHost = host.c_str();
-    rig.controller.start();
+    FourCameraHostRig host;
+    controllertest::ControllerRig& rig = host.rig;
     ASSERT_TRUE(rig.system.isConnected()) << (rig.view.shown.empty() ? "" : rig.view.shown.back());
 
     RecordingEditor editor;
