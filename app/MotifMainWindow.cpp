@@ -9,6 +9,7 @@
 #include "toolkit/BtDirs.h"
 #include "toolkit/BtProcess.h"
 #include "toolkit/BtSystemEnv.h"
+#include "app/MainWindowMouseController.h"
 #include "app/MotifMainWindowEditorClient.h"
 // X headers last (see widgets/BwX11.h).
 #include "widgets/BwMotif.h"
@@ -50,7 +51,7 @@ MotifMainWindow::MotifMainWindow(Storage* storage)
       hostListEntries(),
       presets(perHostPresets(), machineName()),
       gamma(1.0f),
-      mouseController(nullptr, nullptr),
+      mouseController(new MainWindow::MouseController, &deletePart<MainWindow::MouseController>),
       editorClient(new CameraEditorWindowClient(this), &deletePart<CameraEditorWindowClient>),
       exitProc(nullptr),
       exitData(nullptr),

@@ -1,0 +1,78 @@
+// MotifMainWindow: the GL area's callbacks: the colour-index colormap, the projection and the drawing.
+#include "app/MotifMainWindow.h"
+
+#include <cmath>
+
+#include "camerasystem/CameraDisplaySettings.h"
+#include "graphics/BgMatrix.h"
+#include "graphics/BgwGLWidget.h"
+// X headers last (see widgets/BwX11.h).
+#include "widgets/BwMotif.h"
+
+namespace {
+
+// The colour-index colormap: two signal colours below a grey ramp of 128 levels.
+constexpr unsigned long kRedPixel = 127;
+constexpr unsigned long kBluePixel = 126;
+constexpr unsigned long kFirstGreyPixel = 128;
+constexpr int kGreyLevels = 128;
+constexpr double kFullIntensity = 65535.0;
+
+void storeColour(Display* display, Colormap map, unsigned long pixel, unsigned short red, unsigned short green,
+                 unsigned short blue) {
+    XColor colour;
+    colour.pixel = pixel;
+    colour.red = red;
+    colour.green = green;
+    colour.blue = blue;
+    colour.flags = DoRed | DoGreen | DoBlue;
+    XStoreColor(display, map, &colour);
+}
+
+}  // namespace
+
+void MotifMainWindow::glInit() {
+    if (!isColorMapMode() || glWidget == nullptr || glWidget->normal.widget == nullptr) {
+        return;
+    }
+    BgwGLWidget::Window& area = glWidget->normal;
+    Widget widget = area.widget;
+    XVisualInfo* info = area.visualInfo();
+    // A view that fell back to RGBA has a visual whose cells cannot be written.
+    if (info == nullptr || (info->c_class != PseudoColor && info->c_class != GrayScale)) {
+        return;
+    }
+    Display* display = XtDisplay(widget);
+    const Colormap map = XCreateColormap(display, XtWindow(widget), info->visual, AllocAll);
+    area.setColormap(map);
+    storeColour(display, map, kRedPixel, 65535, 0, 0);
+    storeColour(display, map, kBluePixel, 0, 0, 65535);
+    for (int i = 0; i < kGreyLevels; ++i) {
+        const double level = std::pow(i / double(kGreyLevels - 1), 1.0 / gamma) * kFullIntensity;
+        const unsigned short v = static_cast<unsigned short>(level);
+        storeColour(display, map, kFirstGreyPixel + static_cast<unsigned long>(i), v, v, v);
+    }
+    Widget shell = topLevelWidget();
+    if (shell != nullptr && XtIsRealized(shell)) {
+        ::Window windows[2] = {XtWindow(widget), XtWindow(shell)};
+        XSetWMColormapWindows(display, XtWindow(shell), windows, 2);
+    }
+}
+
+void MotifMainWindow::glResize() {
+    if (glWidget == nullptr || glWidget->normal.widget == nullptr) {
+        return;
+    }
+    Dimension width = 0;
+    Dimension height = 0;
+    XtVaGetValues(glWidget->normal.widget, XmNwidth, &width, XmNheight, &height, nullptr);
+    setCameraGridViewExtent(0, width - 1, 0, height - 1);
+    BgOrtho2D(-0.5, width - 0.5, -0.5, height - 0.5);
+}
+
+void MotifMainWindow::glExpose() {
+    if (glWidget != nullptr) {
+        glWidget->normal.clear();
+    }
+    drawCurrentCamera();
+}

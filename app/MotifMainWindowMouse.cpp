@@ -1,0 +1,45 @@
+// MotifMainWindow: the pointer events of the GL area, given to the mouse controller over the camera system and the image view.
+#include "app/MotifMainWindow.h"
+
+#include "app/MainWindowMouseController.h"
+// X headers last (see widgets/BwX11.h).
+#include "widgets/BwXt.h"
+
+/// What the mouse controller acts on, built for one event.
+class MotifMainWindow::MouseControllerClient final : public MainWindow::MouseController::Client {
+public:
+    explicit MouseControllerClient(MotifMainWindow* window) : window(window) {}
+
+    bool currentCameraMasks() override { return window->cameraSystem.currentCameraMasks(); }
+    void selectMaskAt(int x, int y) override { window->cameraSystem.selectMaskAt(x, y); }
+    void pan(int dx, int dy) override { window->cameraSystem.displayData.imageView.pan(float(dx), float(dy)); }
+    void zoom(int dx, int dy) override { window->cameraSystem.displayData.imageView.zoom(float(dx), float(dy)); }
+    void setDraggedMaskCorners(int x0, int y0, int x1, int y1) override {
+        window->cameraSystem.setDraggedMaskCorners(x0, y0, x1, y1);
+    }
+    void addDraggedMask() override { window->cameraSystem.addDraggedMask(); }
+    bool isDraggingMask() override { return window->cameraSystem.isDraggingMask(); }
+    bool showsAllCameras() override { return window->cameraSystem.showsAllCameras(); }
+    BtNullable<int> cameraAtPoint(int x, int y) override {
+        const int camera = window->cameraSystem.displayData.cameraAtPoint(x, y);
+        return camera > 0 ? BtNullable<int>(camera) : BtNullable<int>();
+    }
+    void selectCamera(int camera) override { window->selectCamera(camera); }
+    void setDisplayedCamera(const BtNullable<int>& camera) override { window->cameraSystem.setDisplayedCamera(camera); }
+
+private:
+    MotifMainWindow* window;
+};
+
+void MotifMainWindow::glInput(XEvent* event) {
+    if (event == nullptr) {
+        return;
+    }
+    MouseControllerClient client(this);
+    mouseController->handleEvent(*event, client);
+}
+
+void MotifMainWindow::glPointerEvent() {
+    MouseControllerClient client(this);
+    mouseController->leave(client);
+}
