@@ -1,0 +1,191 @@
+// MotifMainWindow: the host list dialog, in which the operator picks, adds, edits and removes acquisition hosts, and the host entry dialog.
+#include "app/MotifMainWindow.h"
+
+#include "widgets/BwListDialog.h"
+#include "widgets/BwMessageBox.h"
+#include "widgets/BwShowStatus.h"
+
+// X headers last (see widgets/BwX11.h).
+#include "widgets/BwXt.h"
+
+namespace {
+
+constexpr int kHostListChars = 80;
+constexpr int kVisibleHosts = 20;
+constexpr int kHostTextColumns = 80;
+constexpr int kHostTextMaxLength = 450;
+constexpr int kAddMode = 1;
+constexpr int kEditMode = 2;
+
+MotifMainWindow* windowOf(void* data) { return static_cast<MotifMainWindow*>(data); }
+
+int connectHook(BwListDialog*, void* data) {
+    windowOf(data)->connectToSelectedHost();
+    return 1;
+}
+
+int cancelHook(BwListDialog*, void* data) {
+    windowOf(data)->cancelHostList();
+    return 1;
+}
+
+void onDefault(BwList*, void* data) { windowOf(data)->connectToSelectedHost(); }
+void onAdd(BwList*, void* data) { windowOf(data)->addHostPressed(); }
+void onEdit(BwList*, void* data) { windowOf(data)->editHostPressed(); }
+void onRemove(BwList*, void* data) { windowOf(data)->removeHostPressed(); }
+void onHostEntered(BuStrDialog*, void* data) { windowOf(data)->hostEntered(); }
+
+void deleteListDialog(BwListDialog* dialog) { delete dialog; }
+
+/// The first selected position of the list, counted from 1; 0 without a selection.
+int selectedPosition(const BwList& list) {
+    const BtDArray<int> positions = list.selectedPositions();
+    return positions.size > 0 ? positions[0] : 0;
+}
+
+void selectPosition(BwList& list, int position) {
+    BtDArray<int> positions;
+    positions.append(position);
+    list.selectPositions(positions, true);
+}
+
+}  // namespace
+
+void MotifMainWindow::openHostList() {
+    if (hostListDialog == nullptr)
+        hostListDialog = MotifMainWindowPart<BwListDialog>(new BwListDialog, deleteListDialog);
+    BwListDialog& dialog = *hostListDialog;
+    BwList& list = dialog.listControl;
+    if (dialog.formWidget() == nullptr) {
+        list.sizingChars = kHostListChars;
+        list.visibleItemCount = kVisibleHosts;
+        list.addButton("Add...", onAdd, this, BuListButtonFixed, false);
+        list.addButton("Edit...", onEdit, this, BuListButtonNeedsSelection, false);
+        list.addButton("Remove", onRemove, this, BuListButtonNeedsSelection, false);
+        list.buttons.defaultCallback = onDefault;
+        list.buttons.defaultData = this;
+        dialog.setTitle("Acquistion Host(s)");
+        dialog.setButtons(BwButtonsOkCancel);
+        dialog.setResizable(true);
+        dialog.setOkHook(connectHook);
+        dialog.setCancelHook(cancelHook);
+        dialog.setUserData(this);
+        dialog.create(mainForm, "hostListDialog");
+    }
+    list.deleteAllItems();
+    hostListEntries.clear();
+    BhAcquireHosts& hosts = controller().hosts;
+    for (int i = 0; i < hosts.hostCount(); ++i) {
+        hostListEntries.append(hosts.hosts()[i]);
+        list.addItem(hosts.hosts()[i], nullptr);
+    }
+    if (hosts.hasCurrentHost())
+        selectPosition(list, hosts.currentIndex() + 1);
+    dialog.show();
+}
+
+void MotifMainWindow::hostButtonPressed() {
+    if (cameraSystem.isConnected())
+        controller().disconnect();
+    openHostList();
+}
+
+void MotifMainWindow::connectToSelectedHost() {
+    BwListDialog& dialog = *hostListDialog;
+    const int position = selectedPosition(dialog.listControl);
+    if (position == 0) {
+        BwErrorBox(dialog.formWidget(), "Select an acquisition host.");
+        return;
+    }
+    MainWindowController& mainWindowController = controller();
+    mainWindowController.disconnect();
+    const BtStr text = *hostListEntries[position - 1];
+    // The camera system's connect initialises a temporary host set on the text and takes its
+    // hosts over only when every host answered.
+    if (!cameraSystem.connect(text, BtGlobalExceptionHandler)) {
+        BwShowPendingErrors(dialog.formWidget());
+        return;
+    }
+    if (!mainWindowController._afterConnect())
+        return;
+    mainWindowController.hosts.setHostList(hostListEntries);
+    mainWindowController.hosts.setCurrentIndex(position - 1);
+    if (cameraSystem.hosts.hosts.size > 0)
+        saveAcquireHosts();
+    mainWindowController._updateHostLabel();
+    if (hostDialog.formWidget() != nullptr && hostDialog.isShown())
+        hostDialog.hide();
+    dialog.hide();
+}
+
+void MotifMainWindow::cancelHostList() {
+    stopTimer();
+    cameraSystem.resetHosts();
+    controller()._updateHostLabel();
+    hostListDialog->hide();
+}
+
+void MotifMainWindow::ensureHostDialog() {
+    if (hostDialog.formWidget() != nullptr)
+        return;
+    hostDialog.setButtons(BwButtonsOkCancel);
+    hostDialog.valueLabelText = "Host:";
+    hostDialog.columns = kHostTextColumns;
+    hostDialog.maxLength = kHostTextMaxLength;
+    hostDialog.okCallback = onHostEntered;
+    hostDialog.okData = this;
+    hostDialog.create(XtParent(hostListDialog->listControl.form), "hostDialog");
+}
+
+void MotifMainWindow::addHostPressed() {
+    ensureHostDialog();
+    hostDialog.setTitle("Add Host");
+    hostDialogMode = kAddMode;
+    hostDialog.show();
+}
+
+void MotifMainWindow::editHostPressed() {
+    const int position = selectedPosition(hostListDialog->listControl);
+    if (position == 0)
+        return;
+    ensureHostDialog();
+    hostDialog.setTitle("Edit Host");
+    hostDialog.setValue(*hostListEntries[position - 1]);
+    hostDialogMode = kEditMode;
+    hostDialog.show();
+}
+
+void MotifMainWindow::removeHostPressed() {
+    BwList& list = hostListDialog->listControl;
+    const int position = selectedPosition(list);
+    if (position == 0)
+        return;
+    delete hostListEntries.removeAt(position - 1);
+    list.deleteSelected();
+}
+
+void MotifMainWindow::hostEntered() {
+    const BtStr text = hostDialog.value();
+    if (text.length() == 0) {
+        BwErrorBox(hostDialog.formWidget(), "Enter a host name.");
+        return;
+    }
+    hostDialog.setValue("");
+    BwList& list = hostListDialog->listControl;
+    if (hostDialogMode == kAddMode) {
+        hostListEntries.append(text);
+        list.addItem(text, nullptr);
+        selectPosition(list, list.itemCount());
+    } else if (hostDialogMode == kEditMode) {
+        const int position = selectedPosition(list);
+        if (position != 0) {
+            BtDArray<BwListPosItem_t> records;
+            records.resize(1);
+            records[0].position = position;
+            records[0].text = text;
+            list.handler.replaceItems(records);
+            *hostListEntries[position - 1] = text;
+        }
+    }
+    hostDialog.hide();
+}
