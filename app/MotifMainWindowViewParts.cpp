@@ -3,6 +3,7 @@
 #include "app/MotifMainWindowView.h"
 
 #include "app/MotifCameraEditorDialog.h"
+#include "app/MotifCameraSettingsWindow.h"
 #include "camerasystem/CameraDisplaySettings.h"
 #include "graphics/BgwGLWidget.h"
 #include "widgets/BwListDialog.h"
@@ -49,6 +50,7 @@ MotifMainWindowPart<T> makePart() {
 
 void MotifMainWindowView::createParts() {
     glWidget = makePart<BgwGLWidget>();
+    cameraSettingsWindow = makePart<MotifCameraSettingsWindow>();
     cameraEditor = makePart<MotifCameraEditorDialog>();
     hostListDialog = makePart<BwListDialog>();
 }
@@ -79,10 +81,13 @@ void MotifMainWindowView::createGLWidget(Widget glWidgetForm) {
 
 void MotifMainWindowView::redraw() { glWidget->normal.redrawNow(); }
 
-bool MotifMainWindowView::isSettingsWindowCreated() { return false; }
+bool MotifMainWindowView::isSettingsWindowCreated() { return cameraSettingsWindow->formWidget() != nullptr; }
 
-void MotifMainWindowView::openSettingsWindow(CameraSettingsWindow::Client*) {}
+void MotifMainWindowView::openSettingsWindow(CameraSettingsWindow::Client* client) {
+    cameraSettingsWindow->setClient(client);
+    cameraSettingsWindow->create(settingsButton, "settingsWindow");
+}
 
-CameraSettingsWindow* MotifMainWindowView::settingsWindow() { return nullptr; }
+CameraSettingsWindow* MotifMainWindowView::settingsWindow() { return cameraSettingsWindow.get(); }
 
 bool MotifMainWindowView::isHostListShown() { return hostListDialog->isShown(); }

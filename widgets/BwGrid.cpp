@@ -222,20 +222,41 @@ void BwGrid::deleteAllRows() {
 
 void BwGrid::reorderRows(int first, const BtArray<int>& order) {
     syncRows();
+    // Only the rows that change place are moved, so that exchanging two distant rows stays cheap.
+    std::vector<int> changed;
     std::vector<Row> moved;
-    moved.reserve(static_cast<size_t>(order.size));
-    for (int i = 0; i < order.size; ++i)
-        moved.push_back(std::move(rows[static_cast<size_t>(order[i])]));
     for (int i = 0; i < order.size; ++i) {
-        const int row = first + i;
-        const bool wasSelected = rows[static_cast<size_t>(row)].selected;
-        rows[static_cast<size_t>(row)] = std::move(moved[static_cast<size_t>(i)]);
-        if (order[i] == row)
+        if (order[i] == first + i)
             continue;
-        if (wasSelected != rows[static_cast<size_t>(row)].selected)
+        changed.push_back(first + i);
+        moved.push_back(std::move(rows[static_cast<size_t>(order[i])]));
+    }
+    for (size_t k = 0; k < changed.size(); ++k) {
+        const int row = changed[k];
+        Row& target = rows[static_cast<size_t>(row)];
+        const bool wasSelected = target.selected;
+        target = std::move(moved[k]);
+        if (wasSelected != target.selected)
             showSelected(row);
         redrawRow(row);
     }
+}
+
+void BwGrid::swapRows(int a, int b) {
+    if (a == b)
+        return;
+    syncRows();
+    const int lo = std::min(a, b);
+    const int hi = std::max(a, b);
+    const bool loSelected = rows[static_cast<size_t>(lo)].selected;
+    const bool hiSelected = rows[static_cast<size_t>(hi)].selected;
+    std::swap(rows[static_cast<size_t>(lo)], rows[static_cast<size_t>(hi)]);
+    if (loSelected != hiSelected) {
+        showSelected(lo);
+        showSelected(hi);
+    }
+    redrawRow(lo);
+    redrawRow(hi);
 }
 
 void BwGrid::redrawCell(int row, int column) const {

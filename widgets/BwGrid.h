@@ -80,6 +80,8 @@ public:
     /// Row first + i gets the row that was at order[i]; order is a permutation of first to
     /// first + order.size - 1. Selection moves with the rows.
     void reorderRows(int first, const BtArray<int>& order);
+    /// Rows a and b change places with their selection; the rows between stay.
+    void swapRows(int a, int b);
 
     void setCellText(int row, int column, const BtStr& text);
     void setCellPixmap(int row, int column, Pixmap pixmap);

@@ -280,17 +280,8 @@ BtDArray<int> BwTable::selectedRows() { return grid.widget() != nullptr ? grid.s
 void BwTable::swapRows(int a, int b) {
     if (a == b)
         return;
-    const int lo = std::min(a, b);
-    const int hi = std::max(a, b);
-    const int n = hi - lo + 1;
-    BtArray<int> order;
-    order.setSize(n);
-    for (int i = 0; i < n; ++i)
-        order[i] = lo + i;
-    order[0] = hi;
-    order[n - 1] = lo;
-    grid.reorderRows(lo, order);
-    std::swap(rows[static_cast<size_t>(lo)], rows[static_cast<size_t>(hi)]);
+    grid.swapRows(a, b);
+    std::swap(rows[static_cast<size_t>(a)], rows[static_cast<size_t>(b)]);
 }
 
 bool BwTable::hasSelection() { return grid.widget() != nullptr && grid.selectedRowCount() > 0; }

@@ -1,0 +1,129 @@
+// TableBench: filling a three-column table with rows, sorting it by a column and selecting
+// every row, through the table and with the same steps on a bare Xbae matrix.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstring>
+#include <cstdio>
+#include <numeric>
+#include <string>
+#include <vector>
+
+#include "widgets/BwTable.h"
+
+// X headers last (see widgets/BwX11.h).
+#include "widgets/BwXbae.h"
+
+namespace {
+
+constexpr int kColumns = 3;
+
+XtAppContext gApp = nullptr;
+Display* gDisplay = nullptr;
+
+// The text of a cell: the middle column is what the rows are sorted by.
+std::string cellText(int row, int column) {
+    const int key = column == 1 ? (row * 7919) % 100003 : row;
+    return "cell " + std::to_string(key);
+}
+
+Widget newShell() {
+    return XtVaAppCreateShell("bench", "Rigvista", applicationShellWidgetClass, gDisplay, XmNwidth, 400, XmNheight,
+                              300, nullptr);
+}
+
+void throughTheTable(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    std::vector<BwTable::Row> rows(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        for (int j = 0; j < kColumns; ++j)
+            rows[static_cast<size_t>(i)].cells.emplace_back(BtStr(cellText(i, j).c_str()));
+    }
+    for (auto _ : state) {
+        Widget shell = newShell();
+        {
+            BwTable table;
+            table.selectionPolicy = 3;
+            table.setColumnCount(kColumns);
+            table.create(shell, "table", BwArgList());
+            table.setRows(rows);
+            std::vector<int> order(static_cast<size_t>(n));
+            std::iota(order.begin(), order.end(), 0);
+            std::sort(order.begin(), order.end(), [&](int a, int b) {
+                return table.rows[static_cast<size_t>(a)].cells[1].text < table.rows[static_cast<size_t>(b)].cells[1].text;
+            });
+            BtArray<int> permutation;
+            permutation.setSize(n);
+            std::copy(order.begin(), order.end(), permutation.items);
+            table.reorderRows(permutation);
+            BtArray<int> all;
+            all.setSize(n);
+            std::iota(all.items, all.items + n, 0);
+            table.selectRows(all, false);
+            benchmark::DoNotOptimize(table.selectedRowCount());
+        }
+        XtDestroyWidget(shell);
+        while (XtAppPending(gApp) != 0)
+            XtAppProcessEvent(gApp, XtIMAll);
+    }
+    state.SetComplexityN(n);
+}
+
+int compareMiddle(Widget w, int a, int b, void*) {
+    return std::strcmp(XbaeMatrixGetCell(w, a, 1), XbaeMatrixGetCell(w, b, 1));
+}
+
+void bareMatrix(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    std::vector<std::string> texts;
+    texts.reserve(static_cast<size_t>(n * kColumns));
+    for (int i = 0; i < n; ++i) {
+        for (int j = 0; j < kColumns; ++j)
+            texts.push_back(cellText(i, j));
+    }
+    std::vector<String> cells;
+    for (std::string& text : texts)
+        cells.push_back(const_cast<char*>(text.c_str()));
+    for (auto _ : state) {
+        Widget shell = newShell();
+        Widget matrix = XtVaCreateManagedWidget("matrix", xbaeMatrixWidgetClass, shell, XmNrows, 1, XmNcolumns,
+                                                kColumns, nullptr);
+        XbaeMatrixDeleteRows(matrix, 0, 1);
+        XbaeMatrixDisableRedisplay(matrix);
+        XbaeMatrixAddRows(matrix, 0, cells.data(), nullptr, nullptr, n);
+        XbaeMatrixEnableRedisplay(matrix, True);
+        XbaeMatrixSortRows(matrix, compareMiddle, nullptr);
+        XbaeMatrixSelectAll(matrix);
+        benchmark::DoNotOptimize(XbaeMatrixGetNumSelected(matrix));
+        XtDestroyWidget(shell);
+        while (XtAppPending(gApp) != 0)
+            XtAppProcessEvent(gApp, XtIMAll);
+    }
+    state.SetComplexityN(n);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    XtToolkitInitialize();
+    gApp = XtCreateApplicationContext();
+    int xtArgc = 0;
+    gDisplay = XtOpenDisplay(gApp, nullptr, "bench", "Rigvista", nullptr, 0, &xtArgc, nullptr);
+    if (gDisplay == nullptr) {
+        std::fprintf(stderr, "TableBench: no display\n");
+        return 1;
+    }
+    benchmark::RegisterBenchmark("table fill+sort+select", throughTheTable)
+        ->Arg(1000)
+        ->Arg(10000)
+        ->Unit(benchmark::kMillisecond)
+        ->Complexity(benchmark::oNLogN);
+    benchmark::RegisterBenchmark("bare Xbae fill+sort+select", bareMatrix)
+        ->Arg(1000)
+        ->Arg(10000)
+        ->Unit(benchmark::kMillisecond)
+        ->Complexity(benchmark::oNLogN);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
+}
