@@ -436,15 +436,21 @@ void BwGrid::selectAllRows() {
 
 void BwGrid::deselectAll() {
     syncRows();
-    // The matrix holds no selection the grid does not know of.
-    const bool anySelected = selectedCount > 0 || selectedCellRow >= 0;
-    if (selectedCount > 0) {
-        for (Row& row : rows)
-            row.selected = false;
-        selectedCount = 0;
+    // The matrix holds no selection the grid does not know of, so a few selected rows are taken
+    // out one by one and the walk ends at the last of them.
+    const bool wholeMatrix = selectedCellRow >= 0 || (selectedCount > 0 && selectedCount == rowCount());
+    const bool oneByOne = !wholeMatrix && matrix != nullptr && matrixRows > 0;
+    for (int i = 0; i < rowCount() && selectedCount > 0; ++i) {
+        Row& row = rows[static_cast<size_t>(i)];
+        if (!row.selected)
+            continue;
+        row.selected = false;
+        --selectedCount;
+        if (oneByOne)
+            XbaeMatrixDeselectRow(matrix, i);
     }
     selectedCellRow = selectedCellColumn = -1;
-    if (matrix != nullptr && matrixRows > 0 && anySelected)
+    if (wholeMatrix && matrix != nullptr && matrixRows > 0)
         XbaeMatrixDeselectAll(matrix);
 }
 

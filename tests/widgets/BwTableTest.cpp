@@ -346,8 +346,10 @@ TEST_F(BwTableTest, ProgramSelectionsFollowThePolicyWithoutScrolling) {
         EXPECT_EQ(vectorOf(table.selectedRows()), selected);
         EXPECT_EQ(table.selectedRowCount(), static_cast<int>(selected.size()));
         EXPECT_EQ(table.scrollRow(), 0);
-        for (int row : {0, 7, 39})
+        for (int row : {0, 7, 20, 39})
             EXPECT_EQ(XbaeMatrixIsRowSelected(table.grid.widget(), row) != 0, table.grid.isRowSelected(row)) << row;
+        table.deselectAll(false);
+        EXPECT_EQ(XbaeMatrixGetNumSelected(table.grid.widget()), 0);
         XtDestroyWidget(table.form);
     }
 }
