@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <cstdio>
+#include <memory>
 #include <numeric>
 #include <string>
 #include <vector>
@@ -32,6 +33,21 @@ Widget newShell() {
                               300, nullptr);
 }
 
+// Both sides run on a window that is on screen, so that what they redraw is paid for.
+void showAndSettle(Widget shell) {
+    XtRealizeWidget(shell);
+    XSync(gDisplay, False);
+    while (XtAppPending(gApp) != 0)
+        XtAppProcessEvent(gApp, XtIMAll);
+}
+
+void destroyAndSettle(Widget shell) {
+    XtDestroyWidget(shell);
+    XSync(gDisplay, False);
+    while (XtAppPending(gApp) != 0)
+        XtAppProcessEvent(gApp, XtIMAll);
+}
+
 void throughTheTable(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     std::vector<BwTable::Row> rows(static_cast<size_t>(n));
@@ -40,31 +56,38 @@ void throughTheTable(benchmark::State& state) {
             rows[static_cast<size_t>(i)].cells.emplace_back(BtStr(cellText(i, j).c_str()));
     }
     for (auto _ : state) {
+        state.PauseTiming();
         Widget shell = newShell();
-        {
-            BwTable table;
-            table.selectionPolicy = 3;
-            table.setColumnCount(kColumns);
-            table.create(shell, "table", BwArgList());
-            table.setRows(rows);
-            std::vector<int> order(static_cast<size_t>(n));
-            std::iota(order.begin(), order.end(), 0);
-            std::sort(order.begin(), order.end(), [&](int a, int b) {
-                return table.rows[static_cast<size_t>(a)].cells[1].text < table.rows[static_cast<size_t>(b)].cells[1].text;
-            });
-            BtArray<int> permutation;
-            permutation.setSize(n);
-            std::copy(order.begin(), order.end(), permutation.items);
-            table.reorderRows(permutation);
-            BtArray<int> all;
-            all.setSize(n);
-            std::iota(all.items, all.items + n, 0);
-            table.selectRows(all, false);
-            benchmark::DoNotOptimize(table.selectedRowCount());
-        }
-        XtDestroyWidget(shell);
-        while (XtAppPending(gApp) != 0)
-            XtAppProcessEvent(gApp, XtIMAll);
+        auto table = std::make_unique<BwTable>();
+        table->selectionPolicy = 3;
+        table->setColumnCount(kColumns);
+        table->create(shell, "table", BwArgList());
+        table->manage();
+        showAndSettle(shell);
+        state.ResumeTiming();
+
+        table->setRows(rows);
+        std::vector<int> order(static_cast<size_t>(n));
+        std::iota(order.begin(), order.end(), 0);
+        const std::vector<BwTable::Row>& shown = table->rows;
+        std::sort(order.begin(), order.end(), [&](int a, int b) {
+            return shown[static_cast<size_t>(a)].cells[1].text < shown[static_cast<size_t>(b)].cells[1].text;
+        });
+        BtArray<int> permutation;
+        permutation.setSize(n);
+        std::copy(order.begin(), order.end(), permutation.items);
+        table->reorderRows(permutation);
+        BtArray<int> all;
+        all.setSize(n);
+        std::iota(all.items, all.items + n, 0);
+        table->selectRows(all, false);
+        benchmark::DoNotOptimize(table->selectedRowCount());
+        XSync(gDisplay, False);
+
+        state.PauseTiming();
+        table.reset();
+        destroyAndSettle(shell);
+        state.ResumeTiming();
     }
     state.SetComplexityN(n);
 }
@@ -85,19 +108,25 @@ void bareMatrix(benchmark::State& state) {
     for (std::string& text : texts)
         cells.push_back(const_cast<char*>(text.c_str()));
     for (auto _ : state) {
+        state.PauseTiming();
         Widget shell = newShell();
         Widget matrix = XtVaCreateManagedWidget("matrix", xbaeMatrixWidgetClass, shell, XmNrows, 1, XmNcolumns,
                                                 kColumns, nullptr);
         XbaeMatrixDeleteRows(matrix, 0, 1);
+        showAndSettle(shell);
+        state.ResumeTiming();
+
         XbaeMatrixDisableRedisplay(matrix);
         XbaeMatrixAddRows(matrix, 0, cells.data(), nullptr, nullptr, n);
         XbaeMatrixEnableRedisplay(matrix, True);
         XbaeMatrixSortRows(matrix, compareMiddle, nullptr);
         XbaeMatrixSelectAll(matrix);
         benchmark::DoNotOptimize(XbaeMatrixGetNumSelected(matrix));
-        XtDestroyWidget(shell);
-        while (XtAppPending(gApp) != 0)
-            XtAppProcessEvent(gApp, XtIMAll);
+        XSync(gDisplay, False);
+
+        state.PauseTiming();
+        destroyAndSettle(shell);
+        state.ResumeTiming();
     }
     state.SetComplexityN(n);
 }

@@ -65,6 +65,9 @@ void BwGrid::create(Widget parent, const char* name, const BwArgList& args) {
     matrixArgs.add(XmNgridType, XmGRID_NONE);
     matrixArgs.add(XmNcellShadowThickness, 0);
     matrixArgs.add(XmNtraverseFixedCells, False);
+    // Selecting from code must not scroll: every scroll moves the matrix's cell widgets, which
+    // made selecting many rows quadratic. The table scrolls the selection into view itself.
+    matrixArgs.add(XmNselectScrollVisible, False);
     if (wishedVisibleRows > 0)
         matrixArgs.add(XmNvisibleRows, wishedVisibleRows);
     if (wishedMargin >= 0)
@@ -260,12 +263,12 @@ void BwGrid::swapRows(int a, int b) {
 }
 
 void BwGrid::redrawCell(int row, int column) const {
-    if (matrix != nullptr && !frozen && row < matrixRows)
+    if (matrix != nullptr && !frozen && row < matrixRows && XtIsRealized(matrix))
         XbaeMatrixRefreshCell(matrix, row, column);
 }
 
 void BwGrid::redrawRow(int row) const {
-    if (matrix != nullptr && !frozen && row < matrixRows)
+    if (matrix != nullptr && !frozen && row < matrixRows && XtIsRealized(matrix))
         XbaeMatrixRefreshRow(matrix, row);
 }
 
@@ -433,13 +436,21 @@ void BwGrid::selectAllRows() {
 
 void BwGrid::deselectAll() {
     syncRows();
-    if (selectedCount > 0) {
-        for (Row& row : rows)
-            row.selected = false;
-        selectedCount = 0;
+    // The matrix holds no selection the grid does not know of, so a few selected rows are taken
+    // out one by one and the walk ends at the last of them.
+    const bool wholeMatrix = selectedCellRow >= 0 || (selectedCount > 0 && selectedCount == rowCount());
+    const bool oneByOne = !wholeMatrix && matrix != nullptr && matrixRows > 0;
+    for (int i = 0; i < rowCount() && selectedCount > 0; ++i) {
+        Row& row = rows[static_cast<size_t>(i)];
+        if (!row.selected)
+            continue;
+        row.selected = false;
+        --selectedCount;
+        if (oneByOne)
+            XbaeMatrixDeselectRow(matrix, i);
     }
     selectedCellRow = selectedCellColumn = -1;
-    if (matrix != nullptr && matrixRows > 0)
+    if (wholeMatrix && matrix != nullptr && matrixRows > 0)
         XbaeMatrixDeselectAll(matrix);
 }
 

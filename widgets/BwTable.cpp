@@ -503,12 +503,46 @@ void BwTable::selectRows(const BtArray<int>& rowsToSelect, bool notify) {
     requireGrid();
     if (selectionPolicy == 3 && grid.selectedRowCount() > 0)
         deselectAll(false);
-    for (int i = 0; i < rowsToSelect.size; ++i)
-        grid.selectRow(rowsToSelect[i]);
+    const bool wasFrozen = setLayoutFrozen(true);
+    const int policy = grid.selectionPolicy();
+    if (policy == BwGridSelectSingleRow || policy == BwGridSelectBrowseRow) {
+        // Each row would take the place of the one before: only the last one stays.
+        grid.selectRow(rowsToSelect[rowsToSelect.size - 1]);
+    } else if (coversEveryRow(rowsToSelect)) {
+        grid.selectAllRows();
+    } else {
+        for (int i = 0; i < rowsToSelect.size; ++i)
+            grid.selectRow(rowsToSelect[i]);
+    }
+    setLayoutFrozen(wasFrozen);
     if (notify)
         selectionChanged();
     else
         refreshButtons();
+}
+
+bool BwTable::coversEveryRow(const BtArray<int>& someRows) const {
+    const int n = grid.rowCount();
+    if (someRows.size < n)
+        return false;
+    std::vector<bool> seen(static_cast<size_t>(n), false);
+    int distinct = 0;
+    for (int i = 0; i < someRows.size; ++i) {
+        std::vector<bool>::reference mark = seen[static_cast<size_t>(someRows[i])];
+        if (!mark) {
+            mark = true;
+            ++distinct;
+        }
+    }
+    return distinct == n;
+}
+
+void BwTable::reorderRows(const BtArray<int>& order) {
+    // One redraw for the whole permutation instead of two per exchange.
+    const bool wasFrozen = grid.widget() != nullptr && setLayoutFrozen(true);
+    BuTableBase::reorderRows(order);
+    if (grid.widget() != nullptr)
+        setLayoutFrozen(wasFrozen);
 }
 
 void BwTable::selectRowsByData(const BtArray<void*>& data, bool notify) { selectRows(rowsOfData(data), notify); }

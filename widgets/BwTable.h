@@ -166,6 +166,8 @@ public:
     /// The rows become the selection (nothing selected for none); with notify the owner is told.
     void selectRows(const BtArray<int>& rowsToSelect, bool notify);
     void selectRowsByData(const BtArray<void*>& data, bool notify);
+    /// The permutation of the model's rows, with the grid frozen while its rows change places.
+    void reorderRows(const BtArray<int>& order);
     /// Deselects the row with the data, if any, without notification.
     void deselectRowByData(void* data);
     /// Brings the button column up to date, then tells the owner.
@@ -219,6 +221,8 @@ private:
     void layoutColumns();
     /// Writes every model row into the empty grid.
     void fillGrid();
+    /// Whether the rows name every row of the grid.
+    bool coversEveryRow(const BtArray<int>& someRows) const;
 
     static void onHeading(BwGrid*, int column, void* data);
     static void onGridSelection(BwGrid*, int row, void* data);

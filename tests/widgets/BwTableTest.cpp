@@ -4,7 +4,9 @@
 // column and the cell tool tip.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,8 @@ namespace {
 
 struct Calls {
     std::vector<std::string> log;
+    /// The table the sort callback puts in order, as an owner would; none when null.
+    BwTable* sortTable = nullptr;
 };
 
 void onSelection(BwTable*, void* data) { static_cast<Calls*>(data)->log.push_back("selection"); }
@@ -27,7 +31,22 @@ void onCell(BwTable*, int row, int column, void* data) {
     static_cast<Calls*>(data)->log.push_back("cell " + std::to_string(row) + "," + std::to_string(column));
 }
 void onSort(void* data, int column, int descending) {
-    static_cast<Calls*>(data)->log.push_back("sort " + std::to_string(column) + "," + std::to_string(descending));
+    Calls* calls = static_cast<Calls*>(data);
+    calls->log.push_back("sort " + std::to_string(column) + "," + std::to_string(descending));
+    BwTable* table = calls->sortTable;
+    if (table == nullptr)
+        return;
+    std::vector<int> order(table->rows.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        const BtStr& textA = table->rows[static_cast<size_t>(a)].cells[static_cast<size_t>(column)].text;
+        const BtStr& textB = table->rows[static_cast<size_t>(b)].cells[static_cast<size_t>(column)].text;
+        return descending != 0 ? textB < textA : textA < textB;
+    });
+    BtArray<int> permutation;
+    permutation.setSize(static_cast<int>(order.size()));
+    std::copy(order.begin(), order.end(), permutation.items);
+    table->reorderRows(permutation);
 }
 void onButton(BwTable*, void* data) { static_cast<Calls*>(data)->log.push_back("button"); }
 
@@ -86,7 +105,9 @@ class BwTableTest : public XtTest {
 protected:
     void SetUp() override {
         XtTest::SetUp();
-        XtVaSetValues(shell(), XmNx, 0, XmNy, 0, XmNwidth, 400, nullptr);
+        // Tall enough for ten rows, the heading and the button column: what lies outside the
+        // window cannot be clicked.
+        XtVaSetValues(shell(), XmNx, 0, XmNy, 0, XmNwidth, 400, XmNheight, 400, nullptr);
         parent = XmCreateForm(shell(), const_cast<char*>("parentForm"), nullptr, 0);
         XtManageChild(parent);
     }
@@ -225,7 +246,10 @@ TEST_F(BwTableTest, SwappingAndReorderingMoveCellsDataAndSelectionTogether) {
     EXPECT_EQ(vectorOf(table.selectedRows()), std::vector<int>{1});
     table.swapRows(2, 2);
     EXPECT_EQ(modelColumn(table, 0)[2], "name 2");
+    table.freeze();
     table.reorderRows(arrayOf({4, 3, 2, 1, 0}));
+    EXPECT_TRUE(table.grid.isFrozen()) << "a frozen grid stays frozen";
+    table.thaw();
     EXPECT_EQ(gridColumn(table.grid, 0), (std::vector<std::string>{"name 1", "name 3", "name 2", "name 4", "name 0"}));
     EXPECT_EQ(modelColumn(table, 0), gridColumn(table.grid, 0));
     EXPECT_EQ(vectorOf(table.selectedRows()), std::vector<int>{3});
@@ -287,10 +311,54 @@ TEST_F(BwTableTest, SelectingRowsByTheProgramReplacesTheSelection) {
     EXPECT_EQ(calls.log.size(), 2u);
 }
 
+// Selecting from the program neither scrolls nor thaws the grid, whichever way the rows are given.
+TEST_F(BwTableTest, ProgramSelectionsFollowThePolicyWithoutScrolling) {
+    const struct {
+        const char* label;
+        int policy;
+        std::vector<int> rows;
+        std::vector<int> selected;
+    } cases[] = {
+        {"browse keeps the last row", 2, {3, 35, 7}, {7}},
+        {"single keeps the last row", 1, {7, 3}, {3}},
+        {"multiple takes them all", 3, {35, 3, 7}, {3, 7, 35}},
+        {"every row, shuffled and repeated", 3, {}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        BwTable table;
+        show(table, 40, c.policy);
+        std::vector<int> rows = c.rows;
+        std::vector<int> selected = c.selected;
+        if (rows.empty()) {
+            for (int i = 39; i >= 0; --i)
+                rows.push_back(i);
+            rows.push_back(12);
+            for (int i = 0; i < 40; ++i)
+                selected.push_back(i);
+        }
+        table.selectRow(20, false);
+        table.scrollToRow(0);
+        table.freeze();
+        table.selectRows(arrayOf(rows), false);
+        EXPECT_TRUE(table.grid.isFrozen());
+        table.thaw();
+        EXPECT_EQ(vectorOf(table.selectedRows()), selected);
+        EXPECT_EQ(table.selectedRowCount(), static_cast<int>(selected.size()));
+        EXPECT_EQ(table.scrollRow(), 0);
+        for (int row : {0, 7, 20, 39})
+            EXPECT_EQ(XbaeMatrixIsRowSelected(table.grid.widget(), row) != 0, table.grid.isRowSelected(row)) << row;
+        table.deselectAll(false);
+        EXPECT_EQ(XbaeMatrixGetNumSelected(table.grid.widget()), 0);
+        XtDestroyWidget(table.form);
+    }
+}
+
 TEST_F(BwTableTest, HeadingClicksSortWhenEnabledAndAlwaysReapplyTheIndicator) {
     BwTable table;
     table.setSortCallback(onSort, &calls);
     show(table, 3);
+    calls.sortTable = &table;
     EXPECT_EQ(table.grid.sortIndicatorColumn(), -1);
     table.setSort(1, 1);
     EXPECT_EQ(table.grid.headingLabel(1), "Value v");
@@ -314,8 +382,12 @@ TEST_F(BwTableTest, HeadingClicksSortWhenEnabledAndAlwaysReapplyTheIndicator) {
     EXPECT_EQ(table.sortColumn, -1);
     table.sortEnabled = true;
     ASSERT_TRUE(clickHeading(1));
+    EXPECT_EQ(gridColumn(table.grid, 1), (std::vector<std::string>{"value 0", "value 1", "value 2"}));
     ASSERT_TRUE(clickHeading(2));
     EXPECT_EQ(calls.log, (std::vector<std::string>{"sort 1,0", "sort 1,1"}));
+    EXPECT_EQ(gridColumn(table.grid, 1), (std::vector<std::string>{"value 2", "value 1", "value 0"}));
+    EXPECT_EQ(modelColumn(table, 0), (std::vector<std::string>{"name 2", "name 1", "name 0"}));
+    EXPECT_EQ(table.rows[0].data, tag(2));
     EXPECT_EQ(table.grid.sortIndicatorColumn(), 1);
     EXPECT_TRUE(table.grid.sortIndicatorDescending());
     EXPECT_EQ(table.grid.headingLabel(1), "Value v");
@@ -452,13 +524,27 @@ TEST_F(BwTableTest, TheButtonColumnFollowsTheSelectionAndMovesRowsThroughTheTabl
     clickCell(table, 1, 0);
     ASSERT_TRUE(PumpUntil([&] { return XtIsSensitive(use); }));
     EXPECT_TRUE(XtIsSensitive(table.buttonColumn.moveButton.form));
-    table.buttonColumn.move(BuListMoveDown);
-    EXPECT_EQ(modelColumn(table, 0)[2], "name 1");
-    EXPECT_EQ(gridColumn(table.grid, 0)[2], "name 1");
+
+    Click(table.buttonColumn.moveButton.downButton);
+    ASSERT_TRUE(PumpUntil([&] { return gridColumn(table.grid, 0)[2] == "name 1"; }));
+    EXPECT_EQ(modelColumn(table, 0), gridColumn(table.grid, 0));
+    EXPECT_EQ(table.rows[2].data, tag(1));
     EXPECT_EQ(vectorOf(table.selectedRows()), std::vector<int>{2});
+    Click(table.buttonColumn.moveButton.upButton);
+    ASSERT_TRUE(PumpUntil([&] { return gridColumn(table.grid, 0)[1] == "name 1"; }));
+    EXPECT_EQ(vectorOf(table.selectedRows()), std::vector<int>{1});
+
+    // A cell other than the one clicked last, so that only these two clicks make the double click.
     calls.log.clear();
-    table.buttonColumn.defaultAction();
-    EXPECT_EQ(calls.log, std::vector<std::string>{"button"}) << "the sensitive default button";
+    int x = 0;
+    int y = 0;
+    cellCentre(table, 3, 0, &x, &y);
+    MovePointer(table.grid.pointerWidget(), x, y);
+    ClickHere(display());
+    ClickHere(display());
+    ASSERT_TRUE(PumpUntil([&] { return std::count(calls.log.begin(), calls.log.end(), "button") == 1; }))
+        << "the double click runs the sensitive default button";
+    EXPECT_EQ(vectorOf(table.selectedRows()), std::vector<int>{3});
     table.deselectAll(false);
     EXPECT_FALSE(XtIsSensitive(use));
 }
