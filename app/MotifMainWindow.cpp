@@ -9,6 +9,7 @@
 #include "toolkit/BtDirs.h"
 #include "toolkit/BtProcess.h"
 #include "toolkit/BtSystemEnv.h"
+#include "widgets/BwFSDialog.h"
 #include "app/MainWindowMouseController.h"
 #include "app/MotifMainWindowEditorClient.h"
 // X headers last (see widgets/BwX11.h).
@@ -45,8 +46,8 @@ void onDeleteWindow(Widget, XtPointer clientData, XtPointer) {
 
 MotifMainWindow::MotifMainWindow(Storage* storage)
     : MainWindow(&cameraSystemAdapter, this, storage),
-      thresholdsDialog(nullptr, nullptr),
-      masksDialog(nullptr, nullptr),
+      thresholdsDialog(new BwFSDialog, &deletePart<BwFSDialog>),
+      masksDialog(new BwFSDialog, &deletePart<BwFSDialog>),
       cameraSystemAdapter(this),
       hostListEntries(),
       presets(perHostPresets(), machineName()),

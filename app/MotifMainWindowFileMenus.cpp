@@ -1,0 +1,242 @@
+// MotifMainWindowFileMenus: the File menu's thresholds and masks files: thresholds read and
+// written, rectangular masks imported, exported and cleared for all cameras.
+#include "app/MotifMainWindow.h"
+
+#include "app/RectangularMasksFile.h"
+#include "camerasystem/ThresholdsFile.h"
+#include "toolkit/BtDirs.h"
+#include "toolkit/BtFileInfo.h"
+#include "toolkit/BtPath.h"
+#include "widgets/BwFSDialog.h"
+#include "widgets/BwMessageBox.h"
+#include "widgets/BwShowStatus.h"
+
+// X headers last (see widgets/BwX11.h).
+#include "widgets/BwXt.h"
+
+namespace {
+
+constexpr const char* kNoConnection = "No connection";
+constexpr const char* kOverwriteQuestion = "File exists.  Overwrite?";
+constexpr const char* kThresholdsDialogName = "thresholdsFileSelectionDialog";
+constexpr const char* kThresholdsFilter = "*.thr";
+constexpr const char* kDefaultThresholdsFile = "default.thr";
+constexpr const char* kMasksDialogName = "masksFileSelectionDialog";
+constexpr const char* kMasksFilter = "*.msk";
+constexpr const char* kDefaultMasksFile = "default.msk";
+
+void deleteFileDialog(BwFSDialog* dialog) { delete dialog; }
+
+MotifMainWindow* windowOf(void* userData) { return static_cast<MotifMainWindow*>(userData); }
+
+int onReadThresholdsOk(BwFSDialog*, void* userData) {
+    windowOf(userData)->readThresholdsOk();
+    return 1;
+}
+
+int onWriteThresholdsOk(BwFSDialog*, void* userData) {
+    windowOf(userData)->writeThresholdsOk();
+    return 1;
+}
+
+int onImportMasksOk(BwFSDialog*, void* userData) {
+    windowOf(userData)->importMasksOk();
+    return 1;
+}
+
+int onExportMasksOk(BwFSDialog*, void* userData) {
+    windowOf(userData)->exportMasksOk();
+    return 1;
+}
+
+// The dialog object on first use, its widgets under the parent once, starting in the directory
+// with the filter; afterwards it keeps its directory and selection between uses.
+void ensureFileDialog(MotifMainWindowPart<BwFSDialog>& dialog, MotifMainWindow* window, Widget parent,
+                      const char* name, const BtStr& directory, const char* filter) {
+    if (dialog == nullptr)
+        dialog = MotifMainWindowPart<BwFSDialog>(new BwFSDialog, deleteFileDialog);
+    if (!dialog->isNotCreated())
+        return;
+    dialog->setUserData(window);
+    dialog->create(parent, name);
+    dialog->setDirectory(directory, true);
+    dialog->setFilter(filter);
+}
+
+// The file dialog that is up, for questions and reports over it; the fallback when neither is.
+Widget shownFileDialog(const MotifMainWindowPart<BwFSDialog>& first, const MotifMainWindowPart<BwFSDialog>& second,
+                       Widget fallback) {
+    for (const MotifMainWindowPart<BwFSDialog>* dialog : {&first, &second}) {
+        if (*dialog != nullptr && !(*dialog)->isNotCreated() && (*dialog)->isShown())
+            return (*dialog)->widget();
+    }
+    return fallback;
+}
+
+// How every action of the menu starts: refused without a connection; otherwise the dialog is made
+// and shown with the OK action. Reading proposes the last file read or written; writing
+// (defaultName given) proposes defaultName in the dialog's directory until a file was read or
+// written, and afterwards keeps the dialog's selection.
+void openFileDialog(MotifMainWindow& window, MotifMainWindowPart<BwFSDialog>& dialog, void (MotifMainWindow::*ensure)(),
+                    const BtStr& lastFile, const char* defaultName, BwFSDialog::Hook okHook) {
+    if (!window.isConnected()) {
+        BwErrorBox(window.mainForm, kNoConnection);
+        return;
+    }
+    (window.*ensure)();
+    if (defaultName == nullptr && !lastFile.isNull())
+        dialog->setSelectedPath(lastFile);
+    else if (defaultName != nullptr && lastFile.isNull())
+        dialog->setSelectedPath(BtJoinPath(dialog->currentDirectory(), defaultName));
+    dialog->setOkHook(okHook);
+    dialog->show();
+}
+
+}  // namespace
+
+void MotifMainWindow::ensureThresholdsDialog() {
+    ensureFileDialog(thresholdsDialog, this, mainForm, kThresholdsDialogName, BtThresholdsDir(), kThresholdsFilter);
+}
+
+void MotifMainWindow::ensureMasksDialog() {
+    ensureFileDialog(masksDialog, this, mainForm, kMasksDialogName, BtMasksDir(), kMasksFilter);
+}
+
+void MotifMainWindow::openThresholds() {
+    openFileDialog(*this, thresholdsDialog, &MotifMainWindow::ensureThresholdsDialog, lastThresholdsFile, nullptr,
+                   onReadThresholdsOk);
+}
+
+void MotifMainWindow::saveThresholdsAs() {
+    openFileDialog(*this, thresholdsDialog, &MotifMainWindow::ensureThresholdsDialog, lastThresholdsFile,
+                   kDefaultThresholdsFile, onWriteThresholdsOk);
+}
+
+void MotifMainWindow::importRectangularMasks() {
+    openFileDialog(*this, masksDialog, &MotifMainWindow::ensureMasksDialog, lastMasksFile, nullptr, onImportMasksOk);
+}
+
+void MotifMainWindow::exportRectangularMasks() {
+    openFileDialog(*this, masksDialog, &MotifMainWindow::ensureMasksDialog, lastMasksFile, kDefaultMasksFile,
+                   onExportMasksOk);
+}
+
+bool MotifMainWindow::confirmOverwrite(const BtStr& path) {
+    if (!BtFileExists(path.cStr()))
+        return true;
+    return BwAskYesNo(shownFileDialog(thresholdsDialog, masksDialog, mainForm), kOverwriteQuestion) == 1;
+}
+
+void MotifMainWindow::readThresholdsOk() {
+    ensureThresholdsDialog();
+    Widget over = thresholdsDialog->widget();
+    const BtStr path = thresholdsDialog->selectedPath();
+    BtDArray<int> thresholds;
+    const BtExceptionHandler::Message* before = BtGlobalExceptionHandler.top();
+    readThresholdsFile(thresholds, path);
+    const bool unreadable = BtGlobalExceptionHandler.errorAddedSince(before);
+    if (BwShowPendingErrors(over) || unreadable)
+        return;
+    before = BtGlobalExceptionHandler.top();
+    applyPreset(thresholds);
+    const bool refused = BtGlobalExceptionHandler.errorAddedSince(before);
+    if (BwShowPendingErrors(over) || refused)
+        return;
+    lastThresholdsFile = path;
+    mainController._updateThresholdValue();
+    thresholdsDialog->hide();
+}
+
+void MotifMainWindow::writeThresholdsOk() {
+    ensureThresholdsDialog();
+    Widget over = thresholdsDialog->widget();
+    // The dialog is modal, but the hosts can still go away while it is up: an empty list must
+    // not be saved over a file.
+    if (!isConnected()) {
+        BwErrorBox(over, kNoConnection);
+        return;
+    }
+    const BtStr path = thresholdsDialog->selectedPath();
+    if (!confirmOverwrite(path))
+        return;
+    const BtExceptionHandler::Message* before = BtGlobalExceptionHandler.top();
+    writeThresholdsFile(currentThresholds(), path);
+    const bool failed = BtGlobalExceptionHandler.errorAddedSince(before);
+    BwShowPendingErrors(over);
+    if (failed)
+        return;
+    lastThresholdsFile = path;
+    thresholdsDialog->hide();
+}
+
+void MotifMainWindow::importMasksOk() {
+    ensureMasksDialog();
+    Widget over = masksDialog->widget();
+    const BtStr path = masksDialog->selectedPath();
+    const BtNullable<MaskFileCameras> fileCameras = readRectangularMasksFile(path, BtGlobalExceptionHandler);
+    if (BwShowPendingErrors(over) || fileCameras.isNull)
+        return;
+    if (!isConnected()) {
+        BwErrorBox(over, kNoConnection);
+        return;
+    }
+    applyImportedMasks(fileCameras.value);
+    lastMasksFile = path;
+    // Cameras the import had to leave alone are named in a warning.
+    BwShowPendingErrors(over);
+    masksDialog->hide();
+}
+
+void MotifMainWindow::exportMasksOk() {
+    ensureMasksDialog();
+    Widget over = masksDialog->widget();
+    if (!isConnected()) {
+        BwErrorBox(over, kNoConnection);
+        return;
+    }
+    const BtStr path = masksDialog->selectedPath();
+    if (!confirmOverwrite(path))
+        return;
+    const int count = cameraSystem.cameraCount();
+    BhDovraProtocol::RectangularMaskLists masks;
+    BtDArray<BtStr> names;
+    for (int i = 0; i < count; ++i) {
+        masks.append(i < cameraSystem.rectangularMasks.size ? cameraSystem.rectangularMasks[i]
+                                                            : BtNullable<BtDArray<BhRectangularMask> >());
+        names.append(cameraSystem.cameraName(i));
+    }
+    const BtExceptionHandler::Message* before = BtGlobalExceptionHandler.top();
+    writeRectangularMasksFile(path, masks, names, BtGlobalExceptionHandler);
+    const bool failed = BtGlobalExceptionHandler.errorAddedSince(before);
+    // A successful write names the cameras whose masks were unknown and left out in a warning.
+    BwShowPendingErrors(over);
+    if (failed)
+        return;
+    lastMasksFile = path;
+    masksDialog->hide();
+}
+
+void MotifMainWindow::applyImportedMasks(const MaskFileCameras& fileCameras) {
+    const int count = cameraSystem.cameraCount();
+    BtDArray<BtStr> names;
+    for (int i = 0; i < count; ++i)
+        names.append(cameraSystem.cameraName(i));
+    const CameraAssignment match = matchCamerasByName(cameraMaskNames(fileCameras), names);
+    for (int i = 0; i < match.size; ++i) {
+        if (!match[i].isNull)
+            cameraSystem.replaceRectangularMasks(i, fileCameras[match[i].value].rectangularMasks);
+    }
+    reportUnknownRectangularMasks(cameraSystem.rectangularMasks, names, match, BtGlobalExceptionHandler);
+}
+
+void MotifMainWindow::clearAllRectangularMasks() {
+    if (!isConnected()) {
+        BwErrorBox(mainForm, kNoConnection);
+        return;
+    }
+    MaskFileCameras empty;
+    empty.resize(cameraSystem.cameraCount());
+    applyImportedMasks(empty);
+    // Cameras whose masks are not known yet could not be cleared: the warning names them.
+    BwShowPendingErrors(mainForm);
+}
