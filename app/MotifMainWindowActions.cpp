@@ -5,6 +5,7 @@
 
 #include "app/MotifCameraEditorDialog.h"
 #include "app/MotifMainWindowEditorClient.h"
+#include "app/VersionDialogs.h"
 #include "toolkit/BtRunApplication.h"
 #include "widgets/BwMessageBox.h"
 #include "widgets/BwResources.h"
@@ -268,6 +269,10 @@ void MotifMainWindow::runSiblingProgram(const char* program) {
 void MotifMainWindow::runCalibrate() { runSiblingProgram("calibrate"); }
 
 void MotifMainWindow::runAcquire() { runSiblingProgram("acquire"); }
+
+void MotifMainWindow::showVersion() { showVersionDialog(mainForm); }
+
+void MotifMainWindow::showChanges() { showChangesDialog(mainForm); }
 
 void MotifMainWindow::readGamma() {
     if (BwHasResource(mainForm, "gamma")) {

@@ -18,6 +18,7 @@
 #include <poll.h>
 
 #include "bench/BenchCameraSystem.h"
+#include "bench/SoakMeasures.h"
 #include "tests/support/SimHostProcess.h"
 
 namespace {
@@ -36,19 +37,6 @@ constexpr double kWarmUpSeconds = 60.0;
 constexpr size_t kEndSamples = 3;
 constexpr long kToleranceKb = 2048;
 constexpr double kToleranceShare = 0.05;
-
-double monotonic() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
-long residentKb() {
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);) {
-        if (line.compare(0, 6, "VmRSS:") == 0)
-            return std::atol(line.c_str() + 6);
-    }
-    return -1;
-}
 
 struct Sample {
     double seconds;
@@ -81,8 +69,8 @@ public:
             system.selectCamera(camera);
             system.setDisplayImages(true);
         }
-        const double end = monotonic() + kModeSeconds;
-        for (int tick = 0; monotonic() < end; ++tick) {
+        const double end = soakSeconds() + kModeSeconds;
+        for (int tick = 0; soakSeconds() < end; ++tick) {
             sampleIfDue();
             if (tick % kThresholdTicks == kThresholdTicks - 1)
                 system.setCameraThreshold(camera, 100 + tick / kThresholdTicks % 50);
@@ -106,11 +94,11 @@ public:
     }
 
     void sampleIfDue() {
-        const double now = monotonic();
+        const double now = soakSeconds();
         if (now < nextSample)
             return;
         nextSample = now + kSampleSeconds;
-        samples.push_back(Sample{now - start, residentKb()});
+        samples.push_back(Sample{now - start, soakResidentKb()});
         std::printf("%7.1f s  %8ld kB  %ld ticks\n", samples.back().seconds, samples.back().kb, ticks);
         std::fflush(stdout);
     }
@@ -155,12 +143,12 @@ int main(int argc, char** argv) {
     for (int i = 0; i < kHosts; ++i)
         hosts += (i > 0 ? "," : "") + std::string("127.0.0.1:") + std::to_string(studio.port(i));
 
-    const double start = monotonic();
+    const double start = soakSeconds();
     Soak soak(hosts, start);
     if (!soak.connect())
         return 1;
     int cycles = 0;
-    while (monotonic() - start < seconds) {
+    while (soakSeconds() - start < seconds) {
         const int camera = cycles % soak.cameraCount() + 1;
         if (!soak.run(true, camera) || !soak.run(false, camera) || !soak.run(true, camera))
             return 1;

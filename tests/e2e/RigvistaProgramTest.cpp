@@ -1,0 +1,471 @@
+// End-to-end tests of the rigvista program: run as a user runs it, against the simulated host, driven by XTest.
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "tests/support/ScratchDir.h"
+#include "tests/support/SimHostProcess.h"
+#include "tests/support/XtTestApp.h"
+
+// X headers last (see widgets/BwX11.h).
+#include <X11/extensions/XTest.h>
+
+namespace {
+
+const char* const kProgram = RIGVISTA_PROGRAM;
+const char* const kSimHost = SIMHOST_PROGRAM;
+constexpr int kCameras = 4;
+// The GL area's size, set through the program's resources so that the test can find it.
+constexpr int kGLWidth = 400;
+constexpr int kGLHeight = 300;
+// Start-up, connection and exit: generous for a loaded machine and sanitizer builds.
+constexpr double kStepSeconds = 30.0;
+
+double monotonic() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+bool waitFor(const std::function<bool()>& done, double seconds = kStepSeconds) {
+    const double deadline = monotonic() + seconds;
+    while (monotonic() < deadline) {
+        if (done())
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return done();
+}
+
+/// The rigvista program run as a child with its own environment; killed when still running at the end.
+class ProgramProcess {
+public:
+    ProgramProcess(const std::vector<std::string>& arguments, const std::vector<std::string>& environment,
+                   const std::string& outputFile) {
+        pid = ::fork();
+        if (pid == 0) {
+            const int out = ::open(outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            ::dup2(out, 1);
+            ::dup2(out, 2);
+            for (const std::string& entry : environment)
+                ::putenv(const_cast<char*>(entry.c_str()));
+            std::vector<char*> argv;
+            argv.push_back(const_cast<char*>(kProgram));
+            for (const std::string& argument : arguments)
+                argv.push_back(const_cast<char*>(argument.c_str()));
+            argv.push_back(nullptr);
+            ::execv(kProgram, argv.data());
+            ::_exit(127);
+        }
+    }
+    ~ProgramProcess() {
+        if (pid > 0 && !ended) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+        }
+    }
+    ProgramProcess(const ProgramProcess&) = delete;
+    ProgramProcess& operator=(const ProgramProcess&) = delete;
+
+    /// Waits up to seconds for the program to end: its exit status, or -1 (signal or still running).
+    int wait(double seconds = kStepSeconds) {
+        waitFor([&] {
+            int status = 0;
+            if (::waitpid(pid, &status, WNOHANG) != pid)
+                return false;
+            ended = true;
+            exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            return true;
+        }, seconds);
+        return ended ? exitStatus : -1;
+    }
+    bool running() {
+        if (ended)
+            return false;
+        int status = 0;
+        if (::waitpid(pid, &status, WNOHANG) == pid) {
+            ended = true;
+            exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        }
+        return !ended;
+    }
+
+private:
+    pid_t pid = -1;
+    bool ended = false;
+    int exitStatus = -1;
+};
+
+/// While it lives, X errors are ignored: the program's windows come and go while the test walks
+/// them, and a window gone between two requests is no failure.
+class IgnoredXErrors {
+public:
+    explicit IgnoredXErrors(Display* display) : display(display), previous(XSetErrorHandler(ignore)) {}
+    ~IgnoredXErrors() {
+        XSync(display, False);
+        XSetErrorHandler(previous);
+    }
+    IgnoredXErrors(const IgnoredXErrors&) = delete;
+    IgnoredXErrors& operator=(const IgnoredXErrors&) = delete;
+
+private:
+    static int ignore(Display*, XErrorEvent*) { return 0; }
+    Display* display;
+    XErrorHandler previous;
+};
+
+std::string windowName(Display* display, Window window) {
+    char* name = nullptr;
+    std::string text;
+    if (XFetchName(display, window, &name) && name != nullptr)
+        text = name;
+    if (name != nullptr)
+        XFree(name);
+    return text;
+}
+
+/// The first viewable window below root, depth first, that accepts; None when there is none.
+Window findWindow(Display* display, Window root, const std::function<bool(Window, const XWindowAttributes&)>& accept) {
+    IgnoredXErrors ignored(display);
+    Window rootReturn = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(display, root, &rootReturn, &parent, &children, &count))
+        return None;
+    Window found = None;
+    for (unsigned int i = 0; i < count && found == None; ++i) {
+        XWindowAttributes attributes;
+        if (!XGetWindowAttributes(display, children[i], &attributes) || attributes.map_state != IsViewable)
+            continue;
+        if (accept(children[i], attributes))
+            found = children[i];
+        else
+            found = findWindow(display, children[i], accept);
+    }
+    if (children != nullptr)
+        XFree(children);
+    return found;
+}
+
+Window topLevelNamed(Display* display, const std::string& name) {
+    return findWindow(display, DefaultRootWindow(display),
+                      [&](Window w, const XWindowAttributes&) { return windowName(display, w) == name; });
+}
+
+/// Sets the keyboard focus to the window and waits until the server has it.
+bool focusWindow(Display* display, Window window) {
+    IgnoredXErrors ignored(display);
+    return waitFor([&] {
+        XSetInputFocus(display, window, RevertToParent, CurrentTime);
+        XSync(display, False);
+        Window focus = 0;
+        int revert = 0;
+        XGetInputFocus(display, &focus, &revert);
+        return focus == window;
+    }, 5.0);
+}
+
+void tap(Display* display, KeySym keysym, KeySym modifier = NoSymbol) {
+    const KeyCode modifierCode = modifier != NoSymbol ? XKeysymToKeycode(display, modifier) : 0;
+    const KeyCode code = XKeysymToKeycode(display, keysym);
+    if (modifierCode != 0)
+        XTestFakeKeyEvent(display, modifierCode, True, 0);
+    XTestFakeKeyEvent(display, code, True, 0);
+    XTestFakeKeyEvent(display, code, False, 0);
+    if (modifierCode != 0)
+        XTestFakeKeyEvent(display, modifierCode, False, 0);
+    XSync(display, False);
+}
+
+/// Moves the pointer to (x, y) of window.
+void pointerTo(Display* display, Window window, int x, int y) {
+    IgnoredXErrors ignored(display);
+    Window child = 0;
+    int rootX = 0;
+    int rootY = 0;
+    XTranslateCoordinates(display, window, DefaultRootWindow(display), x, y, &rootX, &rootY, &child);
+    XTestFakeMotionEvent(display, DefaultScreen(display), rootX, rootY, 0);
+    XSync(display, False);
+}
+
+void button(Display* display, bool press) {
+    XTestFakeButtonEvent(display, 1, press ? True : False, 0);
+    XSync(display, False);
+}
+
+class RigvistaProgramTest : public testing::Test {
+protected:
+    void SetUp() override {
+        display = TestApp().display;
+        resources = dir.writeFile("resources", "*defaultImageWidth: " + std::to_string(kGLWidth) +
+                                                  "\n*defaultImageHeight: " + std::to_string(kGLHeight) + "\n");
+        environment = {"ORVIK_DIR=" + dir / "orvik", "ORVIK_DATA_DIR=" + workspace(),
+                       "XENVIRONMENT=" + resources, "HOME=" + dir.path()};
+    }
+
+    std::string workspace() const { return dir / "workspace"; }
+    std::string hostLog() const { return dir / "host.log"; }
+    std::string programOutput() const { return ReadFileText(dir / "rigvista.out"); }
+
+    void startHost() {
+        host = std::make_unique<simhosttest::SimHostProcess>(
+            kSimHost, std::vector<std::string>{"--log", hostLog(), "--port", "0", "--cameras", std::to_string(kCameras)});
+        hostText = "127.0.0.1:" + std::to_string(host->port());
+    }
+    /// Waits until the host's log has a line of this host holding text.
+    bool hostLogged(const std::string& text, double seconds = kStepSeconds) {
+        const std::string prefix = std::to_string(host->port()) + " ";
+        return waitFor([&] {
+            const std::string log = ReadFileText(hostLog());
+            for (size_t at = log.find(prefix + text); at != std::string::npos; at = log.find(prefix + text, at + 1)) {
+                if (at == 0 || log[at - 1] == '\n')
+                    return true;
+            }
+            return false;
+        }, seconds);
+    }
+    /// The threshold changes the host has logged so far.
+    size_t thresholdChanges() const {
+        const std::string log = ReadFileText(hostLog());
+        size_t count = 0;
+        for (size_t at = log.find(" threshold "); at != std::string::npos; at = log.find(" threshold ", at + 1))
+            ++count;
+        return count;
+    }
+    /// Taps Up until the host has logged text: the threshold control takes keys only once the
+    /// program has caught up with the change before (a mode switch, a new camera).
+    bool upUntilLogged(const std::string& text) {
+        return waitFor([&] {
+            tap(display, XK_Up);
+            return hostLogged(text, 0.5);
+        });
+    }
+    void startProgram(const std::vector<std::string>& arguments) {
+        program = std::make_unique<ProgramProcess>(arguments, environment, dir / "rigvista.out");
+    }
+    /// The main window, once it is viewable.
+    Window mainWindow() {
+        Window found = None;
+        waitFor([&] {
+            found = topLevelNamed(display, "Orvik Lumarin Rigvista");
+            return found != None || !program->running();
+        });
+        return found;
+    }
+    int viewableTopLevels() {
+        IgnoredXErrors ignored(display);
+        Window root = 0;
+        Window parent = 0;
+        Window* children = nullptr;
+        unsigned int count = 0;
+        int viewable = 0;
+        if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) {
+            for (unsigned int i = 0; i < count; ++i) {
+                XWindowAttributes attributes;
+                if (XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable)
+                    ++viewable;
+            }
+        }
+        if (children != nullptr)
+            XFree(children);
+        return viewable;
+    }
+    /// XTest: types text of printable ASCII, with Shift where the key's first level lacks it.
+    void typeText(const std::string& text) {
+        for (char c : text) {
+            const char name[2] = {c, 0};
+            KeySym keysym = XStringToKeysym(name);
+            if (c == '/') keysym = XK_slash;
+            if (c == '.') keysym = XK_period;
+            if (c == '-') keysym = XK_minus;
+            if (c == '_') keysym = XK_underscore;
+            const KeyCode code = XKeysymToKeycode(display, keysym);
+            const bool shifted = XkbKeycodeToKeysym(display, code, 0, 0) != keysym;
+            tap(display, keysym, shifted ? XK_Shift_L : NoSymbol);
+        }
+    }
+    /// Opens the File menu entry of mnemonic key from the main window, answers the question to
+    /// make a missing directory with Yes, types path as the selection and clicks OK; true once the
+    /// dialog has gone again.
+    bool answerFileDialog(Window main, KeySym key, const std::string& path) {
+        if (!focusWindow(display, main))
+            return false;
+        // The pulldown is up once one more top-level window is viewable.
+        const int before = viewableTopLevels();
+        tap(display, XK_f, XK_Meta_L);
+        if (!waitFor([&] { return viewableTopLevels() > before; }, 3.0)) {
+            tap(display, XK_F10);
+            tap(display, XK_Down);
+            if (!waitFor([&] { return viewableTopLevels() > before; }, 5.0)) {
+                std::fprintf(stderr, "DBG no menu\n");
+                return false;
+            }
+        }
+        tap(display, key);
+        Window dialog = None;
+        if (!waitFor([&] {
+                Window query = topLevelNamed(display, "Query");
+                if (query != None && focusWindow(display, query))
+                    tap(display, XK_Return);
+                dialog = topLevelNamed(display, "Select File");
+                return dialog != None;
+            }))
+            return false;
+        // A missing directory is offered for creation once the dialog shows; Yes is the default.
+        waitFor([&] {
+            Window query = topLevelNamed(display, "Query");
+            if (query == None)
+                return false;
+            if (focusWindow(display, query))
+                tap(display, XK_Return);
+            return topLevelNamed(display, "Query") == None;
+        }, 3.0);
+        // The selection field is the lowest wide field; the file is typed into it.
+        Window field = None;
+        int fieldY = -1;
+        findWindow(display, dialog, [&](Window w, const XWindowAttributes& a) {
+            if (a.width < 300 || a.height < 20 || a.height > 40)
+                return false;
+            int x = 0;
+            int y = 0;
+            Window child = 0;
+            XTranslateCoordinates(display, w, DefaultRootWindow(display), 0, 0, &x, &y, &child);
+            if (y > fieldY) {
+                field = w;
+                fieldY = y;
+            }
+            return false;
+        });
+        if (field == None)
+            return false;
+        pointerTo(display, field, 20, 10);
+        button(display, true);
+        button(display, false);
+        tap(display, XK_End);
+        for (int i = 0; i < 120; ++i)
+            tap(display, XK_BackSpace);
+        typeText(path);
+        // OK is the first button of the row along the dialog's bottom edge.
+        Window ok = None;
+        int okX = 0;
+        int okY = -1;
+        findWindow(display, dialog, [&](Window w, const XWindowAttributes& a) {
+            if (a.width < 30 || a.width > 160 || a.height < 15 || a.height > 45)
+                return false;
+            int x = 0;
+            int y = 0;
+            Window child = 0;
+            XTranslateCoordinates(display, w, DefaultRootWindow(display), 0, 0, &x, &y, &child);
+            if (y > okY + 5 || (y >= okY - 5 && x < okX)) {
+                ok = w;
+                okX = x;
+                okY = y;
+            }
+            return false;
+        });
+        if (ok == None)
+            return false;
+        XWindowAttributes okSize;
+        XGetWindowAttributes(display, ok, &okSize);
+        pointerTo(display, ok, okSize.width / 2, okSize.height / 2);
+        button(display, true);
+        button(display, false);
+        return waitFor([&] { return topLevelNamed(display, "Select File") == None; });
+    }
+
+    ScratchDir dir;
+    Display* display = nullptr;
+    std::string resources;
+    std::vector<std::string> environment;
+    std::unique_ptr<simhosttest::SimHostProcess> host;
+    std::string hostText;
+    std::unique_ptr<ProgramProcess> program;
+};
+
+}  // namespace
+
+TEST_F(RigvistaProgramTest, HelpAndVersionArePrintedAndEndTheProgram) {
+    const simhosttest::ProgramRun help = simhosttest::runProgram(kProgram, {"-h"});
+    EXPECT_EQ(0, help.status);
+    EXPECT_EQ("Usage: rigvista [<acquisition host>]\n   or: rigvista -v\n", help.output);
+    const simhosttest::ProgramRun question = simhosttest::runProgram(kProgram, {"-?"});
+    EXPECT_EQ(help.output, question.output);
+    const simhosttest::ProgramRun version = simhosttest::runProgram(kProgram, {"-v", "hostA"});
+    EXPECT_EQ(0, version.status);
+    EXPECT_EQ(0u, version.output.find("\nOrvik Lumarin Rigvista\nRelease ")) << version.output;
+    EXPECT_EQ("\n\n", version.output.substr(version.output.size() - 2));
+}
+
+TEST_F(RigvistaProgramTest, ExtraArgumentsAreReportedAndEventsLoggedOnRequest) {
+    ::mkdir(workspace().c_str(), 0755);
+    startProgram({"-log_x_events", "127.0.0.1:1", "-debug"});
+    EXPECT_TRUE(waitFor([&] {
+        const std::string out = programOutput();
+        return out.find("Too many parameters specified\n") != std::string::npos &&
+               out.find(": waiting for XEvent\n") != std::string::npos &&
+               out.find(": XEvent MapNotify\n") != std::string::npos;
+    })) << programOutput();
+}
+
+TEST_F(RigvistaProgramTest, AnOperatorAnswersTheWorkspaceQuestionConnectsTunesAndLeaves) {
+    startHost();
+    startProgram({hostText});
+
+    // A first run asks for its workspace.
+    Window query = None;
+    ASSERT_TRUE(waitFor([&] { return (query = topLevelNamed(display, "Query")) != None || !program->running(); }))
+        << programOutput();
+    ASSERT_NE(query, None) << programOutput();
+    ASSERT_TRUE(focusWindow(display, query));
+    tap(display, XK_Return);
+    ASSERT_TRUE(waitFor([&] {
+        struct stat info;
+        return ::stat(workspace().c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+    }));
+
+    // The command-line host is connected and scanned: the realtime stream is started.
+    ASSERT_TRUE(hostLogged("command R ")) << ReadFileText(hostLog()) << programOutput();
+    Window main = mainWindow();
+    ASSERT_NE(main, None) << programOutput();
+    ASSERT_TRUE(focusWindow(display, main));
+
+    // Up raises the selected camera's threshold at the host.
+    EXPECT_TRUE(upUntilLogged("threshold cam1 101")) << ReadFileText(hostLog());
+
+    // Space leaves scan mode for live-feature mode.
+    tap(display, XK_space);
+    EXPECT_TRUE(hostLogged("command f ")) << ReadFileText(hostLog());
+
+    // F2 picks camera 2.
+    tap(display, XK_F2);
+    EXPECT_TRUE(upUntilLogged("threshold cam2 101")) << ReadFileText(hostLog());
+
+    // File > Save Thresholds As... proposes default.thr in the workspace's thresholds directory
+    // (made on the way when missing); OK writes it. File > Open Thresholds... reads it back.
+    const std::string thresholds = workspace() + "/thresholds/default.thr";
+    ASSERT_TRUE(answerFileDialog(main, XK_a, thresholds)) << programOutput();
+    ASSERT_TRUE(waitFor([&] { return ReadFileText(thresholds).find("101") != std::string::npos; }))
+        << ReadFileText(thresholds) << programOutput();
+    const size_t changesBefore = thresholdChanges();
+    ASSERT_TRUE(answerFileDialog(main, XK_o, thresholds)) << programOutput();
+    EXPECT_TRUE(waitFor([&] { return thresholdChanges() >= changesBefore + kCameras; })) << ReadFileText(hostLog());
+
+    // Ctrl+E leaves, writing the acquisition-host file.
+    ASSERT_TRUE(focusWindow(display, main));
+    tap(display, XK_e, XK_Control_L);
+    EXPECT_EQ(0, program->wait()) << programOutput();
+    EXPECT_NE(std::string::npos, ReadFileText(workspace() + "/default/acquirehosts.dat").find(hostText))
+        << ReadFileText(workspace() + "/default/acquirehosts.dat");
+}

@@ -1,0 +1,155 @@
+// MainWindowObjectSupport: the whole main window object built under a test shell, connected to a
+// simulated host that logs what it is told, with its configuration in a scratch directory.
+#pragma once
+
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/MotifMainWindow.h"
+#include "app/Storage.h"
+#include "tests/support/MessageBoxes.h"
+#include "tests/support/ScratchDir.h"
+#include "tests/support/SimHostProcess.h"
+#include "tests/support/XtTestApp.h"
+#include "toolkit/BtExceptionHandler.h"
+#include "widgets/BwEvents.h"
+#include "widgets/BwTextField.h"
+
+// X headers last (see widgets/BwX11.h).
+#include "widgets/BwMotif.h"
+
+namespace mainwintest {
+
+/// The window is built once per test and never started before connect().
+class MainWindowObjectTest : public XtTest {
+protected:
+    static constexpr int kCameras = 4;
+    static constexpr int kWindowWidth = 1100;
+    static constexpr int kWindowHeight = 800;
+
+    void SetUp() override {
+        XtTest::SetUp();
+        ::setenv("VESK_CONFIG_DIR", (configDir.path() + "/").c_str(), 1);
+        BtGlobalExceptionHandler.clear();
+        window = std::make_unique<MotifMainWindow>(&storage);
+        window->setExitProc(&MainWindowObjectTest::recordExit, this);
+        window->createMainWindowWidgets(shell(), "mainWindow");
+        window->manage();
+        window->installDeleteWindowHandler(shell());
+        XtVaSetValues(shell(), XmNwidth, kWindowWidth, XmNheight, kWindowHeight, nullptr);
+        realize();
+        focus(shell());
+        PumpPending();
+    }
+    void TearDown() override {
+        if (window != nullptr) {
+            window->stopTimer();
+            window->cameraSystem.resetHosts();
+        }
+        XtTest::TearDown();
+        ::unsetenv("VESK_CONFIG_DIR");
+        BtGlobalExceptionHandler.clear();
+    }
+
+    /// Starts the simulated host with options after the log and one port, makes it the command-line
+    /// host and starts the window; true once its cameras are shown.
+    bool connect(std::vector<std::string> options = {}) {
+        std::vector<std::string> all = {"--log", hostLog(), "--port", "0", "--cameras", std::to_string(kCameras)};
+        all.insert(all.end(), options.begin(), options.end());
+        host = std::make_unique<simhosttest::SimHostProcess>(SIMHOST_PROGRAM, all);
+        window->setCommandLineHost(("127.0.0.1:" + std::to_string(host->port())).c_str());
+        window->start();
+        return PumpUntil([&] {
+            return window->cameraSystem.isConnected() && window->cameraToggles.count() == kCameras;
+        }, simhosttest::kReplySeconds);
+    }
+
+    std::string hostLog() const { return configDir / "host.log"; }
+    /// Pumps events until the host's log holds line (a whole line).
+    bool hostLogged(const std::string& line) {
+        const std::string wanted = std::to_string(host->port()) + " " + line + "\n";
+        return PumpUntil([&] { return ReadFileText(hostLog()).find(wanted) != std::string::npos; },
+                         simhosttest::kReplySeconds);
+    }
+    bool hostLogHas(const std::string& text) const { return ReadFileText(hostLog()).find(text) != std::string::npos; }
+
+    int selected() const { return window->mainController.noCamera ? 0 : window->mainController.selectedCamera; }
+
+    /// Answers the modal wait that call starts: every few milliseconds find() is asked for a
+    /// viewable widget, which act() is then given, until the wait has ended (a box answered while
+    /// it is still being shown ignores the answer, so the answer is repeated) or seconds pass.
+    void answerWhile(const std::function<Widget()>& find, const std::function<void(Widget)>& act,
+                     const std::function<void()>& call, double seconds = kDefaultWaitSeconds) {
+        struct Answer {
+            std::function<Widget()> find;
+            std::function<void(Widget)> act;
+            double deadline;
+            XtIntervalId timer;
+            static void poll(XtPointer data, XtIntervalId*) {
+                Answer* a = static_cast<Answer*>(data);
+                a->timer = 0;
+                Widget target = BwWaitDepth() > 0 ? a->find() : nullptr;
+                if (target != nullptr && IsWidgetViewable(target)) {
+                    a->act(target);
+                    PostWakeUp();
+                }
+                if (std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count() <
+                    a->deadline)
+                    a->timer = XtAppAddTimeOut(TestApp().context, kAnswerPollMs, poll, a);
+            }
+        };
+        const double now = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+        Answer answer{find, act, now + seconds, 0};
+        answer.timer = XtAppAddTimeOut(TestApp().context, kAnswerPollMs, Answer::poll, &answer);
+        call();
+        if (answer.timer != 0)
+            XtRemoveTimeOut(answer.timer);
+    }
+    /// The text of a status dialog over parent, closed while call runs; "" when none came.
+    std::string statusShownBy(Widget parent, const std::function<void()>& call) {
+        std::string shown;
+        answerWhile([parent] { return FindDialog(parent, "exceptionDialog"); },
+                    [&shown](Widget form) {
+                        shown = BwTextGetStringRaw(XtNameToWidget(form, "*text")).cStr();
+                        activate(XtNameToWidget(form, "*CloseBtn"));
+                    },
+                    call);
+        return shown;
+    }
+    /// The message of an error box over parent, answered with OK while call runs; "" when none came.
+    std::string errorBoxShownBy(Widget parent, const std::function<void()>& call) {
+        std::string shown;
+        answerWhile([parent] { return FindMessageBox(parent, "errorMessageBox"); },
+                    [&shown](Widget box) {
+                        shown = MessageBoxText(box);
+                        activate(XmMessageBoxGetChild(box, XmDIALOG_OK_BUTTON));
+                    },
+                    call);
+        return shown;
+    }
+    /// Runs a push button's activate callbacks as a click does.
+    static void activate(Widget button) {
+        XmPushButtonCallbackStruct data{};
+        data.reason = XmCR_ACTIVATE;
+        data.click_count = 1;
+        XtCallCallbacks(button, XmNactivateCallback, &data);
+    }
+
+    static constexpr unsigned long kAnswerPollMs = 20;
+
+    static void recordExit(MotifMainWindow*, void* data) { ++static_cast<MainWindowObjectTest*>(data)->exits; }
+
+    ScratchDir configDir;
+    SystemStorage storage;
+    std::unique_ptr<simhosttest::SimHostProcess> host;
+    std::unique_ptr<MotifMainWindow> window;
+    int exits = 0;
+};
+
+}  // namespace mainwintest

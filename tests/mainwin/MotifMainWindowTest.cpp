@@ -1,0 +1,156 @@
+// Tests of the main window object against a simulated host: connecting, cameras, thresholds, presets, masks and leaving.
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "tests/mainwin/MainWindowObjectSupport.h"
+#include "toolkit/BtFileInfo.h"
+
+// X headers last (see widgets/BwX11.h).
+#include "widgets/BwMotif.h"
+
+using namespace mainwintest;
+
+namespace {
+
+std::string fieldText(Widget field) {
+    char* raw = XmTextFieldGetString(field);
+    std::string text = raw != nullptr ? raw : "";
+    XtFree(raw);
+    return text;
+}
+
+}  // namespace
+
+TEST_F(MainWindowObjectTest, BeforeAConnectionNothingIsSelectedAndThePresetsHaveTheirDefaultNames) {
+    EXPECT_TRUE(window->cameraSystemAdapter.selectedCamera().isNull);
+    EXPECT_FALSE(window->isScanning());
+    window->readPresets();
+    EXPECT_EQ("Preset 1", fieldText(window->preset1TextField));
+    EXPECT_EQ("Preset 2", fieldText(window->preset2TextField));
+    EXPECT_FALSE(BtGlobalExceptionHandler.hasMessages());
+}
+
+TEST_F(MainWindowObjectTest, TheCommandLineHostIsConnectedAndItsCamerasScanInTheOverview) {
+    ASSERT_TRUE(connect());
+    EXPECT_TRUE(window->isScanning());
+    EXPECT_TRUE(XmToggleButtonGetState(window->scanModeToggle));
+    EXPECT_TRUE(window->cameraSystem.showsAllCameras());
+    EXPECT_FALSE(window->cameraSystemAdapter.selectedCamera().isNull);
+    EXPECT_EQ(kCameras, window->cameraSystemAdapter.cameraCount());
+    EXPECT_STREQ("cam1", window->cameraSystemAdapter.cameraName(1).cStr());
+    EXPECT_EQ(1, window->cameraSystemAdapter.hostNames().size);
+}
+
+TEST_F(MainWindowObjectTest, ThresholdStepsStayWithinTheRangeAndReachTheHost) {
+    ASSERT_TRUE(connect());
+    ASSERT_EQ(1, selected());
+    struct Case {
+        const char* label;
+        int start;
+        int step;
+        int expected;
+    } cases[] = {
+        {"up from 254 sends 255", 254, 1, 255},
+        {"up from 255 does nothing", 255, 1, 255},
+        {"down from 1 sends 0", 1, -1, 0},
+        {"down from 0 does nothing", 0, -1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        window->setThresholdValue(c.start);
+        if (c.step > 0)
+            window->thresholdUp();
+        else
+            window->thresholdDown();
+        EXPECT_EQ(c.expected, window->thresholdScale.value);
+    }
+    EXPECT_TRUE(hostLogged("threshold cam1 255"));
+    EXPECT_TRUE(hostLogged("threshold cam1 0"));
+    EXPECT_FALSE(hostLogHas("threshold cam1 256"));
+
+    // The Up hot key reaches the same action.
+    window->setThresholdValue(100);
+    TapKey(XK_Up);
+    EXPECT_TRUE(hostLogged("threshold cam1 101"));
+}
+
+TEST_F(MainWindowObjectTest, CameraStepsWrapAroundAndFKeysPickOnlyCamerasThatExist) {
+    ASSERT_TRUE(connect());
+    window->selectCamera(1);
+    ASSERT_TRUE(PumpUntil([&] { return selected() == 1; }));
+    window->previousCamera();
+    EXPECT_TRUE(PumpUntil([&] { return selected() == kCameras; }));
+    window->nextCamera();
+    EXPECT_TRUE(PumpUntil([&] { return selected() == 1; }));
+
+    Widget f2 = XtNameToWidget(window->mainForm, "*cam2Btn");
+    Widget f5 = XtNameToWidget(window->mainForm, "*cam5Btn");
+    ASSERT_NE(f2, nullptr);
+    ASSERT_NE(f5, nullptr);
+    window->cameraToggleActivated(f5);
+    PumpPending();
+    EXPECT_EQ(1, selected());
+    window->setOverviewState(true);
+    window->cameraSystem.setShowAllCameras(true);
+    window->cameraToggleActivated(f2);
+    EXPECT_TRUE(PumpUntil([&] { return selected() == 2; }));
+    EXPECT_FALSE(XmToggleButtonGetState(window->overviewBtn));
+    EXPECT_FALSE(window->cameraSystem.showsAllCameras());
+
+    // The camera already selected, chosen again from the overview, leaves the overview.
+    window->setOverviewState(true);
+    window->cameraSystem.setShowAllCameras(true);
+    window->selectCamera(2);
+    EXPECT_EQ(2, selected());
+    EXPECT_FALSE(window->cameraSystem.showsAllCameras());
+}
+
+TEST_F(MainWindowObjectTest, PresetsAreRefusedWithoutAConnectionOrWithAnotherCameraCount) {
+    window->readPresets();
+    Widget setRow = XtParent(window->preset1SetBtn);
+    EXPECT_NE(std::string::npos, statusShownBy(setRow, [&] { window->setPreset1(); }).find("No connection"));
+    EXPECT_FALSE(BtFileExists((configDir.path() + "/cam_thresholds.dat").c_str()));
+
+    ASSERT_TRUE(connect());
+    BtDArray<int> three;
+    for (int value : {10, 20, 30})
+        three.append(value);
+    window->presets.setPreset1Thresholds(three);
+    Widget restoreRow = XtParent(window->preset1RestoreBtn);
+    const std::string shown = statusShownBy(restoreRow, [&] { window->restorePreset1(); });
+    EXPECT_NE(std::string::npos, shown.find("Preset specifies thresholds for 3 cameras.")) << shown;
+    PumpPending();
+    EXPECT_FALSE(hostLogHas("threshold cam1 10"));
+
+    // A preset taken from the connection is saved and comes back whole.
+    XmTextFieldSetString(window->preset2TextField, const_cast<char*>("  bright  "));
+    window->setPreset2();
+    EXPECT_TRUE(BtFileExists((configDir.path() + "/cam_thresholds.dat").c_str()));
+    EXPECT_STREQ("bright", window->presets.preset2Name().cStr());
+    EXPECT_EQ(kCameras, window->presets.preset2Thresholds().size);
+}
+
+TEST_F(MainWindowObjectTest, MaskActionsNeedHostsThatTakeMasksAndTheEditorNeedsAConnection) {
+    EXPECT_EQ("Can't edit cameras while not connected.",
+              errorBoxShownBy(window->mainForm, [&] { window->openCameraEditor(); }));
+    ASSERT_TRUE(connect({"--flags", "5"}));
+    Widget autoMaskAll = window->maskButtons[0];
+    EXPECT_EQ("Masks are not supported by the Dovra server.",
+              errorBoxShownBy(autoMaskAll, [&] { window->autoMaskAll(false); }));
+    EXPECT_EQ("Masks are not supported by the Dovra server.",
+              errorBoxShownBy(autoMaskAll, [&] { window->clearAllMasks(); }));
+}
+
+TEST_F(MainWindowObjectTest, LeavingSavesTheHostsClosesTheConnectionAndCallsTheExitProcedure) {
+    const std::string hostsFile = configDir / "acquirehosts.dat";
+    window->exitMainWindow();
+    EXPECT_EQ(1, exits);
+    EXPECT_FALSE(BtFileExists(hostsFile.c_str()));
+
+    ASSERT_TRUE(connect());
+    SendDeleteWindow(shell());
+    ASSERT_TRUE(PumpUntil([&] { return exits == 2; }));
+    EXPECT_EQ(0, window->cameraSystem.hosts.hosts.size);
+    EXPECT_NE(std::string::npos, ReadFileText(hostsFile).find("127.0.0.1:"));
+}
