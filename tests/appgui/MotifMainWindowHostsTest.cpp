@@ -1,0 +1,253 @@
+// Tests of the host list and host entry dialogs of the main window: hosts added, edited, removed and chosen with real input, connections to the simulated host and the acquisition-host file they write.
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/MotifMainWindow.h"
+#include "app/Storage.h"
+#include "hostclient/BhAcquireHosts.h"
+#include "tests/camerasystem/CameraSystemTestSupport.h"
+#include "tests/support/ListEntries.h"
+#include "tests/support/MessageBoxes.h"
+#include "tests/support/ScratchDir.h"
+#include "tests/support/StatusText.h"
+#include "tests/support/XtTestApp.h"
+#include "toolkit/BtFileInfo.h"
+#include "widgets/BwEvents.h"
+#include "widgets/BwListDialog.h"
+#include "widgets/BwTextField.h"
+
+// X headers last (see widgets/BwX11.h).
+#include "widgets/BwMotif.h"
+
+using camerasystemtest::hostText;
+using simhosttest::SimHostProcess;
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+class MotifMainWindowHostsTest : public XtTest {
+protected:
+    void SetUp() override {
+        XtTest::SetUp();
+        ::setenv("VESK_CONFIG_DIR", (configDir.path() + "/").c_str(), 1);
+        BtGlobalExceptionHandler.clear();
+        window = std::make_unique<MotifMainWindow>(&storage);
+        window->createMainWindowWidgets(shell(), "mainWindow");
+        window->manage();
+        XtVaSetValues(shell(), XmNwidth, 1100, XmNheight, 800, nullptr);
+        realize();
+    }
+    void TearDown() override {
+        window->stopTimer();
+        window->cameraSystem.resetHosts();
+        window.reset();
+        ::unsetenv("VESK_CONFIG_DIR");
+        BtGlobalExceptionHandler.clear();
+        XtTest::TearDown();
+    }
+
+    BwListDialog& hostList() const { return *window->hostListDialog; }
+    Widget listWidget() const { return hostList().listControl.listWidget(); }
+    // "Add...", "Edit..." and "Remove" by their place in the button area.
+    Widget listButton(int index) const {
+        return XtNameToWidget(hostList().listControl.form, ("*btnForm.button" + std::to_string(index)).c_str());
+    }
+    BwStrDialog& hostDialog() const { return window->hostDialog; }
+
+    // Opens the host list and waits until it shows.
+    void openList() {
+        window->openHostList();
+        ASSERT_TRUE(PumpUntil([&] { return IsWidgetViewable(listWidget()); }));
+        XtVaSetValues(listWidget(), XmNdoubleClickInterval, doubleClickInterval, nullptr);
+    }
+    static void clickSettled(Widget widget) {
+        BwFlushDisplay(XtWidgetToApplicationContext(widget), widget);
+        Click(widget);
+    }
+    // Presses the list button, then enters text in the host entry dialog with its OK button.
+    void enterHost(int button, const std::string& text) {
+        clickSettled(listButton(button));
+        ASSERT_TRUE(PumpUntil([&] { return hostDialog().formWidget() != nullptr && hostDialog().isShown(); }));
+        ASSERT_TRUE(PumpUntil([&] { return IsWidgetViewable(hostDialog().valueText); }));
+        BwTextFieldSetString(hostDialog().valueText, text.c_str());
+        clickSettled(hostDialog().okButton());
+        ASSERT_TRUE(PumpUntil([&] { return !hostDialog().isShown(); }));
+    }
+    void selectEntry(int position) {
+        BwFlushDisplay(app(), listWidget());
+        ClickListEntry(listWidget(), position);
+        ASSERT_TRUE(PumpUntil([&] { return ListSelection(listWidget()) == std::vector<int>{position}; }));
+    }
+    // Answers the message box that a press brings up and returns its text.
+    std::string answerBox(Widget over, const char* name, const std::function<void()>& press) {
+        std::string shown;
+        ModalAnswerer answerer([over, name] { return FindDialog(over, name); },
+                               [&shown](Widget box) {
+                                   Widget text = XtNameToWidget(box, "*text");
+                                   shown = text != nullptr ? BwTextGetStringRaw(text).cStr() : MessageBoxText(box);
+                                   Widget button = XtNameToWidget(box, "*CloseBtn");
+                                   if (button == nullptr)
+                                       button = XmMessageBoxGetChild(box, XmDIALOG_OK_BUTTON);
+                                   clickSettled(button);
+                               });
+        press();
+        EXPECT_TRUE(PumpUntil([&] { return answerer.answered(); })) << name;
+        PumpPending();
+        return shown;
+    }
+
+    std::string hostLabel() const { return LabelText(window->hostValue); }
+    bool hostsFileExists() const { return BtFileExists((configDir / "acquirehosts.dat").c_str()); }
+    // The file's hosts, the current one in brackets.
+    std::string hostsFile() const {
+        BhAcquireHosts file;
+        if (!file.load())
+            return "<unreadable>";
+        std::string text;
+        for (int i = 0; i < file.hostCount(); ++i) {
+            const std::string name = file.hosts()[i].cStr();
+            text += (i ? "," : "") + (i == file.currentIndex() ? "[" + name + "]" : name);
+        }
+        return text;
+    }
+    // The entries of the window's own list of the dialog's names.
+    Lines entries() const {
+        Lines names;
+        for (int i = 0; i < window->hostListEntries.count; ++i)
+            names.push_back(window->hostListEntries[i]->cStr());
+        return names;
+    }
+
+    ScratchDir configDir;
+    SystemStorage storage;
+    std::unique_ptr<MotifMainWindow> window;
+    int doubleClickInterval = 0;
+};
+
+}  // namespace
+
+TEST_F(MotifMainWindowHostsTest, AnAddedHostIsSelectedAndWrittenToTheFileOnlyOnceConnected) {
+    SimHostProcess process(camerasystemtest::simhostProgram(), {"--port", "0", "--cameras", "2"}, 1);
+    const std::string host = hostText(process, 1);
+    openList();
+    EXPECT_EQ("Acquistion Host(s)", ShellTitle(hostList().formWidget()));
+    EXPECT_EQ("Add...", LabelText(listButton(0)));
+    EXPECT_EQ("Edit...", LabelText(listButton(1)));
+    EXPECT_EQ("Remove", LabelText(listButton(2)));
+    EXPECT_TRUE(XtIsSensitive(listButton(0)));
+    EXPECT_FALSE(XtIsSensitive(listButton(1)));
+    EXPECT_FALSE(XtIsSensitive(listButton(2)));
+    EXPECT_TRUE(ListTexts(listWidget()).empty());
+
+    // OK with nothing selected refuses.
+    EXPECT_EQ("Select an acquisition host.",
+              answerBox(hostList().formWidget(), "errorMessageBox", [&] { clickSettled(hostList().okButton()); }));
+    EXPECT_TRUE(hostList().isShown());
+
+    // An empty host text is refused and the entry dialog stays up.
+    clickSettled(listButton(0));
+    ASSERT_TRUE(PumpUntil([&] { return hostDialog().formWidget() != nullptr && hostDialog().isShown(); }));
+    EXPECT_EQ("Add Host", ShellTitle(hostDialog().formWidget()));
+    EXPECT_EQ("Enter a host name.",
+              answerBox(hostDialog().formWidget(), "errorMessageBox", [&] { clickSettled(hostDialog().okButton()); }));
+    EXPECT_TRUE(hostDialog().isShown());
+    clickSettled(hostDialog().cancelButton());
+    ASSERT_TRUE(PumpUntil([&] { return !hostDialog().isShown(); }));
+
+    enterHost(0, host);
+    EXPECT_EQ((Lines{host}), ListTexts(listWidget()));
+    EXPECT_EQ((std::vector<int>{1}), ListSelection(listWidget()));
+    EXPECT_TRUE(XtIsSensitive(listButton(1)));
+    EXPECT_TRUE(XtIsSensitive(listButton(2)));
+    EXPECT_FALSE(hostsFileExists()) << "adding wrote the file";
+    EXPECT_EQ("", std::string(BwTextFieldGetString(hostDialog().valueText).cStr())) << "the field kept the text";
+
+    clickSettled(hostList().okButton());
+    ASSERT_TRUE(PumpUntil([&] { return !hostList().isShown(); }));
+    EXPECT_TRUE(window->cameraSystem.isConnected());
+    EXPECT_EQ("[" + host + "]", hostsFile());
+    EXPECT_EQ(host, hostLabel());
+    ASSERT_TRUE(PumpUntil([&] { return LabelText(window->timecodeValue) != "--:--:--:--"; })) << "the update cycle did not run";
+}
+
+TEST_F(MotifMainWindowHostsTest, EditingAndRemovingChangeTheListOnlyAndADoubleClickConnects) {
+    SimHostProcess process(camerasystemtest::simhostProgram(), {"--port", "0"}, 1);
+    const std::string second = hostText(process, 1);
+    // Nothing listens on port 1: a connection to it is refused at once.
+    const std::string refused = "127.0.0.1:1";
+    window->controller().hosts.addHost("old-a");
+    window->controller().hosts.addHost("old-b");
+    window->controller().hosts.addHost(refused.c_str());
+    window->controller().hosts.setCurrentIndex(1);
+    openList();
+    EXPECT_EQ((Lines{"old-a", "old-b", refused}), ListTexts(listWidget()));
+    EXPECT_EQ((std::vector<int>{2}), ListSelection(listWidget())) << "the current host is not selected";
+
+    clickSettled(listButton(1));
+    ASSERT_TRUE(PumpUntil([&] { return hostDialog().formWidget() != nullptr && hostDialog().isShown(); }));
+    EXPECT_EQ("Edit Host", ShellTitle(hostDialog().formWidget()));
+    EXPECT_EQ("old-b", std::string(hostDialog().value().cStr()));
+    clickSettled(hostDialog().cancelButton());
+    ASSERT_TRUE(PumpUntil([&] { return !hostDialog().isShown(); }));
+    enterHost(1, second);
+    EXPECT_EQ((Lines{"old-a", second, refused}), ListTexts(listWidget()));
+    EXPECT_EQ((std::vector<int>{2}), ListSelection(listWidget()));
+
+    selectEntry(1);
+    clickSettled(listButton(2));
+    ASSERT_TRUE(PumpUntil([&] { return ListTexts(listWidget()).size() == 2; }));
+    EXPECT_EQ((Lines{second, refused}), ListTexts(listWidget()));
+    EXPECT_EQ((Lines{second, refused}), entries());
+    EXPECT_FALSE(hostsFileExists()) << "editing or removing wrote the file";
+    EXPECT_EQ(3, window->controller().hosts.hostCount()) << "the controller's list changed before a connection";
+
+    // A host that does not answer leaves the dialog open and the lists and the file as they were.
+    selectEntry(2);
+    const std::string failure = answerBox(hostList().formWidget(), "exceptionDialog", [&] {
+        clickSettled(hostList().okButton());
+    });
+    EXPECT_FALSE(failure.empty());
+    EXPECT_TRUE(hostList().isShown());
+    EXPECT_FALSE(hostsFileExists());
+    EXPECT_EQ(3, window->controller().hosts.hostCount());
+
+    // A double click on an entry connects to it as OK does.
+    selectEntry(1);
+    doubleClickInterval = 5000;
+    XtVaSetValues(listWidget(), XmNdoubleClickInterval, doubleClickInterval, nullptr);
+    ClickListEntry(listWidget(), 1);
+    ClickHere(display());
+    ASSERT_TRUE(PumpUntil([&] { return !hostList().isShown(); }));
+    EXPECT_TRUE(window->cameraSystem.isConnected());
+    EXPECT_EQ("[" + second + "]," + refused, hostsFile());
+    EXPECT_EQ(second, std::string(window->cameraSystem.hostsText.cStr()));
+}
+
+TEST_F(MotifMainWindowHostsTest, CancelClosesEveryConnectionAndTwoHostsInOneTextStayOneEntry) {
+    SimHostProcess process(camerasystemtest::simhostProgram(), {"--port", "0", "--cameras", "2", "--port", "0"}, 2);
+    const std::string both = hostText(process, 2);
+    openList();
+    enterHost(0, both);
+    clickSettled(hostList().okButton());
+    ASSERT_TRUE(PumpUntil([&] { return !hostList().isShown(); }));
+    EXPECT_EQ(2, window->cameraSystem.hosts.hosts.size);
+    EXPECT_EQ("[" + both + "]", hostsFile());
+
+    clickSettled(window->hostBtn);
+    ASSERT_TRUE(PumpUntil([&] { return IsWidgetViewable(listWidget()); }));
+    EXPECT_FALSE(window->cameraSystem.isConnected());
+    EXPECT_EQ((Lines{both}), ListTexts(listWidget()));
+    EXPECT_EQ((std::vector<int>{1}), ListSelection(listWidget()));
+
+    clickSettled(hostList().cancelButton());
+    ASSERT_TRUE(PumpUntil([&] { return !hostList().isShown(); }));
+    EXPECT_EQ(0, window->cameraSystem.hosts.hosts.size);
+    EXPECT_EQ(" [not connected]", hostLabel());
+    EXPECT_EQ(window->timerId, XtIntervalId(0)) << "the update timer still runs";
+}
