@@ -216,6 +216,37 @@ TEST_F(MainWindowViewTest, BuildingEndsWithTheInitialStatesAndTheControllersSetU
     EXPECT_EQ(maximum, 255);
 }
 
+TEST_F(MainWindowViewTest, TheBottomBandKeepsItsMarginsOnBothSidesAndBelow) {
+    show();
+    struct Case {
+        const char* label;
+        String attachmentResource;
+        String offsetResource;
+    };
+    const Case cases[] = {
+        {"left", XmNleftAttachment, XmNleftOffset},
+        {"right", XmNrightAttachment, XmNrightOffset},
+        {"bottom", XmNbottomAttachment, XmNbottomOffset},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        unsigned char attachment = XmATTACH_NONE;
+        int offset = -1;
+        XtVaGetValues(view.bottomForm, c.attachmentResource, &attachment, c.offsetResource, &offset, nullptr);
+        EXPECT_EQ(attachment, XmATTACH_FORM);
+        EXPECT_EQ(offset, 15);
+    }
+    // The band lines up with the GL area above it.
+    Position bandX = 0;
+    Position glX = 0;
+    Dimension bandWidth = 0;
+    Dimension glWidth = 0;
+    XtVaGetValues(view.bottomForm, XmNx, &bandX, XmNwidth, &bandWidth, nullptr);
+    XtVaGetValues(widget("glWidgetForm"), XmNx, &glX, XmNwidth, &glWidth, nullptr);
+    EXPECT_EQ(bandX, glX);
+    EXPECT_EQ(bandWidth, glWidth);
+}
+
 TEST_F(MainWindowViewTest, TheGlobCountKeepsTheWidthOfFourWideLettersWhateverItShows) {
     show();
     Dimension before = 0;
