@@ -1,9 +1,11 @@
 // Tests of the main window's widget tree and menus: names, labels, mnemonics, accelerators, what
 // each control calls, the state after building and the layout across a resize.
 #include <string>
+#include <type_traits>
 
 #include <gtest/gtest.h>
 
+#include "app/MainWindowView.h"
 #include "tests/mainwindow/MainWindowViewSupport.h"
 #include "tests/support/MessageBoxes.h"
 #include "widgets/BwXmStr.h"
@@ -39,6 +41,16 @@ void activate(Widget widget) {
         XmPushButtonCallbackStruct reason = {XmCR_ACTIVATE, nullptr, 1};
         XtCallCallbacks(widget, XmNactivateCallback, &reason);
     }
+}
+
+TEST(MotifMainWindowViewClassTest, TheControllerSeesTheViewThroughTheToolkitNeutralView) {
+    static_assert(std::is_base_of<MainWindowViewInterface, MainWindowView>::value, "");
+    static_assert(std::is_base_of<MainWindowView, MotifMainWindowView>::value, "");
+    CallLog log;
+    RecordingView view(log);
+    MainWindowView* neutral = &view;
+    MainWindowViewInterface* seen = neutral;
+    EXPECT_EQ(seen->cameraCount(), 0);
 }
 
 TEST_F(MainWindowViewTest, EveryMenuEntryHasItsLabelMnemonicAcceleratorTextAndAction) {
