@@ -394,6 +394,20 @@ TEST_F(BwTableTest, HeadingClicksSortWhenEnabledAndAlwaysReapplyTheIndicator) {
     EXPECT_EQ(table.grid.headingLabel(0), "Name");
 }
 
+TEST_F(BwTableTest, ASelectReportWithoutCallDataIsLoggedAndChangesNothing) {
+    BwTable table;
+    table.sortEnabled = true;
+    table.setSortCallback(onSort, &calls);
+    show(table, 3);
+    table.selectRow(1, false);
+    testing::internal::CaptureStderr();
+    XtCallCallbacks(table.grid.widget(), XmNselectCellCallback, nullptr);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "No callback data\n");
+    EXPECT_TRUE(calls.log.empty());
+    EXPECT_EQ(vectorOf(table.selectedRows()), std::vector<int>{1});
+    EXPECT_EQ(table.sortColumn, -1);
+}
+
 TEST_F(BwTableTest, ClickingAToggleCellFlipsItInGridAndModelAndTellsTheOwner) {
     BwTable table;
     table.setColumnCount(2);
