@@ -556,8 +556,12 @@ void BwTable::onHeading(BwGrid*, int column, void* data) {
 
 void BwTable::onGridSelection(BwGrid*, int, void* data) {
     BwTable* table = static_cast<BwTable*>(data);
+    // The button column follows every change of the selection; the owner hears only of the
+    // browse policy's.
     if (table->selectionPolicy == 2)
         table->selectionChanged();
+    else
+        table->refreshButtons();
 }
 
 void BwTable::onActivate(BwGrid*, int, void* data) { static_cast<BwTable*>(data)->buttonColumn.defaultAction(); }
