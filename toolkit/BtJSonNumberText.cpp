@@ -33,25 +33,6 @@ struct DigitPairs {
 };
 constexpr DigitPairs kDigitPairs;
 
-// The texts of 0 to 999, NUL-padded to four bytes: most integers of the protocol's texts.
-constexpr int kSmallIntegers = 1000;
-struct SmallIntegerTexts {
-    char texts[kSmallIntegers][4];
-    constexpr SmallIntegerTexts() : texts() {
-        for (int i = 0; i < kSmallIntegers; ++i) {
-            int k = 0;
-            if (i >= 100) {
-                texts[i][k++] = char('0' + i / 100);
-            }
-            if (i >= 10) {
-                texts[i][k++] = char('0' + i / 10 % 10);
-            }
-            texts[i][k] = char('0' + i % 10);
-        }
-    }
-};
-constexpr SmallIntegerTexts kSmallIntegerTexts;
-
 // Eight '0' characters.
 constexpr uint64_t kZeroDigits = 0x3030303030303030u;
 
@@ -167,20 +148,30 @@ __attribute__((noinline)) std::size_t writeFixed(double magnitude, bool negative
 
 }  // namespace
 
-std::size_t format(double value, char* buffer) {
+std::size_t formatOther(double value, char* buffer) {
+    uint64_t bits;
+    memcpy(&bits, &value, sizeof bits);
+    bool negative = (bits >> 63) != 0;
+    uint64_t magnitudeBits = bits & ~(uint64_t(1) << 63);
+    // Integers are told by their bits, which is quicker than converting to an integer and back:
+    // from 1 up to 2^20 (beyond 10^6) the bits below the point are those of the significand below
+    // its 52 - binaryExponent highest.
+    int binaryExponent = int(magnitudeBits >> 52) - 1023;
+    if (unsigned(binaryExponent) < 20) {
+        uint64_t significand = (magnitudeBits & ((uint64_t(1) << 52) - 1)) | (uint64_t(1) << 52);
+        int fractionBits = 52 - binaryExponent;
+        if ((significand & ((uint64_t(1) << fractionBits) - 1)) == 0 && (significand >> fractionBits) < 1000000) {
+            return writeInteger(uint32_t(significand >> fractionBits), negative, buffer);
+        }
+    } else if (magnitudeBits == 0) {
+        return writeInteger(0, negative, buffer);
+    }
     double magnitude = std::fabs(value);
     // Also false for NaN.
-    if (magnitude < kFixedLimit) {
-        bool negative = std::signbit(value);
-        uint32_t whole = uint32_t(magnitude);
-        if (double(whole) == magnitude) {
-            return writeInteger(whole, negative, buffer);
-        }
-        if (magnitude >= kMinFixed) {
-            std::size_t length = writeFixed(magnitude, negative, buffer);
-            if (length > 0) {
-                return length;
-            }
+    if (magnitude >= kMinFixed && magnitude < kFixedLimit) {
+        std::size_t length = writeFixed(magnitude, negative, buffer);
+        if (length > 0) {
+            return length;
         }
     }
     return std::size_t(snprintf(buffer, kMaxLength, "%g", value));

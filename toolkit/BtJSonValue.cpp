@@ -1,6 +1,7 @@
 // BtJSonValue: the generic JSON value tree, its reading from BtJSonParser and its writing as text.
 #include "toolkit/BtJSonValue.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -149,6 +150,10 @@ bool JSonValueHandler::object(BtJSonParser& parser) {
 // Whether the reader takes the number text back: only when it starts with '-' or a digit.
 inline bool readsBack(const char* digits) { return digits[0] == '-' || (digits[0] >= '0' && digits[0] <= '9'); }
 
+// readsBack of the text that printf's "%g" writes for value, told from the value: only "inf" and
+// "nan" start otherwise.
+inline bool plainTextReadsBack(double value) { return std::isfinite(value) || std::signbit(value); }
+
 // Writes a tree into one text, which reaches the stream only when the whole tree could be written.
 class Writer {
 public:
@@ -251,7 +256,7 @@ bool Writer::writeArray(const BtDArray<BtJSonValue>& items) {
         if (item->type == BtJSonValue::Number && plainNumbers) {
             char* p = room(BtJSonNumberText::kMaxLength + 1);
             size_t length = BtJSonNumberText::format(item->number, p);
-            if (!readsBack(p)) {
+            if (!plainTextReadsBack(item->number)) {
                 return refuseNumber(p, length);
             }
             p[length] = ',';
@@ -298,7 +303,7 @@ bool Writer::writeNumber(double value) {
     }
     char* digits = room(BtJSonNumberText::kMaxLength);
     size_t length = BtJSonNumberText::format(value, digits);
-    if (!readsBack(digits)) {
+    if (!plainTextReadsBack(value)) {
         return refuseNumber(digits, length);
     }
     used += length;
