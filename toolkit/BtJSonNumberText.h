@@ -29,7 +29,8 @@ struct SmallIntegerTexts {
 };
 inline constexpr SmallIntegerTexts kSmallIntegerTexts{};
 
-/// format for every value but the positive integers below kSmallIntegers.
+/// The part of format kept out of line, for the values but the positive integers below
+/// kSmallIntegers; it writes the same text as format for every value.
 std::size_t formatOther(double value, char* buffer);
 
 /// Writes value into buffer (kMaxLength bytes) exactly as printf's "%g" does: six significant
