@@ -91,13 +91,16 @@ uint32_t roundedScaled(double magnitude, int digits, bool& inRange) {
     memcpy(&bits, &magnitude, sizeof bits);
     uint64_t significand = (bits & ((uint64_t(1) << 52) - 1)) | (uint64_t(1) << 52);
     // magnitude = significand * 2^(exponentField - 1075) and 10^digits = 5^digits * 2^digits, so
-    // the scaled value is significand * 5^digits / 2^shift, with shift from 32 to 58 over the
-    // fixed range.
+    // the scaled value is significand * 5^digits / 2^shift. Over the fixed range, a misjudged
+    // exponent included, shift lies from 32 to 61 and the product below 2^74, so the fraction
+    // bits fit in the low word and the integral part in one word.
     int shift = 1075 - int(bits >> 52) - digits;
     Wide product = Wide(significand) * kPowersOfFive[digits];
-    uint64_t whole = uint64_t(product >> shift);
-    Wide rest = product - (Wide(whole) << shift);
-    Wide half = Wide(1) << (shift - 1);
+    uint64_t low = uint64_t(product);
+    uint64_t high = uint64_t(product >> 64);
+    uint64_t whole = (low >> shift) | (high << (64 - shift));
+    uint64_t rest = low & ((uint64_t(1) << shift) - 1);
+    uint64_t half = uint64_t(1) << (shift - 1);
     uint64_t n = whole + uint64_t(rest > half || (rest == half && (whole & 1) != 0));
     inRange = whole >= 100000 && n < 1000000;
     return uint32_t(n);
@@ -114,9 +117,8 @@ int decimalExponent(double magnitude) {
 }
 
 // Values from 10^-4 up to 10^6: the six rounded digits with the point placed and the trailing
-// zeros of the fraction dropped. Returns 0 when the value is left to printf. Kept out of format,
-// whose path for integers then saves no registers.
-__attribute__((noinline)) std::size_t writeFixed(double magnitude, bool negative, char* buffer) {
+// zeros of the fraction dropped. Returns 0 when the value is left to printf.
+std::size_t writeFixed(double magnitude, bool negative, char* buffer) {
     int exponent = decimalExponent(magnitude);
     bool inRange;
     uint32_t n = roundedScaled(magnitude, kSignificantDigits - 1 - exponent, inRange);

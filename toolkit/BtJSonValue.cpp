@@ -177,6 +177,25 @@ public:
     size_t used = 0;
 
 private:
+    // write and a comma. Numbers, the bulk of most texts, are written here without a call, in
+    // the loops of arrays and objects.
+    __attribute__((always_inline)) bool writeFollowedByComma(const BtJSonValue& value) {
+        if (value.type == BtJSonValue::Number && plainNumbers) {
+            char* p = room(BtJSonNumberText::kMaxLength + 1);
+            size_t length = BtJSonNumberText::format(value.number, p);
+            if (!plainTextReadsBack(value.number)) {
+                return refuseNumber(p, length);
+            }
+            p[length] = ',';
+            used += length + 1;
+            return true;
+        }
+        if (!write(value)) {
+            return false;
+        }
+        put(',');
+        return true;
+    }
     bool writeArray(const BtDArray<BtJSonValue>& items);
     bool writeObject(const BtJSonValue::Members& members);
     bool writeNumber(double value);
@@ -252,21 +271,9 @@ bool Writer::writeArray(const BtDArray<BtJSonValue>& items) {
     // Every element is followed by a comma, and the last comma becomes the closing bracket.
     const BtJSonValue* end = items.items + items.size;
     for (const BtJSonValue* item = items.items; item != end; ++item) {
-        // Numbers, the bulk of most texts, are written here with their comma.
-        if (item->type == BtJSonValue::Number && plainNumbers) {
-            char* p = room(BtJSonNumberText::kMaxLength + 1);
-            size_t length = BtJSonNumberText::format(item->number, p);
-            if (!plainTextReadsBack(item->number)) {
-                return refuseNumber(p, length);
-            }
-            p[length] = ',';
-            used += length + 1;
-            continue;
-        }
-        if (!write(*item)) {
+        if (!writeFollowedByComma(*item)) {
             return false;
         }
-        put(',');
     }
     if (items.size > 0) {
         text[used - 1] = ']';
@@ -282,12 +289,11 @@ bool Writer::writeObject(const BtJSonValue::Members& members) {
         if (!writeQuoted(member.first, "member name")) {
             return false;
         }
-        put(':');
-        const BtJSonValue& value = member.second;
-        if (value.type == BtJSonValue::Number ? !writeNumber(value.number) : !write(value)) {
+        // writeQuoted left room for it.
+        text[used++] = ':';
+        if (!writeFollowedByComma(member.second)) {
             return false;
         }
-        put(',');
     }
     if (!members.empty()) {
         text[used - 1] = '}';
@@ -335,7 +341,8 @@ bool Writer::refuseNumber(const char* digits, size_t length) {
 bool Writer::writeQuoted(const std::string& bytes, const char* what) {
     const char* data = bytes.data();
     size_t length = bytes.size();
-    char* p = room(length + 2);
+    // One byte more than the quoted text, for the colon after a member name.
+    char* p = room(length + 3);
     *p++ = '"';
     if (length <= kShortQuotedLength) {
         // Short names and words are copied byte by byte, which looks for both stops in one pass.
