@@ -1,10 +1,10 @@
-// CameraSystemSoak: runs the camera system against a simulated studio for a long time, cycling modes and thresholds, and watches its memory.
+// CameraSystemSoak: runs the program's camera system against a simulated studio for a long time, cycling modes and thresholds, and watches its memory.
 //
 // Usage: CameraSystemSoak [seconds]. Starts the simulated host with 8 hosts of 16 cameras at 60 Hz
 // on 127.0.0.1, connects once, then until the seconds (default 600) are over repeats a cycle of
-// 10 ms ticks: scan mode with a threshold change every 30 ticks, live-feature mode on the next
-// camera with images and threshold changes, back to scan mode; every fifth cycle disconnects,
-// forgets the hosts and connects again. The resident memory of this process is sampled every
+// 10 ms ticks: scan mode over the grid of all cameras with a threshold change every 30 ticks,
+// live-feature mode on the next camera with images and threshold changes, back to scan mode on
+// that camera alone; every fifth cycle disconnects, forgets the hosts and connects again. The resident memory of this process is sampled every
 // few seconds. Exits 1 when the least of the last samples exceeds the largest sample of the
 // warm-up by more than the tolerance, or when a cycle fails; 2 on bad arguments.
 #include <algorithm>
@@ -19,6 +19,7 @@
 
 #include "bench/BenchCameraSystem.h"
 #include "bench/SoakMeasures.h"
+#include "camerasystem/CameraSystem.h"
 #include "tests/support/SimHostProcess.h"
 
 namespace {
@@ -60,7 +61,8 @@ public:
     }
 
     /// One mode of a cycle: kModeSeconds of ticks; false when one failed.
-    bool run(bool scan, int camera) {
+    bool run(bool scan, int camera, bool allCameras) {
+        system.setShowAllCameras(allCameras);
         if (!system.setScanMode(scan, status)) {
             std::printf("switching mode failed: %s\n", newestError(status).c_str());
             return false;
@@ -74,8 +76,9 @@ public:
             sampleIfDue();
             if (tick % kThresholdTicks == kThresholdTicks - 1)
                 system.setCameraThreshold(camera, 100 + tick / kThresholdTicks % 50);
+            const BtExceptionHandler::Message* before = status.top();
             system.update(changes, status);
-            if (status.newestIsError()) {
+            if (status.errorAddedSince(before)) {
                 std::printf("tick failed: %s\n", newestError(status).c_str());
                 return false;
             }
@@ -119,7 +122,7 @@ private:
     }
 
     std::string hosts;
-    BenchCameraSystem system;
+    CameraSystem system;
     NoChanges changes;
     BtExceptionHandler status;
     double start;
@@ -150,7 +153,7 @@ int main(int argc, char** argv) {
     int cycles = 0;
     while (soakSeconds() - start < seconds) {
         const int camera = cycles % soak.cameraCount() + 1;
-        if (!soak.run(true, camera) || !soak.run(false, camera) || !soak.run(true, camera))
+        if (!soak.run(true, camera, true) || !soak.run(false, camera, false) || !soak.run(true, camera, false))
             return 1;
         ++cycles;
         if (cycles % kReconnectCycles == 0 && !soak.reconnect())

@@ -32,9 +32,12 @@ void CameraSystem::_setLiveFeatCameraThreshold(int camera, int value) {
 }
 
 bool CameraSystem::_startRealtime(BtExceptionHandler& status) {
-    // The grid shows no globs of the last connection while the new one starts.
-    const BtDArray<GlobList> none;
-    displayData.setAllGlobs(none, 0, imageRegions);
+    // Until the first frame the grid shows every camera, without the globs of the last
+    // connection. An empty list per camera, set here rather than built from empty glob lists,
+    // which are large.
+    displayData.allGlobs.resize(cameraCount());
+    for (int i = 0; i < displayData.allGlobs.size; ++i)
+        displayData.allGlobs[i].setSize(0);
     return realtimeClient.start(status);
 }
 

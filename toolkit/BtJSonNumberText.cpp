@@ -13,135 +13,167 @@ namespace {
 constexpr int kSignificantDigits = 6;
 // Fixed notation covers decimal exponents from kMinFixedExponent to kSignificantDigits - 1.
 constexpr int kMinFixedExponent = -4;
-// 10^-4 to 10^5 as doubles, for finding the decimal exponent of a value in fixed range.
-constexpr double kPowersOfTen[] = {1e-4, 1e-3, 1e-2, 1e-1, 1e0, 1e1, 1e2, 1e3, 1e4, 1e5};
-// 10^0 to 10^9, all exact.
-constexpr double kScales[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+constexpr double kMinFixed = 1e-4;
 constexpr double kFixedLimit = 1e6;
-// A scaled value's error is below 2^-33; closer than this to a half, the exact product decides.
-constexpr double kTieMargin = 1e-9;
 
-constexpr char kDigitPairs[] =
-    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-    "8081828384858687888990919293949596979899";
+__extension__ typedef unsigned __int128 Wide;
 
-// n below 10^6, written backwards from its last digit.
+// 5^0 to 5^9: the odd factors of the scales 10^0 to 10^9.
+constexpr uint64_t kPowersOfFive[] = {1, 5, 25, 125, 625, 3125, 15625, 78125, 390625, 1953125};
+constexpr uint32_t kPowersOfTen[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
+
+// The characters of 0 to 99 as two digits, the first in the low byte.
+struct DigitPairs {
+    uint16_t pairs[100];
+    constexpr DigitPairs() : pairs() {
+        for (int i = 0; i < 100; ++i) {
+            pairs[i] = uint16_t(('0' + i / 10) | (('0' + i % 10) << 8));
+        }
+    }
+};
+constexpr DigitPairs kDigitPairs;
+
+// Eight '0' characters.
+constexpr uint64_t kZeroDigits = 0x3030303030303030u;
+
+// Texts of up to eight characters are assembled in a 64-bit word whose low byte is the first
+// character, and stored in one piece: storing the characters one by one and copying them on would
+// make the processor wait for the narrow stores.
+
+// The characters of n (below 10^6) as six digits with leading zeros.
+uint64_t sixDigits(uint32_t n) {
+    uint32_t high = n / 10000;
+    uint32_t rest = n - high * 10000;
+    uint32_t middle = rest / 100;
+    uint32_t low = rest - middle * 100;
+    return uint64_t(kDigitPairs.pairs[high]) | uint64_t(kDigitPairs.pairs[middle]) << 16 |
+           uint64_t(kDigitPairs.pairs[low]) << 32;
+}
+
+// The lowest count bytes of word (count below 8); the others become NULs.
+uint64_t firstBytes(uint64_t word, int count) { return word & ((uint64_t(1) << (8 * count)) - 1); }
+
+// Stores the eight characters of word at p, the low byte first.
+void storeWord(char* p, uint64_t word) {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+    word = __builtin_bswap64(word);
+#endif
+    memcpy(p, &word, sizeof word);
+}
+
+// Number of decimal digits of n; 1 for 0.
+int digitCount(uint32_t n) {
+    // n | 1 has as many digits as n, and 0 becomes 1.
+    n |= 1;
+    int bits = 32 - __builtin_clz(n);
+    int guess = (bits * 1233) >> 12;
+    return guess + int(n >= kPowersOfTen[guess]);
+}
+
+// Integers below 10^6, zero included.
 std::size_t writeInteger(uint32_t n, bool negative, char* buffer) {
-    char* out = buffer;
-    if (negative) {
-        *out++ = '-';
+    buffer[0] = '-';
+    char* p = buffer + int(negative);
+    if (n < uint32_t(kSmallIntegers)) {
+        memcpy(p, kSmallIntegerTexts.texts[n], 4);
+        return std::size_t(int(negative) + 1 + int(n >= 10) + int(n >= 100));
     }
-    std::size_t count = n < 10 ? 1 : n < 100 ? 2 : n < 1000 ? 3 : n < 10000 ? 4 : n < 100000 ? 5 : 6;
-    char* p = out + count;
-    *p = '\0';
-    while (n >= 100) {
-        p -= 2;
-        p[0] = kDigitPairs[2 * (n % 100)];
-        p[1] = kDigitPairs[2 * (n % 100) + 1];
-        n /= 100;
-    }
-    if (n >= 10) {
-        p[-2] = kDigitPairs[2 * n];
-        p[-1] = kDigitPairs[2 * n + 1];
-    } else {
-        p[-1] = char('0' + n);
-    }
-    return std::size_t(out + count - buffer);
+    int count = digitCount(n);
+    storeWord(p, firstBytes(sixDigits(n) >> (8 * (kSignificantDigits - count)), count));
+    return std::size_t(int(negative) + count);
 }
 
-// Whether the exact product magnitude * scale, whose rounded value is scaled = whole + fraction
-// (fraction near a half), rounds up to whole + 1 as printf rounds it: to nearest, a tie to the
-// even neighbour. The rounding error of the product is exactly representable, and fma gives it.
-bool exactProductRoundsUp(double magnitude, double scale, double scaled, double whole, double fraction) {
-    double error = std::fma(magnitude, scale, -scaled);
-    if (fraction != 0.5) {
-        // fraction - 0.5 is a non-zero multiple of the product's unit in the last place, which is
-        // at least twice the error.
-        return fraction > 0.5;
-    }
-    if (error != 0) {
-        return error > 0;
-    }
-    return uint32_t(whole) % 2 == 1;
+// magnitude * 10^digits rounded to the nearest integer, a tie to the even one, as printf rounds
+// it: computed exactly from the binary significand and exponent of a normal magnitude. inRange
+// tells whether the result has six digits.
+uint32_t roundedScaled(double magnitude, int digits, bool& inRange) {
+    uint64_t bits;
+    memcpy(&bits, &magnitude, sizeof bits);
+    uint64_t significand = (bits & ((uint64_t(1) << 52) - 1)) | (uint64_t(1) << 52);
+    // magnitude = significand * 2^(exponentField - 1075) and 10^digits = 5^digits * 2^digits, so
+    // the scaled value is significand * 5^digits / 2^shift. Over the fixed range, a misjudged
+    // exponent included, shift lies from 32 to 61 and the product below 2^74, so the fraction
+    // bits fit in the low word and the integral part in one word.
+    int shift = 1075 - int(bits >> 52) - digits;
+    Wide product = Wide(significand) * kPowersOfFive[digits];
+    uint64_t low = uint64_t(product);
+    uint64_t high = uint64_t(product >> 64);
+    uint64_t whole = (low >> shift) | (high << (64 - shift));
+    uint64_t rest = low & ((uint64_t(1) << shift) - 1);
+    uint64_t half = uint64_t(1) << (shift - 1);
+    uint64_t n = whole + uint64_t(rest > half || (rest == half && (whole & 1) != 0));
+    inRange = whole >= 100000 && n < 1000000;
+    return uint32_t(n);
 }
 
-// Values from 10^-4 up to 10^6: the six digits are the value scaled by an exact power of ten and
-// rounded as printf's exact arithmetic rounds it. Returns 0 when the value is left to printf.
+// The decimal exponent of a magnitude from 10^-4 up to 10^6. From 1 on it is that of the
+// integral part, exactly; below, the comparisons with the nearest doubles of the powers of ten
+// may misjudge a value right under one, which the range check of the scaled value catches.
+int decimalExponent(double magnitude) {
+    if (magnitude >= 1) {
+        return digitCount(uint32_t(magnitude)) - 1;
+    }
+    return kMinFixedExponent + int(magnitude >= 1e-3) + int(magnitude >= 1e-2) + int(magnitude >= 1e-1);
+}
+
+// Values from 10^-4 up to 10^6: the six rounded digits with the point placed and the trailing
+// zeros of the fraction dropped. Returns 0 when the value is left to printf.
 std::size_t writeFixed(double magnitude, bool negative, char* buffer) {
-    int exponent = kMinFixedExponent;
-    while (exponent < kSignificantDigits - 1 &&
-           magnitude >= kPowersOfTen[exponent + 1 - kMinFixedExponent]) {
-        ++exponent;
-    }
-    double scale = kScales[kSignificantDigits - 1 - exponent];
-    double scaled = magnitude * scale;
-    if (scaled < 1e5 || scaled >= 1e6) {
+    int exponent = decimalExponent(magnitude);
+    bool inRange;
+    uint32_t n = roundedScaled(magnitude, kSignificantDigits - 1 - exponent, inRange);
+    if (!inRange) {
         return 0;
     }
-    double whole = double(uint32_t(scaled));
-    double fraction = scaled - whole;
-    bool up = std::fabs(fraction - 0.5) < kTieMargin ? exactProductRoundsUp(magnitude, scale, scaled, whole, fraction)
-                                                     : fraction > 0.5;
-    uint32_t n = uint32_t(whole) + (up ? 1 : 0);
-    if (n >= 1000000) {
-        return 0;
-    }
-    char digits[kSignificantDigits];
-    for (int i = kSignificantDigits - 1; i >= 0; --i) {
-        digits[i] = char('0' + n % 10);
-        n /= 10;
-    }
-    int last = kSignificantDigits - 1;
-    int lastIntegerDigit = exponent >= 0 ? exponent : -1;
-    while (last > lastIntegerDigit && digits[last] == '0') {
-        --last;
-    }
-    char* p = buffer;
-    if (negative) {
-        *p++ = '-';
-    }
+    uint64_t digits = sixDigits(n);
+    // The first digit is never '0', so at most five zeros trail.
+    int last = kSignificantDigits - 1 - (__builtin_clzll((digits ^ kZeroDigits) << 16) >> 3);
+    buffer[0] = '-';
+    char* p = buffer + int(negative);
+    int length;
     if (exponent >= 0) {
-        for (int i = 0; i <= exponent; ++i) {
-            *p++ = digits[i];
-        }
-        if (last > exponent) {
-            *p++ = '.';
-            for (int i = exponent + 1; i <= last; ++i) {
-                *p++ = digits[i];
-            }
-        }
+        int integerDigits = exponent + 1;
+        int fractionDigits = last > exponent ? last - exponent : 0;
+        length = integerDigits + (fractionDigits > 0 ? 1 + fractionDigits : 0);
+        uint64_t integral = firstBytes(digits, integerDigits);
+        uint64_t fraction = (digits ^ integral) << 8;
+        storeWord(p, firstBytes(integral | uint64_t('.') << (8 * integerDigits) | fraction, length));
     } else {
-        *p++ = '0';
-        *p++ = '.';
-        for (int i = exponent; i < -1; ++i) {
-            *p++ = '0';
-        }
-        for (int i = 0; i <= last; ++i) {
-            *p++ = digits[i];
-        }
+        // "0." and the zeros between the point and the first digit.
+        int leadingZeros = -1 - exponent;
+        storeWord(p, kZeroDigits ^ (uint64_t('0' ^ '.') << 8));
+        storeWord(p + 2 + leadingZeros, firstBytes(digits, last + 1));
+        length = 2 + leadingZeros + last + 1;
     }
-    *p = '\0';
-    return std::size_t(p - buffer);
+    return std::size_t(length + int(negative));
 }
 
 }  // namespace
 
-std::size_t format(double value, char* buffer) {
-    if (std::isfinite(value)) {
-        bool negative = std::signbit(value);
-        double magnitude = std::fabs(value);
-        if (magnitude < kFixedLimit) {
-            uint32_t whole = uint32_t(magnitude);
-            if (double(whole) == magnitude) {
-                return writeInteger(whole, negative, buffer);
-            }
-            if (magnitude >= kPowersOfTen[0]) {
-                std::size_t length = writeFixed(magnitude, negative, buffer);
-                if (length > 0) {
-                    return length;
-                }
-            }
+std::size_t formatOther(double value, char* buffer) {
+    uint64_t bits;
+    memcpy(&bits, &value, sizeof bits);
+    bool negative = (bits >> 63) != 0;
+    uint64_t magnitudeBits = bits & ~(uint64_t(1) << 63);
+    // Integers are told by their bits, which is quicker than converting to an integer and back:
+    // from 1 up to 2^20 (beyond 10^6) the bits below the point are those of the significand below
+    // its 52 - binaryExponent highest.
+    int binaryExponent = int(magnitudeBits >> 52) - 1023;
+    if (unsigned(binaryExponent) < 20) {
+        uint64_t significand = (magnitudeBits & ((uint64_t(1) << 52) - 1)) | (uint64_t(1) << 52);
+        int fractionBits = 52 - binaryExponent;
+        if ((significand & ((uint64_t(1) << fractionBits) - 1)) == 0 && (significand >> fractionBits) < 1000000) {
+            return writeInteger(uint32_t(significand >> fractionBits), negative, buffer);
+        }
+    } else if (magnitudeBits == 0) {
+        return writeInteger(0, negative, buffer);
+    }
+    double magnitude = std::fabs(value);
+    // Also false for NaN.
+    if (magnitude >= kMinFixed && magnitude < kFixedLimit) {
+        std::size_t length = writeFixed(magnitude, negative, buffer);
+        if (length > 0) {
+            return length;
         }
     }
     return std::size_t(snprintf(buffer, kMaxLength, "%g", value));

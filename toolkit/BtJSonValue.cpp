@@ -1,6 +1,7 @@
 // BtJSonValue: the generic JSON value tree, its reading from BtJSonParser and its writing as text.
 #include "toolkit/BtJSonValue.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -14,8 +15,11 @@
 
 namespace {
 
-// The first block of a text being written; it doubles as it fills.
-constexpr size_t kInitialWriteCapacity = 1024;
+// Bytes of a text being written that the writer holds in itself; beyond, a block doubles as it
+// fills.
+constexpr size_t kInlineWriteCapacity = 4096;
+// Strings and names up to this length are checked and copied in one pass.
+constexpr size_t kShortQuotedLength = 32;
 
 class JSonValueHandler : public BtJSonParser::ValueHandler {
 public:
@@ -143,6 +147,13 @@ bool JSonValueHandler::object(BtJSonParser& parser) {
     return parser.readObject(reader);
 }
 
+// Whether the reader takes the number text back: only when it starts with '-' or a digit.
+inline bool readsBack(const char* digits) { return digits[0] == '-' || (digits[0] >= '0' && digits[0] <= '9'); }
+
+// readsBack of the text that printf's "%g" writes for value, told from the value: only "inf" and
+// "nan" start otherwise.
+inline bool plainTextReadsBack(double value) { return std::isfinite(value) || std::signbit(value); }
+
 // Writes a tree into one text, which reaches the stream only when the whole tree could be written.
 class Writer {
 public:
@@ -154,16 +165,44 @@ public:
                        stream.precision() == 6 && stream.getloc() == std::locale::classic()) {}
     Writer(const Writer&) = delete;
     Writer& operator=(const Writer&) = delete;
-    ~Writer() { std::free(text); }
+    ~Writer() {
+        if (text != inlineText) {
+            std::free(text);
+        }
+    }
 
     bool write(const BtJSonValue& value);
 
-    char* text = nullptr;
+    char* text = inlineText;
     size_t used = 0;
 
 private:
+    // write and a comma. Numbers, the bulk of most texts, are written here without a call, in
+    // the loops of arrays and objects.
+    __attribute__((always_inline)) bool writeFollowedByComma(const BtJSonValue& value) {
+        if (value.type == BtJSonValue::Number && plainNumbers) {
+            char* p = room(BtJSonNumberText::kMaxLength + 1);
+            size_t length = BtJSonNumberText::format(value.number, p);
+            if (!plainTextReadsBack(value.number)) {
+                return refuseNumber(p, length);
+            }
+            p[length] = ',';
+            used += length + 1;
+            return true;
+        }
+        if (!write(value)) {
+            return false;
+        }
+        put(',');
+        return true;
+    }
+    bool writeArray(const BtDArray<BtJSonValue>& items);
+    bool writeObject(const BtJSonValue::Members& members);
     bool writeNumber(double value);
+    bool writeFormattedNumber(double value);
+    bool refuseNumber(const char* digits, size_t length);
     bool writeQuoted(const std::string& bytes, const char* what);
+    bool refuseQuoted(const std::string& bytes, const char* what);
 
     // Room for n more bytes at text + used.
     char* room(size_t n) {
@@ -184,7 +223,9 @@ private:
 
     const std::ostream& stream;
     BtExceptionHandler& handler;
-    size_t capacity = 0;
+    // Small texts, such as most commands and messages, need no block of their own.
+    char inlineText[kInlineWriteCapacity];
+    size_t capacity = kInlineWriteCapacity;
     // True when the stream formats doubles as printf's "%g" does, which is written directly.
     bool plainNumbers;
     // Made at the first number of a stream with other formatting.
@@ -192,14 +233,17 @@ private:
 };
 
 void Writer::grow(size_t n) {
-    size_t wanted = capacity < kInitialWriteCapacity ? kInitialWriteCapacity : 2 * capacity;
+    size_t wanted = 2 * capacity;
     if (wanted - used < n) {
         wanted = used + n;
     }
-    void* block = std::realloc(text, wanted);
+    void* block = text == inlineText ? std::malloc(wanted) : std::realloc(text, wanted);
     if (block == nullptr) {
         fputs("\nUnable to allocate memory for a JSON text, aborting.\n", stderr);
         std::abort();
+    }
+    if (text == inlineText) {
+        memcpy(block, inlineText, used);
     }
     text = static_cast<char*>(block);
     capacity = wanted;
@@ -214,91 +258,127 @@ bool Writer::write(const BtJSonValue& value) {
         return writeNumber(value.number);
     case BtJSonValue::String:
         return writeQuoted(*value.string, "string");
-    case BtJSonValue::Array: {
-        put('[');
-        const BtDArray<BtJSonValue>& items = *value.array;
-        for (int i = 0; i < items.size; ++i) {
-            if (i > 0) {
-                put(',');
-            }
-            if (!write(items[i])) {
-                return false;
-            }
+    case BtJSonValue::Array:
+        return writeArray(*value.array);
+    case BtJSonValue::Object:
+        return writeObject(*value.object);
+    }
+    return true;
+}
+
+bool Writer::writeArray(const BtDArray<BtJSonValue>& items) {
+    put('[');
+    // Every element is followed by a comma, and the last comma becomes the closing bracket.
+    const BtJSonValue* end = items.items + items.size;
+    for (const BtJSonValue* item = items.items; item != end; ++item) {
+        if (!writeFollowedByComma(*item)) {
+            return false;
         }
+    }
+    if (items.size > 0) {
+        text[used - 1] = ']';
+    } else {
         put(']');
-        return true;
     }
-    case BtJSonValue::Object: {
-        put('{');
-        bool first = true;
-        for (const auto& member : *value.object) {
-            if (!first) {
-                put(',');
-            }
-            first = false;
-            if (!writeQuoted(member.first, "member name")) {
-                return false;
-            }
-            put(':');
-            if (!write(member.second)) {
-                return false;
-            }
+    return true;
+}
+
+bool Writer::writeObject(const BtJSonValue::Members& members) {
+    put('{');
+    for (const auto& member : members) {
+        if (!writeQuoted(member.first, "member name")) {
+            return false;
         }
-        put('}');
-        return true;
+        // writeQuoted left room for it.
+        text[used++] = ':';
+        if (!writeFollowedByComma(member.second)) {
+            return false;
+        }
     }
+    if (!members.empty()) {
+        text[used - 1] = '}';
+    } else {
+        put('}');
     }
     return true;
 }
 
 bool Writer::writeNumber(double value) {
-    const char* digits = nullptr;
-    size_t length = 0;
-    std::string streamText;
-    if (plainNumbers) {
-        digits = room(BtJSonNumberText::kMaxLength);
-        length = BtJSonNumberText::format(value, text + used);
-    } else {
-        if (formatted == nullptr) {
-            formatted.reset(new std::ostringstream);
-            formatted->copyfmt(stream);
-            formatted->width(0);
-        }
-        formatted->str(std::string());
-        *formatted << value;
-        streamText = formatted->str();
-        digits = streamText.data();
-        length = streamText.size();
+    if (!plainNumbers) {
+        return writeFormattedNumber(value);
     }
-    // The reader takes a number only when it starts with '-' or a digit.
-    if (length == 0 || (digits[0] != '-' && (digits[0] < '0' || digits[0] > '9'))) {
-        handler.reportError("Unable to write the number %.*s as JSON: it would not read back.",
-                            int(length), digits);
-        return false;
+    char* digits = room(BtJSonNumberText::kMaxLength);
+    size_t length = BtJSonNumberText::format(value, digits);
+    if (!plainTextReadsBack(value)) {
+        return refuseNumber(digits, length);
     }
-    if (plainNumbers) {
-        used += length;
-    } else {
-        put(digits, length);
-    }
+    used += length;
     return true;
+}
+
+bool Writer::writeFormattedNumber(double value) {
+    if (formatted == nullptr) {
+        formatted.reset(new std::ostringstream);
+        formatted->copyfmt(stream);
+        formatted->width(0);
+    }
+    formatted->str(std::string());
+    *formatted << value;
+    const std::string digits = formatted->str();
+    if (!readsBack(digits.c_str())) {
+        return refuseNumber(digits.data(), digits.size());
+    }
+    put(digits.data(), digits.size());
+    return true;
+}
+
+bool Writer::refuseNumber(const char* digits, size_t length) {
+    handler.reportError("Unable to write the number %.*s as JSON: it would not read back.", int(length),
+                        digits);
+    return false;
 }
 
 bool Writer::writeQuoted(const std::string& bytes, const char* what) {
     const char* data = bytes.data();
-    const void* nul = memchr(data, '\0', bytes.size());
-    size_t length = nul != nullptr ? size_t(static_cast<const char*>(nul) - data) : bytes.size();
-    if (memchr(data, '"', length) != nullptr) {
-        handler.reportError("Unable to write the JSON %s '%.*s': it holds a double quote.", what,
-                            int(length), data);
-        return false;
+    size_t length = bytes.size();
+    // One byte more than the quoted text, for the colon after a member name.
+    char* p = room(length + 3);
+    *p++ = '"';
+    if (length <= kShortQuotedLength) {
+        // Short names and words are copied byte by byte, which looks for both stops in one pass.
+        size_t i = 0;
+        for (; i < length; ++i) {
+            char c = data[i];
+            if (c == '"') {
+                return refuseQuoted(bytes, what);
+            }
+            if (c == '\0') {
+                break;
+            }
+            p[i] = c;
+        }
+        length = i;
+    } else {
+        const void* nul = memchr(data, '\0', length);
+        if (nul != nullptr) {
+            length = size_t(static_cast<const char*>(nul) - data);
+        }
+        if (memchr(data, '"', length) != nullptr) {
+            return refuseQuoted(bytes, what);
+        }
+        memcpy(p, data, length);
     }
-    char* p = room(length + 2);
-    p[0] = '"';
-    memcpy(p + 1, data, length);
-    p[length + 1] = '"';
+    p[length] = '"';
     used += length + 2;
     return true;
+}
+
+bool Writer::refuseQuoted(const std::string& bytes, const char* what) {
+    const char* data = bytes.data();
+    const void* nul = memchr(data, '\0', bytes.size());
+    size_t length = nul != nullptr ? size_t(static_cast<const char*>(nul) - data) : bytes.size();
+    handler.reportError("Unable to write the JSON %s '%.*s': it holds a double quote.", what, int(length), data);
+    return false;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "camerasystem/CameraGridCells.h"
 #include "camerasystem/CameraSystem.h"
 #include "tests/camerasystem/CameraSystemTestSupport.h"
 #include "tests/camerasystem/MaskTestSupport.h"
@@ -118,6 +119,38 @@ TEST(CameraSystemTest, TheDisplayDataShowsTheGridInScanModeAndTheSelectedCameraI
     EXPECT_EQ("2 90", changes.thresholds[1]);
     system.clearLiveImage();
     EXPECT_EQ(0, display.displayedGlobCount());
+}
+
+TEST(CameraSystemTest, ARealtimeStartShowsEveryCameraInTheGridWithoutTheGlobsOfTheLastConnection) {
+    SimHostProcess process(simhostProgram(), {"--markers", "6", "--port", "0", "--cameras", "2"});
+    CameraSystem system;
+    BtExceptionHandler status;
+    ASSERT_TRUE(system.setScanMode(true, status));
+    CameraDisplayData& display = system.displayData;
+    BgCameraGrid grid;
+    BtDArray<CameraDrawParams> params;
+    for (int start = 1; start <= 2; ++start) {
+        SCOPED_TRACE(start == 1 ? "first start" : "restart");
+        if (start == 1) {
+            ASSERT_TRUE(connectAndStart(system, hostText(process, 1), status)) << errorsOf(status);
+            system.setShowAllCameras(true);
+        } else {
+            system.disconnect();
+            ASSERT_TRUE(system.startConnection(status, 1)) << errorsOf(status);
+        }
+        // Before the first frame every camera has an empty glob list; after a restart the grid,
+        // whose other lists the first connection filled, shows every camera.
+        ASSERT_EQ(2, display.allGlobs.size);
+        EXPECT_EQ(0, display.allGlobs[0].size);
+        EXPECT_EQ(0, display.allGlobs[1].size);
+        if (start == 2) {
+            buildGridCells(display, ImageSize{0, 0}, grid, params);
+            EXPECT_EQ(2, grid.cameras.size);
+        }
+        RecordingChanges changes;
+        ASSERT_TRUE(updateUntil(system, changes, status, [&] { return display.allGlobs[0].size > 0; }))
+            << errorsOf(status) << process.errors();
+    }
 }
 
 TEST(CameraSystemTest, EveryStartResetsThePanAndZoomOfEveryCamerasViewState) {

@@ -79,4 +79,22 @@ TEST(BtJSonNumberTextTest, AgreesWithPrintfEverywhere) {
     }
 }
 
+TEST(BtJSonNumberTextTest, AgreesWithPrintfAtEveryDigitCountAndTie) {
+    // Every integer up to past the small ones, the binary fractions of masks and coordinates
+    // (many lie exactly on a rounding tie), and each power of ten with its neighbours.
+    for (int i = 0; i <= 1100; ++i) {
+        for (double value : {double(i), i / 8.0, i / 1024.0 + 1000.0, i * 937.0}) {
+            ASSERT_EQ(formatText(value), printfText(value)) << value;
+            ASSERT_EQ(formatText(-value), printfText(-value)) << -value;
+        }
+    }
+    for (int exponent = -6; exponent <= 8; ++exponent) {
+        double power = std::pow(10.0, exponent);
+        for (double value : {power, std::nextafter(power, 0.0), std::nextafter(power, 1e300),
+                             power * 0.9999995, power * 0.99999949999, power * 1.0000005}) {
+            ASSERT_EQ(formatText(value), printfText(value)) << std::hexfloat << value;
+        }
+    }
+}
+
 }  // namespace
