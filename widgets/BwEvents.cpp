@@ -122,9 +122,10 @@ int BwWaitForFlag(Widget widget, int* flag) {
         if (eventHook != nullptr) {
             eventHook(1);
         } else {
-            XEvent event;
-            XtAppNextEvent(appContext, &event);
-            XtDispatchEvent(&event);
+            // One event, timer or input at a time, so that a flag set by a timer (the update tick
+            // handles the pending events itself, the answering click among them) ends the wait at
+            // once instead of when the next X event happens to arrive.
+            XtAppProcessEvent(appContext, XtIMAll);
         }
         if (destroyed || beingDestroyed(widget) || !BwAncestorsManaged(widget)) {
             result = 0;

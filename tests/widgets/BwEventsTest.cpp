@@ -109,6 +109,13 @@ TEST_F(BwEventsTest, TheWaitReturnsOneOnceAnEventSetsTheFlag) {
     EXPECT_EQ(BwWaitDepth(), 0);
 }
 
+TEST_F(BwEventsTest, AFlagSetByATimerEndsTheWaitWithoutAnyFurtherEvent) {
+    PumpPending();
+    XtAppAddTimeOut(app(), 0, setFlag, &flag);
+    EXPECT_EQ(BwWaitForFlag(dialog, &flag), 1);
+    EXPECT_EQ(BwWaitDepth(), 0);
+}
+
 TEST_F(BwEventsTest, NestedWaitsCountTheirDepth) {
     int inner[2] = {0, -1};
     int innerResult = -1;
