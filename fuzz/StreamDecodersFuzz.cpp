@@ -1,4 +1,4 @@
-// StreamDecodersFuzz: the decoders of host bytes in memory (frame prefix items, timecodes, glob lists, byte-command replies), fed every prefix of the input.
+// StreamDecodersFuzz: the decoders of host bytes in memory (frame prefix items, timecodes, glob lists, byte-command replies, length-prefixed texts, live-feature frame heads), fed every prefix of the input.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -8,6 +8,7 @@
 #include "hostclient/BhAbstractDovraRealtimeClient.h"
 #include "hostclient/BhDovraByteReplies.h"
 #include "hostclient/BhDovraFramePrefix.h"
+#include "hostclient/BhDovraLiveFeatFrame.h"
 #include "hostclient/BhDovraTimecode.h"
 
 namespace {
@@ -15,7 +16,7 @@ namespace {
 using BhDovraProtocol::Decoded;
 
 constexpr size_t kMaxInputBytes = 1 << 16;
-constexpr int kDecoders = 6;
+constexpr int kDecoders = 9;
 constexpr int kMaxCameras = 1024;
 
 void check(bool condition) {
@@ -38,8 +39,16 @@ public:
             return BhDovraProtocol::decodeCameraCountReply(begin, end, count, flags);
         case 4:
             return BhDovraProtocol::decodeThresholdsReply(begin, end, kMaxCameras, count, values);
-        default:
+        case 5:
             return BhDovraProtocol::decodeAspectReply(begin, end, first, second);
+        case 6:
+            return BhDovraProtocol::decodeLengthPrefixedText(begin, end, textLength, text);
+        case 7:
+            frame = BhDovraProtocol::LiveFeatFrame();
+            return BhDovraProtocol::decodeLiveFeatFrame(begin, end, frame);
+        default:
+            frame = BhDovraProtocol::LiveFeatFrame();
+            return BhDovraProtocol::decodeLiveFeatFrame(begin, end, frame, &kSmallImage);
         }
     }
 
@@ -53,6 +62,16 @@ public:
             check(values.size == count && count <= kMaxCameras);
         if (which == 5)
             check(first >= 0 && first < 256 && second >= 0 && second < 256);
+        if (which == 6)
+            check(textLength >= 0 && text == begin + 4 && text + textLength == begin + length);
+        if (which >= 7 && frame.kind == BhDovraProtocol::LiveFeatFrame::kSegmentList)
+            check(frame.segmentBytes == begin + 2 &&
+                  frame.segmentBytes + BhDovraProtocol::kSegmentBytes * frame.segmentCount == begin + length);
+        if (which >= 7 && frame.kind == BhDovraProtocol::LiveFeatFrame::kHeader)
+            check(length >= 4 && length <= 258 && frame.imageWidth <= BhDovraProtocol::kMaxImageWidth &&
+                  (frame.imageWidth == 0 || frame.imageHeight <= BhDovraProtocol::kMaxImageHeight));
+        if (which == 8 && frame.kind == BhDovraProtocol::LiveFeatFrame::kSegmentList)
+            check(frame.segmentCount <= kSmallImage.height * ((kSmallImage.width + 1) / 2));
     }
 
 private:
@@ -65,6 +84,10 @@ private:
     BtDArray<int> values;
     float first = 0;
     float second = 0;
+    int textLength = 0;
+    const unsigned char* text = nullptr;
+    BhDovraProtocol::LiveFeatFrame frame;
+    static constexpr BhDovraProtocol::SegmentBounds kSmallImage = {64, 48};
 };
 
 }  // namespace

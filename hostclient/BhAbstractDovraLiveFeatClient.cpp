@@ -35,22 +35,57 @@ private:
     int hostIndex;
 };
 
-// The image of one header frame; whoever takes the buffer owns it.
+// Keeps the larger of image and the spare as the spare, so that the room of a dropped image serves
+// the next one.
+void recycle(BhAbstractDovraLiveFeatClient::ImageBuffer& image, int64_t bytes,
+             BhAbstractDovraLiveFeatClient::ImageBuffer& spare, int64_t& spareBytes) {
+    if (!image)
+        return;
+    if (!spare || bytes >= spareBytes) {
+        spare = std::move(image);
+        spareBytes = bytes;
+    }
+    image.reset();
+}
+
+// The image of one header frame, in the room of the spare image when that is large enough;
+// whoever takes the buffer owns it.
 class ImageBuilder final : public BhDovraProtocol::ImageBuilderInterface {
 public:
+    ImageBuilder(BhAbstractDovraLiveFeatClient::ImageBuffer& spare, int64_t& spareBytes)
+        : spare(&spare), spareBytes(&spareBytes) {}
+    ~ImageBuilder() { recycle(image, bytes, *spare, *spareBytes); }
+    ImageBuilder(const ImageBuilder&) = delete;
+    ImageBuilder& operator=(const ImageBuilder&) = delete;
+
     void allocate(int w, int h) override {
-        image.reset();
+        recycle(image, bytes, *spare, *spareBytes);
+        bytes = 0;
         width = w;
         height = h;
-        const int64_t bytes = static_cast<int64_t>(w) * static_cast<int64_t>(h);
-        if (w > 0 && h > 0)
-            image.reset(static_cast<unsigned char*>(std::malloc(static_cast<size_t>(bytes))));
+        if (w <= 0 || h <= 0)
+            return;
+        const int64_t wanted = static_cast<int64_t>(w) * static_cast<int64_t>(h);
+        if (*spare && *spareBytes >= wanted) {
+            image = std::move(*spare);
+            bytes = *spareBytes;
+            *spareBytes = 0;
+            return;
+        }
+        image.reset(static_cast<unsigned char*>(std::malloc(static_cast<size_t>(wanted))));
+        bytes = image ? wanted : 0;
     }
     unsigned char* buffer() override { return image.get(); }
 
     int width = 0;
     int height = 0;
     BhAbstractDovraLiveFeatClient::ImageBuffer image;
+    // The room of image, which may exceed width x height.
+    int64_t bytes = 0;
+
+private:
+    BhAbstractDovraLiveFeatClient::ImageBuffer* spare;
+    int64_t* spareBytes;
 };
 
 } // namespace
@@ -157,14 +192,14 @@ bool BhAbstractDovraLiveFeatClient::readHostFrame(BhIPHost::Host& record, int ho
     SocketAllocator& allocator = socketAllocator();
     BhSocketInterface& socket = allocator.socketForHost(record);
     const int max = (sendImages == 0 || pendingImage) ? segments.size - 1 : 0;
-    ImageBuilder builder;
+    ImageBuilder builder(spareImage, spareImageBytes);
     const BtExceptionHandler::Message* before = status.top();
     // A host that trickles its frame must not hold the poll longer than one that falls silent.
     BhArrivalDeadline frame(kBhStreamReceiveSeconds);
     const BhDovraProtocol::SegmentBounds image = announced[hostIndex];
     announced[hostIndex] = BhDovraProtocol::SegmentBounds{0, 0};
-    const BtNullable<int> kept = BhDovraProtocol::readLiveFeatFrame(socket, readBuffer, segments, max, builder,
-                                                                    timecode, hostEvents, status, &frame, &image);
+    const BtNullable<int> kept = BhDovraProtocol::readLiveFeatFrame(
+        socket, record.received, segments, max, builder, timecode, hostEvents, status, &frame, &image);
     if (status.errorAddedSince(before)) {
         status.addError("Unable to read segments.");
         allocator.releaseSocket(socket);
@@ -173,7 +208,9 @@ bool BhAbstractDovraLiveFeatClient::readHostFrame(BhIPHost::Host& record, int ho
     }
     if (builder.width != 0 || builder.height != 0) {
         // A header without room for its pixels (a zero side) still counts as a received image.
+        recycle(pendingImage, pendingImageBytes, spareImage, spareImageBytes);
         pendingImage = std::move(builder.image);
+        pendingImageBytes = builder.bytes;
         pendingImageWidth = pendingImage ? builder.width : 0;
         pendingImageHeight = pendingImage ? builder.height : 0;
         imageArrived[hostIndex] = true;
@@ -181,7 +218,9 @@ bool BhAbstractDovraLiveFeatClient::readHostFrame(BhIPHost::Host& record, int ho
     }
     if (!kept.isNull) {
         if (pendingImage) {
+            recycle(currentImage, currentImageBytes, spareImage, spareImageBytes);
             currentImage = std::move(pendingImage);
+            currentImageBytes = pendingImageBytes;
             imageWidth = pendingImageWidth;
             imageHeight = pendingImageHeight;
             pendingImageWidth = 0;
@@ -197,7 +236,7 @@ bool BhAbstractDovraLiveFeatClient::readHostFrame(BhIPHost::Host& record, int ho
             *debug << "\n";
         }
         if (sendImages == 0) {
-            currentImage.reset();
+            recycle(currentImage, currentImageBytes, spareImage, spareImageBytes);
             imageWidth = 0;
             imageHeight = 0;
         }

@@ -1,6 +1,7 @@
 // BhAbstractDovraLiveFeatClient: live-feature mode on the wire: segments, camera images and host events of every host.
 #pragma once
 
+#include <cstdint>
 #include <cstdlib>
 #include <iosfwd>
 #include <memory>
@@ -79,8 +80,6 @@ public:
     ImageBuffer pendingImage;
     int pendingImageWidth = 0;
     int pendingImageHeight = 0;
-    /// Scratch bytes of headers and raw segments; grown on demand, never shrunk.
-    BtDArray<unsigned char> readBuffer;
     /// kMaxSegments + 1 entries: the last kept segment list followed by an entry whose column is
     /// kSegmentEndColumn (entry segmentCount).
     BtDArray<BhDovraProtocol::Segment> segments;
@@ -112,7 +111,10 @@ public:
     /// Reads the frames waiting on the enabled hosts: a host with k cameras is tested, and read
     /// when it has input, up to k times per pass, and passes repeat while a host had input, but no
     /// host is read more than kMaxFramesPerHostPerPoll times in one poll; each frame must arrive
-    /// within kBhStreamReceiveSeconds of its first byte. A segment list that follows a header
+    /// within kBhStreamReceiveSeconds of its first byte. Frames are received into the record's
+    /// received buffer (BhDovraProtocol::readLiveFeatFrame, so no byte beyond the frame is taken), a
+    /// header image's pixels straight into the image, whose room is reused from the last image
+    /// dropped. A segment list that follows a header
     /// image of the same host in the same poll must fit that image. Events
     /// go to events with the host's index. While images are on and none has arrived yet, segment
     /// lists are read but not kept. A header image waits in pendingImage until the next kept segment
@@ -148,4 +150,11 @@ private:
     BtDArray<BhDovraProtocol::SegmentBounds> announced;
     // A poll failed part-way through a frame; cleared by a successful start.
     bool outOfStep = false;
+    // The room of pendingImage and currentImage (at least their pixels).
+    int64_t pendingImageBytes = 0;
+    int64_t currentImageBytes = 0;
+    // The room of the last image dropped, which the next image of no larger size takes, so that a
+    // stream of images allocates nothing.
+    ImageBuffer spareImage;
+    int64_t spareImageBytes = 0;
 };

@@ -1,5 +1,8 @@
-// BhDovraByteReplies: the replies to the byte commands decoded from bytes: camera count, thresholds and aspect.
+// BhDovraByteReplies: the replies to the byte commands decoded from bytes: camera count, thresholds, aspect and length-prefixed texts.
 #include "hostclient/BhDovraByteReplies.h"
+
+#include "hostclient/BhDovraBytes.h"
+#include "hostclient/BhDovraJSonReceiver.h"
 
 namespace BhDovraProtocol {
 
@@ -45,6 +48,21 @@ Decoded decodeAspectReply(const unsigned char* begin, const unsigned char* end, 
     first = static_cast<float>(ushortAt(begin) / static_cast<double>(kAspectUnits));
     second = static_cast<float>(ushortAt(begin + kUShortBytes) / static_cast<double>(kAspectUnits));
     return Decoded::complete(2 * kUShortBytes);
+}
+
+Decoded decodeLengthPrefixedText(const unsigned char* begin, const unsigned char* end, int& length,
+                                 const unsigned char*& text) {
+    if (given(begin, end) < kLengthBytes)
+        return Decoded::needsMore(kLengthBytes);
+    const unsigned char* p = begin;
+    length = getInt32(p);
+    if (length < 0 || length > kMaxMessageBytes)
+        return Decoded::refused(0);
+    const size_t total = kLengthBytes + static_cast<size_t>(length);
+    if (given(begin, end) < total)
+        return Decoded::needsMore(total);
+    text = begin + kLengthBytes;
+    return Decoded::complete(total);
 }
 
 }  // namespace BhDovraProtocol

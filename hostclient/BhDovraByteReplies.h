@@ -1,4 +1,4 @@
-// BhDovraByteReplies: the replies to the byte commands decoded from bytes: camera count, thresholds and aspect.
+// BhDovraByteReplies: the replies to the byte commands decoded from bytes: camera count, thresholds, aspect and length-prefixed texts.
 #pragma once
 
 #include "hostclient/BhDovraDecoded.h"
@@ -22,5 +22,13 @@ Decoded decodeThresholdsReply(const unsigned char* begin, const unsigned char* e
 /// The cga reply at the front of [begin, end): two 16-bit values in kAspectUnits, complete with
 /// first and second set to each divided by kAspectUnits.
 Decoded decodeAspectReply(const unsigned char* begin, const unsigned char* end, float& first, float& second);
+
+/// A length-prefixed text at the front of [begin, end), as the cgs reply and the messages of the
+/// streams carry it: an i32 length, then that many bytes. Needs kLengthBytes; once they are there
+/// length is set, and a length that reads as negative or exceeds kMaxMessageBytes is refused with
+/// length 0 (the end of the text cannot be trusted). Otherwise it needs the whole text, which then
+/// completes it with text pointing at its first byte, inside the bytes given.
+Decoded decodeLengthPrefixedText(const unsigned char* begin, const unsigned char* end, int& length,
+                                 const unsigned char*& text);
 
 }  // namespace BhDovraProtocol

@@ -1,9 +1,11 @@
 // BhDovraCameraSettingsRequest: asking a host for its camera settings, by the legacy byte command or the client-config command.
 #include "hostclient/BhDovraCameraSettingsRequest.h"
 
+#include <cstring>
 #include <iostream>
 #include <memory>
 
+#include "hostclient/BhDovraByteReplies.h"
 #include "hostclient/BhDovraCameraSettingsReader.h"
 #include "hostclient/BhDovraCommands.h"
 #include "hostclient/BhDovraErrorHandlers.h"
@@ -38,21 +40,37 @@ bool readSettings(CameraArrayBuilder& builder, ReadWriteInterface& readWrite, Bt
     const BtExceptionHandler::Message* before = status.top();
     for (int i = 0; i < kLetterCommandBytes; ++i)
         readWrite.write(&kLegacySettingsCommand[i], 1);
-    const int32_t n = readInt32(readWrite);
-    if (n < 0)
-        return false;
-    if (n > kMaxMessageBytes) {
-        BtAddError(status, "Socket read error");
-        return false;
+    ExactReceiveBuffer exact(readWrite);
+    ReceiveBufferInterface* own = readWrite.receiveBuffer();
+    ReceiveBufferInterface& in = own != nullptr ? *own : exact;
+    int n = 0;
+    const unsigned char* bytes = nullptr;
+    Decoded decoded = decodeLengthPrefixedText(in.begin(), in.end(), n, bytes);
+    while (decoded.outcome == Decoded::kNeedsMore) {
+        const int wanted = static_cast<int>(decoded.length);
+        const int held = in.receive(wanted);
+        if (held < wanted) {
+            if (wanted == kLengthBytes) {
+                reportShortRead(kLengthBytes, held);
+                return false;
+            }
+            BtAddError(status, "Socket read error");
+            return false;
+        }
+        decoded = decodeLengthPrefixedText(in.begin(), in.end(), n, bytes);
     }
-    std::unique_ptr<char[]> text(new char[static_cast<size_t>(n) + 1]);
-    if (readWrite.read(text.get(), n) != n) {
-        BtAddError(status, "Socket read error");
+    if (decoded.outcome == Decoded::kRefused) {
+        in.consume(kLengthBytes);
+        if (n > kMaxMessageBytes)
+            BtAddError(status, "Socket read error");
         return false;
     }
     if (status.errorAddedSince(before))
         return false;
+    std::unique_ptr<char[]> text(new char[static_cast<size_t>(n) + 1]);
+    std::memcpy(text.get(), bytes, static_cast<size_t>(n));
     text[n] = '\0';
+    in.consume(static_cast<int>(decoded.length));
     const char* cursor = text.get();
     LegacySettingsErrorHandler handler(status);
     return readCameraArray(cursor, builder, handler);

@@ -11,11 +11,14 @@
 
 namespace BhDovraProtocol {
 
-/// The legacy settings request: writes the bytes "cgs" (one write each), reads the 32-bit length
-/// N and the N bytes of text, and reads the text with readCameraArray into builder. Errors of the
+/// The legacy settings request: writes the bytes "cgs" (one write each), receives the 32-bit length
+/// N and the N bytes of text into readWrite's receive buffer (through read, asking for no more than
+/// is missing, when it has none), decodes them with decodeLengthPrefixedText and reads the text
+/// with readCameraArray into builder. Errors of the
 /// text go onto status with their position, warnings to the error stream after "Warning reading
 /// settings: ". False, without parsing, when N reads as negative; when N exceeds kMaxMessageBytes
-/// or fewer than N bytes arrived ("Socket read error" onto status); or when the request itself
+/// or fewer than N bytes arrived ("Socket read error" onto status); when the length did not arrive
+/// whole (the short-read diagnostic of reportShortRead on the error stream); or when the request itself
 /// (its writes) put an error on top of status. An error already there before the call is left alone.
 bool readSettings(CameraArrayBuilder& builder, ReadWriteInterface& readWrite, BtExceptionHandler& status);
 

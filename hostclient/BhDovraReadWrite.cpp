@@ -1,6 +1,7 @@
 // BhDovraReadWrite: the byte source and sink of one host, and the exact reads made over it.
 #include "hostclient/BhDovraReadWrite.h"
 
+#include <cstring>
 #include <iostream>
 
 #include "hostclient/BhDovraBytes.h"
@@ -18,6 +19,30 @@ bool readExactly(void* data, int n, ReadWriteInterface& interface) {
 void reportShortRead(int n, int count) {
     std::cerr << "readExactly()\n"
               << "  Requested " << n << " bytes, but received " << count << ".\n";
+}
+
+int ExactReceiveBuffer::receive(int needed) {
+    const int held = stop - start;
+    if (held >= needed)
+        return held;
+    if (needed > room - start) {
+        std::unique_ptr<unsigned char[]> larger(new unsigned char[static_cast<size_t>(needed)]);
+        if (held > 0)
+            std::memcpy(larger.get(), bytes.get() + start, static_cast<size_t>(held));
+        bytes = std::move(larger);
+        room = needed;
+        start = 0;
+        stop = held;
+    }
+    const int count = source->read(bytes.get() + stop, needed - held);
+    if (count < 0)
+        return -1;
+    stop += count;
+    return stop - start;
+}
+
+void ExactReceiveBuffer::consume(int n) {
+    start = n >= stop - start ? stop : start + (n > 0 ? n : 0);
 }
 
 int32_t readInt32(ReadWriteInterface& interface) {

@@ -2,8 +2,25 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 namespace BhDovraProtocol {
+
+/// The bytes of one host's connection received into memory ahead of their decoding.
+class ReceiveBufferInterface {
+public:
+    /// Receives until at least needed bytes are held: the count held (needed or more); fewer when
+    /// the stream ended first; -1 on a failure.
+    virtual int receive(int needed) = 0;
+    /// The bytes held, in stream order; valid until the next receive or consume.
+    virtual const unsigned char* begin() = 0;
+    virtual const unsigned char* end() = 0;
+    /// Drops the first n bytes held (all of them when n is larger).
+    virtual void consume(int n) = 0;
+
+protected:
+    ~ReceiveBufferInterface() = default;
+};
 
 /// The bytes of one host's connection (or plain file), as the host set gives them.
 class ReadWriteInterface {
@@ -12,9 +29,31 @@ public:
     virtual int read(void* buffer, int n) = 0;
     /// Writes n bytes; the count written.
     virtual int write(const void* buffer, int n) = 0;
+    /// Where the connection's bytes are received into memory for the decoders; null (the default)
+    /// when the bytes are only to be had through read.
+    virtual ReceiveBufferInterface* receiveBuffer() { return nullptr; }
 
 protected:
     ~ReadWriteInterface() = default;
+};
+
+/// A receive buffer over read: each receive reads, once, what is missing to the count asked for, so
+/// nothing beyond the bytes asked for is taken from the interface.
+class ExactReceiveBuffer final : public ReceiveBufferInterface {
+public:
+    explicit ExactReceiveBuffer(ReadWriteInterface& source) : source(&source) {}
+
+    int receive(int needed) override;
+    const unsigned char* begin() override { return bytes.get() + start; }
+    const unsigned char* end() override { return bytes.get() + stop; }
+    void consume(int n) override;
+
+private:
+    ReadWriteInterface* source;
+    std::unique_ptr<unsigned char[]> bytes;
+    int room = 0;
+    int start = 0;
+    int stop = 0;
 };
 
 /// One read of n bytes through the interface; true when it returned n. Otherwise writes

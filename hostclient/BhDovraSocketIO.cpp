@@ -30,23 +30,27 @@ bool writePrefixed(BhSocketInterface& socket, unsigned char prefix, const BtStr&
 
 }  // namespace
 
+int readSocketPiece(BhSocketInterface& socket, void* buffer, int n, BhArrivalDeadline* deadline) {
+    int count = 0;
+    if (deadline == nullptr || !deadline->started()) {
+        count = socket.read(buffer, static_cast<size_t>(n));
+    } else {
+        if (deadline->passed())
+            return -1;
+        count = socket.readWithin(buffer, static_cast<size_t>(n), deadline->nextWait(deadline->limit()));
+    }
+    if (count > 0 && deadline != nullptr)
+        deadline->start();
+    return count < 0 ? -1 : count;
+}
+
 bool readSocketBytes(BhSocketInterface& socket, void* buffer, int n, BhArrivalDeadline* deadline) {
     unsigned char* bytes = static_cast<unsigned char*>(buffer);
     int got = 0;
     while (got < n) {
-        const size_t wanted = static_cast<size_t>(n - got);
-        int count = 0;
-        if (deadline == nullptr || !deadline->started()) {
-            count = socket.read(bytes + got, wanted);
-        } else {
-            if (deadline->passed())
-                return false;
-            count = socket.readWithin(bytes + got, wanted, deadline->nextWait(deadline->limit()));
-        }
+        const int count = readSocketPiece(socket, bytes + got, n - got, deadline);
         if (count < 0)
             return false;
-        if (count > 0 && deadline != nullptr)
-            deadline->start();
         got += count;
     }
     return true;

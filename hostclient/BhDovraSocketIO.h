@@ -20,6 +20,10 @@ constexpr int kSkipChunkBytes = 1024;
 /// leaves (readWithin), and once it has passed with bytes still missing the read fails.
 bool readSocketBytes(BhSocketInterface& socket, void* buffer, int n, BhArrivalDeadline* deadline = nullptr);
 
+/// One read of up to n bytes as readSocketBytes makes them: the count, 0 when nothing came; -1 when
+/// the read failed or the deadline has passed. A count above 0 starts the deadline.
+int readSocketPiece(BhSocketInterface& socket, void* buffer, int n, BhArrivalDeadline* deadline = nullptr);
+
 /// One byte, reading until it arrives; 0 when a read fails.
 int readSocketByte(BhSocketInterface& socket);
 /// A big-endian 16-bit value, 0..65535; -1 when a read fails. The deadline as for readSocketBytes.

@@ -231,12 +231,29 @@ public:
     /// without a handler. The record must outlive it.
     class HostReadWrite final : public BhDovraProtocol::ReadWriteInterface {
     public:
-        explicit HostReadWrite(Host& record) : record(&record) {}
+        explicit HostReadWrite(Host& record) : record(&record), received(record) {}
         int read(void* buffer, int n) override;
         int write(const void* buffer, int n) override;
+        /// The record's received bytes, filled by receiveStream with the reply deadline and its
+        /// limit, for a plain-file record or one under a reply deadline (BhHostReplyTimeout); null
+        /// for any other record, whose reads stay unbounded.
+        BhDovraProtocol::ReceiveBufferInterface* receiveBuffer() override;
 
     private:
+        class Received final : public BhDovraProtocol::ReceiveBufferInterface {
+        public:
+            explicit Received(Host& record) : record(&record) {}
+            int receive(int needed) override;
+            const unsigned char* begin() override { return record->received.begin(); }
+            const unsigned char* end() override { return record->received.end(); }
+            void consume(int n) override { record->received.consume(n); }
+
+        private:
+            Host* record;
+        };
+
         Host* record;
+        Received received;
     };
 
     /// The pieces of connecting and initialising, each replaceable; defined in BhIPHostWait.h,

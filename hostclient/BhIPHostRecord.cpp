@@ -149,3 +149,14 @@ void BhIPHost::Host::setThresholds(const BtArray<int>& values) {
 int BhIPHost::HostReadWrite::read(void* buffer, int n) { return record->read(buffer, n); }
 
 int BhIPHost::HostReadWrite::write(const void* buffer, int n) { return record->write(buffer, n); }
+
+BhDovraProtocol::ReceiveBufferInterface* BhIPHost::HostReadWrite::receiveBuffer() {
+    if (record->isPlainFile() || record->replyDeadline != nullptr)
+        return &received;
+    return nullptr;
+}
+
+int BhIPHost::HostReadWrite::Received::receive(int needed) {
+    BhArrivalDeadline* deadline = record->replyDeadline;
+    return record->receiveStream(needed, deadline != nullptr ? deadline->limit() : 0.0f, deadline);
+}

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <unistd.h>
 
+#include "hostclient/BhDovraSocketIO.h"
 #include "hostclient/BhStreamReceive.h"
 #include "toolkit/BtSocketState.h"
 
@@ -62,6 +63,19 @@ int BhStreamBuffer::receive(int fd, int needed, float seconds, BhArrivalDeadline
         const int piece = BhStreamReceivePiece(fd, bytes.items + stop, bytes.size - stop, seconds, deadline);
         if (piece <= 0)
             return receiveBroken(piece == 0 ? size() : -1);
+        stop += piece;
+    }
+    return size();
+}
+
+int BhStreamBuffer::receiveFrom(BhSocketInterface& socket, int needed, BhArrivalDeadline* deadline) {
+    if (size() >= needed)
+        return size();
+    makeRoom(needed);
+    while (size() < needed) {
+        const int piece = BhDovraProtocol::readSocketPiece(socket, bytes.items + stop, needed - size(), deadline);
+        if (piece < 0)
+            return -1;
         stop += piece;
     }
     return size();

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "hostclient/BhArrivalDeadline.h"
+#include "hostclient/BhSocketInterface.h"
 #include "toolkit/BtDArray.h"
 
 /// Holds what has been received of one host's stream and not decoded yet. A receive asks the socket
@@ -34,6 +35,11 @@ public:
     /// stream ended first; -1 on an error, when the host stayed silent or the deadline passed.
     /// Interrupted calls are repeated. What was received stays held in every case.
     int receive(int fd, int needed, float seconds, BhArrivalDeadline* deadline = nullptr);
+    /// Reads from socket until at least needed bytes are held, each read made as
+    /// BhDovraProtocol::readSocketPiece makes it (within the deadline when given) and asking only for
+    /// what is missing, so nothing beyond the needed bytes is taken from the socket. Result: the bytes
+    /// held (needed or more); -1 when a read failed first. What was received stays held in every case.
+    int receiveFrom(BhSocketInterface& socket, int needed, BhArrivalDeadline* deadline = nullptr);
     /// One system read (not a socket) into the room, of what is missing to needed: the bytes held
     /// afterwards, or -1 when the read failed.
     int readOnce(int fd, int needed);

@@ -10,6 +10,7 @@
 #include "hostclient/BhIPHost.h"
 #include "tests/support/HostPeer.h"
 #include "tests/support/HostScripts.h"
+#include "tests/support/ScriptedHosts.h"
 #include "tests/support/SocketTestSupport.h"
 
 namespace {
@@ -61,16 +62,11 @@ TEST(BhAvailableCameraFinderTest, ASetWithoutHostsFinishesInTwoSteps) {
 }
 
 TEST(BhAvailableCameraFinderTest, HostsWithoutTheConfigProtocolGiveTheirSettingsNames) {
-    HostPeer first("first");
-    HostPeer second("second");
-    first.onConnection({});
-    first.onConnection({expect("cgs"), send(legacySettings("[{\"name\":\"a1\"},{\"name\":\"a2\"}]"))});
-    second.onConnection({});
-    second.onConnection({expect("cgs"), send(legacySettings("[{\"name\":\"b1\"}]"))});
-    first.start();
-    second.start();
-    BhIPHost set;
-    useHosts(set, {&first, &second}, kSettings, 1);
+    ScriptedHosts hosts(
+        {PeerScript("first", {}).then({expect("cgs"), send(legacySettings("[{\"name\":\"a1\"},{\"name\":\"a2\"}]"))}),
+         PeerScript("second", {}).then({expect("cgs"), send(legacySettings("[{\"name\":\"b1\"}]"))})},
+        kSettings, 1);
+    BhIPHost& set = hosts.set;
     SteppedClock clock;
     Finder search(set.hostSet);
 
@@ -83,25 +79,17 @@ TEST(BhAvailableCameraFinderTest, HostsWithoutTheConfigProtocolGiveTheirSettings
     EXPECT_EQ(Finder::kFinished, search.state);
     EXPECT_EQ("(none)", errorOf(search));
     EXPECT_EQ((std::vector<std::string>{"a1", "a2", "b1"}), texts(search.cameraNames()));
-    first.finish();
-    second.finish();
-    EXPECT_EQ("", first.failures());
-    EXPECT_EQ("", second.failures());
 }
 
 TEST(BhAvailableCameraFinderTest, SearchingHostsAnswerLaterAndRefusingHostsFallBackToSettings) {
-    HostPeer searching("searching");
-    HostPeer refusing("refusing");
-    searching.onConnection({expect(kFind), send(kSearching), send(framed("[\"result\",[\"a1\",7,\"a2\"]]"))});
-    refusing.onConnection({expect(kFind), send(framed("[\"error\",\"unsupported\"]"))});
     std::vector<Step> settings = supportQueries();
     settings.push_back(expect("cgs"));
     settings.push_back(send(legacySettings("[{\"name\":\"b1\"}]")));
-    refusing.onConnection(settings);
-    searching.start();
-    refusing.start();
-    BhIPHost set;
-    useHosts(set, {&searching, &refusing}, kConfig | kSettings, 1);
+    ScriptedHosts hosts(
+        {{"searching", {expect(kFind), send(kSearching), send(framed("[\"result\",[\"a1\",7,\"a2\"]]"))}},
+         PeerScript("refusing", {expect(kFind), send(framed("[\"error\",\"unsupported\"]"))}).then(settings)},
+        kConfig | kSettings, 1);
+    BhIPHost& set = hosts.set;
     SteppedClock clock;
     Finder search(set.hostSet);
 
@@ -116,21 +104,11 @@ TEST(BhAvailableCameraFinderTest, SearchingHostsAnswerLaterAndRefusingHostsFallB
     EXPECT_EQ((std::vector<std::string>{"a1", "a2", "b1"}), texts(search.cameraNames()));
     EXPECT_EQ(-1, set.hosts[0].fd);
     EXPECT_EQ(-1, set.hosts[1].fd);
-    searching.finish();
-    refusing.finish();
-    EXPECT_EQ("", searching.failures());
-    EXPECT_EQ("", refusing.failures());
 }
 
 TEST(BhAvailableCameraFinderTest, TheFirstAnswerMustComeWithinOneSecondOfTheLastRequest) {
-    HostPeer early("early");
-    HostPeer late("late");
-    early.onConnection({expect(kFind), staySilent()});
-    late.onConnection({expect(kFind), staySilent()});
-    early.start();
-    late.start();
-    BhIPHost set;
-    useHosts(set, {&early, &late}, kConfig, 1);
+    ScriptedHosts hosts({{"early", {expect(kFind), staySilent()}}, {"late", {expect(kFind), staySilent()}}}, kConfig, 1);
+    BhIPHost& set = hosts.set;
     SteppedClock clock;
     Finder search(set.hostSet);
 
@@ -150,8 +128,6 @@ TEST(BhAvailableCameraFinderTest, TheFirstAnswerMustComeWithinOneSecondOfTheLast
     EXPECT_EQ(FinderHost::kClosedFailed, search.hostStates[1].state);
     EXPECT_EQ(-1, set.hosts[0].fd);
     EXPECT_EQ(-1, set.hosts[1].fd);
-    early.finish();
-    late.finish();
 }
 
 TEST(BhAvailableCameraFinderTest, ASearchingHostHasTimeButNotForever) {
@@ -165,11 +141,8 @@ TEST(BhAvailableCameraFinderTest, ASearchingHostHasTimeButNotForever) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        HostPeer peer;
-        peer.onConnection(c.script);
-        peer.start();
-        BhIPHost set;
-        useHosts(set, {&peer}, kConfig, 1);
+        ScriptedHosts hosts({{"peer", c.script}}, kConfig, 1);
+        BhIPHost& set = hosts.set;
         SteppedClock clock;
         Finder search(set.hostSet);
         search.step(clock);
@@ -188,32 +161,25 @@ TEST(BhAvailableCameraFinderTest, ASearchingHostHasTimeButNotForever) {
         EXPECT_EQ("No response.", errorOf(search));
         EXPECT_EQ(FinderHost::kClosedFailed, search.hostStates[0].state);
         EXPECT_EQ(-1, set.hosts[0].fd);
-        peer.finish();
     }
 }
 
 TEST(BhAvailableCameraFinderTest, AHostThatHangsUpEndsTheSearch) {
-    HostPeer peer;
-    peer.onConnection({expect(kFind), hangUp()});
-    peer.start();
-    BhIPHost set;
-    useHosts(set, {&peer}, kConfig, 1);
+    ScriptedHosts hosts({{"peer", {expect(kFind), hangUp()}}}, kConfig, 1);
+    BhIPHost& set = hosts.set;
     SteppedClock clock;
     Finder search(set.hostSet);
     search.step(clock);
     ASSERT_TRUE(stepUntil(search, clock, [&] { return search.state == Finder::kFinished; }));
     EXPECT_EQ("Host disconnected.", errorOf(search));
     EXPECT_EQ(-1, set.hosts[0].fd);
-    peer.finish();
 }
 
 TEST(BhAvailableCameraFinderTest, AHostThatCannotBeReachedClosesTheOthers) {
-    HostPeer first("first");
-    first.onConnection({expect(kFind), staySilent()});
-    first.start();
-    BhIPHost set;
+    ScriptedHosts hosts({{"first", {expect(kFind), staySilent()}}}, 0, 0);
+    BhIPHost& set = hosts.set;
     const std::string unreachable = "127.0.0.1:" + std::to_string(sockettest::closedLoopbackPort());
-    set.setHosts((first.hostText() + "," + unreachable).c_str(), 4000);
+    set.setHosts((hosts.hostText(0) + "," + unreachable).c_str(), 4000);
     set.hosts[0].capabilityFlags = kConfig;
     SteppedClock clock;
     Finder search(set.hostSet);
@@ -223,20 +189,14 @@ TEST(BhAvailableCameraFinderTest, AHostThatCannotBeReachedClosesTheOthers) {
     EXPECT_EQ(FinderHost::kClosedFailed, search.hostStates[0].state);
     EXPECT_EQ(-1, set.hosts[0].fd);
     BtGlobalExceptionHandler.clear();
-    first.finish();
-    EXPECT_EQ("", first.failures());
 }
 
 TEST(BhAvailableCameraFinderTest, HostsWithoutNamesAreReportedAndDisabledHostsSkipped) {
-    HostPeer nameless("nameless");
-    HostPeer described("described");
-    nameless.onConnection({});
-    described.onConnection({});
-    described.onConnection({expect("cgs"), send(legacySettings("[{\"name\":\"d1\"}]"))});
-    nameless.start();
-    described.start();
-    BhIPHost set;
-    set.setHosts(("2#cam," + nameless.hostText() + "," + described.hostText()).c_str(), 4000);
+    ScriptedHosts hosts(
+        {{"nameless", {}}, PeerScript("described", {}).then({expect("cgs"), send(legacySettings("[{\"name\":\"d1\"}]"))})},
+        0, 0);
+    BhIPHost& set = hosts.set;
+    set.setHosts(("2#cam," + hosts.hostText(0) + "," + hosts.hostText(1)).c_str(), 4000);
     set.hosts[0].disabled = true;
     set.hosts[2].capabilityFlags = kSettings;
     SteppedClock clock;
@@ -244,22 +204,17 @@ TEST(BhAvailableCameraFinderTest, HostsWithoutNamesAreReportedAndDisabledHostsSk
     search.step(clock);
     search.step(clock);
     EXPECT_EQ(Finder::kFinished, search.state);
-    EXPECT_EQ("Can't get available cameras from host " + nameless.hostText() + ".", errorOf(search));
+    EXPECT_EQ("Can't get available cameras from host " + hosts.hostText(0) + ".", errorOf(search));
     EXPECT_EQ(FinderHost::kNotContacted, search.hostStates[0].state);
     EXPECT_EQ((std::vector<std::string>{"d1"}), texts(search.cameraNames()));
-    nameless.finish();
-    described.finish();
-    EXPECT_EQ("", described.failures());
 }
 
 TEST(BhAvailableCameraFinderTest, APlaceholderHostOfAFreshSetIsSkipped) {
     // The records of a set that is not connected, as a search over a copy of the hosts finds them.
-    HostPeer described("described");
-    described.onConnection({});
-    described.onConnection({expect("cgs"), send(legacySettings("[{\"name\":\"d1\"}]"))});
-    described.start();
-    BhIPHost set;
-    set.setHosts(("3#cam," + described.hostText()).c_str(), 4000);
+    ScriptedHosts hosts({PeerScript("described", {}).then({expect("cgs"), send(legacySettings("[{\"name\":\"d1\"}]"))})},
+                        0, 0);
+    BhIPHost& set = hosts.set;
+    set.setHosts(("3#cam," + hosts.hostText(0)).c_str(), 4000);
     set.hosts[1].capabilityFlags = kSettings;
     ASSERT_FALSE(set.hosts[0].disabled);
     SteppedClock clock;
@@ -270,17 +225,13 @@ TEST(BhAvailableCameraFinderTest, APlaceholderHostOfAFreshSetIsSkipped) {
     EXPECT_EQ("(none)", errorOf(search));
     EXPECT_EQ(FinderHost::kNotContacted, search.hostStates[0].state);
     EXPECT_EQ((std::vector<std::string>{"d1"}), texts(search.cameraNames()));
-    described.finish();
-    EXPECT_EQ("", described.failures());
 }
 
 TEST(BhAvailableCameraFinderTest, TheFinderOfAHostSetRunsOneSearchAtATime) {
-    HostPeer peer;
-    peer.onConnection({expect(kFind), send(framed("[\"result\",[\"x\"]]"))});
-    peer.onConnection({expect(kFind), send(framed("[\"result\",[\"y\"]]"))});
-    peer.start();
-    BhIPHost set;
-    useHosts(set, {&peer}, kConfig, 1);
+    ScriptedHosts hosts({PeerScript("peer", {expect(kFind), send(framed("[\"result\",[\"x\"]]"))})
+                             .then({expect(kFind), send(framed("[\"result\",[\"y\"]]"))})},
+                        kConfig, 1);
+    BhIPHost& set = hosts.set;
     BhAvailableCameraFinder& finder = set.availableCameraFinder();
     SteppedClock clock;
     EXPECT_FALSE(finder.isRunning());
@@ -301,8 +252,6 @@ TEST(BhAvailableCameraFinderTest, TheFinderOfAHostSetRunsOneSearchAtATime) {
     }
     finder.reset();
     EXPECT_FALSE(finder.hasSearch());
-    peer.finish();
-    EXPECT_EQ("", peer.failures());
 }
 
 TEST(BhAvailableCameraFinderTest, ACopiedHostSetSearchesItsOwnHosts) {

@@ -1,6 +1,8 @@
 // Tests of the replies to the byte commands, decoded from bytes.
 #include "hostclient/BhDovraByteReplies.h"
 
+#include "hostclient/BhDovraJSonReceiver.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -91,4 +93,38 @@ TEST(BhDovraByteRepliesTest, TheAspectValuesAreInTheirUnits) {
     EXPECT_EQ(4u, decoded.length);
     EXPECT_FLOAT_EQ(1.5f, first);
     EXPECT_FLOAT_EQ(0.25f, second);
+}
+
+TEST(BhDovraByteRepliesTest, ALengthPrefixedTextNeedsItsWholeTextAndRefusesLengthsOutOfBounds) {
+    const std::string i32Max = std::string{'\x01', '\x00', '\x00', '\x01'};  // kMaxMessageBytes + 1
+    const std::string atBound = std::string{'\x01', '\x00', '\x00', '\x00'};  // kMaxMessageBytes
+    struct Case {
+        const char* label;
+        std::string bytes;
+        int outcome;
+        size_t length;
+        int textLength;
+    } cases[] = {
+        {"nothing", "", Decoded::kNeedsMore, 4, -7},
+        {"length cut short", std::string("\0\0", 2), Decoded::kNeedsMore, 4, -7},
+        {"text cut short", std::string("\0\0\0\x05", 4) + "[{}", Decoded::kNeedsMore, 9, 5},
+        {"whole text and more", std::string("\0\0\0\x02", 4) + "[]next", Decoded::kComplete, 6, 2},
+        {"empty text", std::string("\0\0\0\0", 4), Decoded::kComplete, 4, 0},
+        {"negative length", std::string("\x80\0\0\x01", 4) + "[]", Decoded::kRefused, 0, -2147483647},
+        {"length above the bound", i32Max + "[]", Decoded::kRefused, 0, kMaxMessageBytes + 1},
+        {"length at the bound", atBound, Decoded::kNeedsMore, 4u + kMaxMessageBytes, kMaxMessageBytes},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        int length = -7;
+        const unsigned char* text = nullptr;
+        const Decoded decoded = decodeLengthPrefixedText(at(c.bytes), at(c.bytes) + c.bytes.size(), length, text);
+        EXPECT_EQ(c.outcome, decoded.outcome);
+        EXPECT_EQ(c.length, decoded.length);
+        EXPECT_EQ(c.textLength, length);
+        if (decoded.outcome == Decoded::kComplete)
+            EXPECT_EQ(at(c.bytes) + 4, text);
+        else
+            EXPECT_EQ(nullptr, text);
+    }
 }

@@ -126,7 +126,7 @@ struct Reader {
     }
 
     BhBorrowedSocket socket;
-    BtDArray<unsigned char> readBuffer;
+    BhStreamBuffer readBuffer;
     BtDArray<Segment> segments;
     RecordingImage image;
     BtNullable<BtTimecode> timecode;
@@ -326,5 +326,61 @@ TEST(BhDovraLiveFeatFrameTest, ASegmentListThatCannotBelongToItsImageIsCorrupt) 
             EXPECT_FALSE(reader.status.hasMessages());
         }
         EXPECT_EQ(c.unread + 4, sockettest::receiveBytes(feed.fd(), 1000).size());
+    }
+}
+
+TEST(BhDovraLiveFeatFrameTest, TheFrameHeadIsDecodedFromBytesGivenOneAtATime) {
+    using BhDovraProtocol::Decoded;
+    using BhDovraProtocol::LiveFeatFrame;
+    const BhDovraProtocol::SegmentBounds small = {5, 3};
+    struct Case {
+        const char* label;
+        std::string bytes;
+        const BhDovraProtocol::SegmentBounds* bounds;
+        int kind;
+        int outcome;
+        size_t length;
+        int refusal;
+    } cases[] = {
+        {"segment list", segmentList(someRuns(3)) + "next", nullptr, LiveFeatFrame::kSegmentList, Decoded::kComplete, 20,
+         LiveFeatFrame::kNotRefused},
+        {"header with every part", header("t\x01\x02\x03\x04i" + u16(4) + u16(3) + "m") + pixels(12, 1), nullptr,
+         LiveFeatFrame::kHeader, Decoded::kComplete, 14, LiveFeatFrame::kNotRefused},
+        {"header length 0", u16(0xFFFF) + std::string(1, '\0'), nullptr, LiveFeatFrame::kHeader, Decoded::kRefused, 0,
+         LiveFeatFrame::kInvalidHeader},
+        {"image too wide", header("i" + u16(8193) + u16(1)), nullptr, LiveFeatFrame::kHeader, Decoded::kRefused, 0,
+         LiveFeatFrame::kCorruptHeader},
+        {"more runs than the image holds", segmentList(someRuns(10)), &small, LiveFeatFrame::kSegmentList,
+         Decoded::kRefused, 62, LiveFeatFrame::kCorruptList},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const unsigned char* begin = reinterpret_cast<const unsigned char*>(c.bytes.data());
+        size_t given = 0;
+        LiveFeatFrame frame;
+        Decoded decoded = BhDovraProtocol::decodeLiveFeatFrame(begin, begin, frame, c.bounds);
+        // Fed exactly what each answer asks for, as the stream reader feeds it.
+        while (decoded.outcome == Decoded::kNeedsMore) {
+            ASSERT_GT(decoded.length, given);
+            ASSERT_LE(decoded.length, c.bytes.size());
+            given = decoded.length;
+            frame = LiveFeatFrame();
+            decoded = BhDovraProtocol::decodeLiveFeatFrame(begin, begin + given, frame, c.bounds);
+        }
+        EXPECT_EQ(c.kind, frame.kind);
+        EXPECT_EQ(c.outcome, decoded.outcome);
+        EXPECT_EQ(c.length, decoded.length);
+        EXPECT_EQ(c.refusal, frame.refusal);
+        if (c.kind == LiveFeatFrame::kHeader && decoded.outcome == Decoded::kComplete) {
+            EXPECT_EQ(4, frame.imageWidth);
+            EXPECT_EQ(3, frame.imageHeight);
+            EXPECT_TRUE(frame.message);
+            ASSERT_FALSE(frame.timecode.isNull);
+            EXPECT_EQ(4, frame.timecode.value.frame);
+        }
+        if (c.kind == LiveFeatFrame::kSegmentList && decoded.outcome == Decoded::kComplete) {
+            EXPECT_EQ(3, frame.segmentCount);
+            EXPECT_EQ(begin + 2, frame.segmentBytes);
+        }
     }
 }

@@ -9,6 +9,7 @@
 #include "tests/support/HostPeer.h"
 #include "tests/support/SocketTestSupport.h"
 #include "tests/support/HostScripts.h"
+#include "tests/support/ScriptedHosts.h"
 
 namespace {
 
@@ -32,18 +33,17 @@ std::vector<Step> concat(std::vector<Step> a, const std::vector<Step>& b) {
 }
 
 TEST(BhIPHostCameraSettingsTest, HostsThatDoNotDescribeTheirCamerasGetDefaultOnes) {
-    HostPeer described("described");
-    HostPeer plain("plain");
-    described.onConnection({expect("cgs"), send(legacySettings(kTwoCameras))});
-    described.start();
-    BhIPHost set;
-    set.setHosts((described.hostText() + "," + plain.hostText() + ",3#cam,unknown").c_str(), 4000);
+    ScriptedHosts hosts({{"described", {expect("cgs"), send(legacySettings(kTwoCameras))}},
+                         PeerScript::unconnected("plain")},
+                        0, 0);
+    BhIPHost& set = hosts.set;
+    set.setHosts((hosts.hostText(0) + "," + hosts.hostText(1) + ",3#cam,unknown").c_str(), 4000);
     set.hosts[0].capabilityFlags = kSettings;
     set.hosts[0].numCameras = 2;
     set.hosts[1].numCameras = 2;
     set.hosts[2].numCameras = 3;
     set.hosts[2].disabled = true;
-    BtExceptionHandler handler;
+    BtExceptionHandler& handler = hosts.handler;
 
     const BtNullable<BtDArray<BtVec<BhCameraSettings> > > cameras = set.getCameraSettings(handler);
     ASSERT_FALSE(cameras.isNull);
@@ -62,24 +62,19 @@ TEST(BhIPHostCameraSettingsTest, HostsThatDoNotDescribeTheirCamerasGetDefaultOne
     EXPECT_FALSE(fallback.disabled);
     EXPECT_FALSE(handler.hasMessages());
     EXPECT_EQ(-1, set.hosts[0].fd);
-    described.finish();
-    EXPECT_EQ("", described.failures());
-    EXPECT_EQ(0, plain.connections());
+    hosts.finish();
+    EXPECT_EQ(0, hosts.peer(1).connections());
 }
 
 TEST(BhIPHostCameraSettingsTest, ConfigHostsAreAskedForWantedCameraSupportFirst) {
-    HostPeer peer;
     std::vector<Step> steps = {expect(command("\"check_realtime_want_cameras\"")), send(framed("\"ok\"")),
                                expect(command("\"check_acquire_want_cameras\"")),
                                send(framed("[\"error\",\"unsupported\"]")),
                                expect(command("\"check_config_want_cameras\"")), send(framed("\"ok\"")),
                                expect("cgs"), send(legacySettings(kTwoCameras))};
-    peer.onConnection(steps);
-    peer.start();
-    BhIPHost set;
-    useHosts(set, {&peer}, kSettings | kConfig, 2);
-    BtExceptionHandler handler;
-    const BtNullable<BtDArray<BtVec<BhCameraSettings> > > cameras = set.getCameraSettings(handler);
+    ScriptedHosts hosts({{"peer", steps}}, kSettings | kConfig, 2);
+    BhIPHost& set = hosts.set;
+    const BtNullable<BtDArray<BtVec<BhCameraSettings> > > cameras = set.getCameraSettings(hosts.handler);
     ASSERT_FALSE(cameras.isNull);
     EXPECT_EQ((std::vector<std::string>{"a1", "a2"}), namesOf(cameras.value[0]));
     const BhIPHost::Host& record = set.hosts[0];
@@ -89,24 +84,19 @@ TEST(BhIPHostCameraSettingsTest, ConfigHostsAreAskedForWantedCameraSupportFirst)
     EXPECT_FALSE(record.acquireWantCamerasSupported.value);
     ASSERT_FALSE(record.configWantCamerasSupported.isNull);
     EXPECT_TRUE(record.configWantCamerasSupported.value);
-    peer.finish();
-    EXPECT_EQ("", peer.failures());
 }
 
 TEST(BhIPHostCameraSettingsTest, HostsWithWantedCamerasDescribeThemThroughTheConfigCommand) {
-    HostPeer peer;
-    peer.onConnection(concat(supportQueries(),
-                             {expect(command("[\"want_cameras\",[\"b\",\"c\"]]")), send(framed("\"ok\"")),
-                              expect(command("[\"get_camera_settings\"]")),
-                              send(framed("[\"result\",[{\"name\":\"b\"},{\"name\":\"c\",\"disabled\":1}]]"))}));
-    peer.start();
-    BhIPHost set;
-    useHosts(set, {&peer}, kSettings | kConfig, 0);
+    ScriptedHosts hosts({{"peer", concat(supportQueries(),
+                                         {expect(command("[\"want_cameras\",[\"b\",\"c\"]]")), send(framed("\"ok\"")),
+                                          expect(command("[\"get_camera_settings\"]")),
+                                          send(framed("[\"result\",[{\"name\":\"b\"},{\"name\":\"c\",\"disabled\":1}]]"))})}},
+                        kSettings | kConfig, 0);
+    BhIPHost& set = hosts.set;
     BtDArray<BtStr> names;
     names.append("b");
     names.append("c");
     set.hosts[0].setWantedCameraNames(names);
-    BtExceptionHandler handler;
 
     BtVec<BhCameraSettings> flat;
     BtGlobalExceptionHandler.clear();
@@ -114,24 +104,18 @@ TEST(BhIPHostCameraSettingsTest, HostsWithWantedCamerasDescribeThemThroughTheCon
     EXPECT_EQ((std::vector<std::string>{"b", "c"}), namesOf(flat));
     EXPECT_TRUE(flat[1].disabled);
     EXPECT_FALSE(BtGlobalExceptionHandler.hasMessages());
-    peer.finish();
-    EXPECT_EQ("", peer.failures());
 }
 
 TEST(BhIPHostCameraSettingsTest, OneFailingHostMakesTheWholeResultNull) {
-    HostPeer good("good");
-    HostPeer broken("broken");
-    good.onConnection({expect("cgs"), send(legacySettings(kTwoCameras))});
-    broken.onConnection({expect("cgs"), send(bytes({0, 0})), hangUp()});
-    good.start();
-    broken.start();
-    BhIPHost set;
-    useHosts(set, {&good, &broken}, kSettings, 2);
-    BtExceptionHandler handler;
+    ScriptedHosts hosts({{"good", {expect("cgs"), send(legacySettings(kTwoCameras))}},
+                         {"broken", {expect("cgs"), send(bytes({0, 0})), hangUp()}}},
+                        kSettings, 2);
+    BhIPHost& set = hosts.set;
+    BtExceptionHandler& handler = hosts.handler;
     testing::internal::CaptureStderr();
     EXPECT_TRUE(set.getCameraSettings(handler).isNull);
     testing::internal::GetCapturedStderr();
-    EXPECT_EQ("Could not get settings from host " + broken.hostText(), newestText(handler));
+    EXPECT_EQ("Could not get settings from host " + hosts.hostText(1), newestText(handler));
     EXPECT_EQ(-1, set.hosts[1].fd);
 
     BtVec<BhCameraSettings> flat(1);
@@ -143,39 +127,33 @@ TEST(BhIPHostCameraSettingsTest, OneFailingHostMakesTheWholeResultNull) {
     EXPECT_EQ(1u, flat.size());
     EXPECT_TRUE(BtGlobalExceptionHandler.hasMessages());
     BtGlobalExceptionHandler.clear();
-    good.finish();
-    broken.finish();
 }
 
 TEST(BhIPHostCameraSettingsTest, HostSettingsNeedsTheSettingsCapability) {
-    HostPeer peer;
-    BhIPHost set;
-    useHosts(set, {&peer}, kConfig, 2);
+    ScriptedHosts hosts({PeerScript::unconnected("peer")}, kConfig, 2);
     BtDArray<BhCameraSettings> cameras;
     BhDovraProtocol::BasicCameraArrayBuilder<BtDArray<BhCameraSettings> > builder(cameras);
-    BtExceptionHandler handler;
-    EXPECT_FALSE(set.hostSettings(set.hosts[0], builder, handler));
-    EXPECT_FALSE(handler.hasMessages());
-    EXPECT_EQ(0, peer.connections());
+    EXPECT_FALSE(hosts.set.hostSettings(hosts.set.hosts[0], builder, hosts.handler));
+    EXPECT_FALSE(hosts.handler.hasMessages());
+    hosts.finish();
+    EXPECT_EQ(0, hosts.peer(0).connections());
 }
 
 TEST(BhIPHostCameraSettingsTest, ConfigCommandsAreSentUntilAReplyIsMissing) {
-    HostPeer peer;
-    peer.onConnection({expect(command("[\"one\"]")), send(framed("\"ok\"")), expect(command("[\"two\"]")), hangUp()});
-    peer.start();
-    BhIPHost set;
-    useHosts(set, {&peer}, kConfig, 1);
+    ScriptedHosts hosts({{"peer", {expect(command("[\"one\"]")), send(framed("\"ok\"")), expect(command("[\"two\"]")),
+                                   hangUp()}}},
+                        kConfig, 1);
+    BhIPHost& set = hosts.set;
     BtDArray<BtStr> commands;
     commands.append("[\"one\"]");
     commands.append("[\"two\"]");
     commands.append("[\"three\"]");
-    BtExceptionHandler handler;
+    BtExceptionHandler& handler = hosts.handler;
     const BtDArray<BtStr> replies = set.sendConfigCommands(set.hosts[0], commands, handler);
     ASSERT_EQ(1, replies.size);
     EXPECT_STREQ("\"ok\"", replies[0].cStr());
     EXPECT_EQ(-1, set.hosts[0].fd);
-    peer.finish();
-    EXPECT_EQ("", peer.failures());
+    hosts.finish();
 
     set.hosts[0].capabilityFlags = kSettings;
     EXPECT_EQ(0, set.sendConfigCommands(set.hosts[0], commands, handler).size);

@@ -7,6 +7,7 @@
 
 #include "tests/support/HostPeer.h"
 #include "tests/support/HostScripts.h"
+#include "tests/support/ScriptedHosts.h"
 #include "tests/support/SocketTestSupport.h"
 
 namespace {
@@ -37,25 +38,18 @@ void expectCircle(const BtDArray<BhCircularMask>& list, int i, float x, float y,
 }
 
 TEST(BhIPHostCircularMasksTest, EachHostsMasksFollowTheCamerasOfTheHostsBefore) {
-    HostPeer first("first");
-    HostPeer plain("plain");
-    HostPeer last("last");
-    first.onConnection({expect("cgm"), send(maskReply(kTwoCameraBlock))});
-    plain.onConnection({});
-    last.onConnection({expect("cgm"), send(maskReply(kOneCameraBlock))});
-    first.start();
-    plain.start();
-    last.start();
-    BhIPHost set;
-    useHosts(set, {&first, &plain, &last}, kMasks, 1);
+    ScriptedHosts hosts({{"first", {expect("cgm"), send(maskReply(kTwoCameraBlock))}},
+                         {"plain", {}},
+                         {"last", {expect("cgm"), send(maskReply(kOneCameraBlock))}}},
+                        kMasks, 1);
+    BhIPHost& set = hosts.set;
     set.hosts[0].numCameras = 2;
     set.hosts[1].capabilityFlags = 0;
-    BtExceptionHandler handler;
     MaskLists masks;
     masks.resize(7);
 
-    EXPECT_TRUE(set.getCircularMasks(masks, handler));
-    EXPECT_FALSE(handler.hasMessages());
+    EXPECT_TRUE(set.getCircularMasks(masks, hosts.handler));
+    EXPECT_FALSE(hosts.handler.hasMessages());
     ASSERT_EQ(4, masks.size);
     EXPECT_EQ(0, masks[0].size);
     ASSERT_EQ(1, masks[1].size);
@@ -66,12 +60,6 @@ TEST(BhIPHostCircularMasksTest, EachHostsMasksFollowTheCamerasOfTheHostsBefore) 
     expectCircle(masks[3], 1, 0.5f, 0.25f, 0.125f);
     for (int i = 0; i < set.hosts.size; ++i)
         EXPECT_EQ(-1, set.hosts[i].fd);
-    first.finish();
-    plain.finish();
-    last.finish();
-    EXPECT_EQ("", first.failures());
-    EXPECT_EQ("", plain.failures());
-    EXPECT_EQ("", last.failures());
 }
 
 TEST(BhIPHostCircularMasksTest, BlocksThatDoNotFitTheHostAreIgnoredWithAWarning) {
@@ -88,14 +76,10 @@ TEST(BhIPHostCircularMasksTest, BlocksThatDoNotFitTheHostAreIgnoredWithAWarning)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        HostPeer peer;
-        peer.onConnection({expect("cgm"), send(c.reply)});
-        peer.start();
-        BhIPHost set;
-        useHosts(set, {&peer}, kMasks, c.cameras);
-        BtExceptionHandler handler;
+        ScriptedHosts hosts({{"peer", {expect("cgm"), send(c.reply)}}}, kMasks, c.cameras);
+        BtExceptionHandler& handler = hosts.handler;
         MaskLists masks;
-        EXPECT_TRUE(set.getCircularMasks(masks, handler));
+        EXPECT_TRUE(hosts.set.getCircularMasks(masks, handler));
         ASSERT_EQ(c.cameras, masks.size);
         for (int i = 0; i < masks.size; ++i)
             EXPECT_EQ(0, masks[i].size);
@@ -103,10 +87,8 @@ TEST(BhIPHostCircularMasksTest, BlocksThatDoNotFitTheHostAreIgnoredWithAWarning)
             EXPECT_FALSE(handler.hasMessages());
         } else {
             ASSERT_TRUE(handler.newestIsWarning());
-            EXPECT_EQ(c.warning + " from host " + peer.hostText() + ".  Ignoring masks.", newestText(handler));
+            EXPECT_EQ(c.warning + " from host " + hosts.hostText(0) + ".  Ignoring masks.", newestText(handler));
         }
-        peer.finish();
-        EXPECT_EQ("", peer.failures());
     }
 }
 
@@ -124,72 +106,50 @@ TEST(BhIPHostCircularMasksTest, OversizedOrShortBlocksFailWithoutReadingThem) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        HostPeer peer;
-        peer.onConnection({expect("cgm"), send(c.reply), hangUp()});
-        peer.start();
-        BhIPHost set;
-        useHosts(set, {&peer}, kMasks, 2);
-        BtExceptionHandler handler;
+        ScriptedHosts hosts({{"peer", {expect("cgm"), send(c.reply), hangUp()}}}, kMasks, 2);
+        BtExceptionHandler& handler = hosts.handler;
         MaskLists masks;
         testing::internal::CaptureStderr();
-        EXPECT_FALSE(set.getCircularMasks(masks, handler));
+        EXPECT_FALSE(hosts.set.getCircularMasks(masks, handler));
         testing::internal::GetCapturedStderr();
         ASSERT_TRUE(handler.top() != nullptr && handler.top()->isError());
         EXPECT_NE(std::string::npos, newestText(handler).find(c.error)) << newestText(handler);
-        EXPECT_EQ(-1, set.hosts[0].fd);
-        peer.finish();
+        EXPECT_EQ(-1, hosts.set.hosts[0].fd);
     }
 }
 
 TEST(BhIPHostCircularMasksTest, WantedCamerasAreRequestedBeforeTheMasks) {
-    HostPeer peer;
-    peer.onConnection({expect(command("[\"want_cameras\",[\"a\",\"b\"]]")), send(framed("\"ok\"")), expect("cgm"),
-                       send(maskReply(kTwoCameraBlock))});
-    peer.start();
-    BhIPHost set;
-    useHosts(set, {&peer}, kMasks | BhIPHost::Host::kSpeaksConfigProtocol, 0);
+    ScriptedHosts hosts({{"peer", {expect(command("[\"want_cameras\",[\"a\",\"b\"]]")), send(framed("\"ok\"")),
+                                   expect("cgm"), send(maskReply(kTwoCameraBlock))}}},
+                        kMasks | BhIPHost::Host::kSpeaksConfigProtocol, 0);
+    BhIPHost& set = hosts.set;
     BtDArray<BtStr> names;
     names.append("a");
     names.append("b");
     set.hosts[0].setWantedCameraNames(names);
     set.hosts[0].configWantCamerasSupported = true;
-    BtExceptionHandler handler;
     MaskLists masks;
-    EXPECT_TRUE(set.getCircularMasks(masks, handler));
+    EXPECT_TRUE(set.getCircularMasks(masks, hosts.handler));
     ASSERT_EQ(2, masks.size);
     EXPECT_EQ(1, masks[1].size);
-    peer.finish();
-    EXPECT_EQ("", peer.failures());
 }
 
 TEST(BhIPHostCircularMasksTest, MasksReadFromAHostGoBackAsTheSameBytes) {
-    HostPeer peer;
-    peer.onConnection({expect("cgm"), send(maskReply(kTwoCameraBlock))});
-    peer.onConnection({expect("csm" + maskReply(kTwoCameraBlock))});
-    peer.start();
-    BhIPHost set;
-    useHosts(set, {&peer}, kMasks, 2);
-    BtExceptionHandler handler;
+    ScriptedHosts hosts({PeerScript("peer", {expect("cgm"), send(maskReply(kTwoCameraBlock))})
+                             .then({expect("csm" + maskReply(kTwoCameraBlock))})},
+                        kMasks, 2);
     MaskLists masks;
-    ASSERT_TRUE(set.getCircularMasks(masks, handler));
-    EXPECT_TRUE(set.setCircularMasks(masks));
-    EXPECT_EQ(-1, set.hosts[0].fd);
-    peer.finish();
-    EXPECT_EQ("", peer.failures());
+    ASSERT_TRUE(hosts.set.getCircularMasks(masks, hosts.handler));
+    EXPECT_TRUE(hosts.set.setCircularMasks(masks));
+    EXPECT_EQ(-1, hosts.set.hosts[0].fd);
 }
 
 TEST(BhIPHostCircularMasksTest, SettingMasksSendsEachHostItsCamerasSlice) {
-    HostPeer first("first");
-    HostPeer plain("plain");
-    HostPeer last("last");
-    first.onConnection({expect("csm" + maskReply(kTwoCameraBlock))});
-    plain.onConnection({});
-    last.onConnection({expect("csm" + maskReply(kOneCameraBlock))});
-    first.start();
-    plain.start();
-    last.start();
-    BhIPHost set;
-    useHosts(set, {&first, &plain, &last}, kMasks, 1);
+    ScriptedHosts hosts({{"first", {expect("csm" + maskReply(kTwoCameraBlock))}},
+                         {"plain", {}},
+                         {"last", {expect("csm" + maskReply(kOneCameraBlock))}}},
+                        kMasks, 1);
+    BhIPHost& set = hosts.set;
     set.hosts[0].numCameras = 2;
     set.hosts[1].capabilityFlags = 0;
     MaskLists masks;
@@ -200,22 +160,13 @@ TEST(BhIPHostCircularMasksTest, SettingMasksSendsEachHostItsCamerasSlice) {
     masks[3].append(BhCircularMask{0.5f, 0.25f, 0.125f});
 
     EXPECT_TRUE(set.setCircularMasks(masks));
-    first.finish();
-    plain.finish();
-    last.finish();
-    EXPECT_EQ("", first.failures());
-    EXPECT_EQ("", plain.failures());
-    EXPECT_EQ("", last.failures());
 }
 
 TEST(BhIPHostCircularMasksTest, AFailedWriteIsReportedAndKeepsTheProcessWideMessages) {
-    HostPeer peer;
-    peer.onConnection({staySilent()});
-    peer.start();
-    BhIPHost set;
-    useHosts(set, {&peer}, kMasks, 2);
-    BtExceptionHandler handler;
-    ASSERT_TRUE(set.connectSockets(handler));
+    ScriptedHosts hosts({{"peer", {staySilent()}}}, kMasks, 2);
+    BhIPHost& set = hosts.set;
+    BtExceptionHandler& handler = hosts.handler;
+    ASSERT_TRUE(hosts.connect());
     shutdown(set.hosts[0].fd, SHUT_WR);
     BtGlobalExceptionHandler.clear();
     BtGlobalExceptionHandler.addWarning("earlier");
@@ -223,34 +174,28 @@ TEST(BhIPHostCircularMasksTest, AFailedWriteIsReportedAndKeepsTheProcessWideMess
     MaskLists masks;
     masks.resize(2);
     EXPECT_FALSE(set.setCircularMasksOnHosts(masks));
-    EXPECT_EQ("Could not send the circular masks to host " + peer.hostText() + ".", newestText(BtGlobalExceptionHandler));
+    EXPECT_EQ("Could not send the circular masks to host " + hosts.hostText(0) + ".",
+              newestText(BtGlobalExceptionHandler));
     EXPECT_TRUE(holdsMessage(BtGlobalExceptionHandler, "earlier"));
 
     EXPECT_FALSE(set.hosts[0].getCircularMasks(masks, 0, handler));
-    EXPECT_EQ("Could not ask host " + peer.hostText() + " for its circular masks.", newestText(handler));
+    EXPECT_EQ("Could not ask host " + hosts.hostText(0) + " for its circular masks.", newestText(handler));
     EXPECT_TRUE(holdsMessage(BtGlobalExceptionHandler, "earlier"));
     BtGlobalExceptionHandler.clear();
-    set.closeSockets();
-    peer.finish();
 }
 
 TEST(BhIPHostCircularMasksTest, AWriteGivenAHandlerReportsThereAndLeavesTheProcessWideStatusAlone) {
-    HostPeer peer;
-    peer.onConnection({staySilent()});
-    peer.start();
-    BhIPHost set;
-    useHosts(set, {&peer}, kMasks, 2);
+    ScriptedHosts hosts({{"peer", {staySilent()}}}, kMasks, 2);
     BtGlobalExceptionHandler.clear();
     MaskLists masks;
     masks.resize(2);
 
-    BtExceptionHandler handler;
-    ASSERT_TRUE(set.connectSockets(handler));
-    shutdown(set.hosts[0].fd, SHUT_WR);
-    EXPECT_FALSE(set.setCircularMasksOnHosts(masks, handler));
-    EXPECT_EQ("Could not send the circular masks to host " + peer.hostText() + ".", newestText(handler));
-    set.closeSockets();
-    peer.finish();
+    BtExceptionHandler& handler = hosts.handler;
+    ASSERT_TRUE(hosts.connect());
+    shutdown(hosts.set.hosts[0].fd, SHUT_WR);
+    EXPECT_FALSE(hosts.set.setCircularMasksOnHosts(masks, handler));
+    EXPECT_EQ("Could not send the circular masks to host " + hosts.hostText(0) + ".", newestText(handler));
+    hosts.finish();
 
     // Connecting fails on the given handler too.
     BhIPHost gone;

@@ -9,13 +9,15 @@
 #include "tests/support/HostPeer.h"
 #include "tests/support/SocketTestSupport.h"
 #include "tests/support/HostWaitFakes.h"
+#include "tests/support/ScriptedHosts.h"
 #include "toolkit/BtSystemSelector.h"
 
 namespace {
 
 using hosttest::expect;
-using hosttest::HostPeer;
 using hosttest::messages;
+using hosttest::PeerScript;
+using hosttest::ScriptedHosts;
 using hosttest::send;
 using hosttest::u16;
 
@@ -39,13 +41,12 @@ void expectAllClosed(const BhIPHost& set) {
 }
 
 TEST(BhIPHostInitTest, OneHostGivesItsCountAndThresholds) {
-    HostPeer peer;
-    peer.onConnection({expect("cgc"), send(hosttest::bytes({0x00, 0x08}))});
-    peer.onConnection({expect("cgt"), send(thresholdsReply({1, 2, 3, 4, 5, 6, 7, 300}))});
-    peer.start();
-    BhIPHost set;
-    set.setHosts(peer.hostText().c_str(), 4000);
-    BtExceptionHandler handler;
+    ScriptedHosts hosts({PeerScript("peer", {expect("cgc"), send(hosttest::bytes({0x00, 0x08}))})
+                             .then({expect("cgt"), send(thresholdsReply({1, 2, 3, 4, 5, 6, 7, 300}))})},
+                        0, 0);
+    BhIPHost& set = hosts.set;
+    set.setHosts(hosts.hostText(0).c_str(), 4000);
+    BtExceptionHandler& handler = hosts.handler;
     ASSERT_TRUE(set.initialise(handler)) << (handler.top() ? handler.top()->text().cStr() : "");
     EXPECT_FALSE(handler.hasMessages());
     EXPECT_EQ(8, set.hosts[0].numCameras.value);
@@ -53,23 +54,20 @@ TEST(BhIPHostInitTest, OneHostGivesItsCountAndThresholds) {
     EXPECT_EQ((std::vector<int>{1, 2, 3, 4, 5, 6, 7, 300}), thresholds(set.hosts[0]));
     expectAllClosed(set);
     EXPECT_TRUE(set.initialiseDone());
-    EXPECT_EQ(2, peer.finish());
-    EXPECT_EQ("", peer.failures());
+    hosts.finish();
+    EXPECT_EQ(2, hosts.peer(0).connections());
 }
 
 TEST(BhIPHostInitTest, SeveralHostsAreVisitedOneAfterTheOther) {
     hosttest::EventLog log;
-    HostPeer first("first", &log);
-    HostPeer second("second", &log);
-    first.onConnection({expect("cgc"), send(hosttest::bytes({0x00, 0x02, 0x00, 0x07}))});
-    first.onConnection({expect("cgt"), send(thresholdsReply({11, 12}))});
-    second.onConnection({expect("cgc"), send(hosttest::bytes({0x00, 0x03}))});
-    second.onConnection({expect("cgt"), send(thresholdsReply({21, 22, 23}))});
-    first.start();
-    second.start();
-    BhIPHost set;
-    set.setHosts((first.hostText() + ",3#placeholder," + second.hostText()).c_str(), 4000);
-    BtExceptionHandler handler;
+    ScriptedHosts hosts({PeerScript("first", {expect("cgc"), send(hosttest::bytes({0x00, 0x02, 0x00, 0x07}))})
+                             .then({expect("cgt"), send(thresholdsReply({11, 12}))}),
+                         PeerScript("second", {expect("cgc"), send(hosttest::bytes({0x00, 0x03}))})
+                             .then({expect("cgt"), send(thresholdsReply({21, 22, 23}))})},
+                        0, 0, &log);
+    BhIPHost& set = hosts.set;
+    set.setHosts((hosts.hostText(0) + ",3#placeholder," + hosts.hostText(1)).c_str(), 4000);
+    BtExceptionHandler& handler = hosts.handler;
     ASSERT_TRUE(set.initialise(handler)) << (handler.top() ? handler.top()->text().cStr() : "");
 
     EXPECT_EQ(2, set.hosts[0].numCameras.value);
@@ -85,9 +83,9 @@ TEST(BhIPHostInitTest, SeveralHostsAreVisitedOneAfterTheOther) {
     EXPECT_EQ(1, local);
     expectAllClosed(set);
 
-    EXPECT_EQ(2, first.finish());
-    EXPECT_EQ(2, second.finish());
-    EXPECT_EQ("", first.failures() + second.failures());
+    hosts.finish();
+    EXPECT_EQ(2, hosts.peer(0).connections());
+    EXPECT_EQ(2, hosts.peer(1).connections());
     std::vector<std::string> questions;
     for (const std::string& event : log.events()) {
         if (event.find(" got ") != std::string::npos)
@@ -98,23 +96,20 @@ TEST(BhIPHostInitTest, SeveralHostsAreVisitedOneAfterTheOther) {
 }
 
 TEST(BhIPHostInitTest, AnInvalidCountReplyStopsTheInitialisation) {
-    HostPeer bad;
-    HostPeer never;
-    bad.onConnection({expect("cgc"), send(hosttest::bytes({0x00}))});
-    never.onConnection({});
-    bad.start();
-    never.start();
-    BhIPHost set;
-    set.setHosts((bad.hostText() + "," + never.hostText()).c_str(), 4000);
-    BtExceptionHandler handler;
+    ScriptedHosts hosts({{"bad", {expect("cgc"), send(hosttest::bytes({0x00}))}}, PeerScript::unconnected("never")},
+                        0, 0);
+    BhIPHost& set = hosts.set;
+    set.setHosts((hosts.hostText(0) + "," + hosts.hostText(1)).c_str(), 4000);
+    BtExceptionHandler& handler = hosts.handler;
     EXPECT_FALSE(set.initialise(handler));
-    const std::vector<std::string> expected = {"Failed to get camera count from " + bad.hostText() + ".",
+    const std::vector<std::string> expected = {"Failed to get camera count from " + hosts.hostText(0) + ".",
                                                "Invalid response"};
     EXPECT_EQ(expected, messages(handler));
     EXPECT_TRUE(set.hosts[0].numCameras.isNull);
     expectAllClosed(set);
-    EXPECT_EQ(1, bad.finish());
-    EXPECT_EQ(0, never.connections());
+    hosts.finish();
+    EXPECT_EQ(1, hosts.peer(0).connections());
+    EXPECT_EQ(0, hosts.peer(1).connections());
 }
 
 TEST(BhIPHostInitTest, CameraCountsBeyondTheLimitAreRefusedBeforeTheyAreKept) {
@@ -134,14 +129,13 @@ TEST(BhIPHostInitTest, CameraCountsBeyondTheLimitAreRefusedBeforeTheyAreKept) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        HostPeer peer;
-        peer.onConnection({expect("cgc"), send(c.countReply)});
+        PeerScript script("peer", {expect("cgc"), send(c.countReply)});
         if (!c.thresholdsReply.empty())
-            peer.onConnection({expect("cgt"), send(c.thresholdsReply)});
-        peer.start();
-        BhIPHost set;
-        set.setHosts(peer.hostText().c_str(), 4000);
-        BtExceptionHandler handler;
+            script.then({expect("cgt"), send(c.thresholdsReply)});
+        ScriptedHosts hosts({script}, 0, 0);
+        BhIPHost& set = hosts.set;
+        set.setHosts(hosts.hostText(0).c_str(), 4000);
+        BtExceptionHandler& handler = hosts.handler;
         EXPECT_EQ(c.ok, set.initialise(handler));
         EXPECT_EQ(c.total, set.totalCameraCount());
         std::vector<std::string> seen = messages(handler);
@@ -149,7 +143,6 @@ TEST(BhIPHostInitTest, CameraCountsBeyondTheLimitAreRefusedBeforeTheyAreKept) {
             seen[0] = "Failed to get camera count from ";
         EXPECT_EQ(c.top, seen);
         expectAllClosed(set);
-        peer.finish();
     }
 }
 
@@ -168,19 +161,16 @@ TEST(BhIPHostInitTest, AFailedInitialisationKeepsNoCountOfTheHostsBeforeTheFailu
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        HostPeer earlier("earlier");
-        HostPeer later("later");
-        earlier.onConnection({expect("cgc"), send(u16(3) + u16(0))});
-        later.onConnection(c.laterCount);
+        PeerScript earlier("earlier", {expect("cgc"), send(u16(3) + u16(0))});
+        PeerScript later("later", c.laterCount);
         if (!c.laterThresholds.empty()) {
-            earlier.onConnection({expect("cgt"), send(thresholdsReply({1, 2, 3}))});
-            later.onConnection(c.laterThresholds);
+            earlier.then({expect("cgt"), send(thresholdsReply({1, 2, 3}))});
+            later.then(c.laterThresholds);
         }
-        earlier.start();
-        later.start();
-        BhIPHost set;
-        set.setHosts(("2#placeholder," + earlier.hostText() + "," + later.hostText()).c_str(), 4000);
-        BtExceptionHandler handler;
+        ScriptedHosts hosts({earlier, later}, 0, 0);
+        BhIPHost& set = hosts.set;
+        set.setHosts(("2#placeholder," + hosts.hostText(0) + "," + hosts.hostText(1)).c_str(), 4000);
+        BtExceptionHandler& handler = hosts.handler;
         EXPECT_FALSE(set.initialise(handler));
         ASSERT_FALSE(messages(handler).empty());
         EXPECT_EQ(0, messages(handler)[0].rfind(c.newest, 0)) << messages(handler)[0];
@@ -188,27 +178,23 @@ TEST(BhIPHostInitTest, AFailedInitialisationKeepsNoCountOfTheHostsBeforeTheFailu
         for (int i = 0; i < set.hosts.size; ++i)
             EXPECT_TRUE(set.hosts[i].numCameras.isNull) << "host " << i;
         expectAllClosed(set);
-        earlier.finish();
-        later.finish();
-        EXPECT_EQ("", earlier.failures() + later.failures());
     }
 }
 
 TEST(BhIPHostInitTest, ARefusedHostFailsFastAndLeavesEverythingClosed) {
-    HostPeer never;
-    never.onConnection({});
-    never.start();
+    ScriptedHosts hosts({PeerScript::unconnected("never")}, 0, 0);
     const int port = sockettest::closedLoopbackPort();
-    BhIPHost set;
-    set.setHosts(("3#placeholder,127.0.0.1:" + std::to_string(port) + "," + never.hostText()).c_str(), 4000);
-    BtExceptionHandler handler;
+    BhIPHost& set = hosts.set;
+    set.setHosts(("3#placeholder,127.0.0.1:" + std::to_string(port) + "," + hosts.hostText(0)).c_str(), 4000);
+    BtExceptionHandler& handler = hosts.handler;
     EXPECT_FALSE(set.initialise(handler));
     const std::vector<std::string> expected = {
         "Could not connect to host 127.0.0.1 on port " + std::to_string(port) + ".", "Connection refused."};
     EXPECT_EQ(expected, messages(handler));
     EXPECT_TRUE(set.hosts[0].numCameras.isNull);
     expectAllClosed(set);
-    EXPECT_EQ(0, never.connections());
+    hosts.finish();
+    EXPECT_EQ(0, hosts.peer(0).connections());
 }
 
 TEST(BhIPHostInitTest, NoHostsFailAtTheFirstStep) {
@@ -222,11 +208,9 @@ TEST(BhIPHostInitTest, NoHostsFailAtTheFirstStep) {
 }
 
 TEST(BhIPHostInitTest, ASilentHostGivesNoResponseAfterTenSeconds) {
-    HostPeer silent;
-    silent.onConnection({expect("cgc"), hosttest::staySilent()});
-    silent.start();
-    BhIPHost set;
-    set.setHosts(silent.hostText().c_str(), 4000);
+    ScriptedHosts hosts({{"silent", {expect("cgc"), hosttest::staySilent()}}}, 0, 0);
+    BhIPHost& set = hosts.set;
+    set.setHosts(hosts.hostText(0).c_str(), 4000);
     hosttest::ManualClock clock;
     hosttest::VirtualTimeSelector selector(clock, 0.5);
     BhIPHost::Impl::SystemSockets sockets;
@@ -239,7 +223,7 @@ TEST(BhIPHostInitTest, ASilentHostGivesNoResponseAfterTenSeconds) {
         task.resume();
     }
     EXPECT_FALSE(task.finish());
-    const std::vector<std::string> expected = {"Failed to get camera count from " + silent.hostText() + ".",
+    const std::vector<std::string> expected = {"Failed to get camera count from " + hosts.hostText(0) + ".",
                                                "No response"};
     EXPECT_EQ(expected, messages(handler));
     ASSERT_FALSE(selector.proposals.empty());
@@ -247,36 +231,35 @@ TEST(BhIPHostInitTest, ASilentHostGivesNoResponseAfterTenSeconds) {
     EXPECT_EQ(clock.time.seconds, 1000010);
     EXPECT_EQ(-1, wait.fd);
     expectAllClosed(set);
-    EXPECT_EQ(1, silent.finish());
+    hosts.finish();
+    EXPECT_EQ(1, hosts.peer(0).connections());
 }
 
 TEST(BhIPHostInitTest, ANewInitialisationReplacesAPendingOne) {
-    HostPeer peer;
     // The first connection belongs to the abandoned initialisation and must be closed unused.
-    peer.onConnection({});
-    peer.onConnection({expect("cgc"), send(hosttest::bytes({0x00, 0x01}))});
-    peer.onConnection({expect("cgt"), send(thresholdsReply({42}))});
-    peer.start();
-    BhIPHost set;
-    set.setHosts(peer.hostText().c_str(), 4000);
+    ScriptedHosts hosts({PeerScript("peer", {})
+                             .then({expect("cgc"), send(hosttest::bytes({0x00, 0x01}))})
+                             .then({expect("cgt"), send(thresholdsReply({42}))})},
+                        0, 0);
+    BhIPHost& set = hosts.set;
+    set.setHosts(hosts.hostText(0).c_str(), 4000);
     BtExceptionHandler first;
     set.startInitialise(first);
     EXPECT_FALSE(set.initialiseDone());
     BtExceptionHandler second;
     EXPECT_TRUE(set.initialise(second)) << (second.top() ? second.top()->text().cStr() : "");
     EXPECT_EQ((std::vector<int>{42}), thresholds(set.hosts[0]));
-    EXPECT_EQ(3, peer.finish());
-    EXPECT_EQ("", peer.failures());
+    hosts.finish();
+    EXPECT_EQ(3, hosts.peer(0).connections());
 }
 
 TEST(BhIPHostInitTest, AnOwnSelectLoopCanDriveTheInitialisation) {
-    HostPeer peer;
-    peer.onConnection({expect("cgc"), send(hosttest::bytes({0x00, 0x02, 0x00, 0x01}))});
-    peer.onConnection({expect("cgt"), send(thresholdsReply({5, 6}))});
-    peer.start();
-    BhIPHost set;
-    set.setHosts(peer.hostText().c_str(), 4000);
-    BtExceptionHandler handler;
+    ScriptedHosts hosts({PeerScript("peer", {expect("cgc"), send(hosttest::bytes({0x00, 0x02, 0x00, 0x01}))})
+                             .then({expect("cgt"), send(thresholdsReply({5, 6}))})},
+                        0, 0);
+    BhIPHost& set = hosts.set;
+    set.setHosts(hosts.hostText(0).c_str(), 4000);
+    BtExceptionHandler& handler = hosts.handler;
     set.startInitialise(handler);
     BtSystemSelector selector;
     int cycles = 0;
@@ -290,18 +273,18 @@ TEST(BhIPHostInitTest, AnOwnSelectLoopCanDriveTheInitialisation) {
     EXPECT_TRUE(set.finishInitialise()) << (handler.top() ? handler.top()->text().cStr() : "");
     EXPECT_EQ(1, set.hosts[0].capabilityFlags);
     EXPECT_EQ((std::vector<int>{5, 6}), thresholds(set.hosts[0]));
-    EXPECT_EQ(2, peer.finish());
+    hosts.finish();
+    EXPECT_EQ(2, hosts.peer(0).connections());
 }
 
 TEST(BhIPHostInitTest, TheCountPassRunsAlone) {
-    HostPeer peer;
-    peer.onConnection({expect("cgc"), send(hosttest::bytes({0x00, 0x04}))});
-    peer.onConnection({expect("cgc"), send(hosttest::bytes({0x00, 0x05}))});
-    peer.onConnection({expect("cgc"), send(hosttest::bytes({0x00, 0x06}))});
-    peer.start();
-    BhIPHost set;
-    set.setHosts(peer.hostText().c_str(), 4000);
-    BtExceptionHandler handler;
+    ScriptedHosts hosts({PeerScript("peer", {expect("cgc"), send(hosttest::bytes({0x00, 0x04}))})
+                             .then({expect("cgc"), send(hosttest::bytes({0x00, 0x05}))})
+                             .then({expect("cgc"), send(hosttest::bytes({0x00, 0x06}))})},
+                        0, 0);
+    BhIPHost& set = hosts.set;
+    set.setHosts(hosts.hostText(0).c_str(), 4000);
+    BtExceptionHandler& handler = hosts.handler;
     EXPECT_TRUE(set.retrieveCameraCounts(handler));
     EXPECT_EQ(4, set.hosts[0].numCameras.value);
     EXPECT_TRUE(set.initialiseHosts(false, handler));
@@ -311,8 +294,8 @@ TEST(BhIPHostInitTest, TheCountPassRunsAlone) {
     EXPECT_EQ(6, set.hosts[0].numCameras.value);
     set.closeSockets();
     EXPECT_FALSE(handler.hasMessages());
-    EXPECT_EQ(3, peer.finish());
-    EXPECT_EQ("", peer.failures());
+    hosts.finish();
+    EXPECT_EQ(3, hosts.peer(0).connections());
 }
 
 } // namespace

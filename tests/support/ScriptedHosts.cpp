@@ -5,10 +5,10 @@
 
 namespace hosttest {
 
-ScriptedHosts::ScriptedHosts(const std::vector<PeerScript>& scripts, int flags, int cameras) {
+ScriptedHosts::ScriptedHosts(const std::vector<PeerScript>& scripts, int flags, int cameras, EventLog* log) {
     std::vector<const HostPeer*> started;
     for (const PeerScript& script : scripts) {
-        peers.emplace_back(new HostPeer(script.name));
+        peers.emplace_back(new HostPeer(script.name, log));
         for (const std::vector<Step>& steps : script.connections)
             peers.back()->onConnection(steps);
         peers.back()->start();
