@@ -6,7 +6,7 @@
 
 #include "app/CameraSettingsWindow.h"
 #include "app/MainWindowControllerInterface.h"
-#include "app/MainWindowViewInterface.h"
+#include "app/MainWindowView.h"
 #include "app/MotifCameraToggles.h"
 #include "toolkit/BtDArray.h"
 #include "toolkit/BtExceptionHandler.h"
@@ -33,7 +33,7 @@ using MotifMainWindowPart = std::unique_ptr<T, void (*)(T*)>;
 /// display operation implemented here, a user action that the derived main window implements, or
 /// (the Settings button, the Scan Mode toggle and the camera toggles) the controller. The view
 /// decides nothing itself.
-class MotifMainWindowView : public MainWindowViewInterface {
+class MotifMainWindowView : public MainWindowView {
 public:
     /// Creates no widget: every handle and the controller are null, the toggle colours
     /// unresolved and no timer pending.

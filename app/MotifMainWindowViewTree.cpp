@@ -79,8 +79,7 @@ void MotifMainWindowView::createMainWindowWidgets(Widget topLevel, const char* n
     createMenus(menuBar);
 
     BwArgList bottomArgs;
-    bottomArgs.attachForm("LR");
-    bottomArgs.attachFormOffset("B", 15);
+    bottomArgs.attachFormOffset("LRB", 15);
     bottomForm = BwCreateWidget(XmCreateForm, mainForm, "bottomForm", bottomArgs);
     createLeftColumn();
     createRightColumn();

@@ -1,6 +1,7 @@
 // Tests of the display operations of the main window's view and of its camera toggles: what they
 // change on screen, what they call and what they leave alone.
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -184,14 +185,64 @@ TEST_F(MainWindowViewTest, SensitivityAndMappingReachTheirWidgets) {
     }
 }
 
+/// The widget's window as the server holds it now, one pixel value per point; events are not
+/// dispatched.
+std::vector<unsigned long> windowPixels(Widget widget) {
+    Display* display = XtDisplay(widget);
+    XSync(display, False);
+    Dimension width = 0;
+    Dimension height = 0;
+    XtVaGetValues(widget, XmNwidth, &width, XmNheight, &height, nullptr);
+    std::vector<unsigned long> pixels;
+    XImage* image = XGetImage(display, XtWindow(widget), 0, 0, width, height, AllPlanes, ZPixmap);
+    if (image == nullptr) {
+        return pixels;
+    }
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            pixels.push_back(XGetPixel(image, x, y));
+        }
+    }
+    XDestroyImage(image);
+    return pixels;
+}
+
+int foregroundPixels(Widget widget) {
+    Pixel foreground = 0;
+    XtVaGetValues(widget, XmNforeground, &foreground, nullptr);
+    int count = 0;
+    for (unsigned long pixel : windowPixels(widget)) {
+        count += pixel == foreground ? 1 : 0;
+    }
+    return count;
+}
+
 TEST_F(MainWindowViewTest, LabelsShowTheirTextsBeforeTheLoopRunsAgain) {
     show();
+    ASSERT_TRUE(PumpUntil([&] { return foregroundPixels(view.timecodeValue) > 0; })) << "the initial timecode";
     view.setHostLabel("alpha,beta");
-    view.setTimecodeText("01:02:03:04");
-    view.setGlobCountText("17");
     EXPECT_EQ(LabelText(view.hostValue), "alpha,beta");
-    EXPECT_EQ(LabelText(view.timecodeValue), "01:02:03:04");
-    EXPECT_EQ(LabelText(view.numGlobsValueLabel), "17");
+
+    // The tick's labels are drawn at once: the loop does not run while a tick lasts.
+    struct Case {
+        const char* label;
+        Widget widget;
+        void (MotifMainWindowView::*set)(const BtStr&);
+        const char* text;
+    };
+    const Case cases[] = {
+        {"timecode", view.timecodeValue, &MotifMainWindowView::setTimecodeText, "01:02:03:04"},
+        {"glob count", view.numGlobsValueLabel, &MotifMainWindowView::setGlobCountText, "17"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        PumpPending();
+        const std::vector<unsigned long> before = windowPixels(c.widget);
+        (view.*c.set)(c.text);
+        EXPECT_EQ(LabelText(c.widget), c.text);
+        EXPECT_GT(foregroundPixels(c.widget), 0);
+        EXPECT_TRUE(windowPixels(c.widget) != before) << "the screen still shows the old text";
+    }
 }
 
 TEST_F(MainWindowViewTest, TheSettingsWindowIsMadeOverTheSettingsButtonWithoutShowingIt) {
@@ -227,7 +278,13 @@ TEST_F(MainWindowViewTest, TheTimerTicksOnceAndStoppingItTwiceIsHarmless) {
     view.stopTimer();
     EXPECT_EQ(view.timerId, 0u);
     view.stopTimer();
-    EXPECT_FALSE(PumpUntil([&] { return logged("timerTick"); }, 0.2));
+    // Xt runs timeouts in the order they expire: once a later one has fired, a tick still
+    // pending would have come first.
+    bool later = false;
+    XtAppAddTimeOut(XtWidgetToApplicationContext(view.mainForm), 50,
+                    [](XtPointer fired, XtIntervalId*) { *static_cast<bool*>(fired) = true; }, &later);
+    ASSERT_TRUE(PumpUntil([&] { return later; }));
+    EXPECT_FALSE(logged("timerTick"));
 }
 
 }  // namespace

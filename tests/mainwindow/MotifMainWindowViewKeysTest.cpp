@@ -92,7 +92,7 @@ TEST_F(MainWindowViewTest, TextFieldsTakeLeftRightBackSpaceAndSpaceWhileTheyHave
         ASSERT_TRUE(waitFor("disableLeftRightKeys")) << calls();
         log.clear();
         // "ab": Left twice puts the cursor at the front, a blank goes in there, Right steps over
-        // the blank and BackSpace takes it out again; then a blank at the end.
+        // the "a" and BackSpace takes that out.
         TapKey(XK_End);
         TapKey(XK_Left);
         TapKey(XK_Left);

@@ -1,9 +1,11 @@
 // Tests of the main window's widget tree and menus: names, labels, mnemonics, accelerators, what
 // each control calls, the state after building and the layout across a resize.
 #include <string>
+#include <type_traits>
 
 #include <gtest/gtest.h>
 
+#include "app/MainWindowView.h"
 #include "tests/mainwindow/MainWindowViewSupport.h"
 #include "tests/support/MessageBoxes.h"
 #include "widgets/BwXmStr.h"
@@ -39,6 +41,16 @@ void activate(Widget widget) {
         XmPushButtonCallbackStruct reason = {XmCR_ACTIVATE, nullptr, 1};
         XtCallCallbacks(widget, XmNactivateCallback, &reason);
     }
+}
+
+TEST(MotifMainWindowViewClassTest, TheControllerSeesTheViewThroughTheToolkitNeutralView) {
+    static_assert(std::is_base_of<MainWindowViewInterface, MainWindowView>::value, "");
+    static_assert(std::is_base_of<MainWindowView, MotifMainWindowView>::value, "");
+    CallLog log;
+    RecordingView view(log);
+    MainWindowView* neutral = &view;
+    MainWindowViewInterface* seen = neutral;
+    EXPECT_EQ(seen->cameraCount(), 0);
 }
 
 TEST_F(MainWindowViewTest, EveryMenuEntryHasItsLabelMnemonicAcceleratorTextAndAction) {
@@ -214,6 +226,37 @@ TEST_F(MainWindowViewTest, BuildingEndsWithTheInitialStatesAndTheControllersSetU
     EXPECT_EQ(value, 0);
     EXPECT_EQ(minimum, 0);
     EXPECT_EQ(maximum, 255);
+}
+
+TEST_F(MainWindowViewTest, TheBottomBandKeepsItsMarginsOnBothSidesAndBelow) {
+    show();
+    struct Case {
+        const char* label;
+        String attachmentResource;
+        String offsetResource;
+    };
+    const Case cases[] = {
+        {"left", XmNleftAttachment, XmNleftOffset},
+        {"right", XmNrightAttachment, XmNrightOffset},
+        {"bottom", XmNbottomAttachment, XmNbottomOffset},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        unsigned char attachment = XmATTACH_NONE;
+        int offset = -1;
+        XtVaGetValues(view.bottomForm, c.attachmentResource, &attachment, c.offsetResource, &offset, nullptr);
+        EXPECT_EQ(attachment, XmATTACH_FORM);
+        EXPECT_EQ(offset, 15);
+    }
+    // The band lines up with the GL area above it.
+    Position bandX = 0;
+    Position glX = 0;
+    Dimension bandWidth = 0;
+    Dimension glWidth = 0;
+    XtVaGetValues(view.bottomForm, XmNx, &bandX, XmNwidth, &bandWidth, nullptr);
+    XtVaGetValues(widget("glWidgetForm"), XmNx, &glX, XmNwidth, &glWidth, nullptr);
+    EXPECT_EQ(bandX, glX);
+    EXPECT_EQ(bandWidth, glWidth);
 }
 
 TEST_F(MainWindowViewTest, TheGlobCountKeepsTheWidthOfFourWideLettersWhateverItShows) {
