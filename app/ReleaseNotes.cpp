@@ -6,14 +6,39 @@ const char* rigvistaReleaseNotes() {
     - The version box (Help > On Version..., Alt+V, and -v on the command
       line) and these release notes (Help > On Changes..., Alt+C) are built
       into the program.
+    - Tables: rows of text, picture and toggle cells over the Xbae matrix, a
+      heading whose clicks sort, row selection by policy, a title bar, a
+      button column with move arrows and a tool tip per cell.
+    - The main window's GL area shows the camera view; the mouse draws and
+      selects masks, opens a camera from the overview, and pans or zooms
+      with Alt and the middle or right button.
+    - Host list and host entry dialogs: hosts are edited in a working copy
+      that becomes the host list only when a connection from it succeeds.
+    - The camera settings window: the settings table, the Apply To menu and
+      the value scale in a modeless dialog.
+    - File-selection dialog: directory history, typed filter paths,
+      directories and files side by side sorted by name or time, files
+      hidden per directory, and new directories.
 
 Release 0.22.1                                              2026-12-19
+    - The main window: its widget tree, menus, camera toggles and hot keys
+      under the application class, and its actions for leaving, views and
+      modes, camera stepping, threshold steps, presets and the mask buttons.
+    - Camera configuration editor: configured and available cameras side by
+      side; cameras are added and removed, and the edited list becomes the
+      hosts' default cameras.
+    - The GL widget: a Motif GL drawing area with its GLX context, redraws
+      on expose and on a timer, input, keyboard focus and image grabs.
+    - Combo box: a text field with a drop-down list, chosen from by click,
+      Return, Up and Down.
     - Split pane: two parts divided by a sash that is dragged with mouse
       button 1; a guide line follows the pointer and the border moves on
       release. Resizes go to the right part, or to the left where asked.
     - List dialog: a resizable dialog holding one list, above an optional
       area for more widgets and a separator; hiding it also hides the list's
       open pattern dialog.
+    - The simulated host can log every command it receives and every change
+      it makes.
 
 Release 0.22.0                                              2026-12-19
     - Masks files are read, written and matched to the connected cameras, by

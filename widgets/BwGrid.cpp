@@ -2,6 +2,7 @@
 #include "widgets/BwGrid.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "widgets/BwToggles.h"
 
@@ -633,8 +634,10 @@ void BwGrid::onDrawCell(Widget, XtPointer clientData, XtPointer callData) {
 void BwGrid::onSelectCell(Widget, XtPointer clientData, XtPointer callData) {
     BwGrid* grid = static_cast<BwGrid*>(clientData);
     auto* select = static_cast<XbaeMatrixSelectCellCallbackStruct*>(callData);
-    if (select == nullptr)
+    if (select == nullptr) {
+        std::fputs("No callback data\n", stderr);
         return;
+    }
     if (select->row < 0) {
         if (select->column >= 0 && select->column < grid->columns && grid->hasHeading() &&
             grid->headingCallback != nullptr)

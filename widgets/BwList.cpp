@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "widgets/BwCreateWidget.h"
+#include "widgets/BwListFrame.h"
 #include "widgets/BwStyle.h"
 #include "widgets/BwWidgetUtils.h"
 #include "widgets/BwXmStr.h"
@@ -113,28 +114,7 @@ void BwList::create(Widget parent, const BtStr& name, const BwArgList& args) {
     innerArgs.attachFormOffset("B", innerBottom);
     Widget innerForm = BwCreateWidget(XmCreateForm, form, "innerForm", innerArgs);
 
-    if (!title.titleText.isNull() || title.hasControls) {
-        BwArgList titleArgs;
-        titleArgs.attachForm("LRT");
-        title.create(innerForm, "listTitle", titleArgs);
-        XtManageChild(title.form);
-    }
-    if (buttons.buttonList.count > 0 || buttons.withMoveButton) {
-        BwArgList buttonArgs;
-        buttonArgs.attachForm("LRB");
-        buttons.create(innerForm, "btnForm", buttonArgs);
-        XtManageChild(buttons.form);
-    }
-    if (hasChildArea) {
-        BwArgList childArgs;
-        childArgs.add(XmNresizePolicy, XmRESIZE_NONE);
-        childArgs.attachForm("LR");
-        if (buttons.form != nullptr)
-            childArgs.attachWidgetOffset("B", buttons.form, buttonsGap);
-        else
-            childArgs.attachForm("B");
-        childArea = BwCreateManagedWidget(XmCreateForm, innerForm, "childArea", childArgs);
-    }
+    childArea = BwCreateListFrame(innerForm, title, buttons, hasChildArea, buttonsGap);
 
     BwArgList listArgs;
     XmString sizing[2] = {nullptr, nullptr};
@@ -152,17 +132,8 @@ void BwList::create(Widget parent, const BtStr& name, const BwArgList& args) {
     listArgs.add(XmNresizePolicy, XmRESIZE_NONE);
     listArgs.add(XmNvisualPolicy, XmCONSTANT);
     listArgs.add(XmNscrollingPolicy, XmAUTOMATIC);
-    listArgs.attachForm("LR");
-    if (title.form != nullptr)
-        listArgs.attachWidgetOffset("T", title.form, titleGap);
-    else
-        listArgs.attachForm("T");
-    if (childArea != nullptr)
-        listArgs.attachWidgetOffset("B", childArea, childAreaGap);
-    else if (buttons.form != nullptr)
-        listArgs.attachWidgetOffset("B", buttons.form, buttonsGap);
-    else
-        listArgs.attachForm("B");
+    const int titleOffset = titleGap;
+    BwAttachListContent(listArgs, title.form, &titleOffset, childArea, childAreaGap, buttons.form, buttonsGap);
     if (visibleItemCount != 0)
         listArgs.add(XmNvisibleItemCount, visibleItemCount);
     listArgs.add(XmNshadowThickness, BwGetShadowThickness());

@@ -7,6 +7,7 @@
 
 #include "widgets/BwCreateWidget.h"
 #include "widgets/BwIntRanges.h"
+#include "widgets/BwListFrame.h"
 #include "widgets/BwResources.h"
 #include "widgets/BwStyle.h"
 #include "widgets/BwToggles.h"
@@ -84,41 +85,10 @@ void BwTable::refreshButtons() {
 
 void BwTable::create(Widget parent, const char* name, const BwArgList& formArgs) {
     form = BwCreateWidget(XmCreateForm, parent, name, formArgs);
-    if (!titleBar.titleText.isNull() || titleBar.hasControls) {
-        BwArgList titleArgs;
-        titleArgs.attachForm("LRT");
-        titleBar.create(form, "listTitle", titleArgs);
-        XtManageChild(titleBar.form);
-    }
-    if (buttonColumn.buttonList.count > 0 || buttonColumn.withMoveButton) {
-        BwArgList buttonArgs;
-        buttonArgs.attachForm("LRB");
-        buttonColumn.create(form, "btnForm", buttonArgs);
-        XtManageChild(buttonColumn.form);
-    }
-    if (hasChildArea) {
-        BwArgList childArgs;
-        childArgs.add(XmNresizePolicy, XmRESIZE_NONE);
-        childArgs.attachForm("LR");
-        if (buttonColumn.form != nullptr)
-            childArgs.attachWidgetOffset("B", buttonColumn.form, buttonGap);
-        else
-            childArgs.attachForm("B");
-        childArea = BwCreateManagedWidget(XmCreateForm, form, "childArea", childArgs);
-    }
+    childArea = BwCreateListFrame(form, titleBar, buttonColumn, hasChildArea, buttonGap);
 
     BwArgList gridArgs;
-    if (titleBar.form != nullptr)
-        gridArgs.attachWidget("T", titleBar.form);
-    else
-        gridArgs.attachForm("T");
-    if (childArea != nullptr)
-        gridArgs.attachWidgetOffset("B", childArea, childAreaGap);
-    else if (buttonColumn.form != nullptr)
-        gridArgs.attachWidgetOffset("B", buttonColumn.form, buttonGap);
-    else
-        gridArgs.attachForm("B");
-    gridArgs.attachForm("LR");
+    BwAttachListContent(gridArgs, titleBar.form, nullptr, childArea, childAreaGap, buttonColumn.form, buttonGap);
     setIfInDatabase(gridArgs, parent, XmNbackground, "XmList.background");
     setIfInDatabase(gridArgs, parent, XmNforeground, "XmList.foreground");
     gridArgs.add(XmNshadowThickness, BwGetShadowThickness());
@@ -586,8 +556,12 @@ void BwTable::onHeading(BwGrid*, int column, void* data) {
 
 void BwTable::onGridSelection(BwGrid*, int, void* data) {
     BwTable* table = static_cast<BwTable*>(data);
+    // The button column follows every change of the selection; the owner hears only of the
+    // browse policy's.
     if (table->selectionPolicy == 2)
         table->selectionChanged();
+    else
+        table->refreshButtons();
 }
 
 void BwTable::onActivate(BwGrid*, int, void* data) { static_cast<BwTable*>(data)->buttonColumn.defaultAction(); }

@@ -150,6 +150,7 @@ protected:
     }
 
     void checkClicks(int policy, const std::vector<int>& clicks, const std::vector<int>& selected, size_t reports);
+    void checkButtonsFollowClicks(int policy);
 
     Widget parent = nullptr;
     Calls calls;
@@ -394,6 +395,20 @@ TEST_F(BwTableTest, HeadingClicksSortWhenEnabledAndAlwaysReapplyTheIndicator) {
     EXPECT_EQ(table.grid.headingLabel(0), "Name");
 }
 
+TEST_F(BwTableTest, ASelectReportWithoutCallDataIsLoggedAndChangesNothing) {
+    BwTable table;
+    table.sortEnabled = true;
+    table.setSortCallback(onSort, &calls);
+    show(table, 3);
+    table.selectRow(1, false);
+    testing::internal::CaptureStderr();
+    XtCallCallbacks(table.grid.widget(), XmNselectCellCallback, nullptr);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "No callback data\n");
+    EXPECT_TRUE(calls.log.empty());
+    EXPECT_EQ(vectorOf(table.selectedRows()), std::vector<int>{1});
+    EXPECT_EQ(table.sortColumn, -1);
+}
+
 TEST_F(BwTableTest, ClickingAToggleCellFlipsItInGridAndModelAndTellsTheOwner) {
     BwTable table;
     table.setColumnCount(2);
@@ -548,6 +563,28 @@ TEST_F(BwTableTest, TheButtonColumnFollowsTheSelectionAndMovesRowsThroughTheTabl
     table.deselectAll(false);
     EXPECT_FALSE(XtIsSensitive(use));
 }
+
+// Clicks row 1 twice under a policy whose clicks reach only the button column, not the owner.
+void BwTableTest::checkButtonsFollowClicks(int policy) {
+    BwTable table;
+    BwListBtns<BwTable>::Button* button =
+        table.buttonColumn.addButton("Use", onButton, &calls, BuListButtonNeedsSelection, false);
+    show(table, 4, policy);
+    Widget use = button->pushButton;
+    ASSERT_FALSE(XtIsSensitive(use));
+    clickCell(table, 1, 0);
+    ASSERT_TRUE(PumpUntil([&] { return XtIsSensitive(use); })) << "the row the operator selected";
+    EXPECT_EQ(vectorOf(table.selectedRows()), std::vector<int>{1});
+    // A cell other than the first, so that the two clicks make no double click.
+    clickCell(table, 1, 1);
+    ASSERT_TRUE(PumpUntil([&] { return !XtIsSensitive(use); })) << "the row taken out again";
+    EXPECT_FALSE(table.hasSelection());
+    EXPECT_TRUE(calls.log.empty());
+}
+
+TEST_F(BwTableTest, TheButtonColumnFollowsSingleClicksUnreported) { checkButtonsFollowClicks(1); }
+
+TEST_F(BwTableTest, TheButtonColumnFollowsMultipleClicksUnreported) { checkButtonsFollowClicks(3); }
 
 TEST_F(BwTableTest, TheToolTipClientNamesContentCellsFromOneAndNothingOverTheHeading) {
     BwTable table;
