@@ -3,6 +3,11 @@
 
 const char* rigvistaReleaseNotes() {
     static const char* const notes = R"notes(Release 0.22.2                                              2026-12-19
+    - The File menu opens and saves thresholds files and imports, exports
+      and clears the rectangular masks of all cameras, through file dialogs
+      in the workspace's thresholds and masks directories; an existing file
+      is overwritten only when the operator agrees, and cameras whose masks
+      are not known yet are named as left unchanged.
     - The version box (Help > On Version..., Alt+V, and -v on the command
       line) and these release notes (Help > On Changes..., Alt+C) are built
       into the program.
