@@ -154,12 +154,14 @@ public:
     };
 
     CameraEditorWindow() = default;
-    /// Deletes the controller, which takes its listeners off the client and the widgets.
+    /// Deletes the controller, which takes its listeners off the client and the widgets; both
+    /// must still exist.
     virtual ~CameraEditorWindow();
     CameraEditorWindow(const CameraEditorWindow&) = delete;
     CameraEditorWindow& operator=(const CameraEditorWindow&) = delete;
 
-    /// The toolkit's widgets; they must exist as long as a controller does.
+    /// The toolkit's widgets; they must exist as long as a controller does, so a derived class
+    /// that owns them calls setClient(nullptr) in its destructor.
     virtual Widgets* widgets() = 0;
 
     /// Replaces any controller by a new one for the client and widgets(); a null client leaves

@@ -3,11 +3,38 @@
 #include "app/MotifMainWindowView.h"
 
 #include "app/MotifCameraEditorDialog.h"
+#include "app/MotifCameraSettingsWindow.h"
+#include "camerasystem/CameraDisplaySettings.h"
+#include "graphics/BgwGLWidget.h"
+#include "widgets/BwListDialog.h"
+#include "widgets/BwResources.h"
 
 // X headers last (see widgets/BwX11.h).
 #include "widgets/BwXt.h"
 
 namespace {
+
+/// The GL area's background, 0x00BBGGRR.
+constexpr unsigned int kGLBackgroundColour = 0x7F7F7F;
+/// Sizes of the GL area when the resources give none.
+constexpr int kDefaultImageWidth = 1024;
+constexpr int kDefaultImageHeight = 726;
+
+int intResource(Widget widget, const char* name, int fallback) {
+    return BwHasResource(widget, name) ? BwGetIntResource(widget, name) : fallback;
+}
+
+MotifMainWindowView* viewOf(void* data) { return static_cast<MotifMainWindowView*>(data); }
+
+void onGLInit(BgwGLWidget*, void* data) { viewOf(data)->glInit(); }
+
+void onGLProjection(BgDrawingArea*, void* data) { viewOf(data)->glResize(); }
+
+void onGLDraw(BgwGLWidget*, void* data) { viewOf(data)->glExpose(); }
+
+void onGLInput(BgwGLWidget*, void* data, XEvent* event) { viewOf(data)->glInput(event); }
+
+void onGLLeave(BgwGLWidget*, void* data, XEvent*) { viewOf(data)->glPointerEvent(); }
 
 template <class T>
 void deletePart(T* part) {
@@ -21,16 +48,46 @@ MotifMainWindowPart<T> makePart() {
 
 }  // namespace
 
-void MotifMainWindowView::createParts() { cameraEditor = makePart<MotifCameraEditorDialog>(); }
+void MotifMainWindowView::createParts() {
+    glWidget = makePart<BgwGLWidget>();
+    cameraSettingsWindow = makePart<MotifCameraSettingsWindow>();
+    cameraEditor = makePart<MotifCameraEditorDialog>();
+    hostListDialog = makePart<BwListDialog>();
+}
 
-void MotifMainWindowView::createGLWidget(Widget) {}
+void MotifMainWindowView::createGLWidget(Widget glWidgetForm) {
+    Widget topLevel = topLevelWidget();
+    BwArgList args("width", static_cast<XtArgVal>(intResource(topLevel, "defaultImageWidth", kDefaultImageWidth)),
+                   "height", static_cast<XtArgVal>(intResource(topLevel, "defaultImageHeight", kDefaultImageHeight)),
+                   nullptr);
+    args.attachFormOffset("LRTB", 4);
+    BgwGLWidget::Window& window = glWidget->normal;
+    window.doubleBuffer = true;
+    window.rgba = !isColorMapMode();
+    window.clearColour = kGLBackgroundColour;
+    // The draw callback clears.
+    window.clearOnRedraw = false;
+    window.projectionCallback = onGLProjection;
+    window.projectionUserData = this;
+    window.setInitCallback(onGLInit);
+    window.setDrawCallback(onGLDraw);
+    glWidget->setClientData(this);
+    glWidget->setInputCallback(onGLInput);
+    glWidget->leaveCallback = onGLLeave;
+    if (glWidget->create(glWidgetForm, "glWidget", args)) {
+        glWidget->manage();
+    }
+}
 
-void MotifMainWindowView::redraw() {}
+void MotifMainWindowView::redraw() { glWidget->normal.redrawNow(); }
 
-bool MotifMainWindowView::isSettingsWindowCreated() { return false; }
+bool MotifMainWindowView::isSettingsWindowCreated() { return cameraSettingsWindow->formWidget() != nullptr; }
 
-void MotifMainWindowView::openSettingsWindow(CameraSettingsWindow::Client*) {}
+void MotifMainWindowView::openSettingsWindow(CameraSettingsWindow::Client* client) {
+    cameraSettingsWindow->setClient(client);
+    cameraSettingsWindow->create(settingsButton, "settingsWindow");
+}
 
-CameraSettingsWindow* MotifMainWindowView::settingsWindow() { return nullptr; }
+CameraSettingsWindow* MotifMainWindowView::settingsWindow() { return cameraSettingsWindow.get(); }
 
-bool MotifMainWindowView::isHostListShown() { return false; }
+bool MotifMainWindowView::isHostListShown() { return hostListDialog->isShown(); }

@@ -97,7 +97,8 @@ int xIOErrorHandler(Display*) {
     std::abort();
 }
 
-void xtErrorHandler(String message) {
+// Xt takes only a handler whose type says it never returns.
+_X_NORETURN void xtErrorHandler(String message) {
     std::cerr << message << "\n" << std::flush;
     std::abort();
 }

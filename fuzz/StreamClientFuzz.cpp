@@ -58,8 +58,8 @@ public:
     bool writeByte(int hostIndex, int byte, BtExceptionHandler& status) override {
         return wrapper.writeByte(hostIndex, byte, status);
     }
-    void enableRectangularMasksMonitor() override { wrapper.enableRectangularMasksMonitor(); }
-    void sendMessageToRealtimeHosts(const BtStr& text) override { wrapper.sendMessageToRealtimeHosts(text); }
+    bool enableRectangularMasksMonitor() override { return wrapper.enableRectangularMasksMonitor(); }
+    bool sendMessageToRealtimeHosts(const BtStr& text) override { return wrapper.sendMessageToRealtimeHosts(text); }
     void closeSockets() override { wrapper.closeSockets(); }
     bool setupWantedCameras(BtExceptionHandler&) override { return true; }
     int receiveFrameBytes(int hostIndex, int needed) override { return wrapper.receiveFrameBytes(hostIndex, needed); }

@@ -174,8 +174,14 @@ bool BhAbstractDovraRealtimeClient::_initialProtocol(RealtimeClientIPHostInterfa
     debug << "Sent go ahead\n";
     if (!hosts.writeCharToHosts(BhDovraProtocol::kGoAheadByte, status))
         return false;
-    hosts.enableRectangularMasksMonitor();
-    hosts.sendMessageToRealtimeHosts(BhDovraProtocol::monitorMessage(BhDovraProtocol::kOnlineStatesMonitor));
+    // A host that has gone away often takes the go-ahead byte into its socket's buffer and only
+    // the next send finds the connection broken.
+    if (!hosts.enableRectangularMasksMonitor() ||
+        !hosts.sendMessageToRealtimeHosts(BhDovraProtocol::monitorMessage(BhDovraProtocol::kOnlineStatesMonitor))) {
+        status.addError("Socket write error");
+        status.addError("Unable to start realtime connection.");
+        return false;
+    }
     receiptGapTotal = 0;
     receiptGapFrames = 0;
     return true;

@@ -80,8 +80,9 @@ public:
         virtual int readByte(int hostIndex, BtExceptionHandler& status) = 0;
         /// One byte to the host; true when it was written (otherwise the write error is on status).
         virtual bool writeByte(int hostIndex, int byte, BtExceptionHandler& status) = 0;
-        virtual void enableRectangularMasksMonitor() = 0;
-        virtual void sendMessageToRealtimeHosts(const BtStr& text) = 0;
+        /// Each false when a host could not be sent to.
+        virtual bool enableRectangularMasksMonitor() = 0;
+        virtual bool sendMessageToRealtimeHosts(const BtStr& text) = 0;
         virtual void closeSockets() = 0;
         /// Sends the wanted cameras and fetches their thresholds on the connected hosts.
         virtual bool setupWantedCameras(BtExceptionHandler& status) = 0;
@@ -116,7 +117,9 @@ public:
     int receiptGapFrames = 0;
 
     /// Starts the realtime stream on every enabled host (startConnection); true when it runs. On
-    /// failure every host is closed and timecodeHost is null.
+    /// failure every host is closed and timecodeHost is null; a monitor request after the go-ahead
+    /// that cannot be sent fails it with "Unable to start realtime connection." on top of "Socket
+    /// write error".
     bool start(BtExceptionHandler& status);
 
     /// Reads one frame into globs (element n - 1 for camera n; an array shorter than the total

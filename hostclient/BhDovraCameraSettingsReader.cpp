@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "hostclient/BhDovraEcho.h"
 #include "hostclient/BhDovraNumbers.h"
 #include "toolkit/BtJSonParser.h"
 
@@ -28,7 +29,7 @@ bool readFiniteNumber(BtJSonParser& parser, double& out) {
 bool skipUnknownMember(BtJSonParser& parser, const std::string& name) {
     const bool skipped = parser.skipValue();
     if (skipped)
-        parser.unknownMember(name);
+        parser.unknownMember(echoedText(name));
     return skipped;
 }
 
@@ -139,7 +140,7 @@ bool CameraReader::member(const std::string& name, BtJSonParser& parser) {
         camera->setDisabled(value != 0);
         return true;
     }
-    parser.warning("Unknown camera member '" + name + "'.");
+    parser.warning("Unknown camera member '" + echoedText(name) + "'.");
     return parser.skipValue();
 }
 

@@ -14,7 +14,8 @@ namespace BhDovraProtocol {
 /// "bottom_edge_y"} as floats), "disabled" (an integral number; non-zero disables; a value of
 /// another type is skipped with the warning "Unhandled value for member disabled."). An unknown
 /// camera member gives the warning "Unknown camera member '<name>'." and is skipped; unknown
-/// members of settings and regions give "Unknown member '<name>'.". A number that is not finite, a
+/// members of settings and regions give "Unknown member '<name>'." (a long name cut as echoedText
+/// cuts it). A number that is not finite, a
 /// region bound beyond the float range, a precision that does not fit an int and a value that
 /// cannot be skipped are errors. False on the first error; the cameras built until then stay with
 /// the builder.

@@ -17,8 +17,5 @@ BhSocketInterface& BhDovraLiveFeatClient::RealSocketAllocator::socketForHost(BhI
 }
 
 void BhDovraLiveFeatClient::RealSocketAllocator::releaseSocket(BhSocketInterface&) {
-    if (!held)
-        return;
-    held->fd = -1;
     held.reset();
 }

@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "hostclient/BhAbstractDovraLiveFeatClient.h"
-#include "hostclient/BhSystemSocket.h"
+#include "hostclient/BhBorrowedSocket.h"
 
 /// The live-feature client of the camera system.
 class BhDovraLiveFeatClient final : public BhAbstractDovraLiveFeatClient {
@@ -26,7 +26,7 @@ public:
         void releaseSocket(BhSocketInterface& socket) override;
 
     private:
-        std::optional<BhSystemSocket> held;
+        std::optional<BhBorrowedSocket> held;
     };
 
     BhDovraLiveFeatClient() = default;

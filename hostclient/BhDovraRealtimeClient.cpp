@@ -105,10 +105,12 @@ bool BhDovraRealtimeClient::IPHostWrapper::writeByte(int hostIndex, int byte, Bt
     return ipHost->hosts[hostIndex].writeByte(byte, &status);
 }
 
-void BhDovraRealtimeClient::IPHostWrapper::enableRectangularMasksMonitor() { ipHost->enableRectangularMasksMonitor(); }
+bool BhDovraRealtimeClient::IPHostWrapper::enableRectangularMasksMonitor() {
+    return ipHost->enableRectangularMasksMonitor();
+}
 
-void BhDovraRealtimeClient::IPHostWrapper::sendMessageToRealtimeHosts(const BtStr& text) {
-    ipHost->sendMessageToRealtimeHosts(text);
+bool BhDovraRealtimeClient::IPHostWrapper::sendMessageToRealtimeHosts(const BtStr& text) {
+    return ipHost->sendMessageToRealtimeHosts(text);
 }
 
 void BhDovraRealtimeClient::IPHostWrapper::closeSockets() { ipHost->closeSockets(); }

@@ -43,8 +43,8 @@ public:
         bool hostHasInput(int hostIndex) override;
         int readByte(int hostIndex, BtExceptionHandler& status) override;
         bool writeByte(int hostIndex, int byte, BtExceptionHandler& status) override;
-        void enableRectangularMasksMonitor() override;
-        void sendMessageToRealtimeHosts(const BtStr& text) override;
+        bool enableRectangularMasksMonitor() override;
+        bool sendMessageToRealtimeHosts(const BtStr& text) override;
         void closeSockets() override;
         bool setupWantedCameras(BtExceptionHandler& status) override;
         int receiveFrameBytes(int hostIndex, int needed) override;

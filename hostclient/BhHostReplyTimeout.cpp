@@ -1,17 +1,15 @@
 // BhHostReplyTimeout: bounds the blocking reads of a byte-command reply on one host record.
 #include "hostclient/BhHostReplyTimeout.h"
 
-#include "toolkit/BtSocketOptions.h"
-
-BhHostReplyTimeout::BhHostReplyTimeout(const BhIPHost::Host& record, float seconds) {
-    if (record.isPlainFile() || record.fd == -1)
+BhHostReplyTimeout::BhHostReplyTimeout(BhIPHost::Host& host, float seconds) : deadline(seconds) {
+    if (host.isPlainFile() || host.fd == -1)
         return;
-    fd = record.fd;
-    previous = BtSocketGetRecvTimeout(fd);
-    BtSocketSetRecvTimeout(fd, seconds);
+    record = &host;
+    previous = host.replyDeadline;
+    host.replyDeadline = &deadline;
 }
 
 BhHostReplyTimeout::~BhHostReplyTimeout() {
-    if (fd != -1)
-        BtSocketSetRecvTimeout(fd, previous);
+    if (record != nullptr)
+        record->replyDeadline = previous;
 }

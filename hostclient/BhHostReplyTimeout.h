@@ -3,20 +3,23 @@
 
 #include "hostclient/BhIPHost.h"
 
-/// Sets the receive time-out of a socket record's descriptor for the object's life and puts the
-/// previous one back on destruction, so that a host that stops in the middle of a reply cannot
-/// hold its caller forever. Does nothing for a plain-file record or a closed one.
+/// Bounds the reads of one byte-command reply on a socket record for the object's life: each
+/// receive waits at most seconds, and once the reply's first byte is in, the rest must come
+/// within seconds of it, so that a host that stops or trickles in the middle of a reply cannot
+/// hold its caller for longer. The record's earlier bound is put back on destruction. Does
+/// nothing for a plain-file record or a closed one.
 class BhHostReplyTimeout {
 public:
-    /// How long each receive of a byte-command reply waits for its bytes.
+    /// How long a byte-command reply may take: before its first byte, and from it to its last.
     static constexpr float kByteReplySeconds = 10.0f;
 
-    explicit BhHostReplyTimeout(const BhIPHost::Host& record, float seconds = kByteReplySeconds);
+    explicit BhHostReplyTimeout(BhIPHost::Host& record, float seconds = kByteReplySeconds);
     ~BhHostReplyTimeout();
     BhHostReplyTimeout(const BhHostReplyTimeout&) = delete;
     BhHostReplyTimeout& operator=(const BhHostReplyTimeout&) = delete;
 
 private:
-    int fd = -1;
-    float previous = 0;
+    BhIPHost::Host* record = nullptr;
+    BhArrivalDeadline* previous = nullptr;
+    BhArrivalDeadline deadline;
 };

@@ -81,6 +81,8 @@ public:
         BtNullable<bool> configWantCamerasSupported;
         /// Names of the cameras this host is asked to serve; null = no request.
         BtNullable<BtDArray<BtStr> > wantedCameraNames;
+        /// The limit on the reply being read (BhHostReplyTimeout), not owned; null while none is.
+        BhArrivalDeadline* replyDeadline = nullptr;
 
         /// Capability bits of capabilityFlags.
         static constexpr int kAnswersSettings = BhDovraProtocol::kAnswersSettings;
@@ -114,9 +116,10 @@ public:
         bool isPlainFile() const { return port == 0; }
 
         /// The bytes held in received first; for the rest, socket host: BtSocketReadAll of exactly
-        /// what is missing, plain-file host: one system read. When the count is not n, pushes
-        /// "Socket read error" or "File read error" onto handler (when given). The count, or -1; n
-        /// below 0 reads nothing and gives -1.
+        /// what is missing, or under replyDeadline BhStreamReceive with it and its limit for each
+        /// receive; plain-file host: one system read. When the count is not n, pushes "Socket read
+        /// error" or "File read error" onto handler (when given). The count, or -1; n below 0 reads
+        /// nothing and gives -1.
         int read(void* buffer, int n, BtExceptionHandler* handler = nullptr);
         /// read of one byte: 0..255, or -1.
         int readByte(BtExceptionHandler* handler = nullptr);
@@ -160,11 +163,11 @@ public:
         // BhIPHostThresholds.cpp: thresholds and wanted cameras.
         /// The byte command cgt on the connected host: writes the three letters (handler), reads
         /// the u16 camera count and sets numCameras to it, then reads that many u16 thresholds.
-        /// Every read of a socket host waits at most kThresholdsReplySeconds (the descriptor's
-        /// receive time-out is put back afterwards). False when a write fails, the count can't be
-        /// read or a value can't be read; thresholds is replaced only when all values arrived. A
-        /// count above BhDovraProtocol::kMaxCamerasPerHost is refused (with an error on handler)
-        /// before numCameras changes.
+        /// The reply of a socket host must come within kThresholdsReplySeconds, and whole within
+        /// as long from its first byte (BhHostReplyTimeout). False when a write fails, the count
+        /// can't be read or a value can't be read; thresholds is replaced only when all values
+        /// arrived. A count above BhDovraProtocol::kMaxCamerasPerHost is refused (with an error on
+        /// handler) before numCameras changes.
         bool readThresholds(BtExceptionHandler* handler);
         /// The client-config command ["get_thresholds"] (reply awaited 10 seconds); thresholds
         /// becomes the values of its result reply. False on a null reply or one that is not a
@@ -202,7 +205,7 @@ public:
         /// queries and wanted cameras going through the client-config protocol when the host
         /// speaks it. On success the record's three wanted-camera support answers are replaced by
         /// the ones received (null where nothing was asked); on failure "Could not get settings
-        /// from host <text>" is pushed.
+        /// from host <text>" is pushed. The legacy reply is bounded as BhHostReplyTimeout says.
         bool readSettings(BhDovraProtocol::CameraArrayBuilder& builder, BtExceptionHandler& handler);
 
         // BhIPHostCircularMasks.cpp: circular masks.
@@ -217,8 +220,7 @@ public:
         /// or one that does not arrive whole, pushes an error and gives false. A block whose number
         /// of cameras differs from the host's camera count, or that does not decode, pushes a
         /// warning ("... Ignoring masks.") and leaves masks alone (true); lists that would lie
-        /// beyond the end of masks are dropped. Each receive of the reply waits at most
-        /// BhHostReplyTimeout::kByteReplySeconds.
+        /// beyond the end of masks are dropped. The reply is bounded as BhHostReplyTimeout says.
         bool getCircularMasks(BtDArray<BtDArray<BhCircularMask> >& masks, int base, BtExceptionHandler& handler);
 
     private:
@@ -413,8 +415,9 @@ public:
 
     // BhIPHostSpec.cpp: host texts.
     /// Takes record's host text apart into spec (from scratch). A text with "#" must have a whole
-    /// decimal camera count 0..65535 before it, else the error "Invalid format for disabled host
-    /// <text>." is pushed; a text without "#" whose part after ":" is not a whole decimal port
+    /// decimal camera count before it, else the error "Invalid format for disabled host <text>." is
+    /// pushed, and a count above BhDovraProtocol::kMaxCamerasPerHost pushes "Too many cameras for
+    /// disabled host <text>: at most <limit> are supported."; a text without "#" whose part after ":" is not a whole decimal port
     /// 1..65535 pushes "Invalid port number for host <text>.". False when an error was pushed.
     static bool parseHostSpec(const Host& record, BtExceptionHandler& handler, HostSpec& spec);
 
@@ -443,7 +446,7 @@ public:
     /// its camera count and capability flags (cgc) and closed, then the thresholds of every host
     /// are fetched. True when every host answered; the records then hold counts, flags and
     /// thresholds, and every descriptor is closed. The first failure ends it with false, its
-    /// reasons on handler.
+    /// reasons on handler, and no record keeps a camera count (totalCameraCount is 0).
     bool initialise(BtExceptionHandler& handler);
     /// Creates an initialisation (deleting a pending one), takes its first step and keeps it
     /// pending. handler must outlive it.
@@ -568,9 +571,8 @@ public:
     /// untouched) for a disabled record. With a handler the sending stops (false, outputs
     /// untouched) at the first byte that is not written (its error pushed onto handler); an older
     /// error does not stop it. No reply in time (seconds below 0 count as 0), or one that does not
-    /// arrive whole (each receive waiting at most
-    /// BhHostReplyTimeout::kByteReplySeconds), pushes "Received nothing for aspect from <text>" (with
-    /// a handler), sets both outputs to -1.0 and gives false.
+    /// arrive whole (bounded as BhHostReplyTimeout says), pushes "Received nothing for aspect from
+    /// <text>" (with a handler), sets both outputs to -1.0 and gives false.
     bool queryHostAspect(Host& record, float& first, float& second, BtExceptionHandler* handler, int seconds);
 
     // BhIPHostCircularMasks.cpp: circular masks.
@@ -606,10 +608,10 @@ public:
     /// checkMessageSupport for live-feature messages.
     bool checkLiveFeatSupport();
     /// text as an in-stream message to every record that is not disabled and has
-    /// realtimeMessages; results are ignored.
-    void sendMessageToRealtimeHosts(const BtStr& text);
+    /// realtimeMessages; false when one of them failed (the records after it are still sent to).
+    bool sendMessageToRealtimeHosts(const BtStr& text);
     /// sendMessageToRealtimeHosts with the rectangular-masks monitor request.
-    void enableRectangularMasksMonitor();
+    bool enableRectangularMasksMonitor();
     /// Host::sendLiveFeatMessage of text on every record; false when one of them failed (the
     /// records after it are still sent to).
     bool sendMessageToLiveFeatHosts(const BtStr& text);

@@ -3,6 +3,7 @@
 
 #include "hostclient/BhDovraCameraSettingsRequest.h"
 #include "hostclient/BhDovraConfigExchange.h"
+#include "hostclient/BhHostReplyTimeout.h"
 #include "hostclient/BhIPHostClientConfig.h"
 
 namespace {
@@ -24,6 +25,8 @@ bool BhIPHost::Host::readSettings(BhDovraProtocol::CameraArrayBuilder& builder, 
     Impl::HostClientConfigProtocolWrapper wrapper(protocol, fd);
     BhDovraProtocol::HostClientConfigProtocolInterface* configProtocol =
         (capabilityFlags & kSpeaksConfigProtocol) != 0 ? &wrapper : nullptr;
+    // Bounds the legacy cgs reply, the one read through the record.
+    const BhHostReplyTimeout bounded(*this);
     if (!BhDovraProtocol::getHostSettings(readWrite, wantedCameraNames, configProtocol, builder, realtime, acquire,
                                           config, handler)) {
         handler.reportError("Could not get settings from host %s", name.cStr());

@@ -8,6 +8,13 @@
 
 namespace {
 
+// A failed initialisation keeps no count of any host, not even of those it had counted: whatever is
+// sized by the total must not go by a set of hosts that could not be used.
+void dropCameraCounts(BhIPHost& host) {
+    for (int i = 0; i < host.hosts.size; ++i)
+        host.hosts[i].numCameras = BtNullable<int>();
+}
+
 } // namespace
 
 bool BhIPHost::Impl::ReadCameraCountFromHostFunction::call(Host& record, int& count, int& flags) {
@@ -23,7 +30,10 @@ bool BhIPHost::Impl::WriteCharToHostFunction::call(int byte, Host& record, BtExc
 void BhIPHost::Impl::IPHostCloseHostSocketFunction::call(Host& record) { closeHostSocket(record); }
 
 bool BhIPHost::Impl::IPHostRetrieveThresholdsFunction::call(BtExceptionHandler& handler) {
-    return host->retrieveThresholds(handler);
+    const bool ok = host->retrieveThresholds(handler);
+    if (!ok)
+        dropCameraCounts(*host);
+    return ok;
 }
 
 BhIPHost::Impl::GetCameraCountCoroutine::GetCameraCountCoroutine(Host& record, BtExceptionHandler& handler,
@@ -202,6 +212,8 @@ bool BhIPHost::Impl::RetrieveCameraCountsCoroutine::afterGetCameraCount() {
 }
 
 void BhIPHost::Impl::RetrieveCameraCountsCoroutine::finishWith(bool ok) {
+    if (!ok)
+        dropCameraCounts(*host);
     result = ok;
     running = false;
 }

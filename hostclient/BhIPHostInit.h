@@ -103,7 +103,7 @@ public:
     void call(Host& record) override;
 };
 
-/// retrieveThresholds of one BhIPHost (not owned).
+/// retrieveThresholds of one BhIPHost (not owned); when it fails, no record keeps a camera count.
 class BhIPHost::Impl::IPHostRetrieveThresholdsFunction final : public RetrieveThresholdsFunctionInterface {
 public:
     explicit IPHostRetrieveThresholdsFunction(BhIPHost& host) : host(&host) {}
@@ -204,7 +204,8 @@ public:
 
     /// State 0 with no hosts pushes "No hosts specified" (false). A failed connect has closed
     /// everything; a failed question closes the host asked and pushes "Failed to get camera count
-    /// from <text>.". True after the last host.
+    /// from <text>.". True after the last host. On a failure no record keeps a camera count, not
+    /// even those counted before it.
     void step();
     /// The connect in progress; null outside state 1.
     ConnectHostCoroutine* connectCoroutine();

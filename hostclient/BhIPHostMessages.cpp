@@ -112,15 +112,17 @@ bool BhIPHost::checkRealtimeSupport() { return checkMessageSupport(kRealtimeMess
 
 bool BhIPHost::checkLiveFeatSupport() { return checkMessageSupport(kLiveFeatMessageKind); }
 
-void BhIPHost::sendMessageToRealtimeHosts(const BtStr& text) {
+bool BhIPHost::sendMessageToRealtimeHosts(const BtStr& text) {
+    bool all = true;
     for (int i = 0; i < hosts.size; ++i) {
-        if (!hosts[i].disabled && hosts[i].realtimeMessages)
-            sendOnDescriptor(hosts[i].fd, text);
+        if (!hosts[i].disabled && hosts[i].realtimeMessages && !sendOnDescriptor(hosts[i].fd, text))
+            all = false;
     }
+    return all;
 }
 
-void BhIPHost::enableRectangularMasksMonitor() {
-    sendMessageToRealtimeHosts(BhDovraProtocol::monitorMessage(BhDovraProtocol::kRectangularMasksMonitor));
+bool BhIPHost::enableRectangularMasksMonitor() {
+    return sendMessageToRealtimeHosts(BhDovraProtocol::monitorMessage(BhDovraProtocol::kRectangularMasksMonitor));
 }
 
 bool BhIPHost::Host::sendLiveFeatMessage(const BtStr& text) {

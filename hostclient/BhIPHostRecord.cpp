@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "hostclient/BhDovraBytes.h"
+#include "hostclient/BhStreamReceive.h"
 #include "toolkit/BtSocket.h"
 #include "toolkit/BtSocketIO.h"
 #include "toolkit/BtSocketWait.h"
@@ -38,6 +39,8 @@ int BhIPHost::Host::read(void* buffer, int n, BtExceptionHandler* handler) {
         int more = 0;
         if (held < n && isPlainFile())
             more = static_cast<int>(::read(fd, rest, static_cast<size_t>(n - held)));
+        else if (held < n && replyDeadline != nullptr)
+            more = BhStreamReceive(fd, rest, n - held, replyDeadline->limit(), replyDeadline);
         else if (held < n)
             more = BtSocketReadAll(fd, rest, n - held);
         count = more < 0 ? -1 : held + more;

@@ -2,7 +2,10 @@
 #include "hostclient/BhIPHost.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
+
+#include "hostclient/BhDovraCameraCount.h"
 
 namespace {
 
@@ -10,8 +13,6 @@ namespace {
 constexpr char kCameraCountSeparator = '#';
 // Separates the port from the name.
 constexpr char kPortSeparator = ':';
-// Camera counts travel as 16-bit values.
-constexpr long kMaxCameraCount = 65535;
 constexpr long kMinPort = 1;
 constexpr long kMaxPort = 65535;
 
@@ -44,12 +45,16 @@ bool BhIPHost::parseHostSpec(const Host& record, BtExceptionHandler& handler, Ho
     const bool hasCount = spec.name.findChar(kCameraCountSeparator, &at);
     if (hasCount) {
         long count = 0;
-        if (wholeNumberIn(spec.name.substr(0, at), 0, kMaxCameraCount, count)) {
-            spec.cameraCount = static_cast<int>(count);
-            spec.disabled = true;
-        } else {
+        if (!wholeNumberIn(spec.name.substr(0, at), 0, LONG_MAX, count)) {
             handler.reportError("Invalid format for disabled host %s.", text.cStr());
             ok = false;
+        } else if (count > BhDovraProtocol::kMaxCamerasPerHost) {
+            handler.reportError("Too many cameras for disabled host %s: at most %d are supported.", text.cStr(),
+                                BhDovraProtocol::kMaxCamerasPerHost);
+            ok = false;
+        } else {
+            spec.cameraCount = static_cast<int>(count);
+            spec.disabled = true;
         }
         spec.name = spec.name.substr(at + 1, spec.name.length() - at - 1);
     }

@@ -8,20 +8,14 @@
 #include "hostclient/BhDovraCommands.h"
 #include "hostclient/BhDovraConfigExchange.h"
 #include "hostclient/BhDovraReplies.h"
+#include "hostclient/BhHostReplyTimeout.h"
 #include "hostclient/BhIPHostClientConfig.h"
-#include "toolkit/BtSocketOptions.h"
 
 bool BhIPHost::Host::readThresholds(BtExceptionHandler* handler) {
     if (!writeString(BhDovraProtocol::kThresholdsCommand, handler))
         return false;
-    if (isPlainFile())
-        return readThresholdValues(handler);
-    // The reads block, so a host that never answers would hold the caller forever.
-    const float previous = BtSocketGetRecvTimeout(fd);
-    BtSocketSetRecvTimeout(fd, kThresholdsReplySeconds);
-    const bool ok = readThresholdValues(handler);
-    BtSocketSetRecvTimeout(fd, previous);
-    return ok;
+    const BhHostReplyTimeout bounded(*this, kThresholdsReplySeconds);
+    return readThresholdValues(handler);
 }
 
 bool BhIPHost::Host::readThresholdValues(BtExceptionHandler* handler) {

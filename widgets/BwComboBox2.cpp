@@ -273,6 +273,8 @@ void BwComboBox2::popDown(bool accept) {
     XtUngrabPointer(list.form, XtLastTimestampProcessed(XtDisplay(shell)));
     XtRemoveGrab(arrowButton);
     XtPopdown(shell);
+    // Down before the owner hears of the choice: a popDown from its callback then finds nothing
+    // to undo, where a second ungrab would make Xt warn of a grab that is not on its list.
     poppedUp = false;
     if (accept) {
         const int old = selectedPosition;

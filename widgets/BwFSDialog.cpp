@@ -589,6 +589,7 @@ int BwFSDialog::runModalWith(State& state) {
     if (!saved.selection.isNull())
         setSelectedPath(saved.selection);
     historyContext = saved.historyContext;
+    refreshHistory();
     return result;
 }
 

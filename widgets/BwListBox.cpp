@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <unordered_map>
 #include <vector>
 
 #include "toolkit/BtArray.h"
@@ -15,8 +14,48 @@
 
 namespace {
 
-// Below this many lookups a linear search per item beats building a map of the entries.
+// Below this many items a search of the entries per item beats building a table of the items.
 constexpr int kLinearLookupLimit = 8;
+
+// Item pointers with a position each (0 until found), in an open-addressing table sized for them.
+class PositionTable {
+public:
+    explicit PositionTable(int n) {
+        size_t capacity = 16;
+        while (capacity < 2 * static_cast<size_t>(n))
+            capacity *= 2;
+        mask = capacity - 1;
+        slots.resize(capacity);
+    }
+    void add(const void* key) {
+        Slot& slot = slotOf(key);
+        slot.key = key;
+        slot.used = true;
+    }
+    /// The key's position; null when the key was not added.
+    int* find(const void* key) {
+        Slot& slot = slotOf(key);
+        return slot.used ? &slot.position : nullptr;
+    }
+
+private:
+    struct Slot {
+        const void* key = nullptr;
+        int position = 0;
+        bool used = false;
+    };
+
+    // The key's slot, or the free slot where it belongs.
+    Slot& slotOf(const void* key) {
+        size_t i = static_cast<size_t>((reinterpret_cast<uintptr_t>(key) * 0x9E3779B97F4A7C15ull) >> 17) & mask;
+        while (slots[i].used && slots[i].key != key)
+            i = (i + 1) & mask;
+        return slots[i];
+    }
+
+    size_t mask;
+    std::vector<Slot> slots;
+};
 
 bool validPosition(const BwListBox* box, int position) { return position >= 1 && position <= box->count; }
 
@@ -87,6 +126,20 @@ void callPolicyCallbacks(Widget list, unsigned char policy) {
     else if (policy == XmEXTENDED_SELECT)
         name = XmNextendedSelectionCallback;
     XtCallCallbacks(list, name, nullptr);
+}
+
+// Deletes the valid positions (ascending or not, each once), doomed marking them by position,
+// and keeps the other items in order.
+void deleteMarked(BwListBox* box, const std::vector<char>& doomed, std::vector<int>& valid) {
+    if (valid.empty())
+        return;
+    XmListDeletePositions(box->list, valid.data(), static_cast<int>(valid.size()));
+    int kept = 0;
+    for (int p = 1; p <= box->count; ++p) {
+        if (!doomed[static_cast<size_t>(p)])
+            box->items[kept++] = box->items[p - 1];
+    }
+    setCount(box, kept);
 }
 
 // Replaces n texts from the position on with the selection cleared, then selects the entries
@@ -163,15 +216,17 @@ void BwListBoxItemPositions(const BwListBox* box, void* const* items, int n, int
             positions[i] = BwListBoxItemPos(box, items[i]);
         return;
     }
-    std::unordered_map<const void*, int> first;
-    first.reserve(static_cast<size_t>(box->count));
-    // From the end, so that the first entry holding a pointer is the one kept.
-    for (int i = box->count - 1; i >= 0; --i)
-        first[box->items[i]] = i + 1;
-    for (int i = 0; i < n; ++i) {
-        const auto found = first.find(items[i]);
-        positions[i] = found != first.end() ? found->second : 0;
+    // One pass over the entries with the wanted items in a table: linear in both counts.
+    PositionTable table(n);
+    for (int i = 0; i < n; ++i)
+        table.add(items[i]);
+    for (int p = 1; p <= box->count; ++p) {
+        int* position = table.find(box->items[p - 1]);
+        if (position != nullptr && *position == 0)
+            *position = p;
     }
+    for (int i = 0; i < n; ++i)
+        positions[i] = *table.find(items[i]);
 }
 
 int BwListBoxTextExists(const BwListBox* box, const char* text) {
@@ -259,22 +314,29 @@ int BwListBoxSelectPositions(BwListBox* box, const int* positions, int n, int no
     XtVaGetValues(box->list, XmNitemCount, &itemCount, XmNselectionPolicy, &policy, nullptr);
     int result = 1;
     if (policy == XmMULTIPLE_SELECT || policy == XmEXTENDED_SELECT) {
-        // Under the extended policy each selection would replace the one before.
-        if (policy == XmEXTENDED_SELECT)
-            XtVaSetValues(box->list, XmNselectionPolicy, XmMULTIPLE_SELECT, nullptr);
-        XmListDeselectAllItems(box->list);
+        // All at once: selecting position by position costs the widget a pass over its whole
+        // selection each time, and under the extended policy each would replace the one before.
+        std::vector<char> chosen(static_cast<size_t>(itemCount) + 1, 0);
+        std::vector<int> selection;
+        selection.reserve(static_cast<size_t>(n));
         for (int i = 0; i < n; ++i) {
             const int p = positions[i];
             if (p < 1 || p > itemCount) {
                 result = 0;
                 continue;
             }
-            // Selecting a selected entry of a multiple-selection list would switch it off.
-            if (!XmListPosSelected(box->list, p))
-                XmListSelectPos(box->list, p, False);
+            if (!chosen[static_cast<size_t>(p)]) {
+                chosen[static_cast<size_t>(p)] = 1;
+                selection.push_back(p);
+            }
         }
-        if (policy == XmEXTENDED_SELECT)
-            XtVaSetValues(box->list, XmNselectionPolicy, XmEXTENDED_SELECT, nullptr);
+        std::sort(selection.begin(), selection.end());
+        // From an empty selection: the widget reads its old selected items while it takes the
+        // new positions, past their end when there are more positions than items.
+        XmListDeselectAllItems(box->list);
+        if (!selection.empty())
+            XtVaSetValues(box->list, XmNselectedPositions, selection.data(), XmNselectedPositionCount,
+                          static_cast<int>(selection.size()), nullptr);
     } else if (n > 0) {
         const int p = positions[0];
         if (p >= 1 && p <= itemCount) {
@@ -308,15 +370,13 @@ void BwListBoxGetSelectedPositions(const BwListBox* box, int** positions, int* n
     *n = 0;
     int* selected = nullptr;
     int count = 0;
-    if (!XmListGetSelectedPos(box->list, &selected, &count) || count <= 0) {
-        XtFree(reinterpret_cast<char*>(selected));
+    XtVaGetValues(box->list, XmNselectedPositions, &selected, XmNselectedPositionCount, &count, nullptr);
+    if (count <= 0 || selected == nullptr)
         return;
-    }
     int* copy = static_cast<int*>(std::malloc(sizeof(int) * static_cast<size_t>(count)));
     if (copy == nullptr)
         BtArrayAllocFailure(count, sizeof(int));
     std::memcpy(copy, selected, sizeof(int) * static_cast<size_t>(count));
-    XtFree(reinterpret_cast<char*>(selected));
     std::sort(copy, copy + count);
     *positions = copy;
     *n = count;
@@ -405,15 +465,7 @@ void BwListBoxDeletePositions(BwListBox* box, const int* positions, int n) {
             valid.push_back(p);
         }
     }
-    if (valid.empty())
-        return;
-    XmListDeletePositions(box->list, valid.data(), static_cast<int>(valid.size()));
-    int kept = 0;
-    for (int p = 1; p <= box->count; ++p) {
-        if (!doomed[static_cast<size_t>(p)])
-            box->items[kept++] = box->items[p - 1];
-    }
-    setCount(box, kept);
+    deleteMarked(box, doomed, valid);
 }
 
 void BwListBoxDeleteItems(BwListBox* box, void* const* items, int n) {
@@ -423,9 +475,28 @@ void BwListBoxDeleteItems(BwListBox* box, void* const* items, int n) {
     }
     if (n <= 0 || box->count == 0)
         return;
-    std::vector<int> positions(static_cast<size_t>(n));
-    BwListBoxItemPositions(box, items, n, positions.data());
-    BwListBoxDeletePositions(box, positions.data(), n);
+    if (n <= kLinearLookupLimit) {
+        std::vector<int> positions(static_cast<size_t>(n));
+        BwListBoxItemPositions(box, items, n, positions.data());
+        BwListBoxDeletePositions(box, positions.data(), n);
+        return;
+    }
+    // One pass over the entries: each item's first entry goes, an item named twice goes once.
+    PositionTable table(n);
+    for (int i = 0; i < n; ++i)
+        table.add(items[i]);
+    std::vector<char> doomed(static_cast<size_t>(box->count) + 1, 0);
+    std::vector<int> valid;
+    valid.reserve(static_cast<size_t>(n));
+    for (int p = 1; p <= box->count; ++p) {
+        int* first = table.find(box->items[p - 1]);
+        if (first != nullptr && *first == 0) {
+            *first = p;
+            doomed[static_cast<size_t>(p)] = 1;
+            valid.push_back(p);
+        }
+    }
+    deleteMarked(box, doomed, valid);
 }
 
 void BwListBoxDeleteItemsPos(BwListBox* box, int n, int position) {

@@ -71,6 +71,7 @@ public:
 
 class RecordingEditor final : public CameraEditorWindow {
 public:
+    ~RecordingEditor() override { setClient(nullptr); }
     Widgets* widgets() override { return &recorded; }
     RecordingWidgets recorded;
 };
@@ -87,9 +88,10 @@ protected:
         editor.reset();
     }
 
+    // The client outlives the editor, whose controller lets go of it when destroyed.
+    FixedEditorClient client;
     RecordingEditor editor;
     RecordingWidgets& widgets = editor.recorded;
-    FixedEditorClient client;
 };
 
 }  // namespace
@@ -232,9 +234,9 @@ TEST(CameraEditorWindowSimHostTest, TheEditedCamerasBecomeTheHostsDefaultsAndThe
     controllertest::ControllerRig& rig = host.rig;
     ASSERT_TRUE(rig.system.isConnected()) << (rig.view.shown.empty() ? "" : rig.view.shown.back());
 
+    SimEditorClient client(rig);
     RecordingEditor editor;
     RecordingWidgets& widgets = editor.recorded;
-    SimEditorClient client(rig);
     editor.setClient(&client);
     editor.reset();
     EXPECT_EQ(1, client.rescans);

@@ -13,6 +13,7 @@
 #include "app/MainWindowController.h"
 #include "app/MainWindowViewInterface.h"
 #include "app/Storage.h"
+#include "camerasystem/CameraSystem.h"
 #include "tests/camerasystem/CameraSystemTestSupport.h"
 #include "tests/support/ScratchDir.h"
 #include "tests/support/StatusText.h"
@@ -20,13 +21,12 @@
 
 namespace controllertest {
 
-using camerasystemtest::RecordingCameraSystem;
 
-/// The camera-system interface over a camera system, as the main window gives it to the
+/// The camera-system interface over the camera system, as the main window gives it to the
 /// controller: the selection is the controller's own.
 class SimCameraSystem final : public CameraSystemInterface {
 public:
-    explicit SimCameraSystem(RecordingCameraSystem& system) : system(system) {}
+    explicit SimCameraSystem(CameraSystem& system) : system(system) {}
 
     bool connect(const BtStr& hosts, BtExceptionHandler& status) override { return system.connect(hosts, status); }
     bool isConnected() override { return system.isConnected(); }
@@ -75,14 +75,9 @@ public:
     bool changeDefaultCameras(const BtDArray<BtStr>& cameras, BtExceptionHandler& status) override {
         return system.changeDefaultCameras(cameras, status);
     }
-    int displayedGlobCount() override {
-        int count = 0;
-        for (int globs : system.shownGlobs)
-            count += globs > 0 ? globs : 0;
-        return count;
-    }
+    int displayedGlobCount() override { return system.displayData.displayedGlobCount(); }
 
-    RecordingCameraSystem& system;
+    CameraSystem& system;
     MainWindowController* controller = nullptr;
 };
 
@@ -337,7 +332,7 @@ public:
     }
 
     ScratchDir configDir;
-    RecordingCameraSystem system;
+    CameraSystem system;
     SimCameraSystem adapter;
     RecordingView view;
     SystemStorage storage;

@@ -32,6 +32,17 @@ void expectOnlyChangedColours(const std::vector<std::string>& changes, size_t to
     }
 }
 
+// "hh:mm:ss:ff", two digits each.
+bool isTimecodeText(const std::string& text) {
+    if (text.size() != 11)
+        return false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (i % 3 == 2 ? text[i] != ':' : (text[i] < '0' || text[i] > '9'))
+            return false;
+    }
+    return true;
+}
+
 template <typename Texts>
 void expectNoRepeats(const Texts& texts, const char* what) {
     for (size_t i = 1; i < texts.size(); ++i)
@@ -168,16 +179,8 @@ TEST(MainWindowControllerTest, TicksShowTimecodeGlobCountAndToggleColoursOnlyWhe
         << rig.view.colors[2] << ", " << rig.view.globCounts.size() << " glob counts; " << process.errors();
     EXPECT_EQ(rig.view.redraws - redrawsBefore, ticks - 1) << "every tick redraws once";
     EXPECT_EQ(rig.view.eventPumps, ticks - 1);
-    const auto isTimecode = [](const std::string& text) {
-        if (text.size() != 11)
-            return false;
-        for (size_t i = 0; i < text.size(); ++i)
-            if (i % 3 == 2 ? text[i] != ':' : (text[i] < '0' || text[i] > '9'))
-                return false;
-        return true;
-    };
     for (const std::string& text : rig.view.timecodes)
-        EXPECT_TRUE(isTimecode(text) || text == "--:--:--:--") << text;
+        EXPECT_TRUE(isTimecodeText(text) || text == "--:--:--:--") << text;
     expectNoRepeats(rig.view.timecodes, "a timecode");
     expectNoRepeats(rig.view.globCounts, "a glob count");
     expectOnlyChangedColours(rig.view.colorChanges, 3);
@@ -278,11 +281,55 @@ TEST(MainWindowControllerTest, TheEditorsApplyReconnectsToTheCurrentConnectionWi
 
     // The first tick after the rebuild sends exactly the colours that differ from the normal one.
     rig.view.colorChanges.clear();
-    ASSERT_TRUE(rig.tickUntil([&] { return rig.system.globFrames > 0 && !rig.view.colorChanges.empty(); }));
+    ASSERT_TRUE(rig.tickUntil([&] { return !rig.view.colorChanges.empty(); }));
     std::vector<std::string> expected;
     for (int i = 0; i < 2; ++i) {
         if (rig.adapter.globCount(i + 1) != 0)
             expected.push_back(std::to_string(i) + ":1");
     }
     EXPECT_EQ(expected, rig.view.colorChanges);
+}
+
+TEST(MainWindowControllerTest, MessagesPendingBeforeATickStayAndDoNotEndTheCycle) {
+    SimHostProcess process(simhostProgram(), {"--port", "0", "--cameras", "1"});
+    ControllerRig rig;
+    rig.controller.commandLineHost = hostText(process, 1).c_str();
+    rig.controller.start();
+    ASSERT_TRUE(rig.system.isConnected());
+    struct Case {
+        const char* label;
+        bool warning;
+    } cases[] = {{"a warning", true}, {"an error of an earlier action", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        if (c.warning)
+            BtGlobalExceptionHandler.addWarning("pending");
+        else
+            BtGlobalExceptionHandler.addError("pending");
+        int ticks = 0;
+        ASSERT_TRUE(rig.tickUntil([&] { return ++ticks > 3; }));
+        EXPECT_TRUE(rig.system.isConnected());
+        EXPECT_TRUE(rig.view.shown.empty());
+        EXPECT_EQ(std::string(c.warning ? "W" : "E") + ":pending\n", StatusText(BtGlobalExceptionHandler));
+        BtGlobalExceptionHandler.clear();
+    }
+}
+
+TEST(MainWindowControllerTest, AConnectionWithoutCamerasSelectsNoneAndStillCycles) {
+    ControllerRig rig;
+    // A disabled host without cameras takes part without a socket.
+    rig.controller.commandLineHost = "0#127.0.0.9";
+    rig.controller.start();
+    ASSERT_TRUE(rig.system.isConnected()) << (rig.view.shown.empty() ? "" : rig.view.shown.back());
+    EXPECT_EQ(0, rig.system.cameraCount());
+    EXPECT_TRUE(rig.controller.noCamera);
+    EXPECT_TRUE(rig.adapter.selectedCamera().isNull);
+    EXPECT_TRUE(rig.view.timerPending);
+    EXPECT_EQ(0, rig.view.thresholdSensitive);
+    EXPECT_EQ(0, rig.view.presetsSensitive);
+    EXPECT_FALSE(rig.view.colorsKnown);
+    EXPECT_EQ(-1, rig.system.currentCamera);
+    int ticks = 0;
+    EXPECT_TRUE(rig.tickUntil([&] { return ++ticks > 3; })) << "the cycle ended";
+    EXPECT_TRUE(rig.view.shown.empty());
 }

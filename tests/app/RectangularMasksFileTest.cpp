@@ -1,11 +1,14 @@
 // Tests of reading, writing and matching the cameras of camera-masks files.
+#include <cstdio>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "app/MainWindowController.h"
 #include "app/RectangularMasksFile.h"
+#include "tests/app/ControllerTestSupport.h"
 #include "tests/support/ScratchDir.h"
 #include "tests/support/StatusText.h"
 
@@ -188,4 +191,71 @@ TEST(RectangularMasksFileTest, AnImportNamesTheAssignedCamerasWhoseMasksAreNotKn
     masks[3] = maskList({});
     reportUnknownRectangularMasks(masks, names({"a", "b", "c", "d"}), assignment, status);
     EXPECT_EQ("", StatusText(status));
+}
+
+namespace {
+
+// The camera's reported masks as "x1,y1,x2,y2" each; "unknown" while not reported.
+std::string reported(const BhDovraProtocol::RectangularMaskLists& masks, int index) {
+    if (index >= masks.size || masks[index].isNull)
+        return "unknown";
+    std::string text;
+    for (int i = 0; i < masks[index].value.size; ++i) {
+        const BhRectangularMask& m = masks[index].value[i];
+        char one[96];
+        snprintf(one, sizeof one, "%s%g,%g,%g,%g", i ? " " : "", m.x1, m.y1, m.x2, m.y2);
+        text += one;
+    }
+    return text;
+}
+
+bool allReported(const BhDovraProtocol::RectangularMaskLists& masks, int count) {
+    for (int i = 0; i < count; ++i) {
+        if (i >= masks.size || masks[i].isNull)
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+TEST(RectangularMasksFileTest, MasksExportedFromOneStudioAreImportedByNameIntoAnother) {
+    using camerasystemtest::hostText;
+    simhosttest::SimHostProcess process(
+        camerasystemtest::simhostProgram(),
+        {"--port", "0", "--cameras", "2", "--names", "a,b", "--rect", "1:10,20,30,40", "--rect", "2:5,6,50,60", "--rect",
+         "2:1,1,2,2", "--port", "0", "--cameras", "3", "--names", "b,x,a", "--rect", "2:7,7,8,8"},
+        2);
+    ScratchDir dir;
+    const std::string path = dir / "studio.msk";
+    {
+        controllertest::ControllerRig from;
+        from.controller.commandLineHost = hostText(process, 1, 0).c_str();
+        from.controller.start();
+        ASSERT_TRUE(from.tickUntil([&] { return allReported(from.system.rectangularMasks, 2); })) << process.errors();
+        BtExceptionHandler status;
+        writeRectangularMasksFile(path.c_str(), from.system.rectangularMasks, cameraNames(from.adapter), status);
+        EXPECT_EQ("", StatusText(status));
+    }
+
+    controllertest::ControllerRig to;
+    to.controller.commandLineHost = hostText(process, 1, 1).c_str();
+    to.controller.start();
+    ASSERT_TRUE(to.tickUntil([&] { return allReported(to.system.rectangularMasks, 3); })) << process.errors();
+    BtExceptionHandler status;
+    const BtNullable<MaskFileCameras> file = readRectangularMasksFile(path.c_str(), status);
+    ASSERT_FALSE(file.isNull) << StatusText(status);
+    const CameraAssignment match = matchCamerasByName(cameraMaskNames(file.value), cameraNames(to.adapter));
+    EXPECT_EQ("1 - 0", assignmentText(match));
+    reportUnknownRectangularMasks(to.system.rectangularMasks, cameraNames(to.adapter), match, status);
+    EXPECT_EQ("", StatusText(status));
+    for (int i = 0; i < match.size; ++i) {
+        if (!match[i].isNull)
+            to.system.replaceRectangularMasks(i, file.value[match[i].value].rectangularMasks);
+    }
+    EXPECT_TRUE(to.tickUntil([&] {
+        return reported(to.system.rectangularMasks, 0) == "5,6,50,60 1,1,2,2" &&
+               reported(to.system.rectangularMasks, 2) == "10,20,30,40";
+    })) << reported(to.system.rectangularMasks, 0) << " / " << reported(to.system.rectangularMasks, 2);
+    EXPECT_EQ("7,7,8,8", reported(to.system.rectangularMasks, 1)) << "a camera without a match lost its masks";
 }

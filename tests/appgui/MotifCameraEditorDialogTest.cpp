@@ -83,16 +83,21 @@ protected:
         MotifWidgets& motifWidgets() const { return *static_cast<MotifWidgets*>(const_cast<Dialog*>(this)->widgets()); }
     };
 
+    // The clients outlive the dialog, whose controller lets go of its client when destroyed.
+    FixedEditorClient client;
+    std::unique_ptr<FourCameraHostRig> host;
+    std::unique_ptr<SimEditorClient> simClient;
     Dialog dialog;
 };
 
 }  // namespace
 
 TEST_F(MotifCameraEditorDialogTest, TheOperatorRemovesAndAddsCamerasAndOkMakesThemTheHostsDefaults) {
-    FourCameraHostRig host;
-    controllertest::ControllerRig& rig = host.rig;
+    host = std::make_unique<FourCameraHostRig>();
+    controllertest::ControllerRig& rig = host->rig;
     ASSERT_TRUE(rig.system.isConnected());
-    SimEditorClient client(rig);
+    simClient = std::make_unique<SimEditorClient>(rig);
+    SimEditorClient& client = *simClient;
     open(client);
 
     EXPECT_EQ("Camera Configuration", ShellTitle(dialog.formWidget()));
@@ -129,7 +134,6 @@ TEST_F(MotifCameraEditorDialogTest, TheOperatorRemovesAndAddsCamerasAndOkMakesTh
 }
 
 TEST_F(MotifCameraEditorDialogTest, ARescanTakesTheMarkAwayKeepingTheSelectionAndCancelDropsTheEdit) {
-    FixedEditorClient client;
     client.configured = names({"a", "x", "b"});
     client.available = names({"a", "b", "c"});
     open(client);
@@ -164,7 +168,6 @@ TEST_F(MotifCameraEditorDialogTest, ARescanTakesTheMarkAwayKeepingTheSelectionAn
 }
 
 TEST_F(MotifCameraEditorDialogTest, OkWithAnUnnamedCameraShowsWhyAndKeepsTheDialogOpen) {
-    FixedEditorClient client;
     client.configured = names({"a", nullptr});
     client.available = names({"a"});
     open(client);

@@ -364,9 +364,10 @@ TEST_F(BgwGLWidgetTest, GoingAwayWithARedrawPendingDrawsNothingMore) {
             EXPECT_FALSE(widget->normal.workProcPending);
             EXPECT_FALSE(widget->normal.timerPending);
         }
-        // Long enough for the 1 ms timer and the work procedure to have run.
+        // By the time this fires the 1 ms timer has been due and the loop has been idle, which
+        // runs work procedures: a redraw left behind would have happened.
         bool later = false;
-        XtAppAddTimeOut(app(), 50, [](XtPointer data, XtIntervalId*) { *static_cast<bool*>(data) = true; }, &later);
+        XtAppAddTimeOut(app(), 20, [](XtPointer data, XtIntervalId*) { *static_cast<bool*>(data) = true; }, &later);
         ASSERT_TRUE(PumpUntil([&] { return later; }));
         EXPECT_EQ(draws, seen.draws);
         EXPECT_EQ(nullptr, BgDrawingArea::currentArea());
@@ -567,6 +568,30 @@ TEST_F(BgwGLWidgetTest, AColourIndexViewWithoutSuchVisualsDrawsInRgbaWithAWarnin
         EXPECT_EQ(nullptr, gl.overlay.widget);
         EXPECT_NE(std::string::npos, messages.find("W:The display has no overlay visual"));
     }
+}
+
+TEST_F(BgwGLWidgetTest, ViewsMadeWithOneShareSlotShareDisplayLists) {
+    GLXContext slot = nullptr;
+    BgwGLWidget second;
+    second.setClientData(&record);
+    ASSERT_TRUE(gl.create(form, "glWidget", placement(), &slot));
+    BwArgList args(XmNwidth, 20, XmNheight, 20, nullptr);
+    ASSERT_TRUE(second.create(form, "second", args, &slot));
+    gl.manage();
+    second.manage();
+    realize();
+    ASSERT_TRUE(PumpUntil([&] { return gl.normal.isInitialised() && second.normal.isInitialised(); }));
+    // Whichever was realised first filled the slot.
+    EXPECT_TRUE(slot == gl.normal.context.context || slot == second.normal.context.context);
+    EXPECT_NE(gl.normal.context.context, second.normal.context.context);
+    gl.normal.beginDrawing();
+    const GLuint list = glGenLists(1);
+    glNewList(list, GL_COMPILE);
+    glEndList();
+    gl.normal.endDrawing();
+    second.normal.beginDrawing();
+    EXPECT_TRUE(glIsList(list));
+    second.normal.endDrawing();
 }
 
 TEST_F(BgwGLWidgetTest, AStencilVisualIsFoundWhenProbed) {

@@ -136,6 +136,20 @@ TEST(BhDovraCameraSettingsReaderTest, UnknownMembersAreWarnedAboutWithTheirPosit
               r.messages.warnings);
 }
 
+TEST(BhDovraCameraSettingsReaderTest, AnUnknownMembersLongNameIsCutInItsWarning) {
+    const std::string longName(100000, 'n');
+    const std::string cut = std::string(200, 'n') + "... (100000 bytes)";
+    Read r;
+    const std::string text = "[{\"" + longName + "\":1,\"number_settings\":[{\"" + longName + "\":2}]}]";
+    read(text.c_str(), r);
+    ASSERT_TRUE(r.ok);
+    ASSERT_EQ(2u, r.messages.warnings.size());
+    EXPECT_EQ(0u, r.messages.warnings[0].rfind("Unknown camera member '" + cut + "'. at position ", 0))
+        << r.messages.warnings[0].substr(0, 300);
+    EXPECT_EQ(0u, r.messages.warnings[1].rfind("Unknown member '" + cut + "'. at position ", 0))
+        << r.messages.warnings[1].substr(0, 300);
+}
+
 TEST(BhDovraCameraSettingsReaderTest, SyntaxErrorsKeepWhatWasBuilt) {
     Read r;
     read("[{\"name\":\"a\"},{\"name\":\"b\",\"number_settings\":[{\"value\":1},{\"value\":}]}]", r);

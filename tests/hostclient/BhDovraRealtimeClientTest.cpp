@@ -8,6 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+
 #include <memory>
 #include <sys/ioctl.h>
 #include <sstream>
@@ -602,6 +606,29 @@ TEST(BhDovraRealtimeClientTest, StartFailsOnAbortOrLostHostAndLeavesEverythingCl
         EXPECT_NE(std::string::npos, debug.find("Realtime::startConnection: _initialProtocol failed\n"));
         EXPECT_EQ(std::string::npos, debug.find("Sent go ahead"));
     }
+}
+
+TEST(BhDovraRealtimeClientTest, AStartWhoseMonitorRequestsCannotBeSentFails) {
+    // The ready answer and the end of the connection arrive together, so the host is gone before
+    // the go-ahead goes out: that byte still fits the socket's buffer, the requests after it find
+    // the connection reset.
+    HostPeer host([&](int fd, int) {
+        EXPECT_EQ("C" + framed("\"enable_realtime_messages\""), receive(fd, 31));
+        sockettest::sendBytes(fd, framed("\"ok\""));
+        EXPECT_EQ("Rt1", receive(fd, 3));
+        const int on = 1;
+        setsockopt(fd, IPPROTO_TCP, TCP_CORK, &on, sizeof on);
+        sockettest::sendBytes(fd, "r");
+    });
+    SteppedRealtimeClient client;
+    useHosts(client.ipHost, {host.hostText()}, {1}, {BhIPHost::Host::kSpeaksConfigProtocol});
+    BtExceptionHandler status;
+    EXPECT_FALSE(client.start(status));
+    EXPECT_EQ((std::vector<std::string>{"Unable to start realtime connection.", "Socket write error"}),
+              messagesOf(status));
+    EXPECT_TRUE(client.timecodeHost.isNull);
+    EXPECT_EQ(-1, client.ipHost.hosts[0].fd);
+    EXPECT_NE(std::string::npos, client.debug.str().find("Sent go ahead"));
 }
 
 TEST(BhDovraRealtimeClientTest, SilentHostEndsTheStartAfterElevenWholeSeconds) {

@@ -129,7 +129,7 @@ TEST(BhIPHostInitTest, CameraCountsBeyondTheLimitAreRefusedBeforeTheyAreKept) {
         std::vector<std::string> top;  // the newest messages
     } cases[] = {
         {"count reply", u16(65535) + u16(7), "", false, 0, {"Failed to get camera count from ", refusal}},
-        {"thresholds reply", u16(2), u16(65535) + u16(1) + u16(2), false, 2, {"Unable to init host.", refusal}},
+        {"thresholds reply", u16(2), u16(65535) + u16(1) + u16(2), false, 0, {"Unable to init host.", refusal}},
         {"the limit itself", u16(1024), thresholdsReply(most), true, 1024, {}},
     };
     for (const Case& c : cases) {
@@ -153,6 +153,47 @@ TEST(BhIPHostInitTest, CameraCountsBeyondTheLimitAreRefusedBeforeTheyAreKept) {
     }
 }
 
+TEST(BhIPHostInitTest, AFailedInitialisationKeepsNoCountOfTheHostsBeforeTheFailure) {
+    struct Case {
+        const char* label;
+        std::vector<hosttest::Step> laterCount;
+        std::vector<hosttest::Step> laterThresholds;  // empty: not asked
+        std::string newest;
+    } cases[] = {
+        {"the later count is refused", {expect("cgc"), send(u16(65535) + u16(0))}, {}, "Failed to get camera count from "},
+        {"the later thresholds are refused",
+         {expect("cgc"), send(u16(2) + u16(0))},
+         {expect("cgt"), send(u16(65535))},
+         "Unable to init host."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        HostPeer earlier("earlier");
+        HostPeer later("later");
+        earlier.onConnection({expect("cgc"), send(u16(3) + u16(0))});
+        later.onConnection(c.laterCount);
+        if (!c.laterThresholds.empty()) {
+            earlier.onConnection({expect("cgt"), send(thresholdsReply({1, 2, 3}))});
+            later.onConnection(c.laterThresholds);
+        }
+        earlier.start();
+        later.start();
+        BhIPHost set;
+        set.setHosts(("2#placeholder," + earlier.hostText() + "," + later.hostText()).c_str(), 4000);
+        BtExceptionHandler handler;
+        EXPECT_FALSE(set.initialise(handler));
+        ASSERT_FALSE(messages(handler).empty());
+        EXPECT_EQ(0, messages(handler)[0].rfind(c.newest, 0)) << messages(handler)[0];
+        EXPECT_EQ(0, set.totalCameraCount());
+        for (int i = 0; i < set.hosts.size; ++i)
+            EXPECT_TRUE(set.hosts[i].numCameras.isNull) << "host " << i;
+        expectAllClosed(set);
+        earlier.finish();
+        later.finish();
+        EXPECT_EQ("", earlier.failures() + later.failures());
+    }
+}
+
 TEST(BhIPHostInitTest, ARefusedHostFailsFastAndLeavesEverythingClosed) {
     HostPeer never;
     never.onConnection({});
@@ -165,7 +206,7 @@ TEST(BhIPHostInitTest, ARefusedHostFailsFastAndLeavesEverythingClosed) {
     const std::vector<std::string> expected = {
         "Could not connect to host 127.0.0.1 on port " + std::to_string(port) + ".", "Connection refused."};
     EXPECT_EQ(expected, messages(handler));
-    EXPECT_EQ(3, set.hosts[0].numCameras.value);
+    EXPECT_TRUE(set.hosts[0].numCameras.isNull);
     expectAllClosed(set);
     EXPECT_EQ(0, never.connections());
 }

@@ -2,6 +2,7 @@
 // user actions that record what reaches them.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -89,15 +90,25 @@ public:
     void setPreset2() override { log.push_back("setPreset2"); }
     void restorePreset1() override { log.push_back("restorePreset1"); }
     void restorePreset2() override { log.push_back("restorePreset2"); }
-    void glInit() override { log.push_back("glInit"); }
-    void glResize() override { log.push_back("glResize"); }
-    void glExpose() override { log.push_back("glExpose"); }
-    void glInput(XEvent*) override { log.push_back("glInput"); }
-    void glPointerEvent() override { log.push_back("glPointerEvent"); }
+    void glInit() override { glLog.push_back("glInit"); }
+    void glResize() override { glLog.push_back("glResize"); }
+    void glExpose() override {
+        glLog.push_back("glExpose");
+        if (draw) {
+            draw();
+        }
+    }
+    void glInput(XEvent* event) override { glLog.push_back("glInput " + std::to_string(event->type)); }
+    void glPointerEvent() override { glLog.push_back("glPointerEvent"); }
     void hostButtonPressed() override { log.push_back("hostButtonPressed"); }
     void displayGlobsToggled() override { log.push_back("displayGlobsToggled"); }
     void displayImagesToggled() override { log.push_back("displayImagesToggled"); }
     void timerTick() override { log.push_back("timerTick"); }
+
+    /// The GL callbacks, apart from the rest: the GL area sees every key and pointer event.
+    CallLog glLog;
+    /// What glExpose draws; nothing while empty.
+    std::function<void()> draw;
 
 private:
     CallLog& log;

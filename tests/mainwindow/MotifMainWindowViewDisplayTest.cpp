@@ -194,6 +194,25 @@ TEST_F(MainWindowViewTest, LabelsShowTheirTextsBeforeTheLoopRunsAgain) {
     EXPECT_EQ(LabelText(view.numGlobsValueLabel), "17");
 }
 
+TEST_F(MainWindowViewTest, TheSettingsWindowIsMadeOverTheSettingsButtonWithoutShowingIt) {
+    struct NoClient final : CameraSettingsWindow::Client {
+        void applySetting(const BtNullable<int>&, const BtStr&, float) override {}
+    } client;
+    show();
+    EXPECT_FALSE(view.isSettingsWindowCreated());
+    ASSERT_NE(view.settingsWindow(), nullptr);
+    EXPECT_FALSE(view.settingsWindow()->isShown());
+    view.openSettingsWindow(&client);
+    EXPECT_TRUE(view.isSettingsWindowCreated());
+    EXPECT_EQ(view.settingsWindow()->client, &client);
+    Widget dialog = FindDialog(view.settingsButton, "settingsWindow");
+    EXPECT_EQ(dialog, nullptr) << "not shown yet";
+    EXPECT_FALSE(view.settingsWindow()->isShown());
+    view.settingsWindow()->show();
+    ASSERT_TRUE(PumpUntil([&] { return view.settingsWindow()->isShown(); }));
+    EXPECT_NE(FindDialog(view.settingsButton, "settingsWindow"), nullptr);
+}
+
 TEST_F(MainWindowViewTest, TheTimerTicksOnceAndStoppingItTwiceIsHarmless) {
     show();
     log.clear();

@@ -118,3 +118,77 @@ TEST(SimHostClientTest, WantedCamerasAreSentAndTheirThresholdsAskedFor) {
     EXPECT_EQ(20, hosts.cameraThreshold(2));
     hosts.closeSockets();
 }
+
+namespace {
+
+// Bytes four seconds apart: each comes well within a receive's wait of ten seconds, yet four of
+// them take twelve seconds from the first to the last.
+const std::vector<std::string> kTrickled = {"--port", "0", "--cameras", "1", "--trickle", "4000"};
+
+/// hosts holds the one host of process with one camera and the given capabilities, as
+/// initialising would leave it (the trickled camera count would take too long to come).
+void useOneCameraHost(BhIPHost& hosts, const SimHostProcess& process, int capabilities) {
+    hosts.setHosts(hostText(process, 1).c_str(), 4000);
+    hosts.hosts[0].numCameras = 1;
+    hosts.hosts[0].capabilityFlags = capabilities;
+}
+
+}  // namespace
+
+TEST(SimHostClientTest, AnAspectReplyTrickledPastItsWaitFailsTheQuery) {
+    SimHostProcess process(kProgram, kTrickled);
+    BhIPHost hosts;
+    useOneCameraHost(hosts, process, BhIPHost::Host::kAnswersSettings);
+    BtExceptionHandler handler;
+    float first = 0;
+    float second = 0;
+    EXPECT_FALSE(hosts.getAspect(first, second, &handler, 10));
+    EXPECT_EQ("Received nothing for aspect from " + hostText(process, 1) + "\n", errorsOf(handler));
+}
+
+TEST(SimHostClientTest, AThresholdsReplyTrickledPastItsWaitFailsTheHost) {
+    SimHostProcess process(kProgram, kTrickled);
+    BhIPHost hosts;
+    useOneCameraHost(hosts, process, BhIPHost::Host::kAnswersSettings);
+    hosts.hosts[0].thresholds.append(9);
+    BtExceptionHandler handler;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(hosts.retrieveThresholds(handler));
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ("Unable to init host.\n", errorsOf(handler));
+    ASSERT_EQ(1, hosts.hosts[0].thresholds.size);
+    EXPECT_EQ(9, hosts.hosts[0].thresholds[0]);
+}
+
+TEST(SimHostClientTest, AMasksReplyTrickledPastItsWaitFailsTheRead) {
+    SimHostProcess process(kProgram, kTrickled);
+    BhIPHost hosts;
+    useOneCameraHost(hosts, process, BhIPHost::Host::kSupportsCircularMasks);
+    BtExceptionHandler handler;
+    BtDArray<BtDArray<BhCircularMask> > masks;
+    EXPECT_FALSE(hosts.getCircularMasks(masks, handler));
+    ASSERT_TRUE(handler.top() != nullptr);
+    EXPECT_EQ("Could not read the circular masks of host " + hostText(process, 1) + ".",
+              std::string(handler.top()->text().cStr()));
+}
+
+TEST(SimHostClientTest, TheLegacySettingsReplyFailsWhenTheHostTricklesOrStaysSilent) {
+    struct Case {
+        const char* label;
+        std::vector<std::string> options;
+    } cases[] = {
+        {"trickled", kTrickled},
+        {"silent", {"--port", "0", "--cameras", "1", "--slow-replies", "600000"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        SimHostProcess process(kProgram, c.options);
+        BhIPHost hosts;
+        useOneCameraHost(hosts, process, BhIPHost::Host::kAnswersSettings);
+        BtExceptionHandler handler;
+        testing::internal::CaptureStderr();
+        EXPECT_TRUE(hosts.getCameraSettings(handler).isNull);
+        testing::internal::GetCapturedStderr();
+        EXPECT_EQ("Could not get settings from host " + hostText(process, 1) + "\n", errorsOf(handler));
+    }
+}

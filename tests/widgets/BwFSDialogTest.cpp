@@ -510,6 +510,18 @@ TEST_F(BwFSDialogTest, ARunWithAStateGivesTheChoiceBackAndRestoresTheDialog) {
     EXPECT_EQ(dialog.filter, "*");
     EXPECT_EQ(dialog.historyContext, context.c_str());
     EXPECT_FALSE(dialog.isShown());
+
+    // The history box holds the dialog's own context again, not the run's.
+    BtDLList<BtStr> own;
+    BtDirHistLib::instance().getEntries(context.c_str(), own);
+    std::vector<std::string> expected;
+    for (BtList<BtStr*>::ReadCursor entry(own); entry.data() != nullptr; entry.next())
+        expected.push_back(entry.data()->cStr());
+    std::vector<std::string> shown;
+    for (int i = 1; i <= dialog.historyCombo.itemCount(); ++i)
+        shown.push_back(BwListBoxGetText(dialog.historyCombo.list.handler.box, i));
+    EXPECT_FALSE(BtDirHistLib::instance().hasEntry(context.c_str(), (dir + "a_dir").c_str()));
+    EXPECT_EQ(shown, expected);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "tests/support/ListEntries.h"
 #include "tests/support/ListInspect.h"
+#include "tests/support/MessageBoxes.h"
 #include "tests/support/XtTestApp.h"
 #include "widgets/BwBubbleHelp.h"
 #include "widgets/BwList.h"
@@ -370,8 +371,13 @@ TEST_F(BwListTest, ButtonsAreNamedByPlaceAndSpreadInRows) {
         if (c.rowBreak)
             list.buttons.addRowBreak();
         list.addButton("Up", nullptr, nullptr, 0, false);
+        list.buttons.addHiddenButton();
         show(list);
         PumpPending();
+        Widget hidden = XtNameToWidget(list.buttons.form, "button3");
+        ASSERT_NE(hidden, nullptr);
+        EXPECT_EQ(LabelText(hidden), "X");
+        EXPECT_FALSE(IsWidgetViewable(hidden)) << "a hidden button keeps its place unseen";
         Widget b[3];
         for (int i = 0; i < 3; ++i) {
             b[i] = XtNameToWidget(list.buttons.form, ("button" + std::to_string(i)).c_str());
@@ -397,9 +403,10 @@ TEST_F(BwListTest, ButtonsAreNamedByPlaceAndSpreadInRows) {
             EXPECT_EQ(third.widget, b[1]);
             EXPECT_EQ(third.offset, list.buttons.rowSpacing);
             EXPECT_GT(y2, y0) << "the second row lies below the first";
-            Dimension formWidth = 0;
-            BwGetSize(list.buttons.form, &formWidth, nullptr);
-            EXPECT_EQ(x2, (formWidth - w2) / 2) << "alone in its row, the button is centred";
+            Position hiddenX = 0, hiddenY = 0;
+            XtVaGetValues(hidden, XmNx, &hiddenX, XmNy, &hiddenY, nullptr);
+            EXPECT_EQ(hiddenY, y2);
+            EXPECT_GT(hiddenX, x2) << "the second row is spread on its own";
         } else {
             EXPECT_EQ(third.kind, XmATTACH_FORM);
             EXPECT_GT(x2, x1);
@@ -618,17 +625,34 @@ TEST_F(BwListTest, DestroyingTheFormEmptiesTheButtonArea) {
         EXPECT_FALSE(list.buttons.hasMoveButton());
     }
     // A list that still has its widgets takes them with it.
-    Widget form = nullptr;
     {
         BwList list;
         list.addButton("Remove", record<kFirst>, &calls, 1, false);
         list.itemBubbles = true;
         list.create(parent, "second");
-        form = list.widget();
         fill(list, 2);
+        EXPECT_NE(XtNameToWidget(parent, "second"), nullptr);
     }
     EXPECT_EQ(XtNameToWidget(parent, "second"), nullptr);
-    (void)form;
+}
+
+TEST_F(BwListTest, MouseButtonThreePopsUpTheListMenu) {
+    BwList list;
+    show(list);
+    fill(list, 3);
+    Widget menu = list.createPopupMenu(BwArgList());
+    EXPECT_EQ(list.popupMenu, menu);
+    EXPECT_STREQ(XtName(menu), "popupMenu");
+    XtManageChild(XmCreatePushButton(menu, const_cast<char*>("rename"), nullptr, 0));
+    ClickListEntry(list.listWidget(), 2, 0, Button3);
+    EXPECT_TRUE(PumpUntil([&] { return XtIsManaged(menu); }));
+    XtUnmanageChild(menu);
+    PumpPending();
+    list.setPopupMenu(nullptr);
+    EXPECT_EQ(list.popupMenu, nullptr);
+    ClickListEntry(list.listWidget(), 2, 0, Button3);
+    PumpPending();
+    EXPECT_FALSE(XtIsManaged(menu)) << "without a menu button 3 does nothing";
 }
 
 TEST_F(BwListTest, ThePolicyChangesAfterCreateAndEntriesReadBack) {

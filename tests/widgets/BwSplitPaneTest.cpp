@@ -222,13 +222,19 @@ TEST_F(BwSplitPaneTest, OnlyAPlainButtonOnePressStartsADrag) {
     };
     build();
     expectLayout(kLeft, 400 - kLeft - 9);
+    // The releases that reached the sash: each case waits for its own before it looks.
+    int releases = 0;
+    XtAddEventHandler(
+        split.sash, ButtonReleaseMask, False,
+        [](Widget, XtPointer data, XEvent*, Boolean*) { ++*static_cast<int*>(data); }, &releases);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         ASSERT_TRUE(c.modifier == NoSymbol || ModifierMaskOf(c.modifier) != 0);
+        const int before = releases;
         press(c.button, c.modifier);
         moveBy(50);
         release(c.button);
-        PumpUntil([] { return false; }, 0.2);
+        ASSERT_TRUE(PumpUntil([&] { return releases == before + 1; }));
         EXPECT_FALSE(split.dragging);
         EXPECT_EQ(boxOf(split.sash).x, kLeft);
     }

@@ -1,12 +1,15 @@
 // Tests of the one-shot timers on Xt time-outs.
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "tests/support/XtTestApp.h"
 #include "toolkit/BtTimedEventAllocator.h"
 #include "widgets/BwTimedEvent.h"
+
+// X headers last (see widgets/BwX11.h).
+#include "tests/support/XtTestApp.h"
 
 namespace {
 
@@ -138,21 +141,31 @@ TEST_F(BwTimedEventTest, EventsOfAnAllocatorThatIsGoneAreNeverDelivered) {
     EXPECT_EQ(log.fired, std::vector<std::string>{"marker"});
 }
 
-TEST_F(BwTimedEventTest, TheEntryPointInstallsOneProcessWideAllocatorAndSchedulesThroughIt) {
-    const ChildOutcome outcome = RunInDisplayChild([](DisplayChild& child) {
-        if (BtHasTimedEventAllocator())
-            return;
-        int fired = 0;
-        BwAddTimedEvent(child.context, 0, [](BtTimedEvent*, void* data) { ++*static_cast<int*>(data); }, &fired);
-        if (!BtHasTimedEventAllocator())
-            return;
-        BtTimedEvent* cancelled =
-            BtScheduleTimedEvent(0, [](BtTimedEvent*, void* data) { *static_cast<int*>(data) += 10; }, &fired);
-        BtCancelTimedEvent(cancelled);
-        while (fired == 0)
-            XtAppProcessEvent(child.context, XtIMAll);
-        XtAppProcessEvent(child.context, XtIMAll);
-        printf(fired == 1 ? "fired once\n" : "fired %d\n", fired);
-    });
-    EXPECT_NE(outcome.errors.find("fired once"), std::string::npos) << outcome.errors;
+// In a fresh process, since other tests install the process-wide allocator first.
+FRESH_TEST(BwTimedEventFresh, TheEntryPointInstallsTheAllocatorOnce) {
+    XtTestApplication& application = TestApp();
+    ASSERT_FALSE(BtHasTimedEventAllocator());
+    int fired = 0;
+    BwAddTimedEvent(application.context, 0, [](BtTimedEvent*, void* data) { ++*static_cast<int*>(data); }, &fired);
+    ASSERT_TRUE(BtHasTimedEventAllocator());
+    BtTimedEvent* cancelled =
+        BtScheduleTimedEvent(0, [](BtTimedEvent*, void* data) { *static_cast<int*>(data) += 10; }, &fired);
+    BtCancelTimedEvent(cancelled);
+    Timer marker{nullptr, "marker"};
+    Log log;
+    marker.log = &log;
+    marker.event = BwAddTimedEvent(application.context, 20, onFire, &marker);
+    ASSERT_TRUE(PumpUntil([&] { return !log.fired.empty(); }));
+    EXPECT_EQ(fired, 1);
+}
+
+TEST(BwTimedEventFreshTest, TheEntryPointInstallsOneProcessWideAllocatorAndSchedulesThroughIt) {
+    std::vector<std::string> environment;
+    for (const char* name : {"DISPLAY", "XAUTHORITY"}) {
+        if (const char* value = getenv(name))
+            environment.push_back(std::string(name) + "=" + value);
+    }
+    const std::string name = "BwTimedEventFresh.TheEntryPointInstallsTheAllocatorOnce";
+    const ChildOutcome outcome = RunTestFresh(name, environment);
+    EXPECT_TRUE(FreshTestPassed(outcome, name)) << outcome.output;
 }

@@ -1,0 +1,121 @@
+// Tests of the Motif camera settings window on real widgets, with the controller's settings
+// client as its client over a camera system connected to the simulated host: the rows and the
+// title, the scale that follows the selected row, and changes for one and for all cameras that
+// reach the host while the rows wait for its report.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/MotifCameraSettingsWindow.h"
+#include "tests/app/ControllerTestSupport.h"
+#include "tests/support/XtTestApp.h"
+
+// X headers last (see widgets/BwX11.h).
+#include "widgets/BwMotif.h"
+
+using namespace controllertest;
+using camerasystemtest::hostText;
+using camerasystemtest::simhostProgram;
+using simhosttest::SimHostProcess;
+
+namespace {
+
+std::vector<std::string> rowsOf(MotifCameraSettingsWindow& window) {
+    std::vector<std::string> rows;
+    for (int i = 0; i < window.table.rowCount(); ++i)
+        rows.push_back(std::string(window.table.grid.cellText(i, 0).cStr()) + "=" +
+                       window.table.grid.cellText(i, 1).cStr());
+    return rows;
+}
+
+double hostGain(ControllerRig& rig, size_t camera) {
+    const auto& settings = rig.system.cameraSettings;
+    return camera < settings.size() ? settings[camera].numberSettings[0].value : -1;
+}
+
+class MotifCameraSettingsWindowTest : public XtTest {
+protected:
+    void start(ControllerRig& rig, const SimHostProcess& process) {
+        rig.view.toggleScanMode(false);
+        rig.controller.commandLineHost = hostText(process, 1).c_str();
+        rig.controller.start();
+        ASSERT_TRUE(rig.system.isConnected()) << (rig.view.shown.empty() ? "" : rig.view.shown.back());
+        ASSERT_EQ(rig.system.cameraSettings.size(), 2u);
+    }
+    void open(MotifCameraSettingsWindow& window, ControllerRig& rig) {
+        realize();
+        window.setClient(&rig.controller.settingsClient);
+        window.create(shell(), "settingsWindow");
+        window.setCamera(1, rig.system.cameraSettings[0]);
+        window.show();
+        ASSERT_TRUE(PumpUntil([&] { return IsWidgetViewable(window.table.grid.widget()); }));
+    }
+};
+
+}  // namespace
+
+TEST_F(MotifCameraSettingsWindowTest, ChangesForTheShownCameraAndForAllCamerasReachTheHost) {
+    SimHostProcess process(simhostProgram(), {"--port", "0", "--cameras", "2", "--names", "left,right", "--setting",
+                                              "gain=2,0,10,1", "--setting", "black_level=0,-5,5"});
+    ControllerRig rig;
+    start(rig, process);
+    MotifCameraSettingsWindow window;
+    open(window, rig);
+    Widget form = window.formWidget();
+    EXPECT_STREQ(window.title(), "Camera 1 (left) Settings");
+    EXPECT_EQ(rowsOf(window), (std::vector<std::string>{"gain=2.0", "black_level=0"}));
+    EXPECT_NE(XtNameToWidget(form, "*list.gridWidget"), nullptr);
+    EXPECT_NE(XtNameToWidget(form, "*applyToOptionMenu"), nullptr);
+    EXPECT_NE(XtNameToWidget(form, "*allCamerasButton"), nullptr);
+    EXPECT_NE(XtNameToWidget(form, "*scaleText"), nullptr);
+    EXPECT_FALSE(XtIsSensitive(window.scale.scaleWidget)) << "no row is selected";
+
+    window.table.selectRow(0, true);
+    EXPECT_TRUE(XtIsSensitive(window.scale.scaleWidget));
+    EXPECT_EQ(window.scale.decimals, 1);
+    EXPECT_FLOAT_EQ(window.scaleValue(), 2.0f);
+    window.scale.setValue(window.scale.toScaled(5.0f), true);
+    EXPECT_EQ(rowsOf(window)[0], "gain=2.0") << "the row changed before the host reported";
+    ASSERT_TRUE(rig.tickUntil([&] { return hostGain(rig, 0) == 5.0; })) << process.errors();
+    EXPECT_EQ(hostGain(rig, 1), 2.0) << "only the shown camera";
+    CameraSettingChange report;
+    report.camera = 0;
+    report.name = "gain";
+    report.value = hostGain(rig, 0);
+    window.settingChanged(report);
+    EXPECT_EQ(rowsOf(window)[0], "gain=5.0");
+
+    // Choosing "All Cameras" applies the scale's value to every camera at once.
+    window.applyToMenu.setValue(CameraSettingsWindow::kApplyToAllCameras);
+    window.applyToMenu.notify();
+    ASSERT_TRUE(rig.tickUntil([&] { return hostGain(rig, 1) == 5.0; })) << process.errors();
+    window.scale.setValue(window.scale.toScaled(7.5f), true);
+    ASSERT_TRUE(rig.tickUntil([&] { return hostGain(rig, 0) == 7.5 && hostGain(rig, 1) == 7.5; }))
+        << process.errors();
+
+    window.clear();
+    EXPECT_STREQ(window.title(), "Camera Settings");
+    EXPECT_TRUE(rowsOf(window).empty());
+    EXPECT_FALSE(XtIsSensitive(window.scale.scaleWidget));
+    window.press(BwDialogCancel);
+    EXPECT_FALSE(window.isShown()) << "Close hides the window";
+}
+
+TEST_F(MotifCameraSettingsWindowTest, AllCamerasWithoutASelectedRowSendsNothing) {
+    SimHostProcess process(simhostProgram(), {"--port", "0", "--cameras", "2", "--setting", "gain=2,0,10,1"});
+    ControllerRig rig;
+    start(rig, process);
+    MotifCameraSettingsWindow window;
+    open(window, rig);
+    window.scale.setFloatRange(0, 10, 9);
+    window.applyToMenu.setValue(CameraSettingsWindow::kApplyToAllCameras);
+    window.applyToMenu.notify();
+    window.scale.setValue(window.scale.toScaled(8.0f), true);
+    // A later change for the shown camera arrives after anything sent before it: camera 2 kept 2.
+    window.table.selectRow(0, true);
+    window.applyToMenu.setValue(CameraSettingsWindow::kApplyToCurrentCamera);
+    window.scale.setValue(window.scale.toScaled(3.0f), true);
+    ASSERT_TRUE(rig.tickUntil([&] { return hostGain(rig, 0) == 3.0; })) << process.errors();
+    EXPECT_EQ(hostGain(rig, 1), 2.0);
+}
