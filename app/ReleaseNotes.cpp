@@ -3,6 +3,18 @@
 
 const char* rigvistaReleaseNotes() {
     static const char* const notes = R"notes(Release 0.22.2                                              2026-12-19
+    - The main window: camera toggles, the threshold scale and arrows, scan
+      mode and overview, presets, mask buttons and the GL view of one camera
+      or all of them, with menus and hot keys for every action.
+    - In the GL view, left clicks and drags draw and select masks or open a
+      camera from the overview; Alt with the middle or right button pans or
+      zooms.
+    - The host list and host entry dialogs: hosts are added, edited and
+      removed in a working copy that becomes the host list, and is written
+      to the acquisition-host file, only when a connection from the dialog
+      succeeds.
+    - The camera settings window and the camera configuration editor open
+      from the main window.
     - The File menu opens and saves thresholds files and imports, exports
       and clears the rectangular masks of all cameras, through file dialogs
       in the workspace's thresholds and masks directories; an existing file
@@ -13,9 +25,16 @@ const char* rigvistaReleaseNotes() {
       into the program.
 
 Release 0.22.1                                              2026-12-19
+    - Combo box: a text field with an arrow whose list pops up below it, or
+      above it near the bottom of the screen.
+    - Tables: text, pixmap and toggle cells, a heading that sorts, row
+      selection by policy, move arrows and a button column.
+    - File-selection dialog: directory history, typed filter paths,
+      directories and files side by side sorted by name or time, files
+      hidden per directory, and new directories.
     - Split pane: two parts divided by a sash that is dragged with mouse
       button 1; a guide line follows the pointer and the border moves on
-      release. Resizes go to the right part, or to the left where asked.
+      release.
     - List dialog: a resizable dialog holding one list, above an optional
       area for more widgets and a separator; hiding it also hides the list's
       open pattern dialog.
