@@ -25,8 +25,6 @@ constexpr const char* kMasksDialogName = "masksFileSelectionDialog";
 constexpr const char* kMasksFilter = "*.msk";
 constexpr const char* kDefaultMasksFile = "default.msk";
 
-void deleteFileDialog(BwFSDialog* dialog) { delete dialog; }
-
 MotifMainWindow* windowOf(void* userData) { return static_cast<MotifMainWindow*>(userData); }
 
 int onReadThresholdsOk(BwFSDialog*, void* userData) {
@@ -49,25 +47,23 @@ int onExportMasksOk(BwFSDialog*, void* userData) {
     return 1;
 }
 
-// The dialog object on first use, its widgets under the parent once, starting in the directory
-// with the filter; afterwards it keeps its directory and selection between uses.
-void ensureFileDialog(MotifMainWindowPart<BwFSDialog>& dialog, MotifMainWindow* window, Widget parent,
-                      const char* name, const BtStr& directory, const char* filter) {
-    if (dialog == nullptr)
-        dialog = MotifMainWindowPart<BwFSDialog>(new BwFSDialog, deleteFileDialog);
-    if (!dialog->isNotCreated())
+// The dialog's widgets under the parent once, starting in the directory with the filter;
+// afterwards it keeps its directory and selection between uses.
+void ensureFileDialog(BwFSDialog& dialog, MotifMainWindow* window, Widget parent, const char* name,
+                      const BtStr& directory, const char* filter) {
+    if (!dialog.isNotCreated())
         return;
-    dialog->setUserData(window);
-    dialog->create(parent, name);
-    dialog->setDirectory(directory, true);
-    dialog->setFilter(filter);
+    dialog.setUserData(window);
+    dialog.create(parent, name);
+    dialog.setDirectory(directory, true);
+    dialog.setFilter(filter);
 }
 
 // The file dialog that is up, for questions and reports over it; the fallback when neither is.
 Widget shownFileDialog(const MotifMainWindowPart<BwFSDialog>& first, const MotifMainWindowPart<BwFSDialog>& second,
                        Widget fallback) {
     for (const MotifMainWindowPart<BwFSDialog>* dialog : {&first, &second}) {
-        if (*dialog != nullptr && !(*dialog)->isNotCreated() && (*dialog)->isShown())
+        if (!(*dialog)->isNotCreated() && (*dialog)->isShown())
             return (*dialog)->widget();
     }
     return fallback;
@@ -95,11 +91,11 @@ void openFileDialog(MotifMainWindow& window, MotifMainWindowPart<BwFSDialog>& di
 }  // namespace
 
 void MotifMainWindow::ensureThresholdsDialog() {
-    ensureFileDialog(thresholdsDialog, this, mainForm, kThresholdsDialogName, BtThresholdsDir(), kThresholdsFilter);
+    ensureFileDialog(*thresholdsDialog, this, mainForm, kThresholdsDialogName, BtThresholdsDir(), kThresholdsFilter);
 }
 
 void MotifMainWindow::ensureMasksDialog() {
-    ensureFileDialog(masksDialog, this, mainForm, kMasksDialogName, BtMasksDir(), kMasksFilter);
+    ensureFileDialog(*masksDialog, this, mainForm, kMasksDialogName, BtMasksDir(), kMasksFilter);
 }
 
 void MotifMainWindow::openThresholds() {

@@ -1,0 +1,410 @@
+// Tests of the File menu's thresholds and masks files on the real main window, connected to the
+// simulated host, whose log shows what reached it: files written and read through the file
+// dialogs pressed with real input, overwriting asked for, failures shown over the dialog, and the
+// actions refused without a connection.
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/MotifMainWindow.h"
+#include "app/RectangularMasksFile.h"
+#include "camerasystem/ThresholdsFile.h"
+#include "tests/camerasystem/CameraSystemTestSupport.h"
+#include "tests/support/MessageBoxes.h"
+#include "tests/support/ScratchDir.h"
+#include "tests/support/SimHostProcess.h"
+#include "tests/support/XtTestApp.h"
+#include "toolkit/BtDirs.h"
+#include "widgets/BwEvents.h"
+#include "widgets/BwFSDialog.h"
+#include "widgets/BwTextField.h"
+
+// X headers last (see widgets/BwX11.h).
+#include "widgets/BwMotif.h"
+
+#include <sys/stat.h>
+
+namespace {
+
+using simhosttest::SimHostProcess;
+
+// No stored acquisition hosts: the window connects to the command-line host.
+class NoStoredHosts final : public Storage {
+public:
+    void load(BhAbstractAcquireHosts&, BtExceptionHandler&) override {}
+    bool exists() override { return false; }
+};
+
+// Presses the widget with real input once the display has settled, so that the click lands
+// where the widget stays. While the update ticks run, events never stop coming: then a short
+// pause stands in for the settling.
+void press(Widget widget, bool ticking = false) {
+    if (ticking)
+        PumpUntil([] { return false; }, 0.2);
+    else
+        BwFlushDisplay(XtWidgetToApplicationContext(widget), widget);
+    Click(widget);
+}
+
+class MotifMainWindowFileMenusTest : public XtTest {
+protected:
+    void SetUp() override {
+        XtTest::SetUp();
+        BtSetDataDir(BtStr(workspace.path().c_str()));
+        mkdir((workspace / "thresholds").c_str(), 0755);
+        mkdir((workspace / "masks").c_str(), 0755);
+        window = std::make_unique<MotifMainWindow>(&storage);
+        window->createMainWindowWidgets(shell(), "mainWindow");
+        window->manage();
+        XtVaSetValues(shell(), XmNwidth, 1100, XmNheight, 800, nullptr);
+        realize();
+    }
+
+    void TearDown() override {
+        // The update cycle ends before the window's widgets go.
+        window->disconnect();
+        if (window->timerId != 0)
+            XtRemoveTimeOut(window->timerId);
+        window->timerId = 0;
+        BtGlobalExceptionHandler.clear();
+        XtTest::TearDown();
+        window.reset();
+        host.reset();
+        BtClearDataDir();
+    }
+
+    // Starts the simulated host with four cameras a to d, thresholds 10 to 40 and the options,
+    // and connects the window to it; waits until every camera's masks are known.
+    void connect(const std::vector<std::string>& options = {}) {
+        std::vector<std::string> all = {"--log", logPath, "--port", "0", "--cameras", "4", "--names", "a,b,c,d",
+                                        "--thresholds", "10,20,30,40"};
+        all.insert(all.end(), options.begin(), options.end());
+        host = std::make_unique<SimHostProcess>(SIMHOST_PROGRAM, all);
+        window->setCommandLineHost(camerasystemtest::hostText(*host, 1).c_str());
+        window->mainController.start();
+        ASSERT_TRUE(PumpUntil([&] {
+            if (!window->isConnected() || window->cameraSystem.rectangularMasks.size != 4)
+                return false;
+            for (int i = 0; i < 4; ++i) {
+                if (window->cameraSystem.rectangularMasks[i].isNull)
+                    return false;
+            }
+            return true;
+        }, 20.0)) << BtGlobalExceptionHandler.hasMessages();
+    }
+
+    // Ends the update cycle. A modal wait notices its answer only when an X event reaches its
+    // own loop, and the update tick, a timer that loops inside that wait, handles every pending
+    // event itself: with the ticks running, a wait whose answering event a tick handled goes on
+    // until the next input. Tests that answer boxes stop the ticks once connected.
+    void stopTicks() {
+        if (window->timerId != 0)
+            XtRemoveTimeOut(window->timerId);
+        window->timerId = 0;
+    }
+
+    // Whether the simulated host has logged every line (each as "<port> <line>").
+    bool hostLogged(const std::vector<std::string>& lines) {
+        const std::string log = ReadFileText(logPath);
+        for (const std::string& line : lines) {
+            if (log.find(" " + line + "\n") == std::string::npos)
+                return false;
+        }
+        return true;
+    }
+    bool awaitHostLog(const std::vector<std::string>& lines) {
+        return PumpUntil([&] { return hostLogged(lines); }, 10.0);
+    }
+
+    BwFSDialog& thresholds() { return *window->thresholdsDialog; }
+    BwFSDialog& masks() { return *window->masksDialog; }
+    static bool viewable(BwFSDialog& dialog) {
+        return !dialog.isNotCreated() && dialog.isShown() && IsWidgetViewable(dialog.widget());
+    }
+    static BtStr selection(BwFSDialog& dialog) { return BwTextFieldGetString(dialog.selectionText); }
+
+    // Presses OK in the shown dialog, which runs its OK action.
+    void ok(BwFSDialog& dialog) {
+        ASSERT_TRUE(PumpUntil([&] { return viewable(dialog); }));
+        press(dialog.okButton(), window->timerId != 0);
+    }
+
+    // Answers the status shown over the dialog with Close, keeping its text.
+    std::unique_ptr<ModalAnswerer> readStatus(BwFSDialog& dialog, std::string& text) {
+        BwFSDialog* over = &dialog;
+        return std::make_unique<ModalAnswerer>([over] { return FindDialog(over->widget(), "exceptionDialog"); },
+                                               [&text](Widget form) { text = closeStatus(form); });
+    }
+    // The text of the status dialog, which is then closed.
+    static std::string closeStatus(Widget form) {
+        char* value = XmTextGetString(XtNameToWidget(form, "*text"));
+        const std::string text = value;
+        XtFree(value);
+        press(XtNameToWidget(form, "*CloseBtn"));
+        return text;
+    }
+    // Closes every status dialog that comes up over the thresholds dialog while it lives and
+    // keeps their texts, for the steps after which nothing should be shown.
+    class StatusCatcher {
+    public:
+        explicit StatusCatcher(BwFSDialog& dialog) : dialog(dialog) { poll(this, nullptr); }
+        ~StatusCatcher() { XtRemoveTimeOut(timer); }
+        std::string texts;
+
+    private:
+        static void poll(XtPointer data, XtIntervalId*) {
+            StatusCatcher* self = static_cast<StatusCatcher*>(data);
+            Widget form = FindDialog(self->dialog.widget(), "exceptionDialog");
+            if (form != nullptr && IsWidgetViewable(form))
+                self->texts += closeStatus(form) + "\n";
+            self->timer = XtAppAddTimeOut(TestApp().context, 20, poll, self);
+        }
+        BwFSDialog& dialog;
+        XtIntervalId timer = 0;
+    };
+
+    static void writeThresholdsText(const std::string& path, const std::vector<int>& values) {
+        BtDArray<int> list;
+        for (int value : values)
+            list.append(value);
+        std::ofstream out(path);
+        writeThresholds(list, out);
+    }
+
+    ScratchDir workspace;
+    const std::string logPath = workspace / "host.log";
+    NoStoredHosts storage;
+    std::unique_ptr<SimHostProcess> host;
+    std::unique_ptr<MotifMainWindow> window;
+};
+
+TEST_F(MotifMainWindowFileMenusTest, WithoutAConnectionEveryActionSaysSoAndOpensNoDialog) {
+    const struct {
+        const char* label;
+        void (MotifMainWindow::*action)();
+    } cases[] = {
+        {"open thresholds", &MotifMainWindow::openThresholds},
+        {"save thresholds", &MotifMainWindow::saveThresholdsAs},
+        {"import masks", &MotifMainWindow::importRectangularMasks},
+        {"export masks", &MotifMainWindow::exportRectangularMasks},
+        {"clear masks", &MotifMainWindow::clearAllRectangularMasks},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        Widget over = window->mainForm;
+        std::string text;
+        ModalAnswerer answer([over] { return FindMessageBox(over, "errorMessageBox"); },
+                             [&text](Widget box) {
+                                 text = MessageBoxText(box);
+                                 press(XmMessageBoxGetChild(box, XmDIALOG_OK_BUTTON));
+                             });
+        ((*window).*(c.action))();
+        EXPECT_TRUE(answer.answered());
+        EXPECT_EQ(text, "No connection");
+        EXPECT_TRUE(thresholds().isNotCreated());
+        EXPECT_TRUE(masks().isNotCreated());
+    }
+}
+
+TEST_F(MotifMainWindowFileMenusTest, ThresholdsAreSavedAndReadBackThroughTheFileDialog) {
+    connect();
+    stopTicks();
+    const std::string directory = workspace / "thresholds";
+    const std::string path = directory + "/default.thr";
+
+    // The first save proposes default.thr in the workspace's thresholds directory.
+    window->saveThresholdsAs();
+    ASSERT_TRUE(PumpUntil([&] { return viewable(thresholds()); }));
+    EXPECT_STREQ(XtName(thresholds().widget()), "thresholdsFileSelectionDialog");
+    EXPECT_EQ(std::string(selection(thresholds()).cStr()), path);
+    ok(thresholds());
+    ASSERT_TRUE(PumpUntil([&] { return !thresholds().isShown(); }));
+    EXPECT_NE(ReadFileText(path).find("THRESHOLDS: 10 20 30 40\n"), std::string::npos) << ReadFileText(path);
+    EXPECT_EQ(std::string(window->lastThresholdsFile.cStr()), path);
+
+    // Opening proposes the last file; its thresholds reach the host.
+    writeThresholdsText(path, {50, 60, 70, 80});
+    window->openThresholds();
+    ASSERT_TRUE(PumpUntil([&] { return viewable(thresholds()); }));
+    EXPECT_EQ(std::string(selection(thresholds()).cStr()), path);
+    ok(thresholds());
+    ASSERT_TRUE(PumpUntil([&] { return !thresholds().isShown(); }));
+    EXPECT_TRUE(awaitHostLog({"threshold a 50", "threshold b 60", "threshold c 70", "threshold d 80"}))
+        << ReadFileText(logPath);
+
+    // Saving again proposes the last file, which exists: No leaves the dialog open and the file
+    // as it was, Yes overwrites it with what the host now has.
+    for (const char* answer : {"No", "Yes"}) {
+        SCOPED_TRACE(answer);
+        const std::string before = ReadFileText(path);
+        window->saveThresholdsAs();
+        EXPECT_EQ(std::string(selection(thresholds()).cStr()), path);
+        std::string question;
+        BwFSDialog* dialog = &thresholds();
+        const std::string button = answer;
+        StatusCatcher status(thresholds());
+        ModalAnswerer ask([dialog] { return FindMessageBox(dialog->widget(), "questionMessageBox"); },
+                          [&](Widget box) {
+                              question = MessageBoxText(box);
+                              press(XmMessageBoxGetChild(box, button == "Yes" ? XmDIALOG_OK_BUTTON : XmDIALOG_CANCEL_BUTTON));
+                          });
+        ok(thresholds());
+        ASSERT_TRUE(PumpUntil([&] { return ask.answered(); }));
+        EXPECT_EQ(question, "File exists.  Overwrite?");
+        EXPECT_EQ(status.texts, "") << "nothing is reported";
+        if (button == "No") {
+            PumpUntil([] { return false; }, 0.3);
+            EXPECT_TRUE(thresholds().isShown());
+            EXPECT_EQ(ReadFileText(path), before);
+            thresholds().hide();
+        } else {
+            ASSERT_TRUE(PumpUntil([&] { return !thresholds().isShown(); }));
+            EXPECT_NE(ReadFileText(path).find("THRESHOLDS: 50 60 70 80\n"), std::string::npos) << ReadFileText(path);
+        }
+    }
+}
+
+TEST_F(MotifMainWindowFileMenusTest, AThresholdsFileThatCannotBeUsedIsReportedOverTheDialogThatStaysOpen) {
+    connect();
+    stopTicks();
+    const struct {
+        const char* label;
+        std::vector<int> values;
+        const char* text;
+        const char* shown;
+    } cases[] = {
+        {"three thresholds for four cameras", {1, 2, 3}, nullptr, "Preset specifies thresholds for 3 cameras."},
+        {"not a thresholds file", {}, "just text\n", nullptr},
+        {"a value out of range", {1, 2, 3, 400}, nullptr, "Invalid threshold value."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const std::string path = workspace / "thresholds/bad.thr";
+        if (c.text != nullptr)
+            workspace.writeFile("thresholds/bad.thr", c.text);
+        else
+            writeThresholdsText(path, c.values);
+        window->openThresholds();
+        ASSERT_TRUE(PumpUntil([&] { return viewable(thresholds()); }));
+        thresholds().setSelectionText(path.c_str());
+        std::string shown;
+        std::unique_ptr<ModalAnswerer> status = readStatus(thresholds(), shown);
+        ok(thresholds());
+        ASSERT_TRUE(PumpUntil([&] { return status->answered(); }));
+        if (c.shown != nullptr) {
+            EXPECT_NE(shown.find(c.shown), std::string::npos) << shown;
+        }
+        EXPECT_FALSE(shown.empty());
+        EXPECT_TRUE(thresholds().isShown());
+        EXPECT_TRUE(window->lastThresholdsFile.isNull());
+        thresholds().hide();
+    }
+    EXPECT_FALSE(hostLogged({"threshold a 1"}));
+}
+
+TEST_F(MotifMainWindowFileMenusTest, MasksAreExportedImportedByNameThenInOrderAndCleared) {
+    connect({"--rect", "1:10,10,50,50", "--rect", "3:100,100,200,150"});
+    const std::string path = workspace / "masks/default.msk";
+
+    window->exportRectangularMasks();
+    ASSERT_TRUE(PumpUntil([&] { return viewable(masks()); }));
+    EXPECT_STREQ(XtName(masks().widget()), "masksFileSelectionDialog");
+    EXPECT_EQ(std::string(selection(masks()).cStr()), path);
+    ok(masks());
+    ASSERT_TRUE(PumpUntil([&] { return !masks().isShown(); }));
+    const BtNullable<MaskFileCameras> exported = readRectangularMasksFile(path.c_str(), BtGlobalExceptionHandler);
+    ASSERT_FALSE(exported.isNull);
+    ASSERT_EQ(exported.value.size, 4);
+    EXPECT_STREQ(exported.value[0].name.cStr(), "a");
+    ASSERT_EQ(exported.value[0].rectangularMasks.size, 1);
+    EXPECT_EQ(exported.value[0].rectangularMasks[0].x2, 50);
+    EXPECT_EQ(exported.value[1].rectangularMasks.size, 0);
+    EXPECT_EQ(exported.value[2].rectangularMasks.size, 1);
+
+    // "c" takes the file's camera "c" wherever it stands; the unnamed one goes to the first
+    // camera still without one, "a"; "b" and "d" keep their masks.
+    {
+        BhDovraProtocol::RectangularMaskLists lists;
+        BtDArray<BtStr> names;
+        for (const auto& entry : {std::make_pair(BtStr(), BhRectangularMask{1, 2, 3, 4}),
+                                  std::make_pair(BtStr("c"), BhRectangularMask{5, 6, 7, 8})}) {
+            BtDArray<BhRectangularMask> one;
+            one.append(entry.second);
+            lists.append(BtNullable<BtDArray<BhRectangularMask> >(one));
+            names.append(entry.first);
+        }
+        std::ofstream out(workspace / "masks/swap.msk");
+        writeRectangularMasks(out, lists, names);
+    }
+    window->importRectangularMasks();
+    ASSERT_TRUE(PumpUntil([&] { return viewable(masks()); }));
+    EXPECT_EQ(std::string(selection(masks()).cStr()), path) << "the last file is proposed";
+    masks().setSelectionText((workspace / "masks/swap.msk").c_str());
+    ok(masks());
+    ASSERT_TRUE(PumpUntil([&] { return !masks().isShown(); }));
+    EXPECT_TRUE(awaitHostLog({"mask deleted a 10 10 50 50", "mask added a 1 2 3 4", "mask deleted c 100 100 200 150",
+                              "mask added c 5 6 7 8"}))
+        << ReadFileText(logPath);
+    EXPECT_EQ(std::string(window->lastMasksFile.cStr()), workspace / "masks/swap.msk");
+
+    // Clearing replaces every camera's masks by none.
+    ASSERT_TRUE(PumpUntil([&] {
+        const auto& known = window->cameraSystem.rectangularMasks;
+        return known[0].value.size == 1 && known[0].value[0].x2 == 3 && known[2].value.size == 1 &&
+               known[2].value[0].x2 == 7;
+    }, 10.0));
+    window->clearAllRectangularMasks();
+    EXPECT_TRUE(awaitHostLog({"mask deleted a 1 2 3 4", "mask deleted c 5 6 7 8"})) << ReadFileText(logPath);
+    EXPECT_TRUE(PumpUntil([&] {
+        for (int i = 0; i < 4; ++i) {
+            if (window->cameraSystem.rectangularMasks[i].isNull || window->cameraSystem.rectangularMasks[i].value.size != 0)
+                return false;
+        }
+        return true;
+    }, 10.0));
+}
+
+TEST_F(MotifMainWindowFileMenusTest, NothingIsWrittenOnceTheHostsAreGoneWhileTheDialogIsUp) {
+    const struct {
+        const char* label;
+        void (MotifMainWindow::*action)();
+        MotifMainWindowPart<BwFSDialog> MotifMainWindow::*dialog;
+        const char* file;
+    } cases[] = {
+        {"save thresholds", &MotifMainWindow::saveThresholdsAs, &MotifMainWindow::thresholdsDialog,
+         "thresholds/default.thr"},
+        {"export masks", &MotifMainWindow::exportRectangularMasks, &MotifMainWindow::masksDialog,
+         "masks/default.msk"},
+    };
+    connect();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        if (!window->isConnected()) {
+            window->mainController.start();
+            ASSERT_TRUE(PumpUntil([&] { return window->isConnected(); }, 20.0));
+        }
+        stopTicks();
+        ((*window).*(c.action))();
+        BwFSDialog& dialog = *((*window).*(c.dialog));
+        ASSERT_TRUE(PumpUntil([&] { return viewable(dialog); }));
+        window->disconnect();
+        std::string text;
+        BwFSDialog* over = &dialog;
+        ModalAnswerer answer([over] { return FindMessageBox(over->widget(), "errorMessageBox"); },
+                             [&text](Widget box) {
+                                 text = MessageBoxText(box);
+                                 press(XmMessageBoxGetChild(box, XmDIALOG_OK_BUTTON));
+                             });
+        ok(dialog);
+        ASSERT_TRUE(PumpUntil([&] { return answer.answered(); }));
+        EXPECT_EQ(text, "No connection");
+        EXPECT_TRUE(dialog.isShown());
+        EXPECT_EQ(ReadFileText(workspace / c.file), "");
+        dialog.hide();
+    }
+}
+
+}  // namespace
