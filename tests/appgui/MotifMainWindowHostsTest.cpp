@@ -154,6 +154,14 @@ TEST_F(MotifMainWindowHostsTest, AnAddedHostIsSelectedAndWrittenToTheFileOnlyOnc
     clickSettled(listButton(0));
     ASSERT_TRUE(PumpUntil([&] { return hostDialog().formWidget() != nullptr && hostDialog().isShown(); }));
     EXPECT_EQ("Add Host", ShellTitle(hostDialog().formWidget()));
+    EXPECT_EQ("Host:", LabelText(hostDialog().valueLabel));
+    short columns = 0;
+    int maxLength = 0;
+    XtVaGetValues(hostDialog().valueText, XmNcolumns, &columns, XmNmaxLength, &maxLength, nullptr);
+    EXPECT_EQ(80, columns);
+    EXPECT_EQ(450, maxLength);
+    EXPECT_EQ(XtParent(hostList().listControl.form), XtParent(ShellOf(hostDialog().formWidget())))
+        << "the entry dialog is not a child of the host list's inner area";
     EXPECT_EQ("Enter a host name.",
               answerBox(hostDialog().formWidget(), "errorMessageBox", [&] { clickSettled(hostDialog().okButton()); }));
     EXPECT_TRUE(hostDialog().isShown());
