@@ -5,6 +5,10 @@
 #include <cmath>
 #include <limits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // The cells are at most this many per indexed circle (and at least kMinCells), so that sparse
@@ -22,6 +26,17 @@ constexpr int kOutsideShare = 8;
 // Rounding of the cell bounds, relative to the coordinates, that a search widens its range by.
 constexpr double kRangeSlack = 1e-12;
 constexpr size_t kCacheLineBytes = 64;
+// The cells are this much wider than the reach, so that rounding in placing a point and a centre
+// cannot put two cells between them while they are within the reach of each other.
+constexpr double kCellMargin = 1e-9;
+// A row of cells is read this many circles at a time, past its end into the circles that follow
+// (which lie beyond the reach or belong to the cells searched anyway); the list ends with as many
+// circles at an infinite distance, so that the reads stay within it.
+constexpr int kRowStride = 4;
+// A single-precision squared distance lies within a relative 2.5e-7 of the exact one (or below
+// 1e-37 after an underflow); circles within this bound of the smallest one are measured exactly.
+constexpr float kSingleTolerance = 1.000004f;
+constexpr float kSingleFloor = 1e-37f;
 constexpr int kNotInCells = -1;
 constexpr int kFirstAddedPlace = -2;
 // Within a search "no circle yet" is this index at an infinite distance, so that the first circle
@@ -80,10 +95,14 @@ int CircleCentreGrid::cellOf(const BhCircularMask& circle) const { return row(ci
 void CircleCentreGrid::build(const std::vector<BhCircularMask>& circles, float newReach) {
     reach = newReach;
     cellStart.clear();
-    entries.clear();
+    xs.clear();
+    ys.clear();
+    radii.clear();
+    indexes.clear();
     addedHead.clear();
     added.clear();
     loose.clear();
+    cellCircles = 0;
     place.assign(circles.size(), kNotInCells);
     columns = 0;
     rows = 0;
@@ -117,7 +136,7 @@ void CircleCentreGrid::build(const std::vector<BhCircularMask>& circles, float n
     const double spanX = maxX - minX;
     const double spanY = maxY - minY;
     const double limit = std::max(kMinCells, kCellsPerCircle * eligible);
-    cellSize = std::max({reach, std::sqrt(spanX * spanY / limit), std::max(spanX, spanY) / limit});
+    cellSize = std::max({reach * (1 + kCellMargin), std::sqrt(spanX * spanY / limit), std::max(spanX, spanY) / limit});
     while ((std::floor(spanX * (1.0 / cellSize)) + 1) * (std::floor(spanY * (1.0 / cellSize)) + 1) > limit) {
         cellSize *= kCellGrowth;
     }
@@ -143,14 +162,24 @@ void CircleCentreGrid::build(const std::vector<BhCircularMask>& circles, float n
     for (size_t k = 0; k < cellCount; ++k) {
         cellStart[k + 1] += cellStart[k];
     }
-    entries.resize(static_cast<size_t>(eligible));
+    // The row reads of a query may run past the last circle.
+    const float far = static_cast<float>(infinity());
+    const size_t slots = static_cast<size_t>(eligible) + kRowStride - 1;
+    xs.assign(slots, far);
+    ys.assign(slots, far);
+    radii.assign(slots, 0);
+    indexes.assign(slots, kNoCircle);
+    cellCircles = eligible;
     std::vector<int> next(cellStart.begin(), cellStart.end() - 1);
     for (int i = 0; i < builtCount; ++i) {
         const int cell = cellOfCircle[static_cast<size_t>(i)];
         if (cell >= 0) {
             const BhCircularMask& circle = circles[static_cast<size_t>(i)];
             const int slot = next[static_cast<size_t>(cell)]++;
-            entries[static_cast<size_t>(slot)] = Entry{circle.x, circle.y, circle.radius, i};
+            xs[static_cast<size_t>(slot)] = circle.x;
+            ys[static_cast<size_t>(slot)] = circle.y;
+            radii[static_cast<size_t>(slot)] = circle.radius;
+            indexes[static_cast<size_t>(slot)] = i;
             place[static_cast<size_t>(i)] = slot;
         }
     }
@@ -185,7 +214,7 @@ void CircleCentreGrid::addLast(const std::vector<BhCircularMask>& circles) {
 void CircleCentreGrid::setRadius(int index, float radius) {
     const int at = place[static_cast<size_t>(index)];
     if (at >= 0) {
-        entries[static_cast<size_t>(at)].radius = radius;
+        radii[static_cast<size_t>(at)] = radius;
     } else if (at <= kFirstAddedPlace) {
         added[static_cast<size_t>(kFirstAddedPlace - at)].entry.radius = radius;
     }
@@ -193,7 +222,7 @@ void CircleCentreGrid::setRadius(int index, float radius) {
 
 void CircleCentreGrid::prefetch() const {
     volatile unsigned char sink =
-        readThrough(cellStart) ^ readThrough(entries) ^ readThrough(addedHead) ^ readThrough(added);
+        readThrough(cellStart) ^ readThrough(xs) ^ readThrough(ys) ^ readThrough(radii) ^ readThrough(indexes) ^ readThrough(addedHead) ^ readThrough(added);
     (void)sink;
 }
 
@@ -223,7 +252,6 @@ void CircleCentreGrid::scanCells(double halfWidth, float px, float py, Best& bes
             b = Best{e.index, s, e.radius};
         }
     };
-    const Entry* const first = entries.data();
     const bool anyAdded = !added.empty();
     // Rows from the point's own outwards, each way until a row lies further from the point than the
     // best circle so far. The border rows also hold the circles beyond them, which lie further still.
@@ -233,9 +261,9 @@ void CircleCentreGrid::scanCells(double halfWidth, float px, float py, Best& bes
     int above = r + 1;
     for (;;) {
         const int* const starts = cellStart.data() + static_cast<size_t>(r) * static_cast<size_t>(columns);
-        const Entry* const end = first + starts[c1 + 1];
-        for (const Entry* e = first + starts[c0]; e != end; ++e) {
-            consider(*e);
+        const size_t end = static_cast<size_t>(starts[c1 + 1]);
+        for (size_t k = static_cast<size_t>(starts[c0]); k != end; ++k) {
+            consider(Entry{xs[k], ys[k], radii[k], indexes[k]});
         }
         if (anyAdded) {
             const int* const heads = addedHead.data() + static_cast<size_t>(r) * static_cast<size_t>(columns);
@@ -268,6 +296,78 @@ void CircleCentreGrid::scanCells(double halfWidth, float px, float py, Best& bes
     best = b;
 }
 
+void CircleCentreGrid::scanNeighbourhood(float px, float py, Best& best) const {
+    const int cx = column(px);
+    const int cy = row(py);
+    const int c0 = std::max(cx - 1, 0);
+    const int c1 = std::min(cx + 1, columns - 1);
+    const int r0 = std::max(cy - 1, 0);
+    const int r1 = std::min(cy + 1, rows - 1);
+    int begin[3];
+    int end[3];
+    int segments = 0;
+    for (int r = r0; r <= r1; ++r) {
+        const int* const starts = cellStart.data() + static_cast<size_t>(r) * static_cast<size_t>(columns);
+        begin[segments] = starts[c0];
+        end[segments] = starts[c1 + 1];
+        ++segments;
+    }
+    const auto consider = [&](int index, double s, float radius) {
+        if (s < best.squared || (s == best.squared && index < best.index)) {
+            best = Best{index, s, radius};
+        }
+    };
+    const auto considerSlot = [&](size_t k) { consider(indexes[k], squaredDistance(xs[k], ys[k], px, py), radii[k]); };
+#if defined(__SSE2__)
+    // First the smallest distance in single precision, four circles at a time; then only the
+    // circles whose distance in single precision comes near it are measured exactly. The bound
+    // covers the rounding of the single-precision distance (a few units in its last place, or an
+    // underflow); rounding only ever makes it overflow when the smallest one does too.
+    const float* const x = xs.data();
+    const float* const y = ys.data();
+    const __m128 px4 = _mm_set1_ps(px);
+    const __m128 py4 = _mm_set1_ps(py);
+    const auto distances = [&](int k) {
+        const __m128 dx = _mm_sub_ps(_mm_loadu_ps(x + k), px4);
+        const __m128 dy = _mm_sub_ps(_mm_loadu_ps(y + k), py4);
+        return _mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy));
+    };
+    __m128 smallest = _mm_set1_ps(static_cast<float>(infinity()));
+    for (int g = 0; g < segments; ++g) {
+        for (int k = begin[g]; k < end[g]; k += kRowStride) {
+            smallest = _mm_min_ps(smallest, distances(k));
+        }
+    }
+    smallest = _mm_min_ps(smallest, _mm_shuffle_ps(smallest, smallest, _MM_SHUFFLE(1, 0, 3, 2)));
+    smallest = _mm_min_ps(smallest, _mm_shuffle_ps(smallest, smallest, _MM_SHUFFLE(2, 3, 0, 1)));
+    const __m128 bound = _mm_add_ps(_mm_mul_ps(smallest, _mm_set1_ps(kSingleTolerance)), _mm_set1_ps(kSingleFloor));
+    for (int g = 0; g < segments; ++g) {
+        for (int k = begin[g]; k < end[g]; k += kRowStride) {
+            for (int lanes = _mm_movemask_ps(_mm_cmple_ps(distances(k), bound)); lanes != 0; lanes &= lanes - 1) {
+                considerSlot(static_cast<size_t>(k + __builtin_ctz(static_cast<unsigned>(lanes))));
+            }
+        }
+    }
+#else
+    for (int g = 0; g < segments; ++g) {
+        for (int k = begin[g]; k < end[g]; ++k) {
+            considerSlot(static_cast<size_t>(k));
+        }
+    }
+#endif
+    if (!added.empty()) {
+        for (int r = r0; r <= r1; ++r) {
+            const int* const heads = addedHead.data() + static_cast<size_t>(r) * static_cast<size_t>(columns);
+            for (int c = c0; c <= c1; ++c) {
+                for (int k = heads[c]; k >= 0; k = added[static_cast<size_t>(k)].next) {
+                    const Entry& e = added[static_cast<size_t>(k)].entry;
+                    consider(e.index, squaredDistance(e.x, e.y, px, py), e.radius);
+                }
+            }
+        }
+    }
+}
+
 CircleCentreGrid::Hit CircleCentreGrid::search(const std::vector<BhCircularMask>& circles, float px, float py,
                                                bool containingOnly) const {
     const Hit none{-1, infinity(), 0};
@@ -298,10 +398,10 @@ CircleCentreGrid::Hit CircleCentreGrid::search(const std::vector<BhCircularMask>
             best = Best{i, s, circle.radius};
         }
     }
-    if (entries.empty() && added.empty()) {
+    if (cellCircles == 0 && added.empty()) {
         return settled(best);
     }
-    scanCells(reach + (std::fabs(px) + std::fabs(py) + reach) * kRangeSlack, px, py, best);
+    scanNeighbourhood(px, py, best);
     // Every circle in a cell that was not looked at lies further than the reach.
     if (best.squared <= reach * reach) {
         return settled(best);

@@ -75,6 +75,8 @@ private:
     Hit search(const std::vector<BhCircularMask>& circles, float x, float y, bool containingOnly) const;
     // Every circle in order, moving on only to a strictly nearer one.
     static Best scanAll(const std::vector<BhCircularMask>& circles, float x, float y);
+    // The point's cell and the cells next to it, which hold every circle within the reach.
+    void scanNeighbourhood(float px, float py, Best& best) const;
     // The cells within halfWidth of the point in both axes.
     void scanCells(double halfWidth, float px, float py, Best& best) const;
     int cellOf(const BhCircularMask& circle) const;
@@ -89,10 +91,15 @@ private:
     double originY = 0;
     int columns = 0;
     int rows = 0;
-    // The circles of the build, cell by cell: those of cell k are entries[cellStart[k]] up to
-    // entries[cellStart[k + 1]].
+    // The circles of the build, cell by cell: those of cell k are in the places cellStart[k] up to
+    // cellStart[k + 1] of the centres, radii and indexes, which end with a few places of circles at
+    // an infinite distance.
     std::vector<int> cellStart;
-    std::vector<Entry> entries;
+    std::vector<float> xs;
+    std::vector<float> ys;
+    std::vector<float> radii;
+    std::vector<int> indexes;
+    int cellCircles = 0;
     // Per cell the first circle added since the build, -1 for none; empty until one is added.
     std::vector<int> addedHead;
     std::vector<Added> added;
