@@ -29,10 +29,12 @@ constexpr size_t kCacheLineBytes = 64;
 // The cells are this much wider than the reach, so that rounding in placing a point and a centre
 // cannot put two cells between them while they are within the reach of each other.
 constexpr double kCellMargin = 1e-9;
-// A row of cells is read this many circles at a time, past its end into the circles that follow
-// (which lie beyond the reach or belong to the cells searched anyway); the list ends with as many
-// circles at an infinite distance, so that the reads stay within it.
-constexpr int kRowStride = 4;
+// A query reads the point's row of cells and the rows on either side, each from its first circle
+// on this many places, past its end into the circles that follow (beyond the reach, or in the
+// cells searched anyway); the list ends with as many circles at an infinite distance, so that the
+// reads stay within it.
+constexpr int kNeighbourRows = 3;
+constexpr int kRowSpan = 8;
 // A single-precision squared distance lies within a relative 2.5e-7 of the exact one (or below
 // 1e-37 after an underflow); circles within this bound of the smallest one are measured exactly.
 constexpr float kSingleTolerance = 1.000004f;
@@ -164,7 +166,7 @@ void CircleCentreGrid::build(const std::vector<BhCircularMask>& circles, float n
     }
     // The row reads of a query may run past the last circle.
     const float far = static_cast<float>(infinity());
-    const size_t slots = static_cast<size_t>(eligible) + kRowStride - 1;
+    const size_t slots = static_cast<size_t>(eligible) + kRowSpan;
     xs.assign(slots, far);
     ys.assign(slots, far);
     radii.assign(slots, 0);
@@ -299,18 +301,18 @@ void CircleCentreGrid::scanCells(double halfWidth, float px, float py, Best& bes
 void CircleCentreGrid::scanNeighbourhood(float px, float py, Best& best) const {
     const int cx = column(px);
     const int cy = row(py);
-    const int c0 = std::max(cx - 1, 0);
-    const int c1 = std::min(cx + 1, columns - 1);
-    const int r0 = std::max(cy - 1, 0);
-    const int r1 = std::min(cy + 1, rows - 1);
-    int begin[3];
-    int end[3];
-    int segments = 0;
-    for (int r = r0; r <= r1; ++r) {
-        const int* const starts = cellStart.data() + static_cast<size_t>(r) * static_cast<size_t>(columns);
-        begin[segments] = starts[c0];
-        end[segments] = starts[c1 + 1];
-        ++segments;
+    const size_t c0 = static_cast<size_t>(std::max(cx - 1, 0));
+    const size_t c1 = static_cast<size_t>(std::min(cx + 1, columns - 1));
+    // At the border the point's own row stands in for a missing one: a circle met twice changes
+    // nothing.
+    const size_t width = static_cast<size_t>(columns);
+    const size_t own = static_cast<size_t>(cy) * width;
+    const size_t rowAt[kNeighbourRows] = {cy > 0 ? own - width : own, own, cy + 1 < rows ? own + width : own};
+    int begin[kNeighbourRows];
+    int end[kNeighbourRows];
+    for (int g = 0; g < kNeighbourRows; ++g) {
+        begin[g] = cellStart[rowAt[g] + c0];
+        end[g] = cellStart[rowAt[g] + c1 + 1];
     }
     const auto consider = [&](int index, double s, float radius) {
         if (s < best.squared || (s == best.squared && index < best.index)) {
@@ -319,10 +321,12 @@ void CircleCentreGrid::scanNeighbourhood(float px, float py, Best& best) const {
     };
     const auto considerSlot = [&](size_t k) { consider(indexes[k], squaredDistance(xs[k], ys[k], px, py), radii[k]); };
 #if defined(__SSE2__)
-    // First the smallest distance in single precision, four circles at a time; then only the
-    // circles whose distance in single precision comes near it are measured exactly. The bound
-    // covers the rounding of the single-precision distance (a few units in its last place, or an
-    // underflow); rounding only ever makes it overflow when the smallest one does too.
+    // Every row is read kRowSpan places from its first circle, whatever the row holds: past its
+    // end lie circles of other cells, beyond the reach or searched anyway, and the places at the
+    // end of the list. First the smallest distance in single precision; then only the circles
+    // whose single-precision distance comes near it are measured exactly. The bound covers the
+    // rounding of the single-precision distances (a few units in the last place, or an underflow);
+    // rounding only ever makes one overflow when the smallest one does too.
     const float* const x = xs.data();
     const float* const y = ys.data();
     const __m128 px4 = _mm_set1_ps(px);
@@ -332,34 +336,41 @@ void CircleCentreGrid::scanNeighbourhood(float px, float py, Best& best) const {
         const __m128 dy = _mm_sub_ps(_mm_loadu_ps(y + k), py4);
         return _mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy));
     };
-    __m128 smallest = _mm_set1_ps(static_cast<float>(infinity()));
-    for (int g = 0; g < segments; ++g) {
-        for (int k = begin[g]; k < end[g]; k += kRowStride) {
-            smallest = _mm_min_ps(smallest, distances(k));
-        }
+    constexpr int kGroups = kNeighbourRows * kRowSpan / 4;
+    __m128 d[kGroups];
+    for (int g = 0; g < kNeighbourRows; ++g) {
+        d[2 * g] = distances(begin[g]);
+        d[2 * g + 1] = distances(begin[g] + 4);
     }
+    __m128 smallest = _mm_min_ps(_mm_min_ps(_mm_min_ps(d[0], d[1]), _mm_min_ps(d[2], d[3])), _mm_min_ps(d[4], d[5]));
     smallest = _mm_min_ps(smallest, _mm_shuffle_ps(smallest, smallest, _MM_SHUFFLE(1, 0, 3, 2)));
     smallest = _mm_min_ps(smallest, _mm_shuffle_ps(smallest, smallest, _MM_SHUFFLE(2, 3, 0, 1)));
     const __m128 bound = _mm_add_ps(_mm_mul_ps(smallest, _mm_set1_ps(kSingleTolerance)), _mm_set1_ps(kSingleFloor));
-    for (int g = 0; g < segments; ++g) {
-        for (int k = begin[g]; k < end[g]; k += kRowStride) {
-            for (int lanes = _mm_movemask_ps(_mm_cmple_ps(distances(k), bound)); lanes != 0; lanes &= lanes - 1) {
-                considerSlot(static_cast<size_t>(k + __builtin_ctz(static_cast<unsigned>(lanes))));
-            }
+    unsigned near = 0;
+    for (int q = 0; q < kGroups; ++q) {
+        near |= static_cast<unsigned>(_mm_movemask_ps(_mm_cmple_ps(d[q], bound))) << (4 * q);
+    }
+    for (; near != 0; near &= near - 1) {
+        const int lane = __builtin_ctz(near);
+        considerSlot(static_cast<size_t>(begin[lane / kRowSpan] + lane % kRowSpan));
+    }
+    // Rows of more circles than the span: the rest of them, one by one.
+    for (int g = 0; g < kNeighbourRows; ++g) {
+        for (int k = begin[g] + kRowSpan; k < end[g]; ++k) {
+            considerSlot(static_cast<size_t>(k));
         }
     }
 #else
-    for (int g = 0; g < segments; ++g) {
+    for (int g = 0; g < kNeighbourRows; ++g) {
         for (int k = begin[g]; k < end[g]; ++k) {
             considerSlot(static_cast<size_t>(k));
         }
     }
 #endif
     if (!added.empty()) {
-        for (int r = r0; r <= r1; ++r) {
-            const int* const heads = addedHead.data() + static_cast<size_t>(r) * static_cast<size_t>(columns);
-            for (int c = c0; c <= c1; ++c) {
-                for (int k = heads[c]; k >= 0; k = added[static_cast<size_t>(k)].next) {
+        for (const size_t at : rowAt) {
+            for (size_t c = c0; c <= c1; ++c) {
+                for (int k = addedHead[at + c]; k >= 0; k = added[static_cast<size_t>(k)].next) {
                     const Entry& e = added[static_cast<size_t>(k)].entry;
                     consider(e.index, squaredDistance(e.x, e.y, px, py), e.radius);
                 }
@@ -421,5 +432,14 @@ CircleCentreGrid::Hit CircleCentreGrid::nearest(const std::vector<BhCircularMask
 
 CircleCentreGrid::Hit CircleCentreGrid::nearestContaining(const std::vector<BhCircularMask>& circles, float x,
                                                           float y) const {
+    // Without loose circles the cells next to a finite point settle the answer.
+    if (loose.empty() && columns > 0 && std::isfinite(x) && std::isfinite(y)) {
+        Best best{kNoCircle, infinity(), 0};
+        scanNeighbourhood(x, y, best);
+        if (best.index != kNoCircle && best.squared <= reach * reach && holds(best.radius, best.squared)) {
+            return Hit{best.index, best.squared, best.radius};
+        }
+        return Hit{-1, infinity(), 0};
+    }
     return search(circles, x, y, true);
 }
