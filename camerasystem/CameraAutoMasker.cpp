@@ -4,6 +4,14 @@
 #include <algorithm>
 #include <cmath>
 
+namespace {
+
+// Free places per cell of the index while adding: most added circles then take a free place in
+// their cell rather than a chain that every query near it follows.
+constexpr int kSpareSlots = 1;
+
+}  // namespace
+
 void CameraAutoMasker::setCircles(const BtDArray<BhCircularMask>& circles) {
     circleList.assign(circles.items, circles.items + circles.size);
     used.clear();
@@ -25,7 +33,9 @@ void CameraAutoMasker::activate(int mode) {
     if (mode == kPruneMode) {
         used.assign(circleList.size(), false);
     }
-    // Indexing now keeps the work out of the updates that feed the frames.
+    // Indexing now keeps the work out of the updates that feed the frames; the free places for
+    // added circles depend on the mode.
+    indexed = false;
     index();
 }
 
@@ -33,7 +43,7 @@ void CameraAutoMasker::index() {
     if (!indexed) {
         // Grown circles stay within maxRadius and new ones are growMargin wide, so every circle the
         // run makes stays within this reach.
-        grid.build(circleList, std::max(margin, radiusLimit));
+        grid.build(circleList, std::max(margin, radiusLimit), runMode == kAddMode ? kSpareSlots : 0);
         indexed = true;
     }
 }
@@ -43,6 +53,7 @@ void CameraAutoMasker::addGlobList(const BhAbstractDovraRealtimeClient::GlobList
         return;
     }
     index();
+    grid.tidy(circleList);
     grid.prefetch();
     const int count = std::min(std::max(globs.count, 0), BhAbstractDovraRealtimeClient::kMaxGlobsPerCamera);
     for (int i = 0; i < count; ++i) {

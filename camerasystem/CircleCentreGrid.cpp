@@ -94,8 +94,9 @@ int CircleCentreGrid::row(double y) const { return clampedCell(y - originY, cell
 
 int CircleCentreGrid::cellOf(const BhCircularMask& circle) const { return row(circle.y) * columns + column(circle.x); }
 
-void CircleCentreGrid::build(const std::vector<BhCircularMask>& circles, float newReach) {
+void CircleCentreGrid::build(const std::vector<BhCircularMask>& circles, float newReach, int spareSlots) {
     reach = newReach;
+    spare = std::max(spareSlots, 0);
     cellStart.clear();
     xs.clear();
     ys.clear();
@@ -162,11 +163,12 @@ void CircleCentreGrid::build(const std::vector<BhCircularMask>& circles, float n
         }
     }
     for (size_t k = 0; k < cellCount; ++k) {
-        cellStart[k + 1] += cellStart[k];
+        cellStart[k + 1] += cellStart[k] + spare;
     }
-    // The row reads of a query may run past the last circle.
+    // Free places hold a circle at an infinite distance, as do the places past the last cell that
+    // the row reads of a query may reach.
     const float far = static_cast<float>(infinity());
-    const size_t slots = static_cast<size_t>(eligible) + kRowSpan;
+    const size_t slots = static_cast<size_t>(cellStart[cellCount]) + kRowSpan;
     xs.assign(slots, far);
     ys.assign(slots, far);
     radii.assign(slots, 0);
@@ -200,16 +202,36 @@ void CircleCentreGrid::addLast(const std::vector<BhCircularMask>& circles) {
     if (x < originX || y < originY || x - originX >= cellSize * columns || y - originY >= cellSize * rows) {
         ++addedOutside;
     }
+    const int cell = cellOf(circle);
+    for (int k = cellStart[static_cast<size_t>(cell)]; k < cellStart[static_cast<size_t>(cell) + 1]; ++k) {
+        if (indexes[static_cast<size_t>(k)] == kNoCircle) {
+            xs[static_cast<size_t>(k)] = circle.x;
+            ys[static_cast<size_t>(k)] = circle.y;
+            radii[static_cast<size_t>(k)] = circle.radius;
+            indexes[static_cast<size_t>(k)] = index;
+            place.push_back(k);
+            ++cellCircles;
+            if (addedOutside > kAddedAllowance / 2 + builtCount / kOutsideShare) {
+                build(circles, static_cast<float>(reach), spare);
+            }
+            return;
+        }
+    }
     if (addedHead.empty()) {
         addedHead.assign(static_cast<size_t>(columns) * static_cast<size_t>(rows), -1);
     }
-    const int cell = cellOf(circle);
     place.push_back(kFirstAddedPlace - static_cast<int>(added.size()));
     added.push_back(Added{Entry{circle.x, circle.y, circle.radius, index}, addedHead[static_cast<size_t>(cell)]});
     addedHead[static_cast<size_t>(cell)] = static_cast<int>(added.size()) - 1;
     if (static_cast<int>(added.size()) > kAddedAllowance + builtCount / kAddedShare ||
         addedOutside > kAddedAllowance / 2 + builtCount / kOutsideShare) {
-        build(circles, static_cast<float>(reach));
+        build(circles, static_cast<float>(reach), spare);
+    }
+}
+
+void CircleCentreGrid::tidy(const std::vector<BhCircularMask>& circles) {
+    if (!added.empty()) {
+        build(circles, static_cast<float>(reach), spare);
     }
 }
 

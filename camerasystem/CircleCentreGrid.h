@@ -28,11 +28,16 @@ public:
         float radius;
     };
 
-    /// Indexes circles for the given reach. A reach that is not a positive finite number puts every
-    /// circle in the list that each query scans.
-    void build(const std::vector<BhCircularMask>& circles, float reach);
-    /// Indexes the last circle of circles, which has just been appended to the list built on.
+    /// Indexes circles for the given reach, leaving spareSlots free places in every cell for circles
+    /// added later. A reach that is not a positive finite number puts every circle in the list that
+    /// each query scans.
+    void build(const std::vector<BhCircularMask>& circles, float reach, int spareSlots = 0);
+    /// Indexes the last circle of circles, which has just been appended to the list built on: in a
+    /// free place of its cell, or else in a chain of its cell that queries follow one by one.
     void addLast(const std::vector<BhCircularMask>& circles);
+    /// Builds the index anew (with free places again) when circles have been chained since the
+    /// build.
+    void tidy(const std::vector<BhCircularMask>& circles);
     /// Takes the new radius of circle index, which is at most the reach.
     void setRadius(int index, float radius);
 
@@ -109,6 +114,7 @@ private:
     // Circles in no cell, in index order.
     std::vector<int> loose;
     int builtCount = 0;
+    int spare = 0;
     // Circles added since the build that fell outside the cells' area (into the border cells).
     int addedOutside = 0;
 };
