@@ -55,6 +55,9 @@ void CameraAutoMasker::addGlobList(const BhAbstractDovraRealtimeClient::GlobList
     index();
     grid.tidy(circleList);
     grid.prefetch();
+    if (runMode == kAddMode) {
+        CircleCentreGrid::prefetch(circleList);
+    }
     const int count = std::min(std::max(globs.count, 0), BhAbstractDovraRealtimeClient::kMaxGlobsPerCamera);
     for (int i = 0; i < count; ++i) {
         addGlob(globs.points[i].x, globs.points[i].y);
@@ -75,7 +78,7 @@ void CameraAutoMasker::addGlob(float x, float y) {
         if (grown <= radiusLimit) {
             const float radius = static_cast<float>(grown);
             circleList[static_cast<size_t>(hit.index)].radius = radius;
-            grid.setRadius(hit.index, radius);
+            grid.setRadius(hit, radius);
             return;
         }
     }

@@ -106,7 +106,6 @@ void CircleCentreGrid::build(const std::vector<BhCircularMask>& circles, float n
     added.clear();
     loose.clear();
     cellCircles = 0;
-    place.assign(circles.size(), kNotInCells);
     columns = 0;
     rows = 0;
     builtCount = static_cast<int>(circles.size());
@@ -184,7 +183,6 @@ void CircleCentreGrid::build(const std::vector<BhCircularMask>& circles, float n
             ys[static_cast<size_t>(slot)] = circle.y;
             radii[static_cast<size_t>(slot)] = circle.radius;
             indexes[static_cast<size_t>(slot)] = i;
-            place[static_cast<size_t>(i)] = slot;
         }
     }
 }
@@ -193,7 +191,6 @@ void CircleCentreGrid::addLast(const std::vector<BhCircularMask>& circles) {
     const int index = static_cast<int>(circles.size()) - 1;
     const BhCircularMask& circle = circles.back();
     if (!inCells(circle)) {
-        place.push_back(kNotInCells);
         loose.push_back(index);
         return;
     }
@@ -209,7 +206,6 @@ void CircleCentreGrid::addLast(const std::vector<BhCircularMask>& circles) {
             ys[static_cast<size_t>(k)] = circle.y;
             radii[static_cast<size_t>(k)] = circle.radius;
             indexes[static_cast<size_t>(k)] = index;
-            place.push_back(k);
             ++cellCircles;
             if (addedOutside > kAddedAllowance / 2 + builtCount / kOutsideShare) {
                 build(circles, static_cast<float>(reach), spare);
@@ -220,7 +216,6 @@ void CircleCentreGrid::addLast(const std::vector<BhCircularMask>& circles) {
     if (addedHead.empty()) {
         addedHead.assign(static_cast<size_t>(columns) * static_cast<size_t>(rows), -1);
     }
-    place.push_back(kFirstAddedPlace - static_cast<int>(added.size()));
     added.push_back(Added{Entry{circle.x, circle.y, circle.radius, index}, addedHead[static_cast<size_t>(cell)]});
     addedHead[static_cast<size_t>(cell)] = static_cast<int>(added.size()) - 1;
     if (static_cast<int>(added.size()) > kAddedAllowance + builtCount / kAddedShare ||
@@ -235,13 +230,17 @@ void CircleCentreGrid::tidy(const std::vector<BhCircularMask>& circles) {
     }
 }
 
-void CircleCentreGrid::setRadius(int index, float radius) {
-    const int at = place[static_cast<size_t>(index)];
-    if (at >= 0) {
-        radii[static_cast<size_t>(at)] = radius;
-    } else if (at <= kFirstAddedPlace) {
-        added[static_cast<size_t>(kFirstAddedPlace - at)].entry.radius = radius;
+void CircleCentreGrid::setRadius(const Hit& hit, float radius) {
+    if (hit.place >= 0) {
+        radii[static_cast<size_t>(hit.place)] = radius;
+    } else if (hit.place <= kFirstAddedPlace) {
+        added[static_cast<size_t>(kFirstAddedPlace - hit.place)].entry.radius = radius;
     }
+}
+
+void CircleCentreGrid::prefetch(const std::vector<BhCircularMask>& circles) {
+    volatile unsigned char sink = readThrough(circles);
+    (void)sink;
 }
 
 void CircleCentreGrid::prefetch() const {
@@ -270,10 +269,10 @@ void CircleCentreGrid::scanCells(double halfWidth, float px, float py, Best& bes
     const int r1 = row(y + halfWidth);
     // The best so far is kept in locals: through the reference it would be stored at every step.
     Best b = best;
-    const auto consider = [&](const Entry& e) {
+    const auto consider = [&](const Entry& e, int at) {
         const double s = squaredDistance(e.x, e.y, px, py);
         if (s < b.squared || (s == b.squared && e.index < b.index)) {
-            b = Best{e.index, s, e.radius};
+            b = Best{e.index, s, e.radius, at};
         }
     };
     const bool anyAdded = !added.empty();
@@ -287,13 +286,13 @@ void CircleCentreGrid::scanCells(double halfWidth, float px, float py, Best& bes
         const int* const starts = cellStart.data() + static_cast<size_t>(r) * static_cast<size_t>(columns);
         const size_t end = static_cast<size_t>(starts[c1 + 1]);
         for (size_t k = static_cast<size_t>(starts[c0]); k != end; ++k) {
-            consider(Entry{xs[k], ys[k], radii[k], indexes[k]});
+            consider(Entry{xs[k], ys[k], radii[k], indexes[k]}, static_cast<int>(k));
         }
         if (anyAdded) {
             const int* const heads = addedHead.data() + static_cast<size_t>(r) * static_cast<size_t>(columns);
             for (int c = c0; c <= c1; ++c) {
                 for (int k = heads[c]; k >= 0; k = added[static_cast<size_t>(k)].next) {
-                    consider(added[static_cast<size_t>(k)].entry);
+                    consider(added[static_cast<size_t>(k)].entry, kFirstAddedPlace - k);
                 }
             }
         }
@@ -336,12 +335,14 @@ void CircleCentreGrid::scanNeighbourhood(float px, float py, Best& best) const {
         begin[g] = cellStart[rowAt[g] + c0];
         end[g] = cellStart[rowAt[g] + c1 + 1];
     }
-    const auto consider = [&](int index, double s, float radius) {
+    const auto consider = [&](int index, double s, float radius, int at) {
         if (s < best.squared || (s == best.squared && index < best.index)) {
-            best = Best{index, s, radius};
+            best = Best{index, s, radius, at};
         }
     };
-    const auto considerSlot = [&](size_t k) { consider(indexes[k], squaredDistance(xs[k], ys[k], px, py), radii[k]); };
+    const auto considerSlot = [&](size_t k) {
+        consider(indexes[k], squaredDistance(xs[k], ys[k], px, py), radii[k], static_cast<int>(k));
+    };
 #if defined(__SSE2__)
     // Every row is read kRowSpan places from its first circle, whatever the row holds: past its
     // end lie circles of other cells, beyond the reach or searched anyway, and the places at the
@@ -394,7 +395,7 @@ void CircleCentreGrid::scanNeighbourhood(float px, float py, Best& best) const {
             for (size_t c = c0; c <= c1; ++c) {
                 for (int k = addedHead[at + c]; k >= 0; k = added[static_cast<size_t>(k)].next) {
                     const Entry& e = added[static_cast<size_t>(k)].entry;
-                    consider(e.index, squaredDistance(e.x, e.y, px, py), e.radius);
+                    consider(e.index, squaredDistance(e.x, e.y, px, py), e.radius, kFirstAddedPlace - k);
                 }
             }
         }
@@ -403,7 +404,7 @@ void CircleCentreGrid::scanNeighbourhood(float px, float py, Best& best) const {
 
 CircleCentreGrid::Hit CircleCentreGrid::search(const std::vector<BhCircularMask>& circles, float px, float py,
                                                bool containingOnly) const {
-    const Hit none{-1, infinity(), 0};
+    const Hit none{-1, infinity(), 0, kNotInCells};
     if (circles.empty()) {
         return none;
     }
@@ -411,7 +412,7 @@ CircleCentreGrid::Hit CircleCentreGrid::search(const std::vector<BhCircularMask>
         if (b.index == kNoCircle || (containingOnly && !holds(b.radius, b.squared))) {
             return none;
         }
-        return Hit{b.index, b.squared, b.radius};
+        return Hit{b.index, b.squared, b.radius, b.place};
     };
     // Cells cannot place a point that is not finite; such a point is compared with every circle.
     if (!std::isfinite(px) || !std::isfinite(py)) {
@@ -459,9 +460,9 @@ CircleCentreGrid::Hit CircleCentreGrid::nearestContaining(const std::vector<BhCi
         Best best{kNoCircle, infinity(), 0};
         scanNeighbourhood(x, y, best);
         if (best.index != kNoCircle && best.squared <= reach * reach && holds(best.radius, best.squared)) {
-            return Hit{best.index, best.squared, best.radius};
+            return Hit{best.index, best.squared, best.radius, best.place};
         }
-        return Hit{-1, infinity(), 0};
+        return Hit{-1, infinity(), 0, kNotInCells};
     }
     return search(circles, x, y, true);
 }

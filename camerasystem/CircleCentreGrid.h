@@ -20,12 +20,14 @@
 /// stays within the reach.
 class CircleCentreGrid {
 public:
-    /// A nearest circle: its index (-1 for none), its squared distance from the point and its
-    /// radius.
+    /// A nearest circle: its index (-1 for none), its squared distance from the point, its radius
+    /// and where the index keeps it (for setRadius): a place of the cells (0 and up), a chained
+    /// circle (-2 and down) or neither (-1).
     struct Hit {
         int index;
         double squaredDistance;
         float radius;
+        int place;
     };
 
     /// Indexes circles for the given reach, leaving spareSlots free places in every cell for circles
@@ -38,13 +40,16 @@ public:
     /// Builds the index anew (with free places again) when circles have been chained since the
     /// build.
     void tidy(const std::vector<BhCircularMask>& circles);
-    /// Takes the new radius of circle index, which is at most the reach.
-    void setRadius(int index, float radius);
+    /// Takes the new radius of the circle of a hit of the index as it stands, which is at most the
+    /// reach.
+    void setRadius(const Hit& hit, float radius);
 
     /// Reads the index through once, so that its parts are in the processor's caches: the queries
     /// of one glob list look at them in no order, and fetching them from memory one by one would
     /// cost more.
     void prefetch() const;
+    /// The same for a list of circles that the queries' callers write in no order.
+    static void prefetch(const std::vector<BhCircularMask>& circles);
 
     /// The nearest circle of circles (index -1 when there is none).
     Hit nearest(const std::vector<BhCircularMask>& circles, float x, float y) const;
@@ -75,6 +80,8 @@ private:
         int index;
         double squared;
         float radius;
+        // As in Hit; -1 for a circle in no cell.
+        int place = -1;
     };
 
     Hit search(const std::vector<BhCircularMask>& circles, float x, float y, bool containingOnly) const;
@@ -108,9 +115,6 @@ private:
     // Per cell the first circle added since the build, -1 for none; empty until one is added.
     std::vector<int> addedHead;
     std::vector<Added> added;
-    // Per circle where it is kept: an entry (0 and up), an added circle (-2 and down, as -2 - its
-    // place) or neither (-1).
-    std::vector<int> place;
     // Circles in no cell, in index order.
     std::vector<int> loose;
     int builtCount = 0;
