@@ -53,7 +53,6 @@ void CameraAutoMasker::addGlobList(const BhAbstractDovraRealtimeClient::GlobList
         return;
     }
     index();
-    grid.tidy(circleList);
     grid.prefetch();
     if (runMode == kAddMode) {
         CircleCentreGrid::prefetch(circleList);

@@ -21,7 +21,7 @@ constexpr double kCellGrowth = 1.25;
 // of the circles built on (all of them, or those outside the cells' area, which crowd the border
 // cells).
 constexpr int kAddedAllowance = 64;
-constexpr int kAddedShare = 2;
+constexpr int kAddedShare = 16;
 constexpr int kOutsideShare = 8;
 // Rounding of the cell bounds, relative to the coordinates, that a search widens its range by.
 constexpr double kRangeSlack = 1e-12;
@@ -34,6 +34,7 @@ constexpr double kCellMargin = 1e-9;
 // cells searched anyway); the list ends with as many circles at an infinite distance, so that the
 // reads stay within it.
 constexpr int kNeighbourRows = 3;
+constexpr int kNeighbourColumns = 3;
 constexpr int kRowSpan = 8;
 // A single-precision squared distance lies within a relative 2.5e-7 of the exact one (or below
 // 1e-37 after an underflow); circles within this bound of the smallest one are measured exactly.
@@ -103,6 +104,7 @@ void CircleCentreGrid::build(const std::vector<BhCircularMask>& circles, float n
     radii.clear();
     indexes.clear();
     addedHead.clear();
+    chained.clear();
     added.clear();
     loose.clear();
     cellCircles = 0;
@@ -214,8 +216,11 @@ void CircleCentreGrid::addLast(const std::vector<BhCircularMask>& circles) {
         }
     }
     if (addedHead.empty()) {
-        addedHead.assign(static_cast<size_t>(columns) * static_cast<size_t>(rows), -1);
+        const size_t cellCount = static_cast<size_t>(columns) * static_cast<size_t>(rows);
+        addedHead.assign(cellCount, -1);
+        chained.assign(cellCount + kNeighbourColumns - 1, 0);
     }
+    chained[static_cast<size_t>(cell)] = 1;
     added.push_back(Added{Entry{circle.x, circle.y, circle.radius, index}, addedHead[static_cast<size_t>(cell)]});
     addedHead[static_cast<size_t>(cell)] = static_cast<int>(added.size()) - 1;
     if (static_cast<int>(added.size()) > kAddedAllowance + builtCount / kAddedShare ||
@@ -224,11 +229,6 @@ void CircleCentreGrid::addLast(const std::vector<BhCircularMask>& circles) {
     }
 }
 
-void CircleCentreGrid::tidy(const std::vector<BhCircularMask>& circles) {
-    if (!added.empty()) {
-        build(circles, static_cast<float>(reach), spare);
-    }
-}
 
 void CircleCentreGrid::setRadius(const Hit& hit, float radius) {
     if (hit.place >= 0) {
@@ -245,7 +245,7 @@ void CircleCentreGrid::prefetch(const std::vector<BhCircularMask>& circles) {
 
 void CircleCentreGrid::prefetch() const {
     volatile unsigned char sink =
-        readThrough(cellStart) ^ readThrough(xs) ^ readThrough(ys) ^ readThrough(radii) ^ readThrough(indexes) ^ readThrough(addedHead) ^ readThrough(added);
+        readThrough(cellStart) ^ readThrough(xs) ^ readThrough(ys) ^ readThrough(radii) ^ readThrough(indexes) ^ readThrough(chained) ^ readThrough(added);
     (void)sink;
 }
 
@@ -392,6 +392,11 @@ void CircleCentreGrid::scanNeighbourhood(float px, float py, Best& best) const {
 #endif
     if (!added.empty()) {
         for (const size_t at : rowAt) {
+            // The flags of the cells past c1 only ever make the row be looked at for nothing.
+            const unsigned char* const flags = chained.data() + at + c0;
+            if ((flags[0] | flags[1] | flags[2]) == 0) {
+                continue;
+            }
             for (size_t c = c0; c <= c1; ++c) {
                 for (int k = addedHead[at + c]; k >= 0; k = added[static_cast<size_t>(k)].next) {
                     const Entry& e = added[static_cast<size_t>(k)].entry;

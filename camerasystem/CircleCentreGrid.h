@@ -35,11 +35,9 @@ public:
     /// each query scans.
     void build(const std::vector<BhCircularMask>& circles, float reach, int spareSlots = 0);
     /// Indexes the last circle of circles, which has just been appended to the list built on: in a
-    /// free place of its cell, or else in a chain of its cell that queries follow one by one.
+    /// free place of its cell, or else in a chain of its cell that queries follow one by one (the
+    /// index is built anew once the chains grow long).
     void addLast(const std::vector<BhCircularMask>& circles);
-    /// Builds the index anew (with free places again) when circles have been chained since the
-    /// build.
-    void tidy(const std::vector<BhCircularMask>& circles);
     /// Takes the new radius of the circle of a hit of the index as it stands, which is at most the
     /// reach.
     void setRadius(const Hit& hit, float radius);
@@ -114,6 +112,9 @@ private:
     int cellCircles = 0;
     // Per cell the first circle added since the build, -1 for none; empty until one is added.
     std::vector<int> addedHead;
+    // Per cell whether it has a chain (1) or not (0), and two more cells' worth of zeros; empty
+    // until a circle is chained.
+    std::vector<unsigned char> chained;
     std::vector<Added> added;
     // Circles in no cell, in index order.
     std::vector<int> loose;
