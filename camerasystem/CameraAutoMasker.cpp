@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -30,6 +31,10 @@ void CameraAutoMasker::setParameters(float growMargin, float maxRadius) {
 void CameraAutoMasker::activate(int mode) {
     runMode = mode;
     inactive = false;
+    if (mode == kAddMode) {
+        // Room for a whole glob list of new circles, so that the first frames do not move the list.
+        circleList.reserve(circleList.size() + BhAbstractDovraRealtimeClient::kMaxGlobsPerCamera);
+    }
     if (mode == kPruneMode) {
         used.assign(circleList.size(), false);
     }
@@ -54,9 +59,7 @@ void CameraAutoMasker::addGlobList(const BhAbstractDovraRealtimeClient::GlobList
     }
     index();
     grid.prefetch();
-    if (runMode == kAddMode) {
-        CircleCentreGrid::prefetch(circleList);
-    }
+
     const int count = std::min(std::max(globs.count, 0), BhAbstractDovraRealtimeClient::kMaxGlobsPerCamera);
     for (int i = 0; i < count; ++i) {
         addGlob(globs.points[i].x, globs.points[i].y);
@@ -75,9 +78,14 @@ void CameraAutoMasker::addGlob(float x, float y) {
         // The radius comes with the hit: the circle itself is touched only when it grows.
         const double grown = std::max(std::sqrt(hit.squaredDistance) + margin, static_cast<double>(hit.radius));
         if (grown <= radiusLimit) {
+            // Most globs of a run fall inside circles that have stopped growing: storing the same
+            // radius again would only cost memory traffic. (Compared bit for bit, so that a zero of
+            // the other sign is still stored.)
             const float radius = static_cast<float>(grown);
-            circleList[static_cast<size_t>(hit.index)].radius = radius;
-            grid.setRadius(hit, radius);
+            if (std::memcmp(&radius, &hit.radius, sizeof radius) != 0) {
+                circleList[static_cast<size_t>(hit.index)].radius = radius;
+                grid.setRadius(hit, radius);
+            }
             return;
         }
     }

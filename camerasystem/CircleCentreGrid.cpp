@@ -238,11 +238,6 @@ void CircleCentreGrid::setRadius(const Hit& hit, float radius) {
     }
 }
 
-void CircleCentreGrid::prefetch(const std::vector<BhCircularMask>& circles) {
-    volatile unsigned char sink = readThrough(circles);
-    (void)sink;
-}
-
 void CircleCentreGrid::prefetch() const {
     volatile unsigned char sink =
         readThrough(cellStart) ^ readThrough(xs) ^ readThrough(ys) ^ readThrough(radii) ^ readThrough(indexes) ^ readThrough(chained) ^ readThrough(added);

@@ -46,8 +46,6 @@ public:
     /// of one glob list look at them in no order, and fetching them from memory one by one would
     /// cost more.
     void prefetch() const;
-    /// The same for a list of circles that the queries' callers write in no order.
-    static void prefetch(const std::vector<BhCircularMask>& circles);
 
     /// The nearest circle of circles (index -1 when there is none).
     Hit nearest(const std::vector<BhCircularMask>& circles, float x, float y) const;
