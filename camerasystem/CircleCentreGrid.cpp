@@ -36,6 +36,9 @@ constexpr double kCellMargin = 1e-9;
 constexpr int kNeighbourRows = 3;
 constexpr int kNeighbourColumns = 3;
 constexpr int kRowSpan = 8;
+// The span of an index with free places, whose rows are longer.
+constexpr int kSpareRowSpan = 12;
+constexpr int kLongestRowSpan = kSpareRowSpan;
 // A single-precision squared distance lies within a relative 2.5e-7 of the exact one (or below
 // 1e-37 after an underflow); circles within this bound of the smallest one are measured exactly.
 constexpr float kSingleTolerance = 1.000004f;
@@ -169,7 +172,7 @@ void CircleCentreGrid::build(const std::vector<BhCircularMask>& circles, float n
     // Free places hold a circle at an infinite distance, as do the places past the last cell that
     // the row reads of a query may reach.
     const float far = static_cast<float>(infinity());
-    const size_t slots = static_cast<size_t>(cellStart[cellCount]) + kRowSpan;
+    const size_t slots = static_cast<size_t>(cellStart[cellCount]) + kLongestRowSpan;
     xs.assign(slots, far);
     ys.assign(slots, far);
     radii.assign(slots, 0);
@@ -314,6 +317,7 @@ void CircleCentreGrid::scanCells(double halfWidth, float px, float py, Best& bes
     best = b;
 }
 
+template <int kSpan>
 void CircleCentreGrid::scanNeighbourhood(float px, float py, Best& best) const {
     const int cx = column(px);
     const int cy = row(py);
@@ -339,7 +343,7 @@ void CircleCentreGrid::scanNeighbourhood(float px, float py, Best& best) const {
         consider(indexes[k], squaredDistance(xs[k], ys[k], px, py), radii[k], static_cast<int>(k));
     };
 #if defined(__SSE2__)
-    // Every row is read kRowSpan places from its first circle, whatever the row holds: past its
+    // Every row is read kSpan places from its first circle, whatever the row holds: past its
     // end lie circles of other cells, beyond the reach or searched anyway, and the places at the
     // end of the list. First the smallest distance in single precision; then only the circles
     // whose single-precision distance comes near it are measured exactly. The bound covers the
@@ -354,27 +358,33 @@ void CircleCentreGrid::scanNeighbourhood(float px, float py, Best& best) const {
         const __m128 dy = _mm_sub_ps(_mm_loadu_ps(y + k), py4);
         return _mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy));
     };
-    constexpr int kGroups = kNeighbourRows * kRowSpan / 4;
+    static_assert(kSpan % 4 == 0 && kSpan <= kLongestRowSpan, "rows are read four places at a time");
+    constexpr int kPerRow = kSpan / 4;
+    constexpr int kGroups = kNeighbourRows * kPerRow;
     __m128 d[kGroups];
     for (int g = 0; g < kNeighbourRows; ++g) {
-        d[2 * g] = distances(begin[g]);
-        d[2 * g + 1] = distances(begin[g] + 4);
+        for (int q = 0; q < kPerRow; ++q) {
+            d[g * kPerRow + q] = distances(begin[g] + 4 * q);
+        }
     }
-    __m128 smallest = _mm_min_ps(_mm_min_ps(_mm_min_ps(d[0], d[1]), _mm_min_ps(d[2], d[3])), _mm_min_ps(d[4], d[5]));
+    __m128 smallest = d[0];
+    for (int q = 1; q < kGroups; ++q) {
+        smallest = _mm_min_ps(smallest, d[q]);
+    }
     smallest = _mm_min_ps(smallest, _mm_shuffle_ps(smallest, smallest, _MM_SHUFFLE(1, 0, 3, 2)));
     smallest = _mm_min_ps(smallest, _mm_shuffle_ps(smallest, smallest, _MM_SHUFFLE(2, 3, 0, 1)));
     const __m128 bound = _mm_add_ps(_mm_mul_ps(smallest, _mm_set1_ps(kSingleTolerance)), _mm_set1_ps(kSingleFloor));
-    unsigned near = 0;
+    unsigned long long near = 0;
     for (int q = 0; q < kGroups; ++q) {
-        near |= static_cast<unsigned>(_mm_movemask_ps(_mm_cmple_ps(d[q], bound))) << (4 * q);
+        near |= static_cast<unsigned long long>(_mm_movemask_ps(_mm_cmple_ps(d[q], bound))) << (4 * q);
     }
     for (; near != 0; near &= near - 1) {
-        const int lane = __builtin_ctz(near);
-        considerSlot(static_cast<size_t>(begin[lane / kRowSpan] + lane % kRowSpan));
+        const int lane = __builtin_ctzll(near);
+        considerSlot(static_cast<size_t>(begin[lane / kSpan] + lane % kSpan));
     }
     // Rows of more circles than the span: the rest of them, one by one.
     for (int g = 0; g < kNeighbourRows; ++g) {
-        for (int k = begin[g] + kRowSpan; k < end[g]; ++k) {
+        for (int k = begin[g] + kSpan; k < end[g]; ++k) {
             considerSlot(static_cast<size_t>(k));
         }
     }
@@ -399,6 +409,14 @@ void CircleCentreGrid::scanNeighbourhood(float px, float py, Best& best) const {
                 }
             }
         }
+    }
+}
+
+void CircleCentreGrid::scanNeighbourhoodOf(float px, float py, Best& best) const {
+    if (spare > 0) {
+        scanNeighbourhood<kSpareRowSpan>(px, py, best);
+    } else {
+        scanNeighbourhood<kRowSpan>(px, py, best);
     }
 }
 
@@ -435,7 +453,7 @@ CircleCentreGrid::Hit CircleCentreGrid::search(const std::vector<BhCircularMask>
     if (cellCircles == 0 && added.empty()) {
         return settled(best);
     }
-    scanNeighbourhood(px, py, best);
+    scanNeighbourhoodOf(px, py, best);
     // Every circle in a cell that was not looked at lies further than the reach.
     if (best.squared <= reach * reach) {
         return settled(best);
@@ -458,7 +476,7 @@ CircleCentreGrid::Hit CircleCentreGrid::nearestContaining(const std::vector<BhCi
     // Without loose circles the cells next to a finite point settle the answer.
     if (loose.empty() && columns > 0 && std::isfinite(x) && std::isfinite(y)) {
         Best best{kNoCircle, infinity(), 0};
-        scanNeighbourhood(x, y, best);
+        scanNeighbourhoodOf(x, y, best);
         if (best.index != kNoCircle && best.squared <= reach * reach && holds(best.radius, best.squared)) {
             return Hit{best.index, best.squared, best.radius, best.place};
         }

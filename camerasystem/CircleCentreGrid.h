@@ -83,8 +83,12 @@ private:
     Hit search(const std::vector<BhCircularMask>& circles, float x, float y, bool containingOnly) const;
     // Every circle in order, moving on only to a strictly nearer one.
     static Best scanAll(const std::vector<BhCircularMask>& circles, float x, float y);
-    // The point's cell and the cells next to it, which hold every circle within the reach.
+    // The point's cell and the cells next to it, which hold every circle within the reach; the
+    // rows read kSpan places at once.
+    template <int kSpan>
     void scanNeighbourhood(float px, float py, Best& best) const;
+    // The same with the span that suits the index's free places.
+    void scanNeighbourhoodOf(float px, float py, Best& best) const;
     // The cells within halfWidth of the point in both axes.
     void scanCells(double halfWidth, float px, float py, Best& best) const;
     int cellOf(const BhCircularMask& circle) const;
