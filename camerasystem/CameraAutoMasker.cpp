@@ -15,6 +15,7 @@ constexpr int kSpareSlots = 1;
 
 void CameraAutoMasker::setCircles(const BtDArray<BhCircularMask>& circles) {
     circleList.assign(circles.items, circles.items + circles.size);
+    radiiInIndex = false;
     used.clear();
     if (!inactive && runMode == kPruneMode) {
         used.assign(circleList.size(), false);
@@ -46,6 +47,7 @@ void CameraAutoMasker::activate(int mode) {
 
 void CameraAutoMasker::index() {
     if (!indexed) {
+        takeRadii();
         // Grown circles stay within maxRadius and new ones are growMargin wide, so every circle the
         // run makes stays within this reach.
         grid.build(circleList, std::max(margin, radiusLimit), runMode == kAddMode ? kSpareSlots : 0);
@@ -83,8 +85,14 @@ void CameraAutoMasker::addGlob(float x, float y) {
             // the other sign is still stored.)
             const float radius = static_cast<float>(grown);
             if (std::memcmp(&radius, &hit.radius, sizeof radius) != 0) {
-                circleList[static_cast<size_t>(hit.index)].radius = radius;
-                grid.setRadius(hit, radius);
+                if (hit.place == CircleCentreGrid::kNoPlace) {
+                    circleList[static_cast<size_t>(hit.index)].radius = radius;
+                } else {
+                    // Kept in the index until the list is read: storing it in the list too would
+                    // be a scattered write per growing glob.
+                    grid.setRadius(hit, radius);
+                    radiiInIndex = true;
+                }
             }
             return;
         }
@@ -113,6 +121,7 @@ void CameraAutoMasker::finish() {
     if (inactive) {
         return;
     }
+    takeRadii();
     if (runMode == kPruneMode && used.size() == circleList.size()) {
         std::vector<BhCircularMask> kept;
         for (size_t i = 0; i < circleList.size(); ++i) {
@@ -131,5 +140,15 @@ BtDArray<BhCircularMask> CameraAutoMasker::circles() const {
     BtDArray<BhCircularMask> copy;
     copy.resize(static_cast<int>(circleList.size()));
     std::copy(circleList.begin(), circleList.end(), copy.items);
+    if (radiiInIndex) {
+        grid.copyRadii(copy.items, circleList.size());
+    }
     return copy;
+}
+
+void CameraAutoMasker::takeRadii() {
+    if (radiiInIndex) {
+        grid.copyRadii(circleList.data(), circleList.size());
+        radiiInIndex = false;
+    }
 }

@@ -57,6 +57,8 @@ private:
     void addGlob(float x, float y);
     // Builds the index when the circles or the parameters changed since it was built.
     void index();
+    // The list takes the radii of grown circles that the index keeps.
+    void takeRadii();
 
     int runMode = kAddMode;
     bool inactive = true;
@@ -67,4 +69,6 @@ private:
     float radiusLimit = kDefaultMaxRadius;
     CircleCentreGrid grid;
     bool indexed = false;
+    // Grown radii are in the index but not yet in circleList.
+    bool radiiInIndex = false;
 };

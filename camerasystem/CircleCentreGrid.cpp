@@ -43,7 +43,7 @@ constexpr int kLongestRowSpan = kSpareRowSpan;
 // 1e-37 after an underflow); circles within this bound of the smallest one are measured exactly.
 constexpr float kSingleTolerance = 1.000004f;
 constexpr float kSingleFloor = 1e-37f;
-constexpr int kNotInCells = -1;
+constexpr int kNotInCells = CircleCentreGrid::kNoPlace;
 constexpr int kFirstAddedPlace = -2;
 // Within a search "no circle yet" is this index at an infinite distance, so that the first circle
 // met is better than it.
@@ -192,7 +192,7 @@ void CircleCentreGrid::build(const std::vector<BhCircularMask>& circles, float n
     }
 }
 
-void CircleCentreGrid::addLast(const std::vector<BhCircularMask>& circles) {
+void CircleCentreGrid::addLast(std::vector<BhCircularMask>& circles) {
     const int index = static_cast<int>(circles.size()) - 1;
     const BhCircularMask& circle = circles.back();
     if (!inCells(circle)) {
@@ -213,6 +213,7 @@ void CircleCentreGrid::addLast(const std::vector<BhCircularMask>& circles) {
             indexes[static_cast<size_t>(k)] = index;
             ++cellCircles;
             if (addedOutside > kAddedAllowance / 2 + builtCount / kOutsideShare) {
+                copyRadii(circles.data(), circles.size());
                 build(circles, static_cast<float>(reach), spare);
             }
             return;
@@ -228,7 +229,23 @@ void CircleCentreGrid::addLast(const std::vector<BhCircularMask>& circles) {
     addedHead[static_cast<size_t>(cell)] = static_cast<int>(added.size()) - 1;
     if (static_cast<int>(added.size()) > kAddedAllowance + builtCount / kAddedShare ||
         addedOutside > kAddedAllowance / 2 + builtCount / kOutsideShare) {
+        copyRadii(circles.data(), circles.size());
         build(circles, static_cast<float>(reach), spare);
+    }
+}
+
+void CircleCentreGrid::copyRadii(BhCircularMask* circles, size_t count) const {
+    const size_t cellSlots = cellStart.empty() ? 0 : static_cast<size_t>(cellStart.back());
+    for (size_t k = 0; k < cellSlots; ++k) {
+        const size_t index = static_cast<size_t>(indexes[k]);
+        if (indexes[k] != kNoCircle && index < count) {
+            circles[index].radius = radii[k];
+        }
+    }
+    for (const Added& a : added) {
+        if (static_cast<size_t>(a.entry.index) < count) {
+            circles[static_cast<size_t>(a.entry.index)].radius = a.entry.radius;
+        }
     }
 }
 
