@@ -190,6 +190,11 @@ void CircleCentreGrid::build(const std::vector<BhCircularMask>& circles, float n
             indexes[static_cast<size_t>(slot)] = i;
         }
     }
+    // An index with free places is one that circles are added to: the chains are made now rather
+    // than by the first circle that finds its cell full.
+    if (spare > 0) {
+        makeChains();
+    }
 }
 
 void CircleCentreGrid::addLast(std::vector<BhCircularMask>& circles) {
@@ -220,9 +225,7 @@ void CircleCentreGrid::addLast(std::vector<BhCircularMask>& circles) {
         }
     }
     if (addedHead.empty()) {
-        const size_t cellCount = static_cast<size_t>(columns) * static_cast<size_t>(rows);
-        addedHead.assign(cellCount, -1);
-        chained.assign(cellCount + kNeighbourColumns - 1, 0);
+        makeChains();
     }
     chained[static_cast<size_t>(cell)] = 1;
     added.push_back(Added{Entry{circle.x, circle.y, circle.radius, index}, addedHead[static_cast<size_t>(cell)]});
@@ -232,6 +235,13 @@ void CircleCentreGrid::addLast(std::vector<BhCircularMask>& circles) {
         copyRadii(circles.data(), circles.size());
         build(circles, static_cast<float>(reach), spare);
     }
+}
+
+void CircleCentreGrid::makeChains() {
+    const size_t cellCount = static_cast<size_t>(columns) * static_cast<size_t>(rows);
+    addedHead.assign(cellCount, -1);
+    chained.assign(cellCount + kNeighbourColumns - 1, 0);
+    added.reserve(static_cast<size_t>(kAddedAllowance + builtCount / kAddedShare) + 1);
 }
 
 void CircleCentreGrid::copyRadii(BhCircularMask* circles, size_t count) const {

@@ -99,6 +99,8 @@ private:
     // The cells within halfWidth of the point in both axes.
     void scanCells(double halfWidth, float px, float py, Best& best) const;
     int cellOf(const BhCircularMask& circle) const;
+    // Empty chains for every cell.
+    void makeChains();
     int column(double x) const;
     int row(double y) const;
     bool inCells(const BhCircularMask& circle) const;
