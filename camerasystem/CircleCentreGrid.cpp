@@ -400,19 +400,30 @@ void CircleCentreGrid::scanNeighbourhood(float px, float py, Best& best) const {
     }
     smallest = _mm_min_ps(smallest, _mm_shuffle_ps(smallest, smallest, _MM_SHUFFLE(1, 0, 3, 2)));
     smallest = _mm_min_ps(smallest, _mm_shuffle_ps(smallest, smallest, _MM_SHUFFLE(2, 3, 0, 1)));
-    const __m128 bound = _mm_add_ps(_mm_mul_ps(smallest, _mm_set1_ps(kSingleTolerance)), _mm_set1_ps(kSingleFloor));
-    unsigned long long near = 0;
-    for (int q = 0; q < kGroups; ++q) {
-        near |= static_cast<unsigned long long>(_mm_movemask_ps(_mm_cmple_ps(d[q], bound))) << (4 * q);
-    }
-    for (; near != 0; near &= near - 1) {
-        const int lane = __builtin_ctzll(near);
-        considerSlot(static_cast<size_t>(begin[lane / kSpan] + lane % kSpan));
-    }
-    // Rows of more circles than the span: the rest of them, one by one.
-    for (int g = 0; g < kNeighbourRows; ++g) {
-        for (int k = begin[g] + kSpan; k < end[g]; ++k) {
-            considerSlot(static_cast<size_t>(k));
+    if (std::isinf(_mm_cvtss_f32(smallest))) {
+        // Nothing came within single precision's range (no circle nearby at all, mostly): every
+        // place read would pass the bound, so only the rows' own circles are measured.
+        for (int g = 0; g < kNeighbourRows; ++g) {
+            for (int k = begin[g]; k < end[g]; ++k) {
+                considerSlot(static_cast<size_t>(k));
+            }
+        }
+    } else {
+        const __m128 bound =
+            _mm_add_ps(_mm_mul_ps(smallest, _mm_set1_ps(kSingleTolerance)), _mm_set1_ps(kSingleFloor));
+        unsigned long long near = 0;
+        for (int q = 0; q < kGroups; ++q) {
+            near |= static_cast<unsigned long long>(_mm_movemask_ps(_mm_cmple_ps(d[q], bound))) << (4 * q);
+        }
+        for (; near != 0; near &= near - 1) {
+            const int lane = __builtin_ctzll(near);
+            considerSlot(static_cast<size_t>(begin[lane / kSpan] + lane % kSpan));
+        }
+        // Rows of more circles than the span: the rest of them, one by one.
+        for (int g = 0; g < kNeighbourRows; ++g) {
+            for (int k = begin[g] + kSpan; k < end[g]; ++k) {
+                considerSlot(static_cast<size_t>(k));
+            }
         }
     }
 #else
