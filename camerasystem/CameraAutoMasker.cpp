@@ -15,7 +15,7 @@ constexpr int kSpareSlots = 1;
 
 void CameraAutoMasker::setCircles(const BtDArray<BhCircularMask>& circles) {
     circleList.assign(circles.items, circles.items + circles.size);
-    radiiInIndex = false;
+    grownRadii.clear();
     used.clear();
     if (!inactive && runMode == kPruneMode) {
         used.assign(circleList.size(), false);
@@ -35,6 +35,7 @@ void CameraAutoMasker::activate(int mode) {
     if (mode == kAddMode) {
         // Room for a whole glob list of new circles, so that the first frames do not move the list.
         circleList.reserve(circleList.size() + BhAbstractDovraRealtimeClient::kMaxGlobsPerCamera);
+        grownRadii.reserve(BhAbstractDovraRealtimeClient::kMaxGlobsPerCamera);
     }
     if (mode == kPruneMode) {
         used.assign(circleList.size(), false);
@@ -66,6 +67,7 @@ void CameraAutoMasker::addGlobList(const BhAbstractDovraRealtimeClient::GlobList
     for (int i = 0; i < count; ++i) {
         addGlob(globs.points[i].x, globs.points[i].y);
     }
+    takeRadii();
 }
 
 void CameraAutoMasker::addGlob(float x, float y) {
@@ -86,12 +88,13 @@ void CameraAutoMasker::addGlob(float x, float y) {
             const float radius = static_cast<float>(grown);
             if (std::memcmp(&radius, &hit.radius, sizeof radius) != 0) {
                 if (hit.place == CircleCentreGrid::kNoPlace) {
+                    // The index reads such a circle from the list.
                     circleList[static_cast<size_t>(hit.index)].radius = radius;
                 } else {
-                    // Kept in the index until the list is read: storing it in the list too would
-                    // be a scattered write per growing glob.
+                    // The list takes it after the glob list: scattered writes amid the queries'
+                    // reads would slow them down.
                     grid.setRadius(hit, radius);
-                    radiiInIndex = true;
+                    grownRadii.push_back(GrownRadius{hit.index, radius});
                 }
             }
             return;
@@ -101,6 +104,8 @@ void CameraAutoMasker::addGlob(float x, float y) {
     added.x = x;
     added.y = y;
     added.radius = margin;
+    // The index may be built anew from the list.
+    takeRadii();
     circleList.push_back(added);
     grid.addLast(circleList);
 }
@@ -140,15 +145,12 @@ BtDArray<BhCircularMask> CameraAutoMasker::circles() const {
     BtDArray<BhCircularMask> copy;
     copy.resize(static_cast<int>(circleList.size()));
     std::copy(circleList.begin(), circleList.end(), copy.items);
-    if (radiiInIndex) {
-        grid.copyRadii(copy.items, circleList.size());
-    }
     return copy;
 }
 
 void CameraAutoMasker::takeRadii() {
-    if (radiiInIndex) {
-        grid.copyRadii(circleList.data(), circleList.size());
-        radiiInIndex = false;
+    for (const GrownRadius& g : grownRadii) {
+        circleList[static_cast<size_t>(g.index)].radius = g.radius;
     }
+    grownRadii.clear();
 }

@@ -57,7 +57,7 @@ private:
     void addGlob(float x, float y);
     // Builds the index when the circles or the parameters changed since it was built.
     void index();
-    // The list takes the radii of grown circles that the index keeps.
+    // circleList takes the grown radii.
     void takeRadii();
 
     int runMode = kAddMode;
@@ -69,6 +69,10 @@ private:
     float radiusLimit = kDefaultMaxRadius;
     CircleCentreGrid grid;
     bool indexed = false;
-    // Grown radii are in the index but not yet in circleList.
-    bool radiiInIndex = false;
+    // Radii of the glob list being placed that the index has and circleList not yet, in order.
+    struct GrownRadius {
+        int index;
+        float radius;
+    };
+    std::vector<GrownRadius> grownRadii;
 };

@@ -197,7 +197,7 @@ void CircleCentreGrid::build(const std::vector<BhCircularMask>& circles, float n
     }
 }
 
-void CircleCentreGrid::addLast(std::vector<BhCircularMask>& circles) {
+void CircleCentreGrid::addLast(const std::vector<BhCircularMask>& circles) {
     const int index = static_cast<int>(circles.size()) - 1;
     const BhCircularMask& circle = circles.back();
     if (!inCells(circle)) {
@@ -218,7 +218,6 @@ void CircleCentreGrid::addLast(std::vector<BhCircularMask>& circles) {
             indexes[static_cast<size_t>(k)] = index;
             ++cellCircles;
             if (addedOutside > kAddedAllowance / 2 + builtCount / kOutsideShare) {
-                copyRadii(circles.data(), circles.size());
                 build(circles, static_cast<float>(reach), spare);
             }
             return;
@@ -232,7 +231,6 @@ void CircleCentreGrid::addLast(std::vector<BhCircularMask>& circles) {
     addedHead[static_cast<size_t>(cell)] = static_cast<int>(added.size()) - 1;
     if (static_cast<int>(added.size()) > kAddedAllowance + builtCount / kAddedShare ||
         addedOutside > kAddedAllowance / 2 + builtCount / kOutsideShare) {
-        copyRadii(circles.data(), circles.size());
         build(circles, static_cast<float>(reach), spare);
     }
 }
@@ -243,22 +241,6 @@ void CircleCentreGrid::makeChains() {
     chained.assign(cellCount + kNeighbourColumns - 1, 0);
     added.reserve(static_cast<size_t>(kAddedAllowance + builtCount / kAddedShare) + 1);
 }
-
-void CircleCentreGrid::copyRadii(BhCircularMask* circles, size_t count) const {
-    const size_t cellSlots = cellStart.empty() ? 0 : static_cast<size_t>(cellStart.back());
-    for (size_t k = 0; k < cellSlots; ++k) {
-        const size_t index = static_cast<size_t>(indexes[k]);
-        if (indexes[k] != kNoCircle && index < count) {
-            circles[index].radius = radii[k];
-        }
-    }
-    for (const Added& a : added) {
-        if (static_cast<size_t>(a.entry.index) < count) {
-            circles[static_cast<size_t>(a.entry.index)].radius = a.entry.radius;
-        }
-    }
-}
-
 
 void CircleCentreGrid::setRadius(const Hit& hit, float radius) {
     if (hit.place >= 0) {

@@ -2,7 +2,6 @@
 // every circle.
 #pragma once
 
-#include <cstddef>
 #include <vector>
 
 #include "hostclient/BhCircularMask.h"
@@ -39,15 +38,11 @@ public:
     void build(const std::vector<BhCircularMask>& circles, float reach, int spareSlots = 0);
     /// Indexes the last circle of circles, which has just been appended to the list built on: in a
     /// free place of its cell, or else in a chain of its cell that queries follow one by one (the
-    /// index is built anew once the chains grow long, after copyRadii into circles).
-    void addLast(std::vector<BhCircularMask>& circles);
+    /// index is built anew from circles once the chains grow long).
+    void addLast(const std::vector<BhCircularMask>& circles);
     /// Takes the new radius of the circle of a hit of the index as it stands, which is at most the
-    /// reach. The radius is kept in the index only (copyRadii hands it on) when the hit has a place
-    /// (0 and up, or -2 and down); a circle in no cell is not the index's to change.
+    /// reach (nothing for a hit in no cell: the index reads those circles from the list).
     void setRadius(const Hit& hit, float radius);
-
-    /// Writes the radii of the circles in cells to those of the first count circles, by index.
-    void copyRadii(BhCircularMask* circles, std::size_t count) const;
 
     /// Reads the index through once, so that its parts are in the processor's caches: the queries
     /// of one glob list look at them in no order, and fetching them from memory one by one would

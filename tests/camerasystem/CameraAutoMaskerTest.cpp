@@ -304,6 +304,7 @@ TEST(CameraAutoMaskerTest, FindsWhatTheScanOfEveryCircleFinds) {
         {"no circles to start from", 2.5f, 5.0f, 0, 0.5f, 200, false, true},
         {"a margin wider than the largest radius", 4.0f, 1.0f, 100, 0.5f, 100, false, true},
         {"no reach at all", 0.0f, 0.0f, 50, 1.0f, 50, false, true},
+        {"no bound on the radius", 2.5f, std::numeric_limits<float>::infinity(), 100, 0.5f, 100, false, true},
         {"values that are no finite numbers", 2.5f, 5.0f, 200, 0.5f, 100, true, true},
         {"values that are no finite numbers, no wide circles", 2.5f, 5.0f, 200, 0.5f, 100, true, false},
     };
