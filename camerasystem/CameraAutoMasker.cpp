@@ -33,8 +33,11 @@ void CameraAutoMasker::activate(int mode) {
     runMode = mode;
     inactive = false;
     if (mode == kAddMode) {
-        // Room for a whole glob list of new circles, so that the first frames do not move the list.
-        circleList.reserve(circleList.size() + BhAbstractDovraRealtimeClient::kMaxGlobsPerCamera);
+        // Room for a whole glob list of new circles, so that the first frames do not move the list;
+        // growing into it once and back makes the system map its memory now rather than then.
+        const size_t size = circleList.size();
+        circleList.resize(size + BhAbstractDovraRealtimeClient::kMaxGlobsPerCamera);
+        circleList.resize(size);
         grownRadii.reserve(BhAbstractDovraRealtimeClient::kMaxGlobsPerCamera);
     }
     if (mode == kPruneMode) {
