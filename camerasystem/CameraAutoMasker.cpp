@@ -64,9 +64,8 @@ void CameraAutoMasker::addGlobList(const BhAbstractDovraRealtimeClient::GlobList
         return;
     }
     index();
-    grid.prefetch();
-
     const int count = std::min(std::max(globs.count, 0), BhAbstractDovraRealtimeClient::kMaxGlobsPerCamera);
+    grid.prefetch(count);
     for (int i = 0; i < count; ++i) {
         addGlob(globs.points[i].x, globs.points[i].y);
     }

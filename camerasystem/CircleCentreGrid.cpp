@@ -26,6 +26,9 @@ constexpr int kOutsideShare = 8;
 // Rounding of the cell bounds, relative to the coordinates, that a search widens its range by.
 constexpr double kRangeSlack = 1e-12;
 constexpr size_t kCacheLineBytes = 64;
+// About how many cache lines of the index one query reads: the bounds and centres of three rows,
+// and the radius and index of the nearest circles.
+constexpr double kLinesPerQuery = 10;
 // The cells are this much wider than the reach, so that rounding in placing a point and a centre
 // cannot put two cells between them while they are within the reach of each other.
 constexpr double kCellMargin = 1e-9;
@@ -250,7 +253,12 @@ void CircleCentreGrid::setRadius(const Hit& hit, float radius) {
     }
 }
 
-void CircleCentreGrid::prefetch() const {
+void CircleCentreGrid::prefetch(int queries) const {
+    const size_t bytes = cellStart.size() * sizeof(int) + xs.size() * (sizeof(float) * 3 + sizeof(int)) +
+                         chained.size() + added.size() * sizeof(Added);
+    if (static_cast<double>(queries) * kLinesPerQuery * kCacheLineBytes < static_cast<double>(bytes)) {
+        return;
+    }
     volatile unsigned char sink =
         readThrough(cellStart) ^ readThrough(xs) ^ readThrough(ys) ^ readThrough(radii) ^ readThrough(indexes) ^ readThrough(chained) ^ readThrough(added);
     (void)sink;

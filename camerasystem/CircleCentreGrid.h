@@ -44,10 +44,10 @@ public:
     /// reach (nothing for a hit in no cell: the index reads those circles from the list).
     void setRadius(const Hit& hit, float radius);
 
-    /// Reads the index through once, so that its parts are in the processor's caches: the queries
-    /// of one glob list look at them in no order, and fetching them from memory one by one would
-    /// cost more.
-    void prefetch() const;
+    /// Reads the index through once, so that its parts are in the processor's caches, when the
+    /// given number of queries would otherwise fetch about as much of it from memory: they look at
+    /// it in no order, and fetching its parts one by one costs more than reading it through.
+    void prefetch(int queries) const;
 
     /// The nearest circle of circles (index -1 when there is none).
     Hit nearest(const std::vector<BhCircularMask>& circles, float x, float y) const;
