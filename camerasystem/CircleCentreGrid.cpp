@@ -18,8 +18,8 @@ constexpr double kMinCells = 64.0;
 // Growth of the cell size while the cells would be too many.
 constexpr double kCellGrowth = 1.25;
 // Circles added since the build before the cells are built again: a fixed allowance plus a share
-// of the circles built on (all of them, or those outside the cells' area, which crowd the border
-// cells).
+// of the circles built on (of those chained, or of those outside the cells' area, which crowd the
+// border cells).
 constexpr int kAddedAllowance = 64;
 constexpr int kAddedShare = 16;
 constexpr int kOutsideShare = 8;

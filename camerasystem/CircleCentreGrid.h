@@ -13,11 +13,12 @@
 /// on only to a strictly nearer one. A point lies inside a circle when its squared distance is at
 /// most the squared radius and the radius is not negative.
 ///
-/// Circles with finite centres whose radius is at most the reach are kept in square cells of at
-/// least the reach; the others are looked at by every query. A query looks at the cells within the
-/// reach of the point, and further only when what it found there does not settle the answer. The
-/// reach must hold for every circle in the cells: a radius may change (setRadius) only while it
-/// stays within the reach.
+/// Circles with finite centres whose radius is at most the reach are kept in square cells a little
+/// wider than the reach; the others are looked at by every query. A query looks at the point's
+/// cell and the eight around it, which hold every circle within the reach, and further only when
+/// what it found there does not settle the answer. It sifts those circles in single precision and
+/// measures only the nearest few exactly. The reach must hold for every circle in the cells: a
+/// radius may change (setRadius) only while it stays within the reach.
 class CircleCentreGrid {
 public:
     /// The place of a circle that the index keeps in no cell.
@@ -61,7 +62,7 @@ public:
     static bool holds(float radius, double squaredDistance);
 
 private:
-    // A circle in a cell; the radius is kept with the centre, so that a query reads one place.
+    // A circle with its radius and index.
     struct Entry {
         float x;
         float y;
@@ -78,8 +79,8 @@ private:
         int index;
         double squared;
         float radius;
-        // As in Hit; -1 for a circle in no cell.
-        int place = -1;
+        // As in Hit.
+        int place = kNoPlace;
     };
 
     Hit search(const std::vector<BhCircularMask>& circles, float x, float y, bool containingOnly) const;
@@ -108,23 +109,25 @@ private:
     int columns = 0;
     int rows = 0;
     // The circles of the build, cell by cell: those of cell k are in the places cellStart[k] up to
-    // cellStart[k + 1] of the centres, radii and indexes, which end with a few places of circles at
-    // an infinite distance.
+    // cellStart[k + 1] of the centres, radii and indexes. Free places, and a few places past the
+    // last cell, hold a circle at an infinite distance without an index.
     std::vector<int> cellStart;
     std::vector<float> xs;
     std::vector<float> ys;
     std::vector<float> radii;
     std::vector<int> indexes;
+    // Circles in the places of the cells.
     int cellCircles = 0;
-    // Per cell the first circle added since the build, -1 for none; empty until one is added.
+    // Per cell the first chained circle, -1 for none; empty until chains are made.
     std::vector<int> addedHead;
     // Per cell whether it has a chain (1) or not (0), and two more cells' worth of zeros; empty
-    // until a circle is chained.
+    // until chains are made.
     std::vector<unsigned char> chained;
     std::vector<Added> added;
     // Circles in no cell, in index order.
     std::vector<int> loose;
     int builtCount = 0;
+    // Free places per cell at the build.
     int spare = 0;
     // Circles added since the build that fell outside the cells' area (into the border cells).
     int addedOutside = 0;
