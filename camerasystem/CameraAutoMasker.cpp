@@ -3,9 +3,19 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+
+namespace {
+
+// Free places per cell of the index while adding: most added circles then take a free place in
+// their cell rather than a chain that every query near it follows.
+constexpr int kSpareSlots = 1;
+
+}  // namespace
 
 void CameraAutoMasker::setCircles(const BtDArray<BhCircularMask>& circles) {
     circleList.assign(circles.items, circles.items + circles.size);
+    grownRadii.clear();
     used.clear();
     if (!inactive && runMode == kPruneMode) {
         used.assign(circleList.size(), false);
@@ -22,18 +32,29 @@ void CameraAutoMasker::setParameters(float growMargin, float maxRadius) {
 void CameraAutoMasker::activate(int mode) {
     runMode = mode;
     inactive = false;
+    if (mode == kAddMode) {
+        // Room for a whole glob list of new circles, so that the first frames do not move the list;
+        // growing into it once and back makes the system map its memory now rather than then.
+        const size_t size = circleList.size();
+        circleList.resize(size + BhAbstractDovraRealtimeClient::kMaxGlobsPerCamera);
+        circleList.resize(size);
+        grownRadii.reserve(BhAbstractDovraRealtimeClient::kMaxGlobsPerCamera);
+    }
     if (mode == kPruneMode) {
         used.assign(circleList.size(), false);
     }
-    // Indexing now keeps the work out of the updates that feed the frames.
+    // Indexing now keeps the work out of the updates that feed the frames; the free places for
+    // added circles depend on the mode.
+    indexed = false;
     index();
 }
 
 void CameraAutoMasker::index() {
     if (!indexed) {
+        takeRadii();
         // Grown circles stay within maxRadius and new ones are growMargin wide, so every circle the
         // run makes stays within this reach.
-        grid.build(circleList, std::max(margin, radiusLimit));
+        grid.build(circleList, std::max(margin, radiusLimit), runMode == kAddMode ? kSpareSlots : 0);
         indexed = true;
     }
 }
@@ -43,11 +64,12 @@ void CameraAutoMasker::addGlobList(const BhAbstractDovraRealtimeClient::GlobList
         return;
     }
     index();
-    grid.prefetch();
     const int count = std::min(std::max(globs.count, 0), BhAbstractDovraRealtimeClient::kMaxGlobsPerCamera);
+    grid.prefetch(count);
     for (int i = 0; i < count; ++i) {
         addGlob(globs.points[i].x, globs.points[i].y);
     }
+    takeRadii();
 }
 
 void CameraAutoMasker::addGlob(float x, float y) {
@@ -62,9 +84,21 @@ void CameraAutoMasker::addGlob(float x, float y) {
         // The radius comes with the hit: the circle itself is touched only when it grows.
         const double grown = std::max(std::sqrt(hit.squaredDistance) + margin, static_cast<double>(hit.radius));
         if (grown <= radiusLimit) {
+            // Most globs of a run fall inside circles that have stopped growing: storing the same
+            // radius again would only cost memory traffic. (Compared bit for bit, so that a zero of
+            // the other sign is still stored.)
             const float radius = static_cast<float>(grown);
-            circleList[static_cast<size_t>(hit.index)].radius = radius;
-            grid.setRadius(hit.index, radius);
+            if (std::memcmp(&radius, &hit.radius, sizeof radius) != 0) {
+                if (hit.place == CircleCentreGrid::kNoPlace) {
+                    // The index reads such a circle from the list.
+                    circleList[static_cast<size_t>(hit.index)].radius = radius;
+                } else {
+                    // The list takes it after the glob list: scattered writes amid the queries'
+                    // reads would slow them down.
+                    grid.setRadius(hit, radius);
+                    grownRadii.push_back(GrownRadius{hit.index, radius});
+                }
+            }
             return;
         }
     }
@@ -72,6 +106,8 @@ void CameraAutoMasker::addGlob(float x, float y) {
     added.x = x;
     added.y = y;
     added.radius = margin;
+    // The index may be built anew from the list.
+    takeRadii();
     circleList.push_back(added);
     grid.addLast(circleList);
 }
@@ -92,6 +128,7 @@ void CameraAutoMasker::finish() {
     if (inactive) {
         return;
     }
+    takeRadii();
     if (runMode == kPruneMode && used.size() == circleList.size()) {
         std::vector<BhCircularMask> kept;
         for (size_t i = 0; i < circleList.size(); ++i) {
@@ -111,4 +148,11 @@ BtDArray<BhCircularMask> CameraAutoMasker::circles() const {
     copy.resize(static_cast<int>(circleList.size()));
     std::copy(circleList.begin(), circleList.end(), copy.items);
     return copy;
+}
+
+void CameraAutoMasker::takeRadii() {
+    for (const GrownRadius& g : grownRadii) {
+        circleList[static_cast<size_t>(g.index)].radius = g.radius;
+    }
+    grownRadii.clear();
 }

@@ -57,6 +57,8 @@ private:
     void addGlob(float x, float y);
     // Builds the index when the circles or the parameters changed since it was built.
     void index();
+    // circleList takes the grown radii.
+    void takeRadii();
 
     int runMode = kAddMode;
     bool inactive = true;
@@ -67,4 +69,10 @@ private:
     float radiusLimit = kDefaultMaxRadius;
     CircleCentreGrid grid;
     bool indexed = false;
+    // Radii of the glob list being placed that the index has and circleList not yet, in order.
+    struct GrownRadius {
+        int index;
+        float radius;
+    };
+    std::vector<GrownRadius> grownRadii;
 };

@@ -13,33 +13,42 @@
 /// on only to a strictly nearer one. A point lies inside a circle when its squared distance is at
 /// most the squared radius and the radius is not negative.
 ///
-/// Circles with finite centres whose radius is at most the reach are kept in square cells of at
-/// least the reach; the others are looked at by every query. A query looks at the cells within the
-/// reach of the point, and further only when what it found there does not settle the answer. The
-/// reach must hold for every circle in the cells: a radius may change (setRadius) only while it
-/// stays within the reach.
+/// Circles with finite centres whose radius is at most the reach are kept in square cells a little
+/// wider than the reach; the others are looked at by every query. A query looks at the point's
+/// cell and the eight around it, which hold every circle within the reach, and further only when
+/// what it found there does not settle the answer. It sifts those circles in single precision and
+/// measures only the nearest few exactly. The reach must hold for every circle in the cells: a
+/// radius may change (setRadius) only while it stays within the reach.
 class CircleCentreGrid {
 public:
-    /// A nearest circle: its index (-1 for none), its squared distance from the point and its
-    /// radius.
+    /// The place of a circle that the index keeps in no cell.
+    static constexpr int kNoPlace = -1;
+    /// A nearest circle: its index (-1 for none), its squared distance from the point, its radius
+    /// and where the index keeps it (for setRadius): a place of the cells (0 and up), a chained
+    /// circle (-2 and down) or neither (kNoPlace).
     struct Hit {
         int index;
         double squaredDistance;
         float radius;
+        int place;
     };
 
-    /// Indexes circles for the given reach. A reach that is not a positive finite number puts every
-    /// circle in the list that each query scans.
-    void build(const std::vector<BhCircularMask>& circles, float reach);
-    /// Indexes the last circle of circles, which has just been appended to the list built on.
+    /// Indexes circles for the given reach, leaving spareSlots free places in every cell for circles
+    /// added later. A reach that is not a positive finite number puts every circle in the list that
+    /// each query scans.
+    void build(const std::vector<BhCircularMask>& circles, float reach, int spareSlots = 0);
+    /// Indexes the last circle of circles, which has just been appended to the list built on: in a
+    /// free place of its cell, or else in a chain of its cell that queries follow one by one (the
+    /// index is built anew from circles once the chains grow long).
     void addLast(const std::vector<BhCircularMask>& circles);
-    /// Takes the new radius of circle index, which is at most the reach.
-    void setRadius(int index, float radius);
+    /// Takes the new radius of the circle of a hit of the index as it stands, which is at most the
+    /// reach (nothing for a hit in no cell: the index reads those circles from the list).
+    void setRadius(const Hit& hit, float radius);
 
-    /// Reads the index through once, so that its parts are in the processor's caches: the queries
-    /// of one glob list look at them in no order, and fetching them from memory one by one would
-    /// cost more.
-    void prefetch() const;
+    /// Reads the index through once, so that its parts are in the processor's caches, when the
+    /// given number of queries would otherwise fetch about as much of it from memory: they look at
+    /// it in no order, and fetching its parts one by one costs more than reading it through.
+    void prefetch(int queries) const;
 
     /// The nearest circle of circles (index -1 when there is none).
     Hit nearest(const std::vector<BhCircularMask>& circles, float x, float y) const;
@@ -53,7 +62,7 @@ public:
     static bool holds(float radius, double squaredDistance);
 
 private:
-    // A circle in a cell; the radius is kept with the centre, so that a query reads one place.
+    // A circle with its radius and index.
     struct Entry {
         float x;
         float y;
@@ -70,14 +79,24 @@ private:
         int index;
         double squared;
         float radius;
+        // As in Hit.
+        int place = kNoPlace;
     };
 
     Hit search(const std::vector<BhCircularMask>& circles, float x, float y, bool containingOnly) const;
     // Every circle in order, moving on only to a strictly nearer one.
     static Best scanAll(const std::vector<BhCircularMask>& circles, float x, float y);
+    // The point's cell and the cells next to it, which hold every circle within the reach; the
+    // rows read kSpan places at once.
+    template <int kSpan>
+    void scanNeighbourhood(float px, float py, Best& best) const;
+    // The same with the span that suits the index's free places.
+    void scanNeighbourhoodOf(float px, float py, Best& best) const;
     // The cells within halfWidth of the point in both axes.
     void scanCells(double halfWidth, float px, float py, Best& best) const;
     int cellOf(const BhCircularMask& circle) const;
+    // Empty chains for every cell.
+    void makeChains();
     int column(double x) const;
     int row(double y) const;
     bool inCells(const BhCircularMask& circle) const;
@@ -89,19 +108,27 @@ private:
     double originY = 0;
     int columns = 0;
     int rows = 0;
-    // The circles of the build, cell by cell: those of cell k are entries[cellStart[k]] up to
-    // entries[cellStart[k + 1]].
+    // The circles of the build, cell by cell: those of cell k are in the places cellStart[k] up to
+    // cellStart[k + 1] of the centres, radii and indexes. Free places, and a few places past the
+    // last cell, hold a circle at an infinite distance without an index.
     std::vector<int> cellStart;
-    std::vector<Entry> entries;
-    // Per cell the first circle added since the build, -1 for none; empty until one is added.
+    std::vector<float> xs;
+    std::vector<float> ys;
+    std::vector<float> radii;
+    std::vector<int> indexes;
+    // Circles in the places of the cells.
+    int cellCircles = 0;
+    // Per cell the first chained circle, -1 for none; empty until chains are made.
     std::vector<int> addedHead;
+    // Per cell whether it has a chain (1) or not (0), and two more cells' worth of zeros; empty
+    // until chains are made.
+    std::vector<unsigned char> chained;
     std::vector<Added> added;
-    // Per circle where it is kept: an entry (0 and up), an added circle (-2 and down, as -2 - its
-    // place) or neither (-1).
-    std::vector<int> place;
     // Circles in no cell, in index order.
     std::vector<int> loose;
     int builtCount = 0;
+    // Free places per cell at the build.
+    int spare = 0;
     // Circles added since the build that fell outside the cells' area (into the border cells).
     int addedOutside = 0;
 };

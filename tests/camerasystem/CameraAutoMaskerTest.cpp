@@ -237,6 +237,8 @@ struct Scenario {
     float step;
     float span;
     bool oddValues;
+    // Some starting circles wider than the largest radius.
+    bool wideCircles;
 };
 
 // Starting circles: most within the largest radius, some wider, and with oddValues centres and
@@ -251,7 +253,7 @@ std::vector<BhCircularMask> startingCircles(const Scenario& s, std::mt19937& ran
         c.y = position(random) * s.step;
         c.radius = (1 + position(random) % 8) * s.step;
         const int k = kind(random);
-        if (k == 0) {
+        if (s.wideCircles && k == 0) {
             c.radius = s.span / 3;
         } else if (s.oddValues && k == 1) {
             c.x = std::numeric_limits<float>::quiet_NaN();
@@ -293,13 +295,18 @@ Frame frameOfGlobs(const Scenario& s, const std::vector<BhCircularMask>& near, i
 
 TEST(CameraAutoMaskerTest, FindsWhatTheScanOfEveryCircleFinds) {
     const Scenario scenarios[] = {
-        {"the camera system's parameters, ties everywhere", 2.5f, 5.0f, 300, 0.5f, 100, false},
-        {"dense circles", 2.5f, 5.0f, 3000, 0.25f, 60, false},
-        {"the default parameters over a wide span", 5.0f, 20.0f, 200, 1.0f, 2000, false},
-        {"no circles to start from", 2.5f, 5.0f, 0, 0.5f, 200, false},
-        {"a margin wider than the largest radius", 4.0f, 1.0f, 100, 0.5f, 100, false},
-        {"no reach at all", 0.0f, 0.0f, 50, 1.0f, 50, false},
-        {"values that are no finite numbers", 2.5f, 5.0f, 200, 0.5f, 100, true},
+        {"the camera system's parameters, ties everywhere", 2.5f, 5.0f, 300, 0.5f, 100, false, true},
+        {"no circle wider than the largest radius", 2.5f, 5.0f, 300, 0.5f, 100, false, false},
+        {"dense circles", 2.5f, 5.0f, 3000, 0.25f, 60, false, true},
+        {"dense circles, none wider than the largest radius", 2.5f, 5.0f, 3000, 0.25f, 60, false, false},
+        {"crowded cells", 2.5f, 5.0f, 2000, 0.25f, 20, false, false},
+        {"the default parameters over a wide span", 5.0f, 20.0f, 200, 1.0f, 2000, false, true},
+        {"no circles to start from", 2.5f, 5.0f, 0, 0.5f, 200, false, true},
+        {"a margin wider than the largest radius", 4.0f, 1.0f, 100, 0.5f, 100, false, true},
+        {"no reach at all", 0.0f, 0.0f, 50, 1.0f, 50, false, true},
+        {"no bound on the radius", 2.5f, std::numeric_limits<float>::infinity(), 100, 0.5f, 100, false, true},
+        {"values that are no finite numbers", 2.5f, 5.0f, 200, 0.5f, 100, true, true},
+        {"values that are no finite numbers, no wide circles", 2.5f, 5.0f, 200, 0.5f, 100, true, false},
     };
     for (const Scenario& s : scenarios) {
         for (int mode : {CameraAutoMasker::kAddMode, CameraAutoMasker::kPruneMode}) {
