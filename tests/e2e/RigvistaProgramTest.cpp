@@ -1,7 +1,6 @@
 // End-to-end tests of the rigvista program: run as a user runs it, against the simulated host, driven by XTest.
 #include <chrono>
 #include <csignal>
-#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -306,14 +305,15 @@ protected:
     bool answerFileDialog(Window main, KeySym key, const std::string& path) {
         if (!focusWindow(display, main))
             return false;
-        // The pulldown is up once one more top-level window is viewable.
+        // The File menu opens with its mnemonic (Meta+F), or with F10 and Down where the keyboard
+        // map has no Meta; the pulldown is up once one more top-level window is viewable.
         const int before = viewableTopLevels();
         tap(display, XK_f, XK_Meta_L);
         if (!waitFor([&] { return viewableTopLevels() > before; }, 3.0)) {
             tap(display, XK_F10);
             tap(display, XK_Down);
             if (!waitFor([&] { return viewableTopLevels() > before; }, 5.0)) {
-                std::fprintf(stderr, "DBG no menu\n");
+                ADD_FAILURE() << "the File menu did not open";
                 return false;
             }
         }
