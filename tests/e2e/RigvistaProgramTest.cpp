@@ -494,7 +494,7 @@ TEST_F(RigvistaProgramTest, AnOperatorAnswersTheWorkspaceQuestionConnectsTunesAn
         << ReadFileText(workspace() + "/default/acquirehosts.dat");
 }
 
-TEST_F(RigvistaProgramTest, CamerasArePickedInTheOverviewAndMasksDrawnWithTheMouse) {
+TEST_F(RigvistaProgramTest, CamerasArePickedInTheOverviewAndMasksDrawnExportedAndImported) {
     ASSERT_EQ(0, ::mkdir(workspace().c_str(), 0755));
     startHost();
     startProgram({hostText});
@@ -540,6 +540,14 @@ TEST_F(RigvistaProgramTest, CamerasArePickedInTheOverviewAndMasksDrawnWithTheMou
         button(display, false);
         return hostLogged("mask added cam3 ", 1.0);
     })) << ReadFileText(hostLog());
+
+    // File > Export Rectangular Masks... writes the cameras' masks; File > Import Rectangular
+    // Masks... gives them back to the cameras of the same names.
+    const std::string masks = workspace() + "/masks/default.msk";
+    ASSERT_TRUE(answerFileDialog(main, XK_e, masks)) << programOutput();
+    ASSERT_TRUE(waitFor([&] { return ReadFileText(masks).find("cam3") != std::string::npos; }))
+        << ReadFileText(masks) << programOutput();
+    ASSERT_TRUE(answerFileDialog(main, XK_r, masks)) << programOutput();
 
     ASSERT_TRUE(focusWindow(display, main));
     tap(display, XK_e, XK_Control_L);
