@@ -45,6 +45,7 @@ constexpr double kWarmUpSeconds = 60.0;
 constexpr size_t kEndSamples = 3;
 constexpr long kToleranceKb = 4096;
 constexpr int kFramesPerSecond = 60;
+constexpr unsigned long kWakeMs = 100;
 
 double cpuMs() {
     timespec t;
@@ -92,6 +93,12 @@ public:
     int hostListsOpened = 0;
 };
 
+// Wakes the loop regularly, so that it keeps sampling and reconnecting after a failure has
+// ended the update cycle.
+void wake(XtPointer clientData, XtIntervalId*) {
+    XtAppAddTimeOut(static_cast<XtAppContext>(clientData), kWakeMs, wake, clientData);
+}
+
 double percentile(std::vector<double> values, double share) {
     if (values.empty())
         return 0;
@@ -133,6 +140,7 @@ int main(int argc, char** argv) {
     window.manage();
     XtRealizeWidget(top);
     window.start();
+    XtAppAddTimeOut(app, kWakeMs, wake, app);
 
     const double start = soakSeconds();
     double nextSample = start;

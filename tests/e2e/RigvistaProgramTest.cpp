@@ -1,7 +1,6 @@
 // End-to-end tests of the rigvista program: run as a user runs it, against the simulated host, driven by XTest.
 #include <chrono>
 #include <csignal>
-#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -16,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include "graphics/BgCameraGrid.h"
 #include "tests/support/ScratchDir.h"
 #include "tests/support/SimHostProcess.h"
 #include "tests/support/XtTestApp.h"
@@ -28,6 +28,9 @@ namespace {
 const char* const kProgram = RIGVISTA_PROGRAM;
 const char* const kSimHost = SIMHOST_PROGRAM;
 constexpr int kCameras = 4;
+// The simulated cameras' image size.
+constexpr int kSimImageWidth = 512;
+constexpr int kSimImageHeight = 440;
 // The GL area's size, set through the program's resources so that the test can find it.
 constexpr int kGLWidth = 400;
 constexpr int kGLHeight = 300;
@@ -302,14 +305,15 @@ protected:
     bool answerFileDialog(Window main, KeySym key, const std::string& path) {
         if (!focusWindow(display, main))
             return false;
-        // The pulldown is up once one more top-level window is viewable.
+        // The File menu opens with its mnemonic (Meta+F), or with F10 and Down where the keyboard
+        // map has no Meta; the pulldown is up once one more top-level window is viewable.
         const int before = viewableTopLevels();
         tap(display, XK_f, XK_Meta_L);
         if (!waitFor([&] { return viewableTopLevels() > before; }, 3.0)) {
             tap(display, XK_F10);
             tap(display, XK_Down);
             if (!waitFor([&] { return viewableTopLevels() > before; }, 5.0)) {
-                std::fprintf(stderr, "DBG no menu\n");
+                ADD_FAILURE() << "the File menu did not open";
                 return false;
             }
         }
@@ -385,6 +389,26 @@ protected:
         return waitFor([&] { return topLevelNamed(display, "Select File") == None; });
     }
 
+    /// The GL area inside the main window: its largest window without children.
+    Window glArea(Window main) {
+        Window best = None;
+        long bestArea = 0;
+        findWindow(display, main, [&](Window w, const XWindowAttributes& a) {
+            Window root = 0;
+            Window parent = 0;
+            Window* children = nullptr;
+            unsigned int count = 0;
+            if (XQueryTree(display, w, &root, &parent, &children, &count) && count == 0 &&
+                long(a.width) * a.height > bestArea) {
+                best = w;
+                bestArea = long(a.width) * a.height;
+            }
+            if (children != nullptr)
+                XFree(children);
+            return false;
+        });
+        return best;
+    }
     ScratchDir dir;
     Display* display = nullptr;
     std::string resources;
@@ -468,4 +492,64 @@ TEST_F(RigvistaProgramTest, AnOperatorAnswersTheWorkspaceQuestionConnectsTunesAn
     EXPECT_EQ(0, program->wait()) << programOutput();
     EXPECT_NE(std::string::npos, ReadFileText(workspace() + "/default/acquirehosts.dat").find(hostText))
         << ReadFileText(workspace() + "/default/acquirehosts.dat");
+}
+
+TEST_F(RigvistaProgramTest, CamerasArePickedInTheOverviewAndMasksDrawnExportedAndImported) {
+    ASSERT_EQ(0, ::mkdir(workspace().c_str(), 0755));
+    startHost();
+    startProgram({hostText});
+    ASSERT_TRUE(hostLogged("command R ")) << ReadFileText(hostLog()) << programOutput();
+    Window main = mainWindow();
+    ASSERT_NE(main, None) << programOutput();
+    Window gl = glArea(main);
+    ASSERT_NE(gl, None);
+    ASSERT_TRUE(focusWindow(display, main));
+    tap(display, XK_space);
+    ASSERT_TRUE(hostLogged("command f ")) << ReadFileText(hostLog());
+
+    // The overview lays the cameras out in display order, row by row from the top, as the
+    // program's grid layout decides for this area. The overview is asked for again until the
+    // click has picked camera 3: keys and clicks that come while the program is still switching
+    // modes are not all taken.
+    XWindowAttributes area;
+    ASSERT_TRUE(XGetWindowAttributes(display, gl, &area));
+    const BgCameraGrid::Layout layout =
+        BgCameraGridLayout(kCameras, float(kSimImageWidth) / kSimImageHeight, float(area.width) / area.height);
+    const int cell = 2;
+    const int cellX = (2 * (cell % layout.columns) + 1) * area.width / (2 * layout.columns);
+    const int cellY = (2 * (cell / layout.columns) + 1) * area.height / (2 * layout.rows);
+    EXPECT_TRUE(waitFor([&] {
+        if (!focusWindow(display, main))
+            return false;
+        tap(display, XK_o, XK_Control_L);
+        pointerTo(display, gl, cellX, cellY);
+        button(display, true);
+        button(display, false);
+        focusWindow(display, main);
+        tap(display, XK_Up);
+        return hostLogged("threshold cam3 ", 1.0);
+    })) << ReadFileText(hostLog());
+
+    // A drag in the single-camera view adds a rectangular mask at the host, once the camera's
+    // masks have been reported.
+    EXPECT_TRUE(waitFor([&] {
+        pointerTo(display, gl, area.width / 3, area.height / 3);
+        button(display, true);
+        for (int step = 1; step <= 5; ++step)
+            pointerTo(display, gl, area.width / 3 + step * 15, area.height / 3 + step * 10);
+        button(display, false);
+        return hostLogged("mask added cam3 ", 1.0);
+    })) << ReadFileText(hostLog());
+
+    // File > Export Rectangular Masks... writes the cameras' masks; File > Import Rectangular
+    // Masks... gives them back to the cameras of the same names.
+    const std::string masks = workspace() + "/masks/default.msk";
+    ASSERT_TRUE(answerFileDialog(main, XK_e, masks)) << programOutput();
+    ASSERT_TRUE(waitFor([&] { return ReadFileText(masks).find("cam3") != std::string::npos; }))
+        << ReadFileText(masks) << programOutput();
+    ASSERT_TRUE(answerFileDialog(main, XK_r, masks)) << programOutput();
+
+    ASSERT_TRUE(focusWindow(display, main));
+    tap(display, XK_e, XK_Control_L);
+    EXPECT_EQ(0, program->wait()) << programOutput();
 }

@@ -82,8 +82,10 @@ protected:
     int selected() const { return window->mainController.noCamera ? 0 : window->mainController.selectedCamera; }
 
     /// Answers the modal wait that call starts: every few milliseconds find() is asked for a
-    /// viewable widget, which act() is then given, until the wait has ended (a box answered while
-    /// it is still being shown ignores the answer, so the answer is repeated) or seconds pass.
+    /// viewable widget, which act() is given once it has stayed viewable for kSettleMs, and again
+    /// while the wait lasts, until seconds pass. A box answered while it is still being shown,
+    /// before its wait has begun, loses the answer; the settling and the repetition keep the
+    /// test clear of that.
     void answerWhile(const std::function<Widget()>& find, const std::function<void(Widget)>& act,
                      const std::function<void()>& call, double seconds = kDefaultWaitSeconds) {
         struct Answer {
@@ -91,21 +93,34 @@ protected:
             std::function<void(Widget)> act;
             double deadline;
             XtIntervalId timer;
+            Widget seen;
+            double seenSince;
+            bool acted;
+            static double now() {
+                return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+            }
             static void poll(XtPointer data, XtIntervalId*) {
                 Answer* a = static_cast<Answer*>(data);
                 a->timer = 0;
                 Widget target = BwWaitDepth() > 0 ? a->find() : nullptr;
-                if (target != nullptr && IsWidgetViewable(target)) {
+                if (target == nullptr || !IsWidgetViewable(target)) {
+                    a->seen = nullptr;
+                } else if (target != a->seen) {
+                    a->seen = target;
+                    a->seenSince = now();
+                } else if (now() - a->seenSince >= kSettleMs / 1000.0) {
                     a->act(target);
-                    PostWakeUp();
+                    a->acted = true;
                 }
-                if (std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count() <
-                    a->deadline)
+                // The wait notices its answer only with the next X event it takes itself; one
+                // posted while the update cycle pumps events inside the wait goes to that pump.
+                if (a->acted)
+                    PostWakeUp();
+                if (now() < a->deadline)
                     a->timer = XtAppAddTimeOut(TestApp().context, kAnswerPollMs, poll, a);
             }
         };
-        const double now = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-        Answer answer{find, act, now + seconds, 0};
+        Answer answer{find, act, Answer::now() + seconds, 0, nullptr, 0, false};
         answer.timer = XtAppAddTimeOut(TestApp().context, kAnswerPollMs, Answer::poll, &answer);
         call();
         if (answer.timer != 0)
@@ -125,7 +140,14 @@ protected:
     /// The message of an error box over parent, answered with OK while call runs; "" when none came.
     std::string errorBoxShownBy(Widget parent, const std::function<void()>& call) {
         std::string shown;
-        answerWhile([parent] { return FindMessageBox(parent, "errorMessageBox"); },
+        answerWhile([parent] {
+                        // The box's shell hangs from the parent or, for some parents, an ancestor.
+                        for (Widget w = parent; w != nullptr; w = XtParent(w)) {
+                            if (Widget box = FindMessageBox(w, "errorMessageBox"))
+                                return box;
+                        }
+                        return static_cast<Widget>(nullptr);
+                    },
                     [&shown](Widget box) {
                         shown = MessageBoxText(box);
                         activate(XmMessageBoxGetChild(box, XmDIALOG_OK_BUTTON));
@@ -142,6 +164,7 @@ protected:
     }
 
     static constexpr unsigned long kAnswerPollMs = 20;
+    static constexpr unsigned long kSettleMs = 150;
 
     static void recordExit(MotifMainWindow*, void* data) { ++static_cast<MainWindowObjectTest*>(data)->exits; }
 

@@ -148,8 +148,14 @@ TEST_F(MainWindowObjectTest, MaskActionsNeedHostsThatTakeMasksAndTheEditorNeedsA
     Widget autoMaskAll = window->maskButtons[0];
     EXPECT_EQ("Masks are not supported by the Dovra server.",
               errorBoxShownBy(autoMaskAll, [&] { window->autoMaskAll(false); }));
+}
+
+TEST_F(MainWindowObjectTest, ClearingAndCameraMaskingNeedHostsThatTakeMasks) {
+    ASSERT_TRUE(connect({"--flags", "5"}));
     EXPECT_EQ("Masks are not supported by the Dovra server.",
-              errorBoxShownBy(autoMaskAll, [&] { window->clearAllMasks(); }));
+              errorBoxShownBy(window->maskButtons[0], [&] { window->clearAllMasks(); }));
+    EXPECT_EQ("Masks are not supported by the Dovra server.",
+              errorBoxShownBy(window->maskButtons[1], [&] { window->autoMaskCamera(true); }));
 }
 
 TEST_F(MainWindowObjectTest, LeavingSavesTheHostsClosesTheConnectionAndCallsTheExitProcedure) {
