@@ -65,10 +65,11 @@ void BwFlushDisplay(XtAppContext appContext, Widget widget) {
     do {
         XSync(display, False);
         dispatched = 0;
+        // X events only: a due timer run in between (the update tick handles every pending event
+        // itself) would take the queued events, leave the pass waiting for more and, coming back
+        // sooner than they arrive, keep it waiting for ever.
         while ((XtAppPending(appContext) & XtIMXEvent) != 0) {
-            XEvent event;
-            XtAppNextEvent(appContext, &event);
-            XtDispatchEvent(&event);
+            XtAppProcessEvent(appContext, XtIMXEvent);
             ++dispatched;
         }
         XmUpdateDisplay(widget);
@@ -86,13 +87,13 @@ void BwManageAndWaitForExpose(Widget widget) {
         const double left = kExposeWaitSeconds - elapsedSince(start);
         if (left <= 0)
             break;
-        if ((XtAppPending(appContext) & XtIMXEvent) == 0) {
-            XFlush(display);
+        if (XEventsQueued(display, QueuedAfterFlush) == 0) {
             waitReadable(display, left);
             continue;
         }
+        // Taken from the queue directly, so that no due timer runs (see BwFlushDisplay).
         XEvent event;
-        XtAppNextEvent(appContext, &event);
+        XNextEvent(display, &event);
         exposed = event.type == Expose && event.xexpose.window == XtWindowOfObject(widget);
         XtDispatchEvent(&event);
     }

@@ -16,10 +16,10 @@ int BwProcessPendingEvents(XtAppContext appContext);
 /// XSync of the widget's display, then BwProcessPendingEvents of its application context.
 void BwSyncAndProcessEvents(Widget widget);
 /// Repeats XSync, dispatching every pending X event and XmUpdateDisplay of the widget until a
-/// pass dispatched nothing.
+/// pass dispatched nothing. Runs no timer or input callback.
 void BwFlushDisplay(XtAppContext appContext, Widget widget);
 /// Manages the widget, then dispatches events until an Expose of its window was dispatched or a
-/// quarter of a second has passed, then BwFlushDisplay.
+/// quarter of a second has passed, then BwFlushDisplay. Runs no timer or input callback.
 void BwManageAndWaitForExpose(Widget widget);
 /// 0 as soon as an ancestor of the widget (the widget itself excluded, shells skipped) is not
 /// managed; 1 otherwise.

@@ -1,4 +1,5 @@
 // Tests of event pumping and of the nested wait that modal dialogs run.
+#include <ctime>
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -31,6 +32,15 @@ public:
         XtManageChild(dialog);
         XtManageChild(form);
         PumpPending();
+    }
+
+    // An unmanaged drawing area in the form that counts its exposures.
+    Widget exposeCountingArea(int* exposed) {
+        Widget area = XmCreateDrawingArea(form, const_cast<char*>("area"), nullptr, 0);
+        XtVaSetValues(area, XmNwidth, 50, XmNheight, 50, nullptr);
+        XtAddCallback(
+            area, XmNexposeCallback, [](Widget, XtPointer data, XtPointer) { ++*static_cast<int*>(data); }, exposed);
+        return area;
     }
 
     // Runs action from a timer once the wait has started, then wakes the loop.
@@ -185,13 +195,70 @@ TEST_F(BwEventsTest, AncestorsCountAsManagedAcrossShells) {
 }
 
 TEST_F(BwEventsTest, FlushingAndExposeWaitingReturnWithTheDisplayQuiet) {
-    Widget area = XmCreateDrawingArea(form, const_cast<char*>("area"), nullptr, 0);
-    XtVaSetValues(area, XmNwidth, 50, XmNheight, 50, nullptr);
     int exposed = 0;
-    XtAddCallback(
-        area, XmNexposeCallback, [](Widget, XtPointer data, XtPointer) { ++*static_cast<int*>(data); }, &exposed);
+    Widget area = exposeCountingArea(&exposed);
     BwManageAndWaitForExpose(area);
     EXPECT_GE(exposed, 1);
     BwFlushDisplay(app(), form);
     EXPECT_EQ(XtAppPending(app()) & XtIMXEvent, 0u);
+}
+
+namespace {
+
+// An update tick as the main window runs it: it handles every pending event itself and comes
+// back at once, until its deadline has passed; then it wakes the loop and stops.
+struct DrainingTick {
+    XtAppContext app;
+    double deadline;
+    int runs = 0;
+    XtIntervalId id = 0;
+
+    static double now() {
+        timespec t;
+        clock_gettime(CLOCK_MONOTONIC, &t);
+        return t.tv_sec + t.tv_nsec * 1e-9;
+    }
+    DrainingTick(XtAppContext app, double seconds) : app(app), deadline(now() + seconds) {
+        id = XtAppAddTimeOut(app, 0, fire, this);
+    }
+    ~DrainingTick() {
+        if (id != 0)
+            XtRemoveTimeOut(id);
+    }
+    static void fire(XtPointer clientData, XtIntervalId*) {
+        DrainingTick* tick = static_cast<DrainingTick*>(clientData);
+        tick->id = 0;
+        ++tick->runs;
+        BwProcessPendingEvents(tick->app);
+        if (now() < tick->deadline)
+            tick->id = XtAppAddTimeOut(tick->app, 0, fire, tick);
+        else
+            PostWakeUp();
+    }
+};
+
+}  // namespace
+
+TEST_F(BwEventsTest, FlushingAndExposeWaitingRunNoTimerThatCouldTakeTheirEvents) {
+    int exposed = 0;
+    Widget area = exposeCountingArea(&exposed);
+    struct Case {
+        const char* label;
+        std::function<void()> run;
+    };
+    const Case cases[] = {
+        {"flush", [&] {
+             PostWakeUp();
+             BwFlushDisplay(app(), form);
+         }},
+        {"expose wait", [&] { BwManageAndWaitForExpose(area); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        PumpPending();
+        DrainingTick tick(app(), 2.0);
+        c.run();
+        EXPECT_EQ(0, tick.runs) << "a due timer ran inside and handled the events it waited for";
+    }
+    EXPECT_GE(exposed, 1);
 }
