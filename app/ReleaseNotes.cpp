@@ -3,6 +3,13 @@
 
 const char* rigvistaReleaseNotes() {
     static const char* const notes = R"notes(Release 0.22.2                                              2026-12-19
+    - rigvista runs: it reads its command line, checks its workspace,
+      connects to the command-line host or the host list and runs its 10 ms
+      update cycle; make run opens it against a simulated host.
+    - File menu: thresholds opened and saved, rectangular masks imported,
+      exported and cleared through file-selection dialogs.
+    - A question or message box answered while the update cycle runs closes
+      at once.
     - The version box (Help > On Version..., Alt+V, and -v on the command
       line) and these release notes (Help > On Changes..., Alt+C) are built
       into the program.
