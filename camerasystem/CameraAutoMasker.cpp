@@ -106,10 +106,12 @@ void CameraAutoMasker::addGlob(float x, float y) {
     added.x = x;
     added.y = y;
     added.radius = margin;
-    // The index may be built anew from the list.
-    takeRadii();
     circleList.push_back(added);
-    grid.addLast(circleList);
+    if (!grid.addLast(circleList)) {
+        // The index is built anew from the list, which takes the grown radii first.
+        takeRadii();
+        grid.rebuild(circleList);
+    }
 }
 
 BtNullable<int> CameraAutoMasker::nearestCircle(float x, float y) const {

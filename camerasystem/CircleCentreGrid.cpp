@@ -200,12 +200,12 @@ void CircleCentreGrid::build(const std::vector<BhCircularMask>& circles, float n
     }
 }
 
-void CircleCentreGrid::addLast(const std::vector<BhCircularMask>& circles) {
+bool CircleCentreGrid::addLast(const std::vector<BhCircularMask>& circles) {
     const int index = static_cast<int>(circles.size()) - 1;
     const BhCircularMask& circle = circles.back();
     if (!inCells(circle)) {
         loose.push_back(index);
-        return;
+        return true;
     }
     const double x = circle.x;
     const double y = circle.y;
@@ -220,10 +220,7 @@ void CircleCentreGrid::addLast(const std::vector<BhCircularMask>& circles) {
             radii[static_cast<size_t>(k)] = circle.radius;
             indexes[static_cast<size_t>(k)] = index;
             ++cellCircles;
-            if (addedOutside > kAddedAllowance / 2 + builtCount / kOutsideShare) {
-                build(circles, static_cast<float>(reach), spare);
-            }
-            return;
+            return addedOutside <= kAddedAllowance / 2 + builtCount / kOutsideShare;
         }
     }
     if (addedHead.empty()) {
@@ -232,10 +229,12 @@ void CircleCentreGrid::addLast(const std::vector<BhCircularMask>& circles) {
     chained[static_cast<size_t>(cell)] = 1;
     added.push_back(Added{Entry{circle.x, circle.y, circle.radius, index}, addedHead[static_cast<size_t>(cell)]});
     addedHead[static_cast<size_t>(cell)] = static_cast<int>(added.size()) - 1;
-    if (static_cast<int>(added.size()) > kAddedAllowance + builtCount / kAddedShare ||
-        addedOutside > kAddedAllowance / 2 + builtCount / kOutsideShare) {
-        build(circles, static_cast<float>(reach), spare);
-    }
+    return static_cast<int>(added.size()) <= kAddedAllowance + builtCount / kAddedShare &&
+           addedOutside <= kAddedAllowance / 2 + builtCount / kOutsideShare;
+}
+
+void CircleCentreGrid::rebuild(const std::vector<BhCircularMask>& circles) {
+    build(circles, static_cast<float>(reach), spare);
 }
 
 void CircleCentreGrid::makeChains() {

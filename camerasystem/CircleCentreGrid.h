@@ -38,9 +38,12 @@ public:
     /// each query scans.
     void build(const std::vector<BhCircularMask>& circles, float reach, int spareSlots = 0);
     /// Indexes the last circle of circles, which has just been appended to the list built on: in a
-    /// free place of its cell, or else in a chain of its cell that queries follow one by one (the
-    /// index is built anew from circles once the chains grow long).
-    void addLast(const std::vector<BhCircularMask>& circles);
+    /// free place of its cell, or else in a chain of its cell that queries follow one by one. False
+    /// once the chains have grown long: the index still finds every circle, but should be built
+    /// anew (rebuild) before the next query.
+    bool addLast(const std::vector<BhCircularMask>& circles);
+    /// Builds the index anew from circles for the reach and free places it was built for.
+    void rebuild(const std::vector<BhCircularMask>& circles);
     /// Takes the new radius of the circle of a hit of the index as it stands, which is at most the
     /// reach (nothing for a hit in no cell: the index reads those circles from the list).
     void setRadius(const Hit& hit, float radius);
