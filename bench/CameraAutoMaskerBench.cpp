@@ -117,15 +117,16 @@ void feedReference(std::vector<LinearAutoMasker>& maskers, const BtDArray<GlobLi
     }
 }
 
-// The wall clock and the processor time of this thread, in milliseconds: on a shared machine the
-// second leaves out the time other processes had the processor.
+// The wall clock and the processor time of this process, in milliseconds: on a shared machine the
+// second leaves out the time other processes had the processor, and it counts the time of every
+// thread that feeds the maskers.
 struct Instant {
     std::chrono::steady_clock::time_point wall;
     double cpu;
 
     static Instant now() {
         timespec cpuTime;
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpuTime);
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpuTime);
         return Instant{std::chrono::steady_clock::now(), cpuTime.tv_sec * 1e3 + cpuTime.tv_nsec / 1e6};
     }
 };

@@ -2,6 +2,20 @@
 #include "camerasystem/CameraAutoMaskers.h"
 
 #include <algorithm>
+#include <thread>
+
+namespace {
+
+// Threads besides the caller's that feed the maskers: a frame of 64 cameras of 2000 globs over
+// 10^4 circles takes about 10 ms on one, the whole of an update tick.
+constexpr unsigned kMostHelpers = 3;
+
+int helperThreads() {
+    const unsigned cores = std::thread::hardware_concurrency();
+    return cores > 1 ? static_cast<int>(std::min(cores - 1, kMostHelpers)) : 0;
+}
+
+}  // namespace
 
 void CameraAutoMaskers::setParameters(float newGrowMargin, float newMaxRadius) {
     growMargin = newGrowMargin;
@@ -46,11 +60,15 @@ bool CameraAutoMaskers::anyActive() const {
 
 void CameraAutoMaskers::addFrame(const BtDArray<BhAbstractDovraRealtimeClient::GlobList>& globLists, int count) {
     const int cameras = std::min({count, globLists.size, maskers.size});
-    for (int i = 0; i < cameras; ++i) {
+    if (!workPool) {
+        workPool = std::make_unique<CameraWorkPool>(helperThreads());
+    }
+    // Each call touches only the masker of its camera.
+    workPool->run(cameras, [&](int i) {
         if (maskers[i].isActive()) {
             maskers[i].addGlobList(globLists[i]);
         }
-    }
+    });
     ++frames;
 }
 

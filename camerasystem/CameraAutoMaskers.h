@@ -1,13 +1,17 @@
 // CameraAutoMaskers: the auto-maskers of all cameras of a connection and the frames fed to them.
 #pragma once
 
+#include <memory>
+
 #include "camerasystem/CameraAutoMasker.h"
+#include "camerasystem/CameraWorkPool.h"
 #include "hostclient/BhAbstractDovraRealtimeClient.h"
 #include "hostclient/BhCircularMask.h"
 #include "toolkit/BtDArray.h"
 
 /// One CameraAutoMasker per camera (index 0 for camera 1), the number of frames fed since the last
-/// activation and the circle parameters every activated masker is given.
+/// activation and the circle parameters every activated masker is given. The maskers of a frame
+/// are fed on a few threads (each masker on one), and addFrame returns when all are fed.
 class CameraAutoMaskers {
 public:
     /// No maskers; parameters 5.0 and 20.0.
@@ -30,7 +34,8 @@ public:
     /// True when some masker is active.
     bool anyActive() const;
     /// Feeds glob list i to the masker of camera index i, for every i below count (and below the
-    /// number of lists and of maskers) whose masker is active; then one more frame is counted.
+    /// number of lists and of maskers) whose masker is active; then one more frame is counted. The
+    /// lists must stay unchanged until it returns.
     void addFrame(const BtDArray<BhAbstractDovraRealtimeClient::GlobList>& globLists, int count);
     /// A copy of the circles of the masker of camera index camera; empty for an index without one.
     BtDArray<BhCircularMask> circles(int camera) const;
@@ -48,6 +53,8 @@ private:
     bool hasMasker(int camera) const { return camera >= 0 && camera < maskers.size; }
 
     BtDArray<CameraAutoMasker> maskers;
+    // Started by the first frame fed.
+    std::unique_ptr<CameraWorkPool> workPool;
     int frames = 0;
     float growMargin = CameraAutoMasker::kDefaultGrowMargin;
     float maxRadius = CameraAutoMasker::kDefaultMaxRadius;

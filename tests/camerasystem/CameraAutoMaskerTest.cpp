@@ -353,4 +353,48 @@ TEST(CameraAutoMaskerTest, FindsWhatTheScanOfEveryCircleFinds) {
     }
 }
 
+// The cameras of a frame are fed side by side: each must end as it would have fed alone.
+TEST(CameraAutoMaskerTest, CamerasFedTogetherFindWhatEachFindsAlone) {
+    const Scenario s{"", 2.5f, 5.0f, 500, 0.5f, 100, false, true};
+    constexpr int kCameras = 24;
+    std::mt19937 random(99);
+    std::vector<LinearAutoMasker> references(kCameras);
+    CameraAutoMaskers maskers;
+    maskers.setParameters(s.growMargin, s.maxRadius);
+    maskers.resize(kCameras);
+    for (int camera = 0; camera < kCameras; ++camera) {
+        LinearAutoMasker& reference = references[static_cast<size_t>(camera)];
+        reference.circles = startingCircles(s, random);
+        reference.growMargin = s.growMargin;
+        reference.maxRadius = s.maxRadius;
+        reference.activate(camera % 2);
+        BtDArray<BhCircularMask> startList;
+        for (const BhCircularMask& c : reference.circles) {
+            startList.append(c);
+        }
+        maskers.setStartingCircles(camera, startList);
+    }
+    // Every second camera prunes.
+    for (int camera = 0; camera < kCameras; ++camera) {
+        maskers.activateOne(kCameras, camera + 1, camera % 2);
+    }
+    for (int f = 0; f < 6; ++f) {
+        std::vector<Frame> frames;
+        for (int camera = 0; camera < kCameras; ++camera) {
+            frames.push_back(frameOfGlobs(s, references[static_cast<size_t>(camera)].circles, 300 + 50 * camera, random));
+        }
+        const BtDArray<GlobList> lists = globLists(frames);
+        for (int camera = 0; camera < kCameras; ++camera) {
+            references[static_cast<size_t>(camera)].addGlobList(lists[camera]);
+        }
+        maskers.addFrame(lists, kCameras);
+    }
+    maskers.stop();
+    for (int camera = 0; camera < kCameras; ++camera) {
+        SCOPED_TRACE("camera " + std::to_string(camera));
+        references[static_cast<size_t>(camera)].finish();
+        expectSame(references[static_cast<size_t>(camera)], maskers.masker(camera));
+    }
+}
+
 }  // namespace
