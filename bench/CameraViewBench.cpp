@@ -7,6 +7,7 @@
 #include "graphics/BgColor.h"
 #include "graphics/BgDrawPixels.h"
 #include "graphics/BgMatrix.h"
+#include "tests/camerasystem/PixelComponents.h"
 #include "tests/support/GLXTestWindow.h"
 
 #include <benchmark/benchmark.h>
@@ -46,7 +47,7 @@ struct LiveFrame {
         std::mt19937 random(3);
         for (unsigned char& p : pixels)
             p = static_cast<unsigned char>(6 + random() % 20);
-        std::vector<bool> bright(pixels.size(), false);
+        camerasystemtest::PixelGrid bright(kImageWidth, kImageHeight);
         for (int s = 0; s < kSpots; ++s) {
             const int cx = 10 + static_cast<int>(random() % (kImageWidth - 20));
             const int cy = 10 + static_cast<int>(random() % (kImageHeight - 20));
@@ -55,30 +56,12 @@ struct LiveFrame {
                 for (int x = cx - r; x <= cx + r; ++x) {
                     if ((x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r) {
                         pixels[size_t(y) * kImageWidth + x] = 230;
-                        bright[size_t(y) * kImageWidth + x] = true;
+                        bright.put(x, y);
                     }
                 }
             }
         }
-        for (int y = 0; y < kImageHeight; ++y) {
-            for (int x = 0; x < kImageWidth;) {
-                if (!bright[size_t(y) * kImageWidth + x]) {
-                    ++x;
-                    continue;
-                }
-                const int start = x;
-                while (x < kImageWidth && bright[size_t(y) * kImageWidth + x])
-                    ++x;
-                Segment run;
-                run.row = static_cast<uint16_t>(y);
-                run.column = static_cast<uint16_t>(start);
-                run.length = static_cast<uint16_t>(x - start);
-                segments.append(run);
-            }
-        }
-        Segment end;
-        end.column = 0xFFFF;
-        segments.append(end);
+        segments = bright.segments();
     }
 };
 
