@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <memory>
 #include <random>
 #include <vector>
@@ -212,22 +213,38 @@ double median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
+// The processor time of the calling thread, in which the GL layer sets up what the rasteriser
+// threads draw: less disturbed by other programs than the time on the clock.
+double threadMilliseconds() {
+    timespec now;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
 // The two draws taken in turns, so that both see the same load of the machine.
 double drawRatio() {
     LiveDisplay live;
     drawLiveView(live);
     std::vector<double> view;
     std::vector<double> bare;
+    std::vector<double> viewThread;
+    std::vector<double> bareThread;
     for (int i = 0; i < kRatioDraws; ++i) {
         auto start = std::chrono::steady_clock::now();
+        double thread = threadMilliseconds();
         drawLiveView(live);
+        viewThread.push_back(threadMilliseconds() - thread);
         view.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         start = std::chrono::steady_clock::now();
+        thread = threadMilliseconds();
         drawBarePicture(live.display.imageView);
+        bareThread.push_back(threadMilliseconds() - thread);
         bare.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
     std::printf("live camera view %.2f ms, bare convert and draw %.2f ms (medians of %d): ratio %.3f\n",
                 median(view), median(bare), kRatioDraws, median(view) / median(bare));
+    std::printf("in the drawing thread's processor time: %.2f ms and %.2f ms, ratio %.3f\n", median(viewThread),
+                median(bareThread), median(viewThread) / median(bareThread));
     return median(view) / median(bare);
 }
 
