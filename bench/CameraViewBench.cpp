@@ -7,6 +7,7 @@
 #include "graphics/BgColor.h"
 #include "graphics/BgDrawPixels.h"
 #include "graphics/BgMatrix.h"
+#include "tests/camerasystem/PixelComponents.h"
 #include "tests/support/GLXTestWindow.h"
 
 #include <benchmark/benchmark.h>
@@ -15,6 +16,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <memory>
 #include <random>
 #include <vector>
@@ -46,7 +48,7 @@ struct LiveFrame {
         std::mt19937 random(3);
         for (unsigned char& p : pixels)
             p = static_cast<unsigned char>(6 + random() % 20);
-        std::vector<bool> bright(pixels.size(), false);
+        camerasystemtest::PixelGrid bright(kImageWidth, kImageHeight);
         for (int s = 0; s < kSpots; ++s) {
             const int cx = 10 + static_cast<int>(random() % (kImageWidth - 20));
             const int cy = 10 + static_cast<int>(random() % (kImageHeight - 20));
@@ -55,30 +57,12 @@ struct LiveFrame {
                 for (int x = cx - r; x <= cx + r; ++x) {
                     if ((x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r) {
                         pixels[size_t(y) * kImageWidth + x] = 230;
-                        bright[size_t(y) * kImageWidth + x] = true;
+                        bright.put(x, y);
                     }
                 }
             }
         }
-        for (int y = 0; y < kImageHeight; ++y) {
-            for (int x = 0; x < kImageWidth;) {
-                if (!bright[size_t(y) * kImageWidth + x]) {
-                    ++x;
-                    continue;
-                }
-                const int start = x;
-                while (x < kImageWidth && bright[size_t(y) * kImageWidth + x])
-                    ++x;
-                Segment run;
-                run.row = static_cast<uint16_t>(y);
-                run.column = static_cast<uint16_t>(start);
-                run.length = static_cast<uint16_t>(x - start);
-                segments.append(run);
-            }
-        }
-        Segment end;
-        end.column = 0xFFFF;
-        segments.append(end);
+        segments = bright.segments();
     }
 };
 
@@ -229,22 +213,38 @@ double median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
+// The processor time of the calling thread, in which the GL layer sets up what the rasteriser
+// threads draw: less disturbed by other programs than the time on the clock.
+double threadMilliseconds() {
+    timespec now;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
 // The two draws taken in turns, so that both see the same load of the machine.
 double drawRatio() {
     LiveDisplay live;
     drawLiveView(live);
     std::vector<double> view;
     std::vector<double> bare;
+    std::vector<double> viewThread;
+    std::vector<double> bareThread;
     for (int i = 0; i < kRatioDraws; ++i) {
         auto start = std::chrono::steady_clock::now();
+        double thread = threadMilliseconds();
         drawLiveView(live);
+        viewThread.push_back(threadMilliseconds() - thread);
         view.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         start = std::chrono::steady_clock::now();
+        thread = threadMilliseconds();
         drawBarePicture(live.display.imageView);
+        bareThread.push_back(threadMilliseconds() - thread);
         bare.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
     std::printf("live camera view %.2f ms, bare convert and draw %.2f ms (medians of %d): ratio %.3f\n",
                 median(view), median(bare), kRatioDraws, median(view) / median(bare));
+    std::printf("in the drawing thread's processor time: %.2f ms and %.2f ms, ratio %.3f\n", median(viewThread),
+                median(bareThread), median(viewThread) / median(bareThread));
     return median(view) / median(bare);
 }
 

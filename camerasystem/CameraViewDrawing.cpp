@@ -2,10 +2,12 @@
 // picture, segments, masks and globs, or the grid of all cameras.
 #include "camerasystem/CameraViewDrawing.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <iostream>
 #include <memory>
+#include <vector>
 
 #include "camerasystem/CameraDisplaySettings.h"
 #include "graphics/BgColor.h"
@@ -34,16 +36,15 @@ public:
         const ImagePoint p = globToImage(BtGlobCoords{x, y}, conversion);
         imageVertex(p.x, p.y);
     }
-    // The outline of a glob rectangle.
+    // The outline of a glob rectangle as four lines, inside a lines bracket.
     void rectangle(const BhRectangularMask& mask) const {
         const ImagePoint p1 = globToImage(BtGlobCoords{mask.x1, mask.y1}, conversion);
         const ImagePoint p2 = globToImage(BtGlobCoords{mask.x2, mask.y2}, conversion);
-        BgBeginLineLoop();
-        imageVertex(p1.x, p1.y);
-        imageVertex(p1.x, p2.y);
-        imageVertex(p2.x, p2.y);
-        imageVertex(p2.x, p1.y);
-        BgEndLineLoop();
+        const ImagePoint corners[4] = {p1, {p1.x, p2.y}, p2, {p2.x, p1.y}};
+        for (int k = 0; k < 4; ++k) {
+            imageVertex(corners[k].x, corners[k].y);
+            imageVertex(corners[(k + 1) % 4].x, corners[(k + 1) % 4].y);
+        }
     }
 
 private:
@@ -86,35 +87,127 @@ void drawPicture(const BgImageView& view, const unsigned char* pixels, int width
     view.drawPixels(picture.get(), width, height);
 }
 
+// The window pixels of segments: columns x0 to x1 - 1 and rows y0 to y1 - 1.
+struct WindowRun {
+    int x0;
+    int y0;
+    int x1;
+    int y1;
+};
+
+// The segments' window rectangles, joined where the union covers exactly the same pixels: runs
+// of one window band that touch or overlap become one rectangle, and a rectangle with the columns
+// of one in the band just above extends that one downwards. Below zoom 1 several image rows share
+// a window row and neighbouring rows of a spot often cover the same columns, and the rasteriser
+// sets up every rectangle drawn. Runs that cover no pixel are left out. Segments come sorted by
+// row and column; in any other order fewer rectangles are joined, none wrongly.
+class SegmentRectangles {
+public:
+    explicit SegmentRectangles(int segments) { rectangles.reserve(static_cast<size_t>(segments)); }
+
+    void add(const WindowRun& run) {
+        if (run.x1 <= run.x0 || run.y1 <= run.y0)
+            return;
+        if (havePending && run.y0 == pending.y0 && run.y1 == pending.y1 && run.x0 <= pending.x1 &&
+            run.x1 >= pending.x0) {
+            pending.x0 = std::min(pending.x0, run.x0);
+            pending.x1 = std::max(pending.x1, run.x1);
+            return;
+        }
+        flush();
+        pending = run;
+        havePending = true;
+    }
+
+    const std::vector<WindowRun>& finish() {
+        flush();
+        return rectangles;
+    }
+
+private:
+    // Ends the pending run: it extends a rectangle of the band above or becomes a new one.
+    void flush() {
+        if (!havePending)
+            return;
+        havePending = false;
+        if (pending.y0 != bandY0 || pending.y1 != bandY1) {
+            above.swap(band);
+            if (pending.y1 != bandY0)
+                above.clear();
+            band.clear();
+            next = 0;
+            bandY0 = pending.y0;
+            bandY1 = pending.y1;
+        }
+        while (next < above.size() && rectangles[above[next]].x0 < pending.x0)
+            ++next;
+        if (next < above.size()) {
+            WindowRun& r = rectangles[above[next]];
+            if (r.x0 == pending.x0 && r.x1 == pending.x1 && r.y0 == pending.y1) {
+                r.y0 = pending.y0;
+                band.push_back(above[next]);
+                ++next;
+                return;
+            }
+        }
+        band.push_back(rectangles.size());
+        rectangles.push_back(pending);
+    }
+
+    std::vector<WindowRun> rectangles;
+    // The rectangles that end at the top of the current band, and those of the current band,
+    // in the order of their columns.
+    std::vector<size_t> above;
+    std::vector<size_t> band;
+    size_t next = 0;
+    int bandY0 = 0;
+    int bandY1 = 0;
+    WindowRun pending = {0, 0, 0, 0};
+    bool havePending = false;
+};
+
 // All segments in one bracket: a frame holds thousands.
 void drawSegments(const BgImageView& view, int height, const BtArray<BhDovraProtocol::Segment>& segments) {
-    BgSetColor(kSegmentColour);
-    BgBeginQuads();
+    SegmentRectangles joined(segments.size);
     for (int i = 0; i < segments.size; ++i) {
         const BhDovraProtocol::Segment& s = segments[i];
         if (static_cast<int16_t>(s.column) < 0)
             break;
         const BgImageView::PixelPoint p1 = view.imageToWindowPixel(s.column, height - 1 - s.row);
         const BgImageView::PixelPoint p2 = view.imageToWindowPixel(s.column + s.length, height - s.row);
-        BgVertex(p1.x - 0.5f, p1.y - 0.5f);
-        BgVertex(p2.x - 0.5f, p1.y - 0.5f);
-        BgVertex(p2.x - 0.5f, p2.y - 0.5f);
-        BgVertex(p1.x - 0.5f, p2.y - 0.5f);
+        joined.add(WindowRun{p1.x, p1.y, p2.x, p2.y});
+    }
+    BgSetColor(kSegmentColour);
+    BgBeginQuads();
+    for (const WindowRun& r : joined.finish()) {
+        BgVertex(r.x0 - 0.5f, r.y0 - 0.5f);
+        BgVertex(r.x1 - 0.5f, r.y0 - 0.5f);
+        BgVertex(r.x1 - 0.5f, r.y1 - 0.5f);
+        BgVertex(r.x0 - 0.5f, r.y1 - 0.5f);
     }
     BgEndQuads();
 }
 
+// All outlines in one bracket of separate lines, which the rasteriser draws as it draws the
+// closed loops through the same points; a user may have hundreds of circles.
 void drawCircles(const FrameMapping& map, const BtDArray<BhCircularMask>& circles) {
+    float cosines[kCircleVertices];
+    float sines[kCircleVertices];
+    for (int k = 0; k < kCircleVertices; ++k) {
+        const double angle = k * kTwoPi / kCircleVertices;
+        cosines[k] = static_cast<float>(std::cos(angle));
+        sines[k] = static_cast<float>(std::sin(angle));
+    }
+    BgBeginLines();
     for (int i = 0; i < circles.size; ++i) {
         const BhCircularMask& c = circles[i];
-        BgBeginLineLoop();
         for (int k = 0; k < kCircleVertices; ++k) {
-            const double angle = k * kTwoPi / kCircleVertices;
-            map.globVertex(c.x + c.radius * static_cast<float>(std::cos(angle)),
-                           c.y + c.radius * static_cast<float>(std::sin(angle)));
+            const int n = (k + 1) % kCircleVertices;
+            map.globVertex(c.x + c.radius * cosines[k], c.y + c.radius * sines[k]);
+            map.globVertex(c.x + c.radius * cosines[n], c.y + c.radius * sines[n]);
         }
-        BgEndLineLoop();
     }
+    BgEndLines();
 }
 
 // Every glob's box and half axes as separate lines in one bracket.
@@ -166,18 +259,24 @@ void drawCameraFrame(const BgImageView& view, const ImageSize& size, const GlobI
         drawCircles(map, *layers.circularMasks);
     }
     BgSetColor(kRectangleColour);
-    if (!layers.draggedRect.isNull)
-        map.rectangle(layers.draggedRect.value);
-    if (layers.rectangularMasks != nullptr) {
-        for (int i = 0; i < layers.rectangularMasks->size; ++i)
-            map.rectangle((*layers.rectangularMasks)[i]);
+    if (!layers.draggedRect.isNull || (layers.rectangularMasks != nullptr && layers.rectangularMasks->size > 0)) {
+        BgBeginLines();
+        if (!layers.draggedRect.isNull)
+            map.rectangle(layers.draggedRect.value);
+        if (layers.rectangularMasks != nullptr) {
+            for (int i = 0; i < layers.rectangularMasks->size; ++i)
+                map.rectangle((*layers.rectangularMasks)[i]);
+        }
+        BgEndLines();
     }
     if (!layers.selectedMask.isNull) {
         if (layers.rectangularMasks == nullptr) {
             std::cerr << "Rectangular masks not set.\n";
         } else if (layers.selectedMask.value >= 0 && layers.selectedMask.value < layers.rectangularMasks->size) {
             BgSetColor(kSelectedRectangleColour);
+            BgBeginLines();
             map.rectangle((*layers.rectangularMasks)[layers.selectedMask.value]);
+            BgEndLines();
         }
     }
     if (layers.displayGlobs != 0 && layers.globs != nullptr) {
