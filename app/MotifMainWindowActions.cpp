@@ -40,6 +40,8 @@ BtStr trimmedText(Widget textField) {
 
 void MotifMainWindow::exitMainWindow() {
     stopTimer();
+    // An unfinished prune run gives the hosts back the circles it cleared.
+    cameraSystem.disconnect();
     if (cameraSystem.hosts.hosts.size > 0) {
         saveAcquireHosts();
     }

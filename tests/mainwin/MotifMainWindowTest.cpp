@@ -171,6 +171,17 @@ TEST_F(MainWindowObjectTest, LeavingSavesTheHostsClosesTheConnectionAndCallsTheE
     EXPECT_NE(std::string::npos, ReadFileText(hostsFile).find("127.0.0.1:"));
 }
 
+TEST_F(MainWindowObjectTest, LeavingDuringAPruneRunGivesTheHostsBackTheCirclesItCleared) {
+    ASSERT_TRUE(connect({"--circle", "1:100,100,4", "--circle", "1:200,150,3", "--circle", "2:50,60,5"}));
+    window->autoMaskAll(true);
+    ASSERT_TRUE(window->cameraSystem.autoMaskers.anyActive());
+    ASSERT_TRUE(hostLogged("circles cam1 0"));
+    window->exitMainWindow();
+    EXPECT_EQ(1, exits);
+    EXPECT_TRUE(hostLogged("circles cam1 2"));
+    EXPECT_TRUE(hostLogged("circles cam2 1"));
+}
+
 TEST_F(MainWindowObjectTest, PresetsAreKeptPerMachineOnlyWhenTheNewFormatIsAskedFor) {
     struct Case {
         const char* label;
