@@ -78,6 +78,20 @@ protected:
                          simhosttest::kReplySeconds);
     }
     bool hostLogHas(const std::string& text) const { return ReadFileText(hostLog()).find(text) != std::string::npos; }
+    /// Pumps events until the realtime stream has brought frames more frames: what the host sent
+    /// before them, such as its report of a threshold it was given, has been taken by then.
+    bool framesPassed(int frames = 2) {
+        int seen = 0;
+        int last = window->cameraSystem.realtimeTimecode.pack();
+        return PumpUntil([&] {
+            const int now = window->cameraSystem.realtimeTimecode.pack();
+            if (now != last) {
+                last = now;
+                ++seen;
+            }
+            return seen >= frames;
+        }, simhosttest::kReplySeconds);
+    }
 
     int selected() const { return window->mainController.noCamera ? 0 : window->mainController.selectedCamera; }
 

@@ -79,7 +79,9 @@ TEST_F(MainWindowObjectTest, ThresholdStepsStayWithinTheRangeAndReachTheHost) {
     EXPECT_TRUE(hostLogged("threshold cam1 0"));
     EXPECT_FALSE(hostLogHas("threshold cam1 256"));
 
-    // The Up hot key reaches the same action.
+    // The Up hot key reaches the same action. The host reports back every threshold it was sent:
+    // those reports must be in before the scale is set, or one would set it back.
+    ASSERT_TRUE(framesPassed());
     window->setThresholdValue(100);
     TapKey(XK_Up);
     EXPECT_TRUE(hostLogged("threshold cam1 101"));
