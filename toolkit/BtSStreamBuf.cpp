@@ -48,7 +48,7 @@ bool BtSStreamBuf::reallocBuffer() {
 
 bool BtSStreamBuf::grow(int ch) {
     const int32_t old = capacity;
-    const int32_t written = buffer != nullptr ? static_cast<int32_t>(pptr() - buffer) : 0;
+    const int32_t written = buffer != nullptr ? static_cast<int32_t>(pptr() - pbase()) : 0;
     // A block that cannot get larger without overflowing its size counts as a failed growth.
     if (old > std::numeric_limits<int32_t>::max() - kBlockStep) {
         if (abortOnFailure)
