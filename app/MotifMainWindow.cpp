@@ -33,11 +33,6 @@ BtStr machineName() {
     return name;
 }
 
-template <class T>
-void deletePart(T* part) {
-    delete part;
-}
-
 void onDeleteWindow(Widget, XtPointer clientData, XtPointer) {
     static_cast<MotifMainWindow*>(clientData)->exitMainWindow();
 }
@@ -46,14 +41,14 @@ void onDeleteWindow(Widget, XtPointer clientData, XtPointer) {
 
 MotifMainWindow::MotifMainWindow(Storage* storage)
     : MainWindow(&cameraSystemAdapter, this, storage),
-      thresholdsDialog(new BwFSDialog, &deletePart<BwFSDialog>),
-      masksDialog(new BwFSDialog, &deletePart<BwFSDialog>),
+      thresholdsDialog(makeMotifMainWindowPart<BwFSDialog>()),
+      masksDialog(makeMotifMainWindowPart<BwFSDialog>()),
       cameraSystemAdapter(this),
       hostListEntries(),
       presets(perHostPresets(), machineName()),
       gamma(1.0f),
-      mouseController(new MainWindow::MouseController, &deletePart<MainWindow::MouseController>),
-      editorClient(new CameraEditorWindowClient(this), &deletePart<CameraEditorWindowClient>),
+      mouseController(makeMotifMainWindowPart<MainWindow::MouseController>()),
+      editorClient(makeMotifMainWindowPart<CameraEditorWindowClient>(this)),
       exitProc(nullptr),
       exitData(nullptr),
       hostDialogMode(0) {}

@@ -35,8 +35,6 @@ void onEdit(BwList*, void* data) { windowOf(data)->editHostPressed(); }
 void onRemove(BwList*, void* data) { windowOf(data)->removeHostPressed(); }
 void onHostEntered(BuStrDialog*, void* data) { windowOf(data)->hostEntered(); }
 
-void deleteListDialog(BwListDialog* dialog) { delete dialog; }
-
 /// The first selected position of the list, counted from 1; 0 without a selection.
 int selectedPosition(const BwList& list) {
     const BtDArray<int> positions = list.selectedPositions();
@@ -52,8 +50,6 @@ void selectPosition(BwList& list, int position) {
 }  // namespace
 
 void MotifMainWindow::openHostList() {
-    if (hostListDialog == nullptr)
-        hostListDialog = MotifMainWindowPart<BwListDialog>(new BwListDialog, deleteListDialog);
     BwListDialog& dialog = *hostListDialog;
     BwList& list = dialog.listControl;
     if (dialog.formWidget() == nullptr) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <utility>
 
 #include "app/CameraSettingsWindow.h"
 #include "app/MainWindowControllerInterface.h"
@@ -27,6 +28,12 @@ class MotifCameraSettingsWindow;
 /// Owns an object of a class that is complete only where it is made; the deleter comes with it.
 template <class T>
 using MotifMainWindowPart = std::unique_ptr<T, void (*)(T*)>;
+
+/// A new T made from the arguments, with its deleter; called where T is complete.
+template <class T, class... Args>
+MotifMainWindowPart<T> makeMotifMainWindowPart(Args&&... args) {
+    return MotifMainWindowPart<T>(new T(std::forward<Args>(args)...), [](T* part) { delete part; });
+}
 
 /// Builds the main window's widgets once and owns their handles and the dialogs that open from
 /// the window. Every widget callback, accelerator and hot key calls exactly one operation: a

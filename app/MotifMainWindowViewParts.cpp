@@ -36,23 +36,13 @@ void onGLInput(BgwGLWidget*, void* data, XEvent* event) { viewOf(data)->glInput(
 
 void onGLLeave(BgwGLWidget*, void* data, XEvent*) { viewOf(data)->glPointerEvent(); }
 
-template <class T>
-void deletePart(T* part) {
-    delete part;
-}
-
-template <class T>
-MotifMainWindowPart<T> makePart() {
-    return MotifMainWindowPart<T>(new T(), deletePart<T>);
-}
-
 }  // namespace
 
 void MotifMainWindowView::createParts() {
-    glWidget = makePart<BgwGLWidget>();
-    cameraSettingsWindow = makePart<MotifCameraSettingsWindow>();
-    cameraEditor = makePart<MotifCameraEditorDialog>();
-    hostListDialog = makePart<BwListDialog>();
+    glWidget = makeMotifMainWindowPart<BgwGLWidget>();
+    cameraSettingsWindow = makeMotifMainWindowPart<MotifCameraSettingsWindow>();
+    cameraEditor = makeMotifMainWindowPart<MotifCameraEditorDialog>();
+    hostListDialog = makeMotifMainWindowPart<BwListDialog>();
 }
 
 void MotifMainWindowView::createGLWidget(Widget glWidgetForm) {
