@@ -1,4 +1,5 @@
 // Tests of the main window object against a simulated host: connecting, cameras, thresholds, presets, masks and leaving.
+#include <functional>
 #include <string>
 
 #include <sys/stat.h>
@@ -147,17 +148,22 @@ TEST_F(MainWindowObjectTest, MaskActionsNeedHostsThatTakeMasksAndTheEditorNeedsA
     EXPECT_EQ("Can't edit cameras while not connected.",
               errorBoxShownBy(window->mainForm, [&] { window->openCameraEditor(); }));
     ASSERT_TRUE(connect({"--flags", "5"}));
-    Widget autoMaskAll = window->maskButtons[0];
-    EXPECT_EQ("Masks are not supported by the Dovra server.",
-              errorBoxShownBy(autoMaskAll, [&] { window->autoMaskAll(false); }));
-}
-
-TEST_F(MainWindowObjectTest, ClearingAndCameraMaskingNeedHostsThatTakeMasks) {
-    ASSERT_TRUE(connect({"--flags", "5"}));
-    EXPECT_EQ("Masks are not supported by the Dovra server.",
-              errorBoxShownBy(window->maskButtons[0], [&] { window->clearAllMasks(); }));
-    EXPECT_EQ("Masks are not supported by the Dovra server.",
-              errorBoxShownBy(window->maskButtons[1], [&] { window->autoMaskCamera(true); }));
+    struct Case {
+        const char* label;
+        int button;
+        std::function<void()> action;
+    };
+    const Case cases[] = {
+        {"auto mask all", 0, [&] { window->autoMaskAll(false); }},
+        {"clear all masks", 0, [&] { window->clearAllMasks(); }},
+        {"clear camera masks", 0, [&] { window->clearCameraMasks(); }},
+        {"prune camera", 1, [&] { window->autoMaskCamera(true); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ("Masks are not supported by the Dovra server.",
+                  errorBoxShownBy(window->maskButtons[c.button], c.action));
+    }
 }
 
 TEST_F(MainWindowObjectTest, LeavingSavesTheHostsClosesTheConnectionAndCallsTheExitProcedure) {
