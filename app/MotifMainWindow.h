@@ -166,6 +166,10 @@ public:
     void installDeleteWindowHandler(Widget shell);
     /// While set, the live-feature polls write their segments to the error stream.
     static void setDebugFlag(bool flag);
+    /// Grey level index (0 to 127) of the colour-index ramp: (index / 127)^(1 / gamma) of full
+    /// intensity, cut to an integer. A level that a gamma not above 0 puts past 65535 is 65535,
+    /// one that is not a number 0.
+    static unsigned short greyRampLevel(int index, float gamma);
     /// Installs the exit procedure and its data.
     void setExitProc(ExitProc proc, void* data);
     /// Writes the controller's acquisition-host list to its file; reasons on the process-wide

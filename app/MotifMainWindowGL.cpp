@@ -1,6 +1,7 @@
 // MotifMainWindow: the GL area's callbacks: the colour-index colormap, the projection and the drawing.
 #include "app/MotifMainWindow.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "camerasystem/CameraDisplaySettings.h"
@@ -31,6 +32,15 @@ void storeColour(Display* display, Colormap map, unsigned long pixel, unsigned s
 
 }  // namespace
 
+unsigned short MotifMainWindow::greyRampLevel(int index, float gamma) {
+    const double level = std::pow(index / double(kGreyLevels - 1), 1.0 / gamma) * kFullIntensity;
+    // Converting a value outside the range, or not a number, would be undefined.
+    if (!(level >= 0.0)) {
+        return 0;
+    }
+    return static_cast<unsigned short>(std::min(level, kFullIntensity));
+}
+
 void MotifMainWindow::glInit() {
     if (!isColorMapMode() || glWidget == nullptr || glWidget->normal.widget == nullptr) {
         return;
@@ -48,8 +58,7 @@ void MotifMainWindow::glInit() {
     storeColour(display, map, kRedPixel, 65535, 0, 0);
     storeColour(display, map, kBluePixel, 0, 0, 65535);
     for (int i = 0; i < kGreyLevels; ++i) {
-        const double level = std::pow(i / double(kGreyLevels - 1), 1.0 / gamma) * kFullIntensity;
-        const unsigned short v = static_cast<unsigned short>(level);
+        const unsigned short v = greyRampLevel(i, gamma);
         storeColour(display, map, kFirstGreyPixel + static_cast<unsigned long>(i), v, v, v);
     }
     Widget shell = topLevelWidget();
