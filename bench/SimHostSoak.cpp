@@ -7,11 +7,9 @@
 // seconds. Exits 1 when the least of the last samples exceeds the largest sample of the warm-up
 // by more than the tolerance, when the host dies or when no cycle succeeds; 2 on bad arguments.
 #include <algorithm>
-#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <iostream>
 #include <sstream>
 #include <streambuf>
@@ -24,6 +22,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "bench/SoakMeasures.h"
 #include "hostclient/BhDovraLiveFeatClient.h"
 #include "hostclient/BhDovraRealtimeClient.h"
 
@@ -46,10 +45,6 @@ constexpr long kToleranceKb = 2048;
 constexpr double kToleranceShare = 0.05;
 /// The longest wait for a host's data or its start.
 constexpr double kWaitSeconds = 5.0;
-
-double monotonic() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
 
 /// Swallows what the clients write to the error stream.
 class NullBuffer final : public std::streambuf {
@@ -86,8 +81,8 @@ public:
         }
         ::close(out[1]);
         std::string text;
-        const double end = monotonic() + kWaitSeconds;
-        while (static_cast<int>(ports.size()) < kHosts && monotonic() < end) {
+        const double end = soakSeconds() + kWaitSeconds;
+        while (static_cast<int>(ports.size()) < kHosts && soakSeconds() < end) {
             pollfd entry{out[0], POLLIN, 0};
             if (::poll(&entry, 1, 100) <= 0)
                 continue;
@@ -116,14 +111,7 @@ public:
     bool alive() const { return pid > 0 && ::waitpid(pid, nullptr, WNOHANG) == 0; }
 
     /// VmRSS in kB; -1 when it cannot be read.
-    long residentKb() const {
-        std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-        for (std::string line; std::getline(status, line);) {
-            if (line.compare(0, 6, "VmRSS:") == 0)
-                return std::atol(line.c_str() + 6);
-        }
-        return -1;
-    }
+    long residentKb() const { return soakResidentKb("/proc/" + std::to_string(pid) + "/status"); }
 
     std::string hostText() const {
         std::string text;
@@ -148,7 +136,7 @@ public:
     Sampler(const Host& host, double start) : host(&host), start(start), next(start) {}
 
     void sampleIfDue() {
-        const double now = monotonic();
+        const double now = soakSeconds();
         if (now < next)
             return;
         next = now + kSampleSeconds;
@@ -170,9 +158,9 @@ std::string newestError(const BtExceptionHandler& status) {
 }
 
 bool awaitAll(BhIPHost& hosts, double seconds) {
-    const double end = monotonic() + seconds;
+    const double end = soakSeconds() + seconds;
     while (!hosts.allHostsHaveInput()) {
-        const double left = end - monotonic();
+        const double left = end - soakSeconds();
         if (left <= 0)
             return false;
         std::vector<pollfd> entries;
@@ -203,8 +191,8 @@ long realtimeCycle(const Host& host, Sampler& sampler) {
         void thresholdChanged(int, int, int) override {}
     } messages;
     long frames = 0;
-    const double end = monotonic() + kStreamSeconds;
-    while (monotonic() < end) {
+    const double end = soakSeconds() + kStreamSeconds;
+    while (soakSeconds() < end) {
         sampler.sampleIfDue();
         if (!awaitAll(client.ipHost, kWaitSeconds)) {
             std::printf("realtime: no frame within %.0f s\n", kWaitSeconds);
@@ -247,8 +235,8 @@ long liveFeatCycle(const Host& host, int camera, Sampler& sampler) {
         void unrecognisedMessage(const BtStr&) override {}
         long frames = 0;
     } events;
-    const double end = monotonic() + kStreamSeconds;
-    while (monotonic() < end) {
+    const double end = soakSeconds() + kStreamSeconds;
+    while (soakSeconds() < end) {
         sampler.sampleIfDue();
         std::vector<pollfd> entries;
         for (int i = 0; i < client.hosts.hosts.size; ++i)
@@ -290,13 +278,13 @@ int main(int argc, char** argv) {
     std::streambuf* const errors = std::cerr.rdbuf(&null);
 
     std::printf("soak: %d hosts x %d cameras at %d Hz for %d s\n", kHosts, kCamerasPerHost, kRate, seconds);
-    const double start = monotonic();
+    const double start = soakSeconds();
     Sampler sampler(host, start);
     int cycles = 0;
     int failures = 0;
     long realtimeFrames = 0;
     long liveFeatFrames = 0;
-    while (monotonic() - start < seconds && host.alive()) {
+    while (soakSeconds() - start < seconds && host.alive()) {
         const long frames = realtimeCycle(host, sampler);
         const long live = host.alive() ? liveFeatCycle(host, 1 + cycles % (kHosts * kCamerasPerHost), sampler) : -1;
         ++cycles;
@@ -308,7 +296,7 @@ int main(int argc, char** argv) {
     sampler.sampleIfDue();
     const bool alive = host.alive();
     if (alive) {
-        sampler.samples.push_back(Sample{monotonic() - start, host.residentKb()});
+        sampler.samples.push_back(Sample{soakSeconds() - start, host.residentKb()});
         std::printf("%7.1f s  %8ld kB\n", sampler.samples.back().seconds, sampler.samples.back().kb);
     }
     std::cerr.rdbuf(errors);

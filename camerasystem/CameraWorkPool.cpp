@@ -30,8 +30,19 @@ void CameraWorkPool::run(int newCount, const std::function<void(int)>& newJob) {
         return;
     }
     if (helpers.empty() || newCount == 1) {
+        // As on the helpers: a call that throws does not keep the others from being made.
+        std::exception_ptr thrown;
         for (int i = 0; i < newCount; ++i) {
-            newJob(i);
+            try {
+                newJob(i);
+            } catch (...) {
+                if (!thrown) {
+                    thrown = std::current_exception();
+                }
+            }
+        }
+        if (thrown) {
+            std::rethrow_exception(thrown);
         }
         return;
     }

@@ -44,21 +44,24 @@ TEST(CameraWorkPoolTest, EveryIndexOfEveryRunIsTakenOnce) {
 }
 
 TEST(CameraWorkPoolTest, AThrownExceptionReachesTheCallerAfterTheOtherCalls) {
-    CameraWorkPool pool(2);
-    std::atomic<int> done{0};
-    EXPECT_THROW(pool.run(40,
-                          [&](int i) {
-                              if (i % 10 == 3) {
-                                  throw std::runtime_error("camera failed");
-                              }
-                              ++done;
-                          }),
-                 std::runtime_error);
-    EXPECT_EQ(36, done.load());
-    // The pool runs on afterwards.
-    done = 0;
-    pool.run(5, [&](int) { ++done; });
-    EXPECT_EQ(5, done.load());
+    for (int helpers : {0, 2}) {
+        SCOPED_TRACE("helpers " + std::to_string(helpers));
+        CameraWorkPool pool(helpers);
+        std::atomic<int> done{0};
+        EXPECT_THROW(pool.run(40,
+                              [&](int i) {
+                                  if (i % 10 == 3) {
+                                      throw std::runtime_error("camera failed");
+                                  }
+                                  ++done;
+                              }),
+                     std::runtime_error);
+        EXPECT_EQ(36, done.load());
+        // The pool runs on afterwards.
+        done = 0;
+        pool.run(5, [&](int) { ++done; });
+        EXPECT_EQ(5, done.load());
+    }
 }
 
 }  // namespace
