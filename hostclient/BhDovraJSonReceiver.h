@@ -27,6 +27,10 @@ constexpr int kMaxMessageBytes = 16 * 1024 * 1024;
 /// socket takes the number, so every later read and write fails while fd stays a valid descriptor
 /// for its owner to close. Nothing for fd below 0.
 void endConnectionInPlace(int fd);
+/// Ends the connection of socket so that nothing more is read from it: a BhSystemSocket's
+/// descriptor in place (endConnectionInPlace, unless it is aborted already), any other socket by
+/// abort.
+void endConnection(BhSocketInterface& socket);
 
 class JSonReceiver : public BhDovraTask {
 public:
