@@ -80,12 +80,16 @@ void JSonReceiver::endOutOfStep() {
     // A borrowed descriptor belongs to a host record that closes it later, so it must stay a valid
     // descriptor. Shutting the connection down is not enough, as bytes already received stay
     // readable; an unconnected socket put in its place fails every later read and write.
-    if (BhSystemSocket* system = dynamic_cast<BhSystemSocket*>(socket)) {
+    endConnection(*socket);
+}
+
+void endConnection(BhSocketInterface& socket) {
+    if (BhSystemSocket* system = dynamic_cast<BhSystemSocket*>(&socket)) {
         if (!system->aborted)
             endConnectionInPlace(system->fd);
         return;
     }
-    socket->abort();
+    socket.abort();
 }
 
 void endConnectionInPlace(int fd) {

@@ -12,6 +12,15 @@ namespace BhDovraProtocol {
 /// negative, is refused without allocating anything.
 constexpr int kMaxMessageBytes = 16 * 1024 * 1024;
 
+/// Ends the connection on the socket descriptor fd in place: it is shut down and an unconnected
+/// socket takes the number, so every later read and write fails while fd stays a valid descriptor
+/// for its owner to close. Nothing for fd below 0.
+void endConnectionInPlace(int fd);
+/// Ends the connection of socket so that nothing more is read from it: a BhSystemSocket's
+/// descriptor in place (endConnectionInPlace, unless it is aborted already), any other socket by
+/// abort.
+void endConnection(BhSocketInterface& socket);
+
 /// Reads one message: a 32-bit big-endian length N, then N bytes of text. The socket is not owned
 /// and must outlive the receiver.
 ///
@@ -23,11 +32,6 @@ constexpr int kMaxMessageBytes = 16 * 1024 * 1024;
 /// text is never taken as the next message. A BhSystemSocket's descriptor, which may be borrowed,
 /// stays a valid descriptor for its owner to close: the connection is shut down and an unconnected
 /// socket takes its place, failing every later read and write. Any other socket is aborted.
-/// Ends the connection on the socket descriptor fd in place: it is shut down and an unconnected
-/// socket takes the number, so every later read and write fails while fd stays a valid descriptor
-/// for its owner to close. Nothing for fd below 0.
-void endConnectionInPlace(int fd);
-
 class JSonReceiver : public BhDovraTask {
 public:
     /// Done (state 2), length -1, waitForInput false, null message.

@@ -6,7 +6,6 @@
 #include "hostclient/BhDovraJSonReceiver.h"
 #include "hostclient/BhDovraLiveFeatMessageParser.h"
 #include "hostclient/BhDovraSocketIO.h"
-#include "hostclient/BhSystemSocket.h"
 
 namespace BhDovraProtocol {
 
@@ -116,17 +115,6 @@ BtNullable<int> keepSegments(const LiveFeatFrame& frame, size_t length, BtDArray
     return BtNullable<int>(kept);
 }
 
-// A refused length leaves the message's text in the stream, so nothing after it can be told from
-// text: the connection is ended as the message receiver ends it.
-void endConnection(BhSocketInterface& socket) {
-    if (BhSystemSocket* system = dynamic_cast<BhSystemSocket*>(&socket)) {
-        if (!system->aborted)
-            endConnectionInPlace(system->fd);
-        return;
-    }
-    socket.abort();
-}
-
 bool readMessage(BhSocketInterface& socket, BhStreamBuffer& received, LiveFeatClientEventHandler& events,
                  BhArrivalDeadline* deadline) {
     for (;;) {
@@ -134,6 +122,8 @@ bool readMessage(BhSocketInterface& socket, BhStreamBuffer& received, LiveFeatCl
         const unsigned char* text = nullptr;
         const Decoded decoded = decodeLengthPrefixedText(received.begin(), received.end(), length, text);
         if (decoded.outcome == Decoded::kRefused) {
+            // A refused length leaves the message's text in the stream, so nothing after it can be
+            // told from text: the connection is ended as the message receiver ends it.
             endConnection(socket);
             return false;
         }

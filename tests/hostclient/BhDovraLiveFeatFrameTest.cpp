@@ -2,11 +2,13 @@
 #include "hostclient/BhDovraLiveFeatFrame.h"
 
 #include "hostclient/BhBorrowedSocket.h"
+#include "hostclient/BhDovraJSonReceiver.h"
 #include "tests/support/SocketTestSupport.h"
 #include "tests/support/StreamHostPeer.h"
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <string>
 #include <sys/socket.h>
 #include <thread>
@@ -273,6 +275,31 @@ TEST(BhDovraLiveFeatFrameTest, BrokenHeaderFailsTheFrameAndKeepsNoImageOrTimecod
                 EXPECT_LE(static_cast<long>(call.first) * call.second, 10000L);
         }
         EXPECT_TRUE(stream.events.seen.empty());
+    }
+}
+
+TEST(BhDovraLiveFeatFrameTest, ARefusedMessageLengthEndsTheConnectionSoNothingBehindItIsRead) {
+    struct Case {
+        const char* label;
+        uint32_t length;
+    } cases[] = {
+        {"negative", 0x80000000u},
+        {"above the bound", static_cast<uint32_t>(BhDovraProtocol::kMaxMessageBytes) + 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        // The segment list stands where the refused text would be.
+        Feed feed(header("t\x01\x02\x03\x04m") + u32(c.length) + segmentList({{1, 2, 3}}));
+        Reader stream(feed.fd());
+        EXPECT_TRUE(stream.read(10).isNull);
+        EXPECT_EQ((std::vector<std::string>{"Socket read error."}), messagesOf(stream.status));
+        EXPECT_TRUE(stream.timecode.isNull);
+        stream.status.clear();
+        EXPECT_TRUE(stream.read(10).isNull);
+        EXPECT_EQ((std::vector<std::string>{"Socket read error."}), messagesOf(stream.status));
+        EXPECT_TRUE(stream.events.seen.empty());
+        // The borrowed descriptor stays open for its owner to close.
+        EXPECT_NE(-1, fcntl(feed.fd(), F_GETFD));
     }
 }
 
