@@ -29,33 +29,22 @@ void CameraWorkPool::run(int newCount, const std::function<void(int)>& newJob) {
     if (newCount <= 0) {
         return;
     }
-    if (helpers.empty() || newCount == 1) {
-        // As on the helpers: a call that throws does not keep the others from being made.
-        std::exception_ptr thrown;
-        for (int i = 0; i < newCount; ++i) {
-            try {
-                newJob(i);
-            } catch (...) {
-                if (!thrown) {
-                    thrown = std::current_exception();
-                }
-            }
-        }
-        if (thrown) {
-            std::rethrow_exception(thrown);
-        }
-        return;
-    }
+    // A single call needs no helper; without helpers this thread takes every index alone.
+    const bool helped = !helpers.empty() && newCount > 1;
     {
         std::lock_guard<std::mutex> guard(lock);
         job = &newJob;
         count = newCount;
         nextIndex.store(0);
         failure = nullptr;
-        helpersBusy = helperCount();
-        ++runNumber;
+        helpersBusy = helped ? helperCount() : 0;
+        if (helped) {
+            ++runNumber;
+        }
     }
-    runStarted.notify_all();
+    if (helped) {
+        runStarted.notify_all();
+    }
     takeIndexes();
     std::unique_lock<std::mutex> guard(lock);
     // Every helper must have finished with the job before it goes out of scope, even one that
