@@ -327,11 +327,6 @@ bool BwGrid::cellToggle(int row, int column) const {
     return c.kind == BwGridToggleCell && c.toggle;
 }
 
-Pixmap BwGrid::cellPixmap(int row, int column) const {
-    const Cell& c = cell(row, column);
-    return c.kind == BwGridPixmapCell ? c.pixmap : 0;
-}
-
 void BwGrid::setRowStrings(int row, const BtStr& text, char separator) {
     const char* p = text.isNull() ? "" : text.cStr();
     for (int column = 0; column < columns; ++column) {

@@ -92,7 +92,6 @@ public:
     BtStr cellText(int row, int column) const;
     /// The state of a toggle cell; false for other kinds.
     bool cellToggle(int row, int column) const;
-    Pixmap cellPixmap(int row, int column) const;
     /// Splits the text at each separator over the row's cells from column 0 on, making them text
     /// cells; pieces beyond the last column are dropped, cells beyond the last piece kept.
     void setRowStrings(int row, const BtStr& text, char separator);
@@ -121,8 +120,7 @@ public:
     void selectAllRows();
     void deselectAll();
 
-    /// The cell the keyboard focus is on; (-1, -1) when none.
-    int focusRow() const { return focusedRow; }
+    /// The column of the cell the keyboard focus is on; -1 when none.
     int focusColumn() const { return focusedColumn; }
     void setFocusCell(int row, int column);
 
