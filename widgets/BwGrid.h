@@ -5,7 +5,6 @@
 
 #include <vector>
 
-#include "toolkit/BtArray.h"
 #include "toolkit/BtDArray.h"
 #include "toolkit/BtStr.h"
 #include "widgets/BwArgList.h"
@@ -77,9 +76,6 @@ public:
     /// Removes n rows from first on; later rows move up.
     void deleteRows(int first, int n);
     void deleteAllRows();
-    /// Row first + i gets the row that was at order[i]; order is a permutation of first to
-    /// first + order.size - 1. Selection moves with the rows.
-    void reorderRows(int first, const BtArray<int>& order);
     /// Rows a and b change places with their selection; the rows between stay.
     void swapRows(int a, int b);
 
