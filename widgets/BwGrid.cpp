@@ -224,28 +224,6 @@ void BwGrid::deleteAllRows() {
     deleteRows(0, rowCount());
 }
 
-void BwGrid::reorderRows(int first, const BtArray<int>& order) {
-    syncRows();
-    // Only the rows that change place are moved, so that exchanging two distant rows stays cheap.
-    std::vector<int> changed;
-    std::vector<Row> moved;
-    for (int i = 0; i < order.size; ++i) {
-        if (order[i] == first + i)
-            continue;
-        changed.push_back(first + i);
-        moved.push_back(std::move(rows[static_cast<size_t>(order[i])]));
-    }
-    for (size_t k = 0; k < changed.size(); ++k) {
-        const int row = changed[k];
-        Row& target = rows[static_cast<size_t>(row)];
-        const bool wasSelected = target.selected;
-        target = std::move(moved[k]);
-        if (wasSelected != target.selected)
-            showSelected(row);
-        redrawRow(row);
-    }
-}
-
 void BwGrid::swapRows(int a, int b) {
     if (a == b)
         return;
@@ -325,11 +303,6 @@ BtStr BwGrid::cellText(int row, int column) const {
 bool BwGrid::cellToggle(int row, int column) const {
     const Cell& c = cell(row, column);
     return c.kind == BwGridToggleCell && c.toggle;
-}
-
-Pixmap BwGrid::cellPixmap(int row, int column) const {
-    const Cell& c = cell(row, column);
-    return c.kind == BwGridPixmapCell ? c.pixmap : 0;
 }
 
 void BwGrid::setRowStrings(int row, const BtStr& text, char separator) {

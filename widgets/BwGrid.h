@@ -5,7 +5,6 @@
 
 #include <vector>
 
-#include "toolkit/BtArray.h"
 #include "toolkit/BtDArray.h"
 #include "toolkit/BtStr.h"
 #include "widgets/BwArgList.h"
@@ -77,9 +76,6 @@ public:
     /// Removes n rows from first on; later rows move up.
     void deleteRows(int first, int n);
     void deleteAllRows();
-    /// Row first + i gets the row that was at order[i]; order is a permutation of first to
-    /// first + order.size - 1. Selection moves with the rows.
-    void reorderRows(int first, const BtArray<int>& order);
     /// Rows a and b change places with their selection; the rows between stay.
     void swapRows(int a, int b);
 
@@ -92,7 +88,6 @@ public:
     BtStr cellText(int row, int column) const;
     /// The state of a toggle cell; false for other kinds.
     bool cellToggle(int row, int column) const;
-    Pixmap cellPixmap(int row, int column) const;
     /// Splits the text at each separator over the row's cells from column 0 on, making them text
     /// cells; pieces beyond the last column are dropped, cells beyond the last piece kept.
     void setRowStrings(int row, const BtStr& text, char separator);
@@ -121,8 +116,7 @@ public:
     void selectAllRows();
     void deselectAll();
 
-    /// The cell the keyboard focus is on; (-1, -1) when none.
-    int focusRow() const { return focusedRow; }
+    /// The column of the cell the keyboard focus is on; -1 when none.
     int focusColumn() const { return focusedColumn; }
     void setFocusCell(int row, int column);
 

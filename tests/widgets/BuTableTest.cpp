@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/Arrays.h"
 #include "widgets/BuTable.h"
 
 namespace {
@@ -91,14 +92,6 @@ struct SortCalls {
 
 void recordSort(void* data, int column, int descending) {
     static_cast<SortCalls*>(data)->calls.emplace_back(column, descending);
-}
-
-BtArray<int> arrayOf(const std::vector<int>& values) {
-    BtArray<int> array;
-    array.setSize(static_cast<int>(values.size()));
-    for (size_t i = 0; i < values.size(); ++i)
-        array[static_cast<int>(i)] = values[i];
-    return array;
 }
 
 }  // namespace

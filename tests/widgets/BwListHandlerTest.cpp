@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/Arrays.h"
 #include "tests/support/ListEntries.h"
 #include "tests/support/ListInspect.h"
 #include "tests/support/XtTestApp.h"
@@ -18,15 +19,6 @@ namespace {
 
 std::string textOf(int n) { return "e" + std::to_string(n); }
 
-template <class T>
-BtArray<T> arrayOf(const std::vector<T>& values) {
-    BtArray<T> array;
-    array.setSize(static_cast<int>(values.size()));
-    for (int i = 0; i < array.size; ++i)
-        ::new (static_cast<void*>(array.items + i)) T(values[static_cast<size_t>(i)]);
-    return array;
-}
-
 BtArray<void*> tags(const std::vector<int>& numbers) {
     std::vector<void*> pointers;
     for (int n : numbers)
@@ -39,11 +31,6 @@ BtArray<BtStr> texts(const std::vector<int>& numbers) {
     for (int n : numbers)
         result.push_back(textOf(n).c_str());
     return arrayOf(result);
-}
-
-template <class T>
-std::vector<T> vectorOf(const BtArray<T>& array) {
-    return std::vector<T>(array.items, array.items + array.size);
 }
 
 std::vector<int> untagged(const BtArray<void*>& items) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/Arrays.h"
 #include "tests/support/ListEntries.h"
 #include "tests/support/XtTestApp.h"
 #include "widgets/BwTable.h"
@@ -57,19 +58,6 @@ BtDArray<BtStr> textsOf(const std::vector<const char*>& texts) {
     for (const char* text : texts)
         result.append(text);
     return result;
-}
-
-BtArray<int> arrayOf(const std::vector<int>& values) {
-    BtArray<int> array;
-    array.setSize(static_cast<int>(values.size()));
-    for (size_t i = 0; i < values.size(); ++i)
-        array[static_cast<int>(i)] = values[i];
-    return array;
-}
-
-template <class Array>
-std::vector<int> vectorOf(const Array& array) {
-    return std::vector<int>(array.items, array.items + array.size);
 }
 
 // The first cell text of every grid row, in order.
