@@ -1,0 +1,39 @@
+// Tests of the main window against hosts whose streams fail, and of the camera view states across reconnects.
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "tests/mainwin/MainWindowObjectSupport.h"
+
+using namespace mainwintest;
+
+TEST_F(MainWindowObjectTest, AfterAReconnectWithAnotherCameraCountResetAndPanChangeTheSelectedCamerasViewState) {
+    ASSERT_TRUE(connect());
+    window->selectCamera(1);
+    ASSERT_TRUE(PumpUntil([&] { return window->cameraSystem.displayData.imageView.windowWidth > 0; },
+                          simhosttest::kReplySeconds));
+
+    // Another camera count makes the view states anew; the stream of the new host fails at its
+    // first frame, so no drawing comes between the reconnect and the operator's reset and pan.
+    simhosttest::SimHostProcess other(SIMHOST_PROGRAM, {"--port", "0", "--cameras", "40", "--close-mid-frame", "1"});
+    const std::string text = "127.0.0.1:" + std::to_string(other.port());
+    const std::string shown = statusShownBy(window->mainForm, [&] {
+        window->mainController._connectTo(text.c_str());
+        PumpUntil([&] { return !window->cameraSystem.isConnected(); }, simhosttest::kReplySeconds);
+    });
+    ASSERT_FALSE(window->cameraSystem.isConnected()) << shown;
+    ASSERT_EQ(40, window->cameraSystem.cameraCount());
+    ASSERT_EQ(1, selected());
+
+    window->resetView();
+    XEvent press = buttonEvent(ButtonPress, Button2, 100, 100);
+    XEvent move = motionEvent(130, 100, Mod1Mask | Button2Mask);
+    XEvent release = buttonEvent(ButtonRelease, Button2, 130, 100);
+    window->glInput(&press);
+    window->glInput(&move);
+    window->glInput(&release);
+    const BgImageView::CamDrawInfo& state = window->cameraSystem.displayData.cameraDrawInfos[0];
+    EXPECT_GT(state.panX, 0.0f);
+    window->resetView();
+    EXPECT_EQ(0.0f, state.panX);
+}
