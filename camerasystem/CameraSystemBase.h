@@ -43,6 +43,10 @@ public:
     static constexpr int kAutoMaskTicks = 60;
     /// The aspect time-out of the restart after the hosts' circular masks were written.
     static constexpr int kMaskRestartAspectSeconds = 5;
+    /// The most realtime frames one scan-mode tick reads. The display shows only the newest, and a
+    /// host that sends faster than the frames are decoded must not keep the tick, and with it the
+    /// window, busy: what is left waits for the next tick.
+    static constexpr int kMaxFramesPerTick = 4;
 
     /// Wraps the caller's handler for one update: a setting change is kept in the camera's record
     /// of cameraSettings and passed on only when the record has a setting of that exact name; a
@@ -217,9 +221,9 @@ public:
 
     /// Update.
 
-    /// One timer tick. Scan mode: every frame already waiting on all hosts is read (when none is,
-    /// the tick sleeps one clock tick and changes nothing); the last frame's globs go to the
-    /// display, its glob counts to globCounts, running auto-maskers are fed; a read error
+    /// One timer tick. Scan mode: the frames already waiting on all hosts are read, at most
+    /// kMaxFramesPerTick (when none is, the tick sleeps one clock tick and changes nothing); the
+    /// last frame's globs go to the display, its glob counts to globCounts, running auto-maskers are fed; a read error
     /// disconnects and ends the tick with the error on status. Live-feature mode (only while
     /// connected): one poll of the hosts; a failed poll ends the tick with its reasons on status.
     /// Then the reported masks and states are merged and the display's rectangular masks and

@@ -79,10 +79,10 @@ bool CameraSystemBase::updateScan(CameraSettingChangedHandlerInterface& changes,
         globLists.resize(n);
     for (int i = 0; i < n; ++i)
         globLists[i].count = 0;
-    bool read = false;
+    int read = 0;
     for (;;) {
         if (!streamHosts.allHostsHaveInput()) {
-            if (read)
+            if (read > 0)
                 break;
             BtSleepTicks(1);
             return false;
@@ -90,12 +90,12 @@ bool CameraSystemBase::updateScan(CameraSettingChangedHandlerInterface& changes,
         const BtExceptionHandler::Message* before = status.top();
         applyRealtimeFrame(realtimeClient, globLists, rectangularMasks, onlineStates, changes, realtimeTimecode,
                            status);
-        read = true;
+        ++read;
         if (status.errorAddedSince(before)) {
             disconnect();
             return false;
         }
-        if (streamHosts.allHostsDisabled())
+        if (streamHosts.allHostsDisabled() || read == kMaxFramesPerTick)
             break;
     }
 
