@@ -119,6 +119,8 @@ bool MainWindowController::_afterConnect() {
     }
     cameraSystem->setDisplayImages(view->displayImagesState());
     _armTimer();
+    // What the connection went on without, such as masks a host could not send, is shown once, now.
+    view->showStatus(BtGlobalExceptionHandler);
     return true;
 }
 

@@ -2,8 +2,22 @@
 #include "camerasystem/CameraSystemBase.h"
 
 #include <iostream>
+#include <vector>
 
 #include "camerasystem/ProgressLog.h"
+
+namespace {
+
+// Pushes the messages of from onto to as warnings, oldest first, so that they keep their order.
+void addAsWarnings(const BtExceptionHandler& from, BtExceptionHandler& to) {
+    std::vector<BtStr> texts;
+    for (const BtExceptionHandler::Message* m = from.top(); m != nullptr; m = m->next())
+        texts.push_back(m->text());
+    for (auto text = texts.rbegin(); text != texts.rend(); ++text)
+        to.addWarning(*text);
+}
+
+}  // namespace
 
 bool CameraSystemBase::debugFlag = false;
 
@@ -34,7 +48,7 @@ bool CameraSystemBase::startConnection(BtExceptionHandler& status, int aspectSec
     _getAspect(status, aspectSeconds);
     if (status.errorAddedSince(before))
         return false;
-    retrieveMasks();
+    retrieveMasks(status);
     if (!readCameraSettings(status))
         return false;
     if (!_startClient(status))
@@ -59,8 +73,7 @@ bool CameraSystemBase::_getAspect(BtExceptionHandler& status, int seconds) {
     return true;
 }
 
-void CameraSystemBase::retrieveMasks() {
-    BtExceptionHandler& status = BtGlobalExceptionHandler;
+void CameraSystemBase::retrieveMasks(BtExceptionHandler& status) {
     const int n = cameraCount();
     circularMasks.setSize(0);
     circularMasks.resize(n);
@@ -69,20 +82,21 @@ void CameraSystemBase::retrieveMasks() {
         circularMasksKnown[i] = true;
     bool failed = hosts.hosts.size == 0;
     if (failed)
-        status.addError("No hosts specified");
+        status.addWarning("No hosts specified");
     // Host by host, so that the cameras of a host that did answer keep their masks and only those
     // of a host that did not are unknown.
     for (int h = 0; h < hosts.hosts.size; ++h) {
         BhIPHost::Host& record = hosts.hosts[h];
         const int first = hosts.firstCameraNumber(record, 0);
-        const BtExceptionHandler::Message* before = status.top();
-        bool read = hosts.connectHost(record, status);
+        BtExceptionHandler reasons;
+        bool read = hosts.connectHost(record, reasons);
         if (read) {
-            read = record.getCircularMasks(circularMasks, first, status);
+            read = record.getCircularMasks(circularMasks, first, reasons);
             BhIPHost::closeHostSocket(record);
         }
-        if (read && status.top() == before)
+        if (read && !reasons.hasMessages())
             continue;
+        addAsWarnings(reasons, status);
         failed = failed || !read;
         for (int c = first; c < first + record.cameraCount() && c < n; ++c) {
             circularMasks[c].setSize(0);

@@ -105,11 +105,12 @@ public:
     /// Drops the live frame (segments and images) and hands the empty frame to the display.
     void clearLiveImage();
     /// circularMasks becomes the masks of every host, read host by host through the main host set
-    /// with the process-wide status handler. The cameras of a host whose masks cannot be read, or
+    /// with a status handler of its own. The cameras of a host whose masks cannot be read, or
     /// that it sends in a form that is ignored, get empty lists marked unknown in
     /// circularMasksKnown, and "Unable to retrieve masks\n" goes to the error stream; the reasons
-    /// stay on the process-wide handler. Every camera's rectangular masks become unknown (null).
-    void retrieveMasks();
+    /// go onto status once, as warnings (the caller goes on without those masks), and nowhere
+    /// else. Every camera's rectangular masks become unknown (null).
+    void retrieveMasks(BtExceptionHandler& status);
     /// The total camera count of the main host set.
     int cameraCount() const { return hosts.totalCameraCount(); }
 

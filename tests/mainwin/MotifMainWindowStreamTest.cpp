@@ -37,3 +37,20 @@ TEST_F(MainWindowObjectTest, AfterAReconnectWithAnotherCameraCountResetAndPanCha
     window->resetView();
     EXPECT_EQ(0.0f, state.panX);
 }
+
+TEST_F(MainWindowObjectTest, MasksAHostCannotSendAreReportedAtTheConnectAndNotAgain) {
+    const std::string atConnect = statusShownBy(window->mainForm, [&] { EXPECT_TRUE(connect({"--refuse", "cgm"})); });
+    const std::string text = "127.0.0.1:" + std::to_string(host->port());
+    EXPECT_NE(std::string::npos, atConnect.find("Could not read the circular masks of host " + text + "."))
+        << atConnect;
+    EXPECT_FALSE(BtGlobalExceptionHandler.hasMessages());
+
+    // The mode switch shows the status: nothing of the connect is left for it.
+    const std::string atSwitch = statusShownBy(window->mainForm, [&] {
+        window->toggleScanMode();
+        PumpUntil([&] { return !window->cameraSystem.scanMode && window->cameraSystem.isConnected(); },
+                  simhosttest::kReplySeconds);
+    });
+    EXPECT_EQ("", atSwitch);
+    EXPECT_FALSE(window->cameraSystem.scanMode);
+}
