@@ -143,12 +143,17 @@ bool CameraSystemBase::readCameraSettings(BtExceptionHandler& status) {
 bool CameraSystemBase::_startClient(BtExceptionHandler& status) {
     globCounts.setSize(0);
     globCounts.resize(cameraCount());
+    bool started;
     if (scanMode) {
         realtimeClient.ipHost.assignHosts(hosts.hosts);
-        return _startRealtime(status);
+        started = _startRealtime(status);
+    } else {
+        liveFeatClient.hosts.assignHosts(hosts.hosts);
+        started = _startLiveFeat(status);
     }
-    liveFeatClient.hosts.assignHosts(hosts.hosts);
-    return _startLiveFeat(status);
+    if (started)
+        watchStream();
+    return started;
 }
 
 bool CameraSystemBase::setScanMode(bool on, BtExceptionHandler& status) {
@@ -255,4 +260,31 @@ void CameraSystemBase::sendSelectedCameraToHosts() {
         return;
     liveFeatClient.hosts.selectCamera(currentCamera);
     lastSentCamera = currentCamera;
+    // Only the camera's host streams, and from now on.
+    watchStream();
+}
+
+void CameraSystemBase::watchStream() {
+    const BhIPHost& stream = activeHosts();
+    const int streaming = scanMode || lastSentCamera < 1 ? -1 : stream.hostIndexForCamera(lastSentCamera);
+    BtDArray<bool> watched;
+    watched.setSize(stream.hosts.size);
+    for (int h = 0; h < watched.size; ++h)
+        watched[h] = !stream.hosts[h].disabled && (scanMode || h == streaming);
+    silence.restart(watched, streamClock->now());
+}
+
+bool CameraSystemBase::streamFellSilent(BtExceptionHandler& status) {
+    BhIPHost& stream = activeHosts();
+    const BtWallTime now = streamClock->now();
+    for (int h = 0; h < stream.hosts.size; ++h) {
+        BhIPHost::Host& record = stream.hosts[h];
+        if (!record.disabled && record.hasInput())
+            silence.heard(h, now);
+    }
+    const int silent = silence.silentHost(now);
+    if (silent < 0 || silent >= stream.hosts.size)
+        return false;
+    status.reportError("No data from host %s for %d seconds.", stream.hosts[silent].name.cStr(), silence.limit());
+    return true;
 }

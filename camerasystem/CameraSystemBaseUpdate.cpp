@@ -74,6 +74,10 @@ bool CameraSystemBase::updateScan(CameraSettingChangedHandlerInterface& changes,
         BtSleepTicks(1);
         return false;
     }
+    if (streamFellSilent(status)) {
+        disconnect();
+        return false;
+    }
     const int n = streamHosts.totalCameraCount();
     if (globLists.size < n)
         globLists.resize(n);
@@ -118,6 +122,9 @@ bool CameraSystemBase::updateScan(CameraSettingChangedHandlerInterface& changes,
 bool CameraSystemBase::updateLiveFeat(CameraSettingChangedHandlerInterface& changes, BtExceptionHandler& status) {
     // A stopped client's poll would only fail on the closed sockets.
     if (!isConnected())
+        return false;
+    // As after a failed poll, the caller ends the connection.
+    if (streamFellSilent(status))
         return false;
     CameraHostReports<BhDovraProtocol::RectangularMaskLists> maskReports;
     CameraHostReports<BhDovraProtocol::OnlineStates> stateReports;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/mainwin/MainWindowObjectSupport.h"
+#include "tests/support/HostWaitFakes.h"
 
 using namespace mainwintest;
 
@@ -53,4 +54,24 @@ TEST_F(MainWindowObjectTest, MasksAHostCannotSendAreReportedAtTheConnectAndNotAg
     });
     EXPECT_EQ("", atSwitch);
     EXPECT_FALSE(window->cameraSystem.scanMode);
+}
+
+TEST_F(MainWindowObjectTest, AHostThatFallsSilentIsReportedByNameAndTheConnectionEnds) {
+    // The stream clock outlives the window, which the fixture destroys after the test.
+    static hosttest::ManualClock clock;
+    window->cameraSystem.setStreamClock(clock);
+    ASSERT_TRUE(connect({"--stall", "2"}));
+    // The host has sent its two frames and nothing after them.
+    ASSERT_TRUE(PumpUntil([&] { return window->cameraSystem.realtimeClient.receiptGapFrames >= 2; },
+                          simhosttest::kReplySeconds));
+    EXPECT_EQ(std::string::npos, LabelText(window->hostValue).find("[not connected]"));
+
+    const std::string shown = statusShownBy(window->mainForm, [&] {
+        clock.advance(CameraSystemBase::kStreamSilenceSeconds);
+        PumpUntil([&] { return !window->cameraSystem.isConnected(); }, simhosttest::kReplySeconds);
+    });
+    const std::string text = "127.0.0.1:" + std::to_string(host->port());
+    EXPECT_NE(std::string::npos, shown.find("No data from host " + text + " for 5 seconds.")) << shown;
+    EXPECT_FALSE(window->cameraSystem.isConnected());
+    EXPECT_EQ(text + " [not connected]", LabelText(window->hostValue));
 }
