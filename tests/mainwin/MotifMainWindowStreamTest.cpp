@@ -23,6 +23,7 @@ TEST_F(MainWindowObjectTest, AfterAReconnectWithAnotherCameraCountResetAndPanCha
         PumpUntil([&] { return !window->cameraSystem.isConnected(); }, simhosttest::kReplySeconds);
     });
     ASSERT_FALSE(window->cameraSystem.isConnected()) << shown;
+    EXPECT_EQ(0u, shown.find("Error reading from host " + text + ".")) << "the host is named on top: " << shown;
     ASSERT_EQ(40, window->cameraSystem.cameraCount());
     ASSERT_EQ(1, selected());
 
