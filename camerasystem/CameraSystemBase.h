@@ -84,7 +84,8 @@ public:
     /// to answer), the circular masks, the camera settings, then the client of the mode. Online
     /// states and rectangular masks become unknown, glob counts 0; a current camera past the new
     /// camera count becomes camera 1 (-1 without cameras). False with the reasons on status when
-    /// the aspect query, the settings or the client fail; the steps done stay done.
+    /// the aspect query, the settings or the client fail; the steps done stay done. Masks a host
+    /// cannot send leave warnings on status and do not fail it (retrieveMasks).
     bool startConnection(BtExceptionHandler& status, int aspectSeconds);
     /// cameraSettings becomes the camera records of every host, exactly one per camera of the main
     /// host set: a host that describes more cameras than it counts has the surplus dropped, one
