@@ -339,6 +339,7 @@ void BwFSDialog::createContents(Widget childArea) {
         args.add(XmNhighlightThickness, 1);
         args.add(XmNset, sortKey == t.key);
         *t.widget = BwCreateManagedWidget(XmCreateToggleButton, radioBox, t.name, args);
+        BwStyleToggle(*t.widget, 0);
         XtAddCallback(*t.widget, XmNvalueChangedCallback, onSortToggle, this);
     }
     XtManageChild(radioBox);

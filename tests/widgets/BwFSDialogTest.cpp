@@ -20,7 +20,9 @@
 #include "toolkit/BtDirConfig.h"
 #include "toolkit/BtDirHistLib.h"
 #include "widgets/BwFSDialog.h"
+#include "widgets/BwColors.h"
 #include "widgets/BwListBox.h"
+#include "widgets/BwStyle.h"
 #include "widgets/BwTextField.h"
 
 // X headers last (see widgets/BwX11.h).
@@ -181,6 +183,21 @@ TEST_F(BwFSDialogTest, SortsByNameOrTimeAndTheArrowReversesBothLists) {
     PumpPending();
     EXPECT_EQ(files(), (Texts{"zeta.thr", "pipe", "mid.thr", "alpha.msk"}));
     EXPECT_EQ(dirs(), (Texts{"..", "b_dir", "a_dir"}));
+}
+
+TEST_F(BwFSDialogTest, AFilledSortToggleGetsASelectColourItsForegroundStandsOutOn) {
+    // A light select colour under a white foreground, as a light colour scheme gives.
+    XrmDatabase database = XtDatabase(display());
+    XrmPutStringResource(&database, "*styledFsDialog*sortByRadioBox*foreground", "white");
+    XrmPutStringResource(&database, "*styledFsDialog*sortByRadioBox*selectColor", "#cccccc");
+    dialog.create(parent, "styledFsDialog");
+    const Pixel lightGrey = BwStringToPixel(parent, "#cccccc");
+    for (Widget toggle : {dialog.sortByNameToggle, dialog.sortByModTimeToggle}) {
+        SCOPED_TRACE(XtName(toggle));
+        Pixel select = 0;
+        XtVaGetValues(toggle, XmNselectColor, &select, nullptr);
+        EXPECT_EQ(select, BwShiftColor(toggle, lightGrey, 1));
+    }
 }
 
 TEST_F(BwFSDialogTest, TypedFilterPathsChooseTheDirectoryAndThePattern) {
