@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <istream>
+#include <limits>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -60,6 +61,20 @@ bool headerFails(BtExceptionHandler& handler, const BtStr& id, const BtStr& reas
     BtReportError(handler, "Unable to validate datafile header.");
     BtAddError(handler, "Not a valid " + id + ".");
     return false;
+}
+
+// The first kIdLineCharacters of the first line, the rest of which stays in the stream; "" for an
+// empty line, null at the end of the input.
+BtStr readIdLine(std::istream& in) {
+    char line[kIdLineCharacters + 1] = {};
+    in.get(line, sizeof line, '\n');
+    if (in.gcount() == 0) {
+        if (in.eof() || in.bad()) {
+            return BtStr();
+        }
+        in.clear();
+    }
+    return BtStr(line);
 }
 
 // The second header line: "v" and a number, blanks before either allowed.
@@ -218,17 +233,14 @@ BtStr sectionBody(const BwShortCutSection& section) {
 }  // namespace
 
 bool BwCheckShortCutHeader(std::istream& in, const BtStr& id, BtExceptionHandler& handler) {
-    BtStr line;
-    line.readLine(in);
+    const BtStr line = readIdLine(in);
     if (line.isNull()) {
         return headerFails(handler, id, "Error reading file.");
-    }
-    if (line.length() > kIdLineCharacters) {
-        line.truncate(kIdLineCharacters);
     }
     if (line.comparePrefix(id.cStr()) != 0) {
         return headerFails(handler, id, "Invalid datafile header id.");
     }
+    in.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
     double version = 0;
     if (!readVersion(in, version)) {
         return headerFails(handler, id, "Unable to read datafile version number.");

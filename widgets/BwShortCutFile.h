@@ -41,9 +41,9 @@ struct BwShortCutSection {
     int modifiers = 0;
 };
 
-/// Checks the header: the first line (of which 80 characters count) must begin with id, the
-/// second must be "v" and a number whose integer part is that of kBwShortCutFileVersion. False on
-/// failure with, oldest first: "Error reading file." (no first line), "Invalid datafile header
+/// Checks the header: the first line, of which at most 80 characters are read, must begin with id
+/// (only then is the rest of that line skipped); the second must be "v" and a number whose
+/// integer part is that of kBwShortCutFileVersion. False on failure with, oldest first: "Error reading file." (no first line), "Invalid datafile header
 /// id.", "Unable to read datafile version number." or "Unsupported datafile version %.2f.
 /// Application uses version %.2f."; then "Unable to validate datafile header." and "Not a valid "
 /// followed by id and ".". On success the stream stands at the line after the header.

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <sstream>
 #include <string>
 
@@ -245,6 +246,26 @@ TEST(BwShortCutFileTest, EveryFailureIsReportedWithItsContextAndStopsTheReading)
         EXPECT_EQ(messagesOf(handler), c.messages);
         EXPECT_EQ(back.size, c.readBefore);
     }
+}
+
+TEST(BwShortCutFileTest, NoMoreThanEightyCharactersOfTheFirstLineAreReadForTheId) {
+    const std::string endless(1 << 20, 'x');
+    std::istringstream notOurs(endless);
+    BtExceptionHandler handler;
+    EXPECT_FALSE(BwCheckShortCutHeader(notOurs, kBwShortCutFileId, handler));
+    EXPECT_EQ(messagesOf(handler),
+              "Invalid datafile header id.|Unable to validate datafile header.|Not a valid Zel Short Cut File.|");
+    const std::string unread((std::istreambuf_iterator<char>(notOurs)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(unread.size(), endless.size() - 80);
+
+    // An id line that goes on is ours all the same: the rest of it is passed over.
+    std::istringstream longLine(std::string("Zel Short Cut File") + std::string(300, '-') + "\nv1.00\nSHORT_CUT {\n");
+    BtExceptionHandler accepted;
+    EXPECT_TRUE(BwCheckShortCutHeader(longLine, kBwShortCutFileId, accepted));
+    EXPECT_FALSE(accepted.hasMessages());
+    std::string line;
+    std::getline(longLine, line);
+    EXPECT_EQ(line, "SHORT_CUT {");
 }
 
 TEST(BwShortCutFileTest, TheHeaderCheckLeavesTheStreamAtTheFirstSection) {
