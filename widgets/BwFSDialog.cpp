@@ -449,8 +449,10 @@ void BwFSDialog::selectPath(const BtStr& path, bool onlyWhenShown) {
         read = true;
     }
     if (path.isNull() || path.length() == 0 || (!pathIsDirectory && !trailingSlash)) {
-        if (fileEntryPosition(BtBaseName(path)) == 0 && !read) {
-            // A file that the filter hides becomes visible.
+        // A file that the filter hides becomes visible; one still to be written is hidden by
+        // nothing, and the filter stays.
+        const bool hidden = !path.isNull() && BtFileExists(path.cStr());
+        if (fileEntryPosition(BtBaseName(path)) == 0 && !read && hidden) {
             currentDir = directory;
             filter = "*";
             reread();

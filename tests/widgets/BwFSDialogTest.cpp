@@ -507,6 +507,30 @@ TEST_F(BwFSDialogTest, ShowingAMissingDirectoryAsksToCreateItOrFallsBackToTheSta
     }
 }
 
+TEST_F(BwFSDialogTest, AFileStillToBeWrittenKeepsTheFilterAlsoInADirectoryMadeOnRequest) {
+    // As a save proposes a default file in a workspace that has no such directory yet.
+    const std::string missing = dir + "masks/";
+    dialog.create(parent, "fsDialog");
+    dialog.setDirectory(missing.c_str(), true);
+    dialog.setFilter("*.msk");
+    dialog.setSelectedPath((missing + "default.msk").c_str());
+    Widget over = dialog.formWidget();
+    ModalAnswerer answerer([over] { return question(over); },
+                           [](Widget box) { Click(XmMessageBoxGetChild(box, XmDIALOG_OK_BUTTON)); });
+    dialog.show();
+    EXPECT_TRUE(answerer.answered());
+    ASSERT_TRUE(isDirectory(missing));
+    EXPECT_EQ(dialog.filter, "*.msk");
+    EXPECT_EQ(fieldText(dialog.filterText), missing + "*.msk");
+    EXPECT_EQ(fieldText(dialog.selectionText), missing + "default.msk");
+
+    dialog.selectPath((dir + "new.msk").c_str(), false);
+    EXPECT_EQ(dialog.filter, "*.msk");
+    EXPECT_EQ(fieldText(dialog.filterText), dir + "*.msk");
+    EXPECT_EQ(files(), (Texts{"alpha.msk"}));
+    EXPECT_EQ(fieldText(dialog.selectionText), dir + "new.msk");
+}
+
 TEST_F(BwFSDialogTest, ARunWithAStateGivesTheChoiceBackAndRestoresTheDialog) {
     scratch.writeFile("a_dir/run.thr", "r");
     open(dir);
