@@ -146,6 +146,15 @@ bool readModifiers(const BtStr& body, int& modifiers, BtExceptionHandler& handle
     }
 }
 
+// Whether the writer's FUNCTION line of the name reads back inside its section: a name with a "{"
+// before a "#" would open a level there, which no file can close.
+bool functionIsWritable(const BtStr& name) {
+    std::ostringstream line;
+    BtDataWriter(line).writeQuoted(kFunctionTag, name.cStr());
+    std::ostringstream block;
+    return BtDataWriter(block).writeBlock(kSectionTag, line.str().c_str());
+}
+
 bool readSection(const BtStr& body, BwShortCutSection& section, BtExceptionHandler& handler) {
     std::istringstream in = streamOver(body);
     bool hasFunction = false;
@@ -160,7 +169,7 @@ bool readSection(const BtStr& body, BwShortCutSection& section, BtExceptionHandl
             break;
         }
         if (isTag(tag, kFunctionTag)) {
-            if (!readQuoted(isValue, value, section.function, handler)) {
+            if (!readQuoted(isValue, value, section.function, handler) || !functionIsWritable(section.function)) {
                 BtReportError(handler, "Unable to read value for FUNCTION.");
                 return false;
             }

@@ -52,7 +52,9 @@ bool BwCheckShortCutHeader(std::istream& in, const BtStr& id, BtExceptionHandler
 /// Reads a whole short-cut file into sections (emptied first), in file order. True when the end
 /// was reached without error. After an error reading stops, the reasons are on handler (the
 /// innermost first, "Unable to read SHORT_CUT section." last for an error inside a section) and
-/// sections holds what was read before it.
+/// sections holds what was read before it. A function name that BwWriteShortCutFile could not
+/// write back (a "{" before a "#" would open a level in its section) is refused as a FUNCTION
+/// value that cannot be read.
 bool BwReadShortCutFile(std::istream& in, const BtStr& id, BtDArray<BwShortCutSection>& sections,
                         BtExceptionHandler& handler);
 

@@ -183,6 +183,7 @@ TEST(BwShortCutFileTest, EveryFailureIsReportedWithItsContextAndStopsTheReading)
     const std::string header = "Zel Short Cut File\nv1.00\n";
     const std::string notValid = "Unable to validate datafile header.|Not a valid Zel Short Cut File.|";
     const std::string inSection = "Unable to read SHORT_CUT section.|";
+    const char kUnwritable[] = "SHORT_CUT {\n  FUNCTION: \"a {#b\" \0\n  }\n}\n";
     const struct {
         const char* label;
         std::string text;
@@ -206,6 +207,10 @@ TEST(BwShortCutFileTest, EveryFailureIsReportedWithItsContextAndStopsTheReading)
         {"top-level syntax error", header + "just words\n", "No ':' or '{' following tag 'just words'.|", 0},
         {"unquoted function", header + "SHORT_CUT {\n  FUNCTION: Save\n}\n",
          "'\"' expected.|Unable to read value for FUNCTION.|" + inSection, 0},
+        // The NUL ends the section's text before the "}" that closed the level its "{" opened.
+        {"function the writer could not write back",
+         header + std::string(kUnwritable, sizeof kUnwritable - 1),
+         "Unable to read value for FUNCTION.|" + inSection, 0},
         {"unclosed function", header + "SHORT_CUT {\n  FUNCTION: \"Save\n}\n",
          "No closing '\"' found.|Unable to read value for FUNCTION.|" + inSection, 0},
         {"function as a block", header + "SHORT_CUT {\n  FUNCTION {\n  }\n}\n",
