@@ -9,10 +9,11 @@
 
 #include "app/MotifCameraSettingsWindow.h"
 #include "tests/app/ControllerTestSupport.h"
+#include "tests/support/GridCells.h"
 #include "tests/support/XtTestApp.h"
 
 // X headers last (see widgets/BwX11.h).
-#include "widgets/BwMotif.h"
+#include "widgets/BwXbae.h"
 
 using namespace controllertest;
 using camerasystemtest::hostText;
@@ -118,4 +119,48 @@ TEST_F(MotifCameraSettingsWindowTest, AllCamerasWithoutASelectedRowSendsNothing)
     window.scale.setValue(window.scale.toScaled(3.0f), true);
     ASSERT_TRUE(rig.tickUntil([&] { return hostGain(rig, 0) == 3.0; })) << process.errors();
     EXPECT_EQ(hostGain(rig, 1), 2.0);
+}
+
+TEST_F(MotifCameraSettingsWindowTest, TheTableShowsTenRowsAcrossItsWholeWidthAndEveryTextWhole) {
+    SimHostProcess process(simhostProgram(),
+                           {"--port", "0", "--cameras", "2", "--setting", "gain=2,0,10,1", "--setting",
+                            "black_level=0,-5,5", "--setting", "exposure_time_microseconds=20000,10,100000"});
+    ControllerRig rig;
+    start(rig, process);
+    MotifCameraSettingsWindow window;
+    open(window, rig);
+    BwGrid& grid = window.table.grid;
+    Widget matrix = grid.widget();
+    Widget cells = grid.pointerWidget();
+    for (int camera : {1, 2}) {
+        SCOPED_TRACE(camera);
+        // The rows come after the table was made, and again for every camera shown.
+        window.setCamera(camera, rig.system.cameraSettings[static_cast<size_t>(camera - 1)]);
+        ASSERT_EQ(grid.rowCount(), 3);
+        for (int row = 0; row < grid.rowCount(); ++row) {
+            for (int column = 0; column < 2; ++column) {
+                const BtStr text = grid.cellText(row, column);
+                SCOPED_TRACE(text.cStr());
+                EXPECT_GE(grid.columnWidth(column), CellWidthToShow(matrix, {text.cStr()}));
+            }
+        }
+        Dimension cellsWidth = 0, cellsHeight = 0, matrixWidth = 0;
+        XtVaGetValues(cells, XmNwidth, &cellsWidth, XmNheight, &cellsHeight, nullptr);
+        XtVaGetValues(matrix, XmNwidth, &matrixWidth, nullptr);
+        EXPECT_GE(cellsHeight, 10 * grid.rowHeight(0)) << "room for ten rows";
+
+        // A selected row is drawn across the whole width of the table.
+        window.table.selectRow(1, true);
+        int x = 0, y = 0;
+        XbaeMatrixRowColToXY(matrix, 1, 0, &x, &y);
+        const int middle = y + grid.rowHeight(1) / 2;
+        const int rightEdge = static_cast<int>(cellsWidth) - 2;
+        EXPECT_GE(rightEdge, static_cast<int>(matrixWidth) - 20) << "the cells reach the table's right side";
+        EXPECT_TRUE(PumpUntil([&] {
+            const Pixel selected = DrawnPixel(cells, 2, middle);
+            const Pixel unselected = DrawnPixel(cells, 2, middle - grid.rowHeight(1));
+            return selected != unselected && DrawnPixel(cells, rightEdge, middle) == selected &&
+                   DrawnPixel(cells, rightEdge, middle - grid.rowHeight(1)) == unselected;
+        })) << "the selected row's colour reaches the right edge, the row above keeps its own";
+    }
 }
