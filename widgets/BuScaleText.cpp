@@ -7,8 +7,8 @@
 
 namespace {
 
-constexpr float kPowersOfTen[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
-constexpr int kMaxPower = static_cast<int>(sizeof kPowersOfTen / sizeof kPowersOfTen[0]) - 1;
+constexpr float kPowersOfTen[BuScaleText::kMaxDecimals + 1] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f,
+                                                                 1e5f, 1e6f, 1e7f, 1e8f, 1e9f};
 
 }  // namespace
 
@@ -22,20 +22,21 @@ float BuScaleText::openMinimum() { return -FLT_MAX; }
 
 float BuScaleText::openMaximum() { return FLT_MAX; }
 
-float BuScaleText::scale() const {
-    if (integerMode || decimals <= 0)
-        return 1.0f;
-    return decimals > kMaxPower ? std::pow(10.0f, static_cast<float>(decimals)) : kPowersOfTen[decimals];
+int BuScaleText::decimalsInUse() const {
+    // Owners may set the field directly, so it is held here and not only in setDecimals.
+    return decimals < 0 ? 0 : (decimals > kMaxDecimals ? kMaxDecimals : decimals);
 }
+
+float BuScaleText::scale() const { return integerMode ? 1.0f : kPowersOfTen[decimalsInUse()]; }
 
 int BuScaleText::toScaled(float x) const {
     if (x == -FLT_MAX)
         return kOpenMinimumInt;
     if (x == FLT_MAX)
         return kOpenMaximumInt;
-    if (std::isnan(x))
-        return 0;
     const float rounded = std::floor(x * scale() + 0.5f);
+    if (std::isnan(rounded))
+        return 0;
     // Limits come from the hosts: a scaled form beyond 32 bits saturates instead of overflowing.
     if (static_cast<double>(rounded) > static_cast<double>(INT32_MAX))
         return kOpenMaximumInt;
@@ -76,7 +77,7 @@ void BuScaleText::showValueText(int v) {
             number = FLT_MAX;
         else
             number = static_cast<float>(v) / scale();
-        text.format("%.*f", static_cast<int>(decimals), static_cast<double>(number));
+        text.format("%.*f", decimalsInUse(), static_cast<double>(number));
     }
     setText(text);
 }
@@ -143,7 +144,7 @@ void BuScaleText::floatRange(float* min, float* max, float* v) const {
 
 void BuScaleText::displayedFloat(float* out, float x) const {
     BtStr text;
-    text.format("%.*f", static_cast<int>(decimals), static_cast<double>(toFloat(toScaled(x))));
+    text.format("%.*f", decimalsInUse(), static_cast<double>(toFloat(toScaled(x))));
     float shown = 0;
     if (text.toFloat(&shown, true))
         *out = shown;
@@ -151,6 +152,7 @@ void BuScaleText::displayedFloat(float* out, float x) const {
 
 void BuScaleText::setDecimals(int d) {
     decimals = d;
+    decimals = decimalsInUse();
     integerMode = false;
 }
 
