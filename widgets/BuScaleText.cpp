@@ -29,6 +29,10 @@ int BuScaleText::decimalsInUse() const {
 
 float BuScaleText::scale() const { return integerMode ? 1.0f : kPowersOfTen[decimalsInUse()]; }
 
+int BuScaleText::held(int v) const { return minimum < maximum ? v : minimum; }
+
+bool BuScaleText::sliderMovable() const { return sensitive && minimum < maximum; }
+
 int BuScaleText::toScaled(float x) const {
     if (x == -FLT_MAX)
         return kOpenMinimumInt;
@@ -54,6 +58,11 @@ float BuScaleText::toFloat(int v) const {
 }
 
 void BuScaleText::applyRange(int v) {
+    setScaleSensitive(sliderMovable());
+    if (minimum >= maximum) {
+        setScaleRange(minimum, maximum, minimum);
+        return;
+    }
     int low = minimum;
     int high = maximum;
     if (widen) {
@@ -95,7 +104,7 @@ void BuScaleText::callValueCallback() {
 void BuScaleText::setRange(int min, int max, int v) {
     minimum = min;
     maximum = max;
-    value = v;
+    value = held(v);
     if (created()) {
         applyRange(value);
         showValueText(value);
@@ -103,6 +112,7 @@ void BuScaleText::setRange(int min, int max, int v) {
 }
 
 void BuScaleText::setValue(int v, bool notify) {
+    v = held(v);
     if (v == value)
         return;
     value = v;
@@ -119,7 +129,7 @@ void BuScaleText::setValue(int v, bool notify) {
 void BuScaleText::setFloatRange(float min, float max, float v) { setRange(toScaled(min), toScaled(max), toScaled(v)); }
 
 void BuScaleText::setFloatValue(float x) {
-    const int v = toScaled(x);
+    const int v = held(toScaled(x));
     if (v == value)
         return;
     value = v;
@@ -156,12 +166,14 @@ void BuScaleText::setDecimals(int d) {
     integerMode = false;
 }
 
-void BuScaleText::setSensitive(bool sensitive) {
-    setTextEditable(sensitive);
-    setScaleSensitive(sensitive);
+void BuScaleText::setSensitive(bool on) {
+    sensitive = on;
+    setTextEditable(on);
+    setScaleSensitive(sliderMovable());
 }
 
 void BuScaleText::scaleDragged(int v) {
+    v = held(v);
     if (!dragging) {
         dragging = true;
         if (dragStartCallback != nullptr)
@@ -176,12 +188,15 @@ void BuScaleText::scaleDragged(int v) {
 
 void BuScaleText::scaleValueChanged(int v) {
     dragging = false;
+    // A slider that stood off the one value of its range is put back.
+    const bool putBack = v != held(v);
+    v = held(v);
     if (v != value) {
         value = v;
         showValueText(v);
         callValueCallback();
     }
-    if (widen)
+    if (widen || putBack)
         applyRange(value);
 }
 
@@ -192,6 +207,7 @@ void BuScaleText::applyText() {
             showValueText(value);
             return;
         }
+        v = held(v);
         setScaleValue(v);
         value = v;
         callValueCallback();
@@ -210,7 +226,7 @@ void BuScaleText::applyText() {
         else if (f > high)
             f = high;
     }
-    value = toScaled(f);
+    value = held(toScaled(f));
     applyRange(value);
     showValueText(value);
     callValueCallback();

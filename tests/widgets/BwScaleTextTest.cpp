@@ -225,6 +225,75 @@ TEST_F(BwScaleTextTest, DecimalsBeyondNineAreShownAsNine) {
     EXPECT_EQ(fieldText(scale), "0.250000000");
 }
 
+TEST_F(BwScaleTextTest, ARangeOfOneValueKeepsTheSliderAtThatValue) {
+    scale.width = 300;
+    scale.setDecimals(2);
+    scale.setFloatRange(0, 10, 2);
+    show();
+    ASSERT_TRUE(XtIsSensitive(scale.scaleWidget));
+    scale.setFloatRange(5, 5, 5);
+    EXPECT_FALSE(XtIsSensitive(scale.scaleWidget));
+    EXPECT_EQ(scaleResource(scale, XmNminimum), 500);
+    EXPECT_EQ(scaleResource(scale, XmNmaximum), 501) << "Motif needs a step between the ends";
+    EXPECT_EQ(scaleResource(scale, XmNvalue), 500);
+    EXPECT_EQ(fieldText(scale), "5.00");
+
+    // A click in the trough right of the slider would page the value up.
+    Widget bar = sliderBar(scale);
+    ASSERT_NE(bar, nullptr);
+    Dimension width = 0, height = 0;
+    XtVaGetValues(bar, XmNwidth, &width, XmNheight, &height, nullptr);
+    MovePointer(bar, width - 10, height / 2);
+    Display* d = display();
+    XTestFakeButtonEvent(d, 1, True, CurrentTime);
+    XTestFakeButtonEvent(d, 1, False, CurrentTime);
+    XSync(d, False);
+    PumpPending();
+    EXPECT_EQ(scaleResource(scale, XmNvalue), 500);
+    EXPECT_EQ(scale.value, 500);
+    EXPECT_EQ(scale.floatValue(), 5.0f);
+    EXPECT_EQ(calls.value, 0);
+
+    scale.setSensitive(true);
+    EXPECT_FALSE(XtIsSensitive(scale.scaleWidget)) << "the owner's wish waits for a wider range";
+    EXPECT_TRUE(BwIsEditable(scale.textWidget));
+    scale.scaleValueChanged(501);
+    EXPECT_EQ(scale.value, 500);
+    EXPECT_EQ(scaleResource(scale, XmNvalue), 500) << "the slider is put back";
+    EXPECT_EQ(calls.value, 0);
+    scale.setValue(700, true);
+    EXPECT_EQ(scale.value, 500);
+    EXPECT_EQ(calls.value, 0);
+    commit("7");
+    EXPECT_EQ(scale.value, 500);
+    EXPECT_EQ(fieldText(scale), "5.00");
+    EXPECT_EQ(calls.value, 1) << "typing calls back with the one value";
+    EXPECT_EQ(scale.floatValue(), 5.0f);
+
+    scale.setFloatRange(8, 3, 4);
+    EXPECT_EQ(scale.value, 800) << "a minimum above the maximum is the one value";
+    EXPECT_EQ(scaleResource(scale, XmNminimum), 800);
+    EXPECT_EQ(scaleResource(scale, XmNmaximum), 801);
+    EXPECT_EQ(fieldText(scale), "8.00");
+
+    scale.setFloatRange(0, 10, 2);
+    EXPECT_TRUE(XtIsSensitive(scale.scaleWidget));
+    EXPECT_EQ(scaleResource(scale, XmNminimum), 0);
+    EXPECT_EQ(scaleResource(scale, XmNmaximum), 1000);
+    EXPECT_EQ(scaleResource(scale, XmNvalue), 200);
+
+    BwScaleText integers;
+    integers.setRange(7, 7, 3);
+    EXPECT_EQ(integers.value, 7);
+    integers.create(parent, "integers");
+    integers.manage();
+    EXPECT_FALSE(XtIsSensitive(integers.scaleWidget));
+    EXPECT_EQ(scaleResource(integers, XmNminimum), 7);
+    EXPECT_EQ(scaleResource(integers, XmNmaximum), 8);
+    EXPECT_EQ(scaleResource(integers, XmNvalue), 7);
+    EXPECT_EQ(fieldText(integers), "7");
+}
+
 TEST_F(BwScaleTextTest, OpenEndsReadBackAsTheExtremeFloatsAndShowInFull) {
     scale.setDecimals(2);
     scale.setFloatRange(BuScaleText::openMinimum(), BuScaleText::openMaximum(), 0);
