@@ -1,6 +1,7 @@
 // BhDovraCameraSettingsReader: reads a host's camera-settings JSON array into camera builders.
 #include "hostclient/BhDovraCameraSettingsReader.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "hostclient/BhDovraEcho.h"
@@ -88,8 +89,10 @@ public:
             double value = 0;
             if (!parser.readNumber(value))
                 return false;
-            return roundedInt(value, setting->precision) ||
-                   refuseNumber(parser, "a precision that fits an int", value);
+            if (!roundedInt(value, setting->precision))
+                return refuseNumber(parser, "a precision that fits an int", value);
+            setting->precision = std::max(0, std::min(setting->precision, kMaxSettingPrecision));
+            return true;
         }
         return skipUnknownMember(parser, name);
     }

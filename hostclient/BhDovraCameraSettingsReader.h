@@ -6,10 +6,15 @@
 
 namespace BhDovraProtocol {
 
+/// The most decimals a number setting shows: nine tell any two floats apart, and a setting's
+/// value is shown in single precision.
+constexpr int kMaxSettingPrecision = 9;
+
 /// Reads one camera-settings array from the NUL-terminated text at cursor into builder, one
 /// addCamera per element; cursor is moved past what was read. Every error and warning reaches
 /// handler with " at position <n>" appended. Members: "name" (string), "number_settings" (array of
-/// {"name", "value", "minimum", "maximum", "precision"}, the precision rounded half up),
+/// {"name", "value", "minimum", "maximum", "precision"}, the precision rounded half up and then
+/// held within 0 to kMaxSettingPrecision),
 /// "image_region" and "acquire_image_region" ({"left_edge_x", "right_edge_x", "top_edge_y",
 /// "bottom_edge_y"} as floats), "disabled" (an integral number; non-zero disables; a value of
 /// another type is skipped with the warning "Unhandled value for member disabled."). An unknown

@@ -87,17 +87,20 @@ TEST(BhDovraCameraSettingsReaderTest, MissingMembersKeepTheirDefaults) {
     EXPECT_EQ(BtStr("b"), r.cameras[1].name);
 }
 
-TEST(BhDovraCameraSettingsReaderTest, PrecisionIsRoundedHalfUp) {
+TEST(BhDovraCameraSettingsReaderTest, PrecisionIsRoundedHalfUpAndHeldWithinItsLimit) {
     struct Case {
         const char* precision;
         int expected;
-    } cases[] = {{"2.5", 3}, {"2.49", 2}, {"-1.5", -1}, {"-2", -2}, {"7", 7}};
+    } cases[] = {{"2.5", 3},          {"2.49", 2}, {"7", 7},  {"8.5", 9}, {"9", 9},  {"9.5", 9},
+                 {"2000000000", 9}, {"-0.5", 0}, {"-1.5", 0}, {"-2", 0},  {"-2147483648", 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.precision);
         Read r;
         const std::string text = std::string("[{\"number_settings\":[{\"precision\":") + c.precision + "}]}]";
         read(text.c_str(), r);
         ASSERT_TRUE(r.ok);
+        EXPECT_TRUE(r.messages.errors.empty());
+        EXPECT_TRUE(r.messages.warnings.empty());
         EXPECT_EQ(c.expected, r.cameras[0].numberSettings[0].precision);
     }
 }

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "hostclient/BhDovraCameraSettingsReader.h"
 #include "tests/support/HostPeer.h"
 #include "tests/support/SocketTestSupport.h"
 #include "tests/support/HostScripts.h"
@@ -127,6 +128,20 @@ TEST(BhIPHostCameraSettingsTest, OneFailingHostMakesTheWholeResultNull) {
     EXPECT_EQ(1u, flat.size());
     EXPECT_TRUE(BtGlobalExceptionHandler.hasMessages());
     BtGlobalExceptionHandler.clear();
+}
+
+TEST(BhIPHostCameraSettingsTest, AHostsPrecisionIsHeldWithinItsLimit) {
+    const std::string precisions =
+        "[{\"name\":\"c1\",\"number_settings\":[{\"name\":\"gain\",\"precision\":2000000000},"
+        "{\"name\":\"level\",\"precision\":-7}]}]";
+    ScriptedHosts precise({{"precise", {expect("cgs"), send(legacySettings(precisions))}}}, kSettings, 1);
+    const BtNullable<BtDArray<BtVec<BhCameraSettings> > > cameras = precise.set.getCameraSettings(precise.handler);
+    ASSERT_FALSE(cameras.isNull);
+    ASSERT_EQ(1u, cameras.value[0].size());
+    const BtVec<BhDovraProtocol::NumberSetting>& settings = cameras.value[0][0].numberSettings;
+    ASSERT_EQ(2u, settings.size());
+    EXPECT_EQ(BhDovraProtocol::kMaxSettingPrecision, settings[0].precision);
+    EXPECT_EQ(0, settings[1].precision);
 }
 
 TEST(BhIPHostCameraSettingsTest, HostSettingsNeedsTheSettingsCapability) {
