@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 
 #include "hostclient/BhDovraEcho.h"
 #include "hostclient/BhDovraNumbers.h"
@@ -24,6 +25,16 @@ bool readFiniteNumber(BtJSonParser& parser, double& out) {
     if (!parser.readNumber(out))
         return false;
     return isFinite(out) || refuseNumber(parser, "a finite number", out);
+}
+
+// Reads a camera or setting name, refusing one longer than kMaxNameBytes.
+bool readName(BtJSonParser& parser, std::string& out) {
+    if (!parser.readString(out))
+        return false;
+    if (out.size() <= static_cast<size_t>(kMaxNameBytes))
+        return true;
+    parser.expecting("a name of at most " + std::to_string(kMaxNameBytes) + " bytes", echoedText(out));
+    return false;
 }
 
 // Skips the value of a member nobody reads and warns about it once the skip succeeded.
@@ -78,7 +89,7 @@ public:
 
     bool member(const std::string& name, BtJSonParser& parser) override {
         if (name == "name")
-            return parser.readString(setting->name);
+            return readName(parser, setting->name);
         if (name == "value")
             return readFiniteNumber(parser, setting->value);
         if (name == "minimum")
@@ -106,6 +117,11 @@ public:
     explicit NumberSettingsReader(CameraBuilder& camera) : camera(&camera) {}
 
     bool element(BtJSonParser& parser) override {
+        if (count == kMaxNumberSettings) {
+            parser.expecting("at most " + std::to_string(kMaxNumberSettings) + " number settings", "more");
+            return false;
+        }
+        ++count;
         NumberSetting setting;
         NumberSettingReader reader(setting);
         const bool read = parser.readObject(reader);
@@ -116,12 +132,13 @@ public:
 
 private:
     CameraBuilder* camera;
+    int count = 0;
 };
 
 bool CameraReader::member(const std::string& name, BtJSonParser& parser) {
     if (name == "name") {
         std::string text;
-        const bool read = parser.readString(text);
+        const bool read = readName(parser, text);
         if (read)
             camera->setName(text);
         return read;

@@ -105,6 +105,49 @@ TEST(BhDovraCameraSettingsReaderTest, PrecisionIsRoundedHalfUpAndHeldWithinItsLi
     }
 }
 
+TEST(BhDovraCameraSettingsReaderTest, NamesAndSettingsBeyondTheirLimitsAreErrors) {
+    const std::string longest(kMaxNameBytes, 'n');
+    const std::string tooLong(kMaxNameBytes + 1, 'n');
+    const std::string refusedName = "Expecting a name of at most 255 bytes, but found " + std::string(200, 'n') +
+                                    "... (256 bytes). at position ";
+    const auto settings = [](int count) {
+        std::string list;
+        for (int i = 0; i < count; ++i)
+            list += std::string(i == 0 ? "" : ",") + "{\"name\":\"s" + std::to_string(i) + "\"}";
+        return "[{\"number_settings\":[" + list + "]}]";
+    };
+    struct Case {
+        const char* label;
+        std::string text;
+        // How the one error begins; none when empty.
+        std::string error;
+        size_t settings;
+    } cases[] = {
+        {"the longest camera name", "[{\"name\":\"" + longest + "\"}]", "", 0},
+        {"the longest setting name", "[{\"number_settings\":[{\"name\":\"" + longest + "\"}]}]", "", 1},
+        {"a camera name too long", "[{\"name\":\"" + tooLong + "\"}]", refusedName, 0},
+        {"a setting name too long", "[{\"number_settings\":[{\"name\":\"" + tooLong + "\"}]}]", refusedName, 0},
+        {"the most settings", settings(kMaxNumberSettings), "", 256},
+        {"one setting too many", settings(kMaxNumberSettings + 1),
+         "Expecting at most 256 number settings, but found more. at position ", 256},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        Read r;
+        read(c.text.c_str(), r);
+        EXPECT_EQ(c.error.empty(), r.ok);
+        ASSERT_EQ(1u, r.cameras.size());
+        EXPECT_EQ(c.settings, r.cameras[0].numberSettings.size());
+        if (c.error.empty()) {
+            EXPECT_TRUE(r.messages.errors.empty());
+            continue;
+        }
+        ASSERT_EQ(1u, r.messages.errors.size());
+        EXPECT_EQ(0u, r.messages.errors[0].rfind(c.error, 0)) << r.messages.errors[0].substr(0, 300);
+        EXPECT_TRUE(r.cameras[0].name.isNull()) << "a refused name is not kept";
+    }
+}
+
 TEST(BhDovraCameraSettingsReaderTest, DisabledMustBeIntegral) {
     struct Case {
         const char* value;

@@ -144,6 +144,18 @@ TEST(BhIPHostCameraSettingsTest, AHostsPrecisionIsHeldWithinItsLimit) {
     EXPECT_EQ(0, settings[1].precision);
 }
 
+TEST(BhIPHostCameraSettingsTest, AHostWithACameraNameTooLongGivesNoSettings) {
+    const std::string longName = "[{\"name\":\"" + std::string(BhDovraProtocol::kMaxNameBytes + 1, 'n') + "\"}]";
+    ScriptedHosts verbose({{"verbose", {expect("cgs"), send(legacySettings(longName))}}}, kSettings, 1);
+    BtGlobalExceptionHandler.clear();
+    EXPECT_TRUE(verbose.set.getCameraSettings(verbose.handler).isNull);
+    EXPECT_EQ("Could not get settings from host " + verbose.hostText(0), newestText(verbose.handler));
+    ASSERT_NE(nullptr, BtGlobalExceptionHandler.top());
+    const std::string reason = BtGlobalExceptionHandler.top()->text().cStr();
+    EXPECT_EQ(0u, reason.rfind("Expecting a name of at most 255 bytes", 0)) << reason.substr(0, 100);
+    BtGlobalExceptionHandler.clear();
+}
+
 TEST(BhIPHostCameraSettingsTest, HostSettingsNeedsTheSettingsCapability) {
     ScriptedHosts hosts({PeerScript::unconnected("peer")}, kConfig, 2);
     BtDArray<BhCameraSettings> cameras;
