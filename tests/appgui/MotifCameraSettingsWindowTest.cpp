@@ -10,9 +10,13 @@
 #include "app/MotifCameraSettingsWindow.h"
 #include "tests/app/ControllerTestSupport.h"
 #include "tests/support/GridCells.h"
+#include "tests/support/ScratchDir.h"
 #include "tests/support/XtTestApp.h"
 
 // X headers last (see widgets/BwX11.h).
+#include <X11/extensions/XTest.h>
+
+#include "widgets/BwMotif.h"
 #include "widgets/BwXbae.h"
 
 using namespace controllertest;
@@ -163,4 +167,42 @@ TEST_F(MotifCameraSettingsWindowTest, TheTableShowsTenRowsAcrossItsWholeWidthAnd
                    DrawnPixel(cells, rightEdge, middle - grid.rowHeight(1)) == unselected;
         })) << "the selected row's colour reaches the right edge, the row above keeps its own";
     }
+}
+
+TEST_F(MotifCameraSettingsWindowTest, ASettingOfOneValueCannotBeMovedAndFinePrecisionIsHeldAtItsLimit) {
+    ScratchDir dir;
+    const std::string log = dir / "host.log";
+    SimHostProcess process(simhostProgram(), {"--log", log, "--port", "0", "--cameras", "2", "--setting",
+                                              "gain=5,5,5,2", "--setting", "offset=0.5,0,1,10"});
+    ControllerRig rig;
+    start(rig, process);
+    MotifCameraSettingsWindow window;
+    open(window, rig);
+    EXPECT_EQ(rowsOf(window), (std::vector<std::string>{"gain=5.00", "offset=0.500000000"}));
+
+    window.table.selectRow(0, true);
+    Widget slider = window.scale.scaleWidget;
+    EXPECT_FALSE(XtIsSensitive(slider));
+    int minimum = 0, maximum = 0;
+    XtVaGetValues(slider, XmNminimum, &minimum, XmNmaximum, &maximum, nullptr);
+    EXPECT_EQ(500, minimum);
+    EXPECT_EQ(501, maximum);
+    // A click in the trough, right of the slider.
+    Dimension width = 0, height = 0;
+    XtVaGetValues(slider, XmNwidth, &width, XmNheight, &height, nullptr);
+    MovePointer(slider, width - 10, height / 2);
+    XTestFakeButtonEvent(display(), 1, True, CurrentTime);
+    XTestFakeButtonEvent(display(), 1, False, CurrentTime);
+    XSync(display(), False);
+    PumpPending();
+    EXPECT_FLOAT_EQ(window.scaleValue(), 5.0f);
+
+    window.table.selectRow(1, true);
+    EXPECT_TRUE(XtIsSensitive(slider));
+    EXPECT_EQ(window.scale.decimals, 9);
+    window.scale.setValue(window.scale.toScaled(0.25f), true);
+    const auto offset = [&] { return rig.system.cameraSettings[0].numberSettings[1].value; };
+    ASSERT_TRUE(rig.tickUntil([&] { return offset() == 0.25; })) << process.errors();
+    // The change of the offset came after anything the click could have sent.
+    EXPECT_EQ(std::string::npos, ReadFileText(log).find(" gain ")) << ReadFileText(log);
 }
