@@ -50,6 +50,10 @@ int main(int argc, char** argv) {
         std::cout << kProgramUsageText;
         std::exit(0);
     }
+    if (arguments.request == ProgramArguments::kUnknownOption) {
+        std::cerr << unknownOptionText(arguments.unknownOption).cStr();
+        std::exit(1);
+    }
     if (!arguments.host.isNull()) {
         window->setCommandLineHost(arguments.host);
     }
