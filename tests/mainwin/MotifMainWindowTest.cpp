@@ -274,13 +274,15 @@ TEST_F(MainWindowObjectTest, AClickOnAnOverviewCellOpensItsCameraAndLeavingClear
     constexpr int kWidth = 400;
     constexpr int kHeight = 300;
     setCameraGridViewExtent(0, kWidth - 1, 0, kHeight - 1);
-    // The cells are laid out once frames of every camera have come.
+    // The cells are laid out once frames of every camera have come. The camera system answers
+    // for its display which cell lies under a point.
+    CameraSystemBase& system = window->cameraSystem;
     int x = -1;
     int y = -1;
     ASSERT_TRUE(PumpUntil([&] {
         for (int py = 0; py < kHeight; py += 5) {
             for (int px = 0; px < kWidth; px += 5) {
-                if (window->cameraSystem.displayData.cameraAtPoint(px, py) == 3) {
+                if (system.cameraAtPoint(px, py) == 3) {
                     x = px;
                     y = py;
                     return true;
@@ -289,6 +291,10 @@ TEST_F(MainWindowObjectTest, AClickOnAnOverviewCellOpensItsCameraAndLeavingClear
         }
         return false;
     })) << "no cell shows camera 3";
+    for (int py = 0; py < kHeight; py += 7) {
+        for (int px = 0; px < kWidth; px += 7)
+            ASSERT_EQ(window->cameraSystem.displayData.cameraAtPoint(px, py), system.cameraAtPoint(px, py));
+    }
 
     XEvent move = motionEvent(x, y);
     window->glInput(&move);
