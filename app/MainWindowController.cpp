@@ -108,6 +108,8 @@ bool MainWindowController::_afterConnect() {
         noCamera = true;
     }
     _updateCameraToggles();
+    // The toggles of an unchanged camera count keep the state of the connection before.
+    view->setCameraToggleState(noCamera ? -1 : selectedCamera - 1);
     _updateThresholdSensitivity();
     _updateThresholdValue();
     updateMaskButtons();

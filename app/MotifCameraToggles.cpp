@@ -112,4 +112,10 @@ void MotifCameraToggles::select(int index) {
 
 void MotifCameraToggles::press(int index) { BwPressButton(toggles[index].widget); }
 
+void MotifCameraToggles::setOnly(int index) {
+    for (int i = 0; i < toggles.size; ++i) {
+        BwSetToggleQuietly(toggles[i].widget, i == index ? 1 : 0);
+    }
+}
+
 bool MotifCameraToggles::isSet(int index) const { return BwToggleIsSet(toggles[index].widget) != 0; }

@@ -50,6 +50,9 @@ public:
     void select(int index);
     /// Presses the toggle at index whatever its state.
     void press(int index);
+    /// Sets the toggle at index (from 0) and unsets the others, without notification; -1 unsets
+    /// them all.
+    void setOnly(int index);
     /// Whether the toggle at index is set.
     bool isSet(int index) const;
     int count() const { return toggles.size; }

@@ -85,7 +85,7 @@ void MotifMainWindow::cameraToggleActivated(Widget button) {
         XBell(XtDisplay(button), kBellVolume);
         return;
     }
-    if (camera < 1 || cameraToggles.isSet(camera - 1)) {
+    if (camera < 1 || (!mainController.noCamera && camera == mainController.selectedCamera)) {
         return;
     }
     selectCamera(camera);

@@ -71,6 +71,7 @@ public:
     int cameraToggleCount() override;
     void setCameraNames(const BtDArray<BtStr>& names) override;
     void selectCameraToggle(int index) override;
+    void setCameraToggleState(int index) override;
     void setPresetsSensitive(bool sensitive) override;
     bool displayImagesState() override;
     void setDisplayImagesState(bool on) override;

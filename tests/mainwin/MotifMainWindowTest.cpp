@@ -144,6 +144,58 @@ TEST_F(MainWindowObjectTest, CameraStepsWrapAroundAndFKeysPickOnlyCamerasThatExi
     EXPECT_FALSE(window->cameraSystem.showsAllCameras());
 }
 
+TEST_F(MainWindowObjectTest, AfterEveryConnectTheTogglesShowTheSelectedCameraAndEveryFKeySelectsItsCamera) {
+    // The numbers of the camera toggles that are set, joined by ",".
+    auto setToggles = [&] {
+        std::string numbers;
+        for (int i = 0; i < window->cameraToggles.count(); ++i) {
+            if (window->cameraToggles.isSet(i))
+                numbers += (numbers.empty() ? "" : ",") + std::to_string(i + 1);
+        }
+        return numbers;
+    };
+    auto pressFKey = [&](KeySym key, int camera) {
+        TapKey(key);
+        return PumpUntil([&] { return selected() == camera; });
+    };
+    ASSERT_TRUE(connect());
+    EXPECT_EQ(1, selected());
+    EXPECT_EQ("1", setToggles()) << "first connect";
+
+    struct Case {
+        const char* label;
+        std::function<void()> reconnect;
+        // The selection the reconnect leaves.
+        int selectedAfter;
+    };
+    const Case cases[] = {
+        {"the host list",
+         [&] {
+             window->openHostList();
+             window->connectToSelectedHost();
+         },
+         1},
+        {"the camera editor's apply",
+         [&] {
+             BtExceptionHandler status;
+             window->editorClient->apply(window->editorClient->configuredNames(), status);
+         },
+         1},
+        {"a mode switch", [&] { window->toggleScanMode(); }, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        ASSERT_TRUE(pressFKey(XK_F2, 2));
+        EXPECT_EQ("2", setToggles());
+        c.reconnect();
+        ASSERT_TRUE(PumpUntil([&] { return window->cameraSystem.isConnected(); }, simhosttest::kReplySeconds));
+        EXPECT_EQ(c.selectedAfter, selected());
+        EXPECT_EQ(std::to_string(c.selectedAfter), setToggles());
+        EXPECT_TRUE(pressFKey(XK_F3, 3));
+        EXPECT_EQ("3", setToggles());
+    }
+}
+
 TEST_F(MainWindowObjectTest, PresetsAreRefusedWithoutAConnectionOrWithAnotherCameraCount) {
     window->readPresets();
     Widget setRow = XtParent(window->preset1SetBtn);
