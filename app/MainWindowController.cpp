@@ -196,13 +196,22 @@ bool MainWindowController::_updateDisplay() {
         _updateToggleColors();
     }
     BtStr globCount("");
-    globCount.format("%d", cameraSystem->displayedGlobCount());
+    globCount.format("%d", _currentGlobCount());
     if (globCount != lastGlobCountText) {
         view->setGlobCountText(globCount);
         lastGlobCountText = globCount;
     }
     view->redraw();
     return true;
+}
+
+int MainWindowController::_currentGlobCount() {
+    // The overview's grid draws every camera, so its own count of shown globs stays that of the
+    // single-camera view.
+    if (cameraSystem->showsAllCameras()) {
+        return noCamera ? 0 : cameraSystem->globCount(selectedCamera);
+    }
+    return cameraSystem->displayedGlobCount();
 }
 
 void MainWindowController::_updateToggleColors() {

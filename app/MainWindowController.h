@@ -89,6 +89,8 @@ public:
     /// Brings the timecode, toggle colours and glob count to the view and redraws; false (after
     /// disconnecting and showing the status) when the update step failed.
     bool _updateDisplay();
+    /// The current camera's glob count of the latest frame, for the "# Globs" label.
+    int _currentGlobCount();
     void _updateCameraToggles();
     void _updateToggleColors();
     void _updateHostLabel();
