@@ -265,7 +265,8 @@ void MotifMainWindow::runSiblingProgram(const char* program) {
         saveAcquireHosts();
     }
     openHostList();
-    BtRunApplication(program);
+    BtRunApplication(program, BtGlobalExceptionHandler);
+    BwShowPendingErrors(mainForm);
 }
 
 void MotifMainWindow::runCalibrate() { runSiblingProgram("calibrate"); }

@@ -243,6 +243,33 @@ TEST_F(MainWindowObjectTest, MaskActionsNeedHostsThatTakeMasksAndTheEditorNeedsA
     }
 }
 
+TEST_F(MainWindowObjectTest, ASiblingProgramThatCannotBeFoundOrStartedIsReportedInTheStatusDisplay) {
+    // The search ends along PATH, in a directory that holds an "acquire" no system can run.
+    ScratchDir programs;
+    programs.writeFile("acquire", "no program\n");
+    ASSERT_EQ(0, ::chmod((programs / "acquire").c_str(), 0755));
+    const char* const path = std::getenv("PATH");
+    const std::string oldPath = path != nullptr ? path : "";
+    ::setenv("PATH", programs.path().c_str(), 1);
+    struct Case {
+        const char* label;
+        std::function<void()> action;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"not found", [&] { window->runCalibrate(); },
+         {"Couldn't find application calibrate", "  looked in " + programs.path()}},
+        {"not started", [&] { window->runAcquire(); }, {"Couldn't execute acquire"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const std::string shown = statusShownBy(window->mainForm, c.action);
+        for (const std::string& line : c.lines)
+            EXPECT_NE(std::string::npos, shown.find(line)) << shown;
+    }
+    ::setenv("PATH", oldPath.c_str(), 1);
+}
+
 TEST_F(MainWindowObjectTest, LeavingSavesTheHostsClosesTheConnectionAndCallsTheExitProcedure) {
     const std::string hostsFile = configDir / "acquirehosts.dat";
     window->exitMainWindow();
