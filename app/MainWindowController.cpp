@@ -71,6 +71,11 @@ void MainWindowController::_loadHosts(BtStr& hostText, Storage* from) {
         // the operator's to mend, so it is reported and kept from being written over.
         hostsFileBroken = from->exists();
         if (hostsFileBroken) {
+            const BtExceptionHandler::Message* cause = BtGlobalExceptionHandler.top();
+            while (cause->next() != nullptr && cause->next() != before) {
+                cause = cause->next();
+            }
+            hostsFileReason = cause->text();
             view->showStatus(BtGlobalExceptionHandler);
         } else {
             BtGlobalExceptionHandler.clear();

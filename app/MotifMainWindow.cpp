@@ -141,6 +141,13 @@ void MotifMainWindow::setExitProc(ExitProc proc, void* data) {
 void MotifMainWindow::saveAcquireHosts() {
     // A file that exists but could not be read keeps what it holds rather than the list in memory.
     if (mainController.hostsFileUnreadable()) {
+        if (!unsavedHostsTold) {
+            unsavedHostsTold = true;
+            BtGlobalExceptionHandler.addWarning(BtStr("The host list was not saved: the acquisition-host file ") +
+                                                BhAcquireHostsFilePath() +
+                                                BtStr(" could not be read when the program started (") +
+                                                mainController.hostsFileProblem() + BtStr("), and is kept as it is."));
+        }
         return;
     }
     mainController.hosts.save();

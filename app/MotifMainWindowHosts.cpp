@@ -112,6 +112,7 @@ void MotifMainWindow::connectToSelectedHost() {
     if (hostDialog.formWidget() != nullptr && hostDialog.isShown())
         hostDialog.hide();
     dialog.hide();
+    BwShowPendingErrors(mainForm);
 }
 
 void MotifMainWindow::cancelHostList() {

@@ -283,6 +283,27 @@ TEST_F(MainWindowObjectTest, LeavingSavesTheHostsClosesTheConnectionAndCallsTheE
     EXPECT_NE(std::string::npos, ReadFileText(hostsFile).find("127.0.0.1:"));
 }
 
+TEST_F(MainWindowObjectTest, AHostListNotSavedOverAnUnreadableFileIsToldOnceWithTheReasonAndThePath) {
+    const std::string hostsFile = configDir.writeFile("acquirehosts.dat", "Orvik Lumarin Acquire Hosts File\nv9.00\n");
+    const std::string contents = ReadFileText(hostsFile);
+    bool connected = false;
+    std::string shown = statusShownBy(window->mainForm, [&] { connected = connect(); });
+    ASSERT_TRUE(connected);
+    EXPECT_NE(std::string::npos, shown.find("Unable to read")) << shown;
+
+    // A connection made from the host list saves the list.
+    window->openHostList();
+    shown = statusShownBy(window->mainForm, [&] { window->connectToSelectedHost(); });
+    ASSERT_TRUE(window->cameraSystem.isConnected());
+    for (const std::string& text : {std::string("The host list was not saved"), hostsFile,
+                                    std::string("Unsupported datafile version")})
+        EXPECT_NE(std::string::npos, shown.find(text)) << shown;
+
+    EXPECT_EQ("", statusShownBy(window->mainForm, [&] { window->exitMainWindow(); })) << "told again";
+    EXPECT_EQ(1, exits);
+    EXPECT_EQ(contents, ReadFileText(hostsFile));
+}
+
 TEST_F(MainWindowObjectTest, LeavingDuringAPruneRunGivesTheHostsBackTheCirclesItCleared) {
     ASSERT_TRUE(connect({"--circle", "1:100,100,4", "--circle", "1:200,150,3", "--circle", "2:50,60,5"}));
     window->autoMaskAll(true);
