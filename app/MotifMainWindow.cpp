@@ -114,6 +114,7 @@ void MotifMainWindow::update(CameraSettingChangedHandlerInterface& handler, BtEx
 }
 
 bool MotifMainWindow::startConnection(BtExceptionHandler& status) {
+    BusyCursor busy(*this);
     return cameraSystem.startConnection(status, kStartAspectSeconds);
 }
 
@@ -181,6 +182,7 @@ void MotifMainWindow::drawCurrentCamera() {
 }
 
 bool MotifMainWindow::MainWindowCameraSystem::connect(const BtStr& hosts, BtExceptionHandler& status) {
+    BusyCursor busy(*window);
     return window->cameraSystem.connect(hosts, status);
 }
 
@@ -204,6 +206,8 @@ void MotifMainWindow::MainWindowCameraSystem::setShowAllCameras(bool on) { windo
 bool MotifMainWindow::MainWindowCameraSystem::showsAllCameras() { return window->cameraSystem.showsAllCameras(); }
 
 bool MotifMainWindow::MainWindowCameraSystem::setScanMode(bool on, BtExceptionHandler& status) {
+    // While connected the switch reconnects every host.
+    BusyCursor busy(*window);
     return window->cameraSystem.setScanMode(on, status);
 }
 
@@ -262,6 +266,7 @@ BtTimecode MotifMainWindow::MainWindowCameraSystem::timecode() { return window->
 
 bool MotifMainWindow::MainWindowCameraSystem::changeDefaultCameras(const BtDArray<BtStr>& cameras,
                                                                    BtExceptionHandler& status) {
+    BusyCursor busy(*window);
     return window->cameraSystem.changeDefaultCameras(cameras, status);
 }
 

@@ -215,6 +215,7 @@ void MotifMainWindow::autoMaskAll(bool prune) {
         BwErrorBox(button, "No cameras are configured.");
         return;
     }
+    BusyCursor busy(*this);
     cameraSystem.autoMaskAllCameras(prune);
 }
 
@@ -224,7 +225,10 @@ void MotifMainWindow::autoMaskCamera(bool prune) {
         BwErrorBox(button, kMasksNotSupported);
         return;
     }
-    cameraSystem.autoMaskCamera(BtGlobalExceptionHandler, prune);
+    {
+        BusyCursor busy(*this);
+        cameraSystem.autoMaskCamera(BtGlobalExceptionHandler, prune);
+    }
     BwShowPendingErrors(button);
 }
 
@@ -238,7 +242,10 @@ void MotifMainWindow::clearMasks(void (CameraSystemBase::*clear)(BtExceptionHand
         BwErrorBox(button, kMasksNotSupported);
         return;
     }
-    (cameraSystem.*clear)(BtGlobalExceptionHandler);
+    {
+        BusyCursor busy(*this);
+        (cameraSystem.*clear)(BtGlobalExceptionHandler);
+    }
     BwShowStatus(BtGlobalExceptionHandler, button);
 }
 

@@ -42,6 +42,21 @@ MotifMainWindowPart<T> makeMotifMainWindowPart(Args&&... args) {
 /// decides nothing itself.
 class MotifMainWindowView : public MainWindowView {
 public:
+    /// While one lives, the watch cursor stands over every window of the program: it is made
+    /// around an operation that blocks the event loop. The outermost one first draws what waits to
+    /// be exposed, the GL area included, so that the windows are whole while the loop is blocked;
+    /// when it goes, the normal cursor comes back, whatever the operation did meanwhile.
+    class BusyCursor {
+    public:
+        explicit BusyCursor(MotifMainWindowView& view);
+        ~BusyCursor();
+        BusyCursor(const BusyCursor&) = delete;
+        BusyCursor& operator=(const BusyCursor&) = delete;
+
+    private:
+        MotifMainWindowView& view;
+    };
+
     /// Creates no widget: every handle and the controller are null, the toggle colours
     /// unresolved and no timer pending.
     MotifMainWindowView();
@@ -218,6 +233,8 @@ public:
     Pixel offlineToggleColor;
     /// The pending update timeout; 0 when none.
     XtIntervalId timerId;
+    /// How many BusyCursor objects live.
+    int busyDepth = 0;
 
 private:
     static void recordTopLevel(Widget topLevel);
