@@ -69,8 +69,7 @@ void MotifCameraToggles::fill(const BtArray<BtStr>& names, XtCallbackProc callba
             BwDestroyWidget(toggles[i].widget);
         }
     }
-    const int columns = (n + kTogglesPerRow - 1) / kTogglesPerRow;
-    BwSetValue(container, "numColumns", static_cast<XtArgVal>(columns < 1 ? 1 : columns));
+    setRows(rowsFor(n));
     const int old = toggles.size < n ? toggles.size : n;
     toggles.resize(n);
     for (int i = old; i < n; ++i) {
@@ -102,6 +101,22 @@ void MotifCameraToggles::fill(const BtArray<BtStr>& names, XtCallbackProc callba
     if (n >= 1 && selected >= n) {
         XmToggleButtonSetState(toggles[0].widget, True, True);
     }
+}
+
+int MotifCameraToggles::rowsFor(int count) {
+    const int rows = (count + kTogglesPerRow - 1) / kTogglesPerRow;
+    return rows < 1 ? 1 : rows;
+}
+
+void MotifCameraToggles::setRows(int rows) {
+    // A horizontal row-column's "numColumns" counts its rows.
+    BwSetValue(container, "numColumns", static_cast<XtArgVal>(rows < 1 ? 1 : rows));
+}
+
+int MotifCameraToggles::rows() const {
+    short rows = 0;
+    XtVaGetValues(container, XmNnumColumns, &rows, nullptr);
+    return rows;
 }
 
 void MotifCameraToggles::select(int index) {

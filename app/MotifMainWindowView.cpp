@@ -147,6 +147,7 @@ void MotifMainWindowView::setCameraNames(const BtDArray<BtStr>& names) {
     if (controller != nullptr) {
         controller->setCameraCount(names.size);
     }
+    fitToScreen();
 }
 
 void MotifMainWindowView::onCameraToggled(Widget toggle, XtPointer clientData, XtPointer callData) {

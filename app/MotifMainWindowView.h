@@ -166,6 +166,14 @@ public:
     void createMainWindowWidgets(Widget topLevel, const char* name);
     /// Manages the main form.
     void manage();
+    /// Realises the top-level shell, fits the window to the screen, then maps the shell.
+    void realizeFitted();
+    /// Fits the window to its screen: while the bottom panel is wider than the screen the camera
+    /// toggles take one more row each, and the GL area gives way from its first size to what the
+    /// screen leaves, down to kMinimumGLWidth x kMinimumGLHeight; the shell's minimum size becomes
+    /// the one at which every control of the bottom panel shows whole, with the smallest GL area.
+    /// Nothing happens before the main form is realised.
+    void fitToScreen();
     /// Binds "<Key>BackSpace" to deleteSelectedMaskBtn, or removes its accelerator.
     void setDeleteMaskKeyEnabled(bool enabled);
     /// Binds the Space key to the "Toggle Scan Mode" entry, or removes its accelerator.
@@ -180,6 +188,15 @@ public:
 
     /// The top-level shell the last createMainWindowWidgets was given; null before.
     static Widget topLevelWidget();
+
+    /// The gaps of the main form: around the GL area and the bottom panel, and between them.
+    static constexpr int kWindowMargin = 15;
+    static constexpr int kGLGap = 10;
+    /// The GL widget's distance from the edges of its form.
+    static constexpr int kGLInset = 4;
+    /// The smallest GL area fitToScreen leaves.
+    static constexpr int kMinimumGLWidth = 160;
+    static constexpr int kMinimumGLHeight = 120;
 
     MainWindowControllerInterface* controller;
     Widget mainForm;
@@ -235,6 +252,9 @@ public:
     XtIntervalId timerId;
     /// How many BusyCursor objects live.
     int busyDepth = 0;
+    /// The GL area's first size, from "defaultImageWidth" and "defaultImageHeight".
+    int firstGLWidth = 0;
+    int firstGLHeight = 0;
 
 private:
     static void recordTopLevel(Widget topLevel);

@@ -51,24 +51,11 @@ CursorImage shownCursor(Display* display) {
     return shown;
 }
 
-/// A rectangle of the screen, in root coordinates.
+/// A named area of the screen.
 struct ScreenArea {
     std::string name;
-    int x;
-    int y;
-    int width;
-    int height;
+    ScreenRect rect;
 };
-
-ScreenArea areaOf(const std::string& name, Widget widget) {
-    Position x = 0;
-    Position y = 0;
-    XtTranslateCoords(widget, 0, 0, &x, &y);
-    Dimension width = 0;
-    Dimension height = 0;
-    XtVaGetValues(widget, XmNwidth, &width, XmNheight, &height, nullptr);
-    return {name, x, y, width, height};
-}
 
 /// From a display connection of its own, keeps the pointer on a point of the screen while the
 /// test's thread is blocked, and notes whether the watch cursor shows there; the first time it
@@ -137,12 +124,13 @@ private:
     }
     std::vector<unsigned long> read(const ScreenArea& area) {
         std::vector<unsigned long> values;
-        XImage* image = XGetImage(display, DefaultRootWindow(display), area.x, area.y, unsigned(area.width),
-                                  unsigned(area.height), AllPlanes, ZPixmap);
+        const ScreenRect& rect = area.rect;
+        XImage* image = XGetImage(display, DefaultRootWindow(display), rect.left, rect.top, unsigned(rect.width()),
+                                  unsigned(rect.height()), AllPlanes, ZPixmap);
         if (image == nullptr)
             return values;
-        for (int row = 0; row < area.height; ++row) {
-            for (int column = 0; column < area.width; ++column)
+        for (int row = 0; row < rect.height(); ++row) {
+            for (int column = 0; column < rect.width(); ++column)
                 values.push_back(XGetPixel(image, column, row) & 0xFFFFFF);
         }
         XDestroyImage(image);
@@ -170,9 +158,9 @@ protected:
     }
     /// The point of the screen in the middle of the GL area.
     void glCentre(int& x, int& y) const {
-        const ScreenArea gl = areaOf("GL area", window->glWidget->normal.widget);
-        x = gl.x + gl.width / 2;
-        y = gl.y + gl.height / 2;
+        const ScreenRect gl = ScreenRectOf(window->glWidget->normal.widget);
+        x = gl.left + gl.width() / 2;
+        y = gl.top + gl.height() / 2;
     }
 };
 
@@ -219,9 +207,10 @@ TEST_F(MainWindowBusyTest, BlockingOperationsShowTheWatchCursorOverTheDrawnWindo
             PumpPending();
             XtMapWidget(shell());
             XSync(display(), False);
-            areas = {areaOf("GL area", window->glWidget->normal.widget),
-                     areaOf("File menu", XtNameToWidget(window->mainForm, "*fileCascade")),
-                     areaOf("Host button", window->hostBtn), areaOf("Settings button", window->settingsButton)};
+            areas = {{"GL area", ScreenRectOf(window->glWidget->normal.widget)},
+                     {"File menu", ScreenRectOf(XtNameToWidget(window->mainForm, "*fileCascade"))},
+                     {"Host button", ScreenRectOf(window->hostBtn)},
+                     {"Settings button", ScreenRectOf(window->settingsButton)}};
         }
         BlockedScreenWatch watch(x, y, areas);
         ASSERT_FALSE(watch.watchImage() == normal) << "the watch cursor cannot be told from the normal one";
