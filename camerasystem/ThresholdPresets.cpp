@@ -276,8 +276,8 @@ bool ThresholdPresets::keepOldFile(const BtStr& path) {
         BtReportGlobalError("Unable to keep a copy of \"%s\" as \"%s\".", path.cStr(), backup.cStr());
         return false;
     }
-    BtReportGlobalWarning("The presets file \"%s\" could not be read, so it has been kept as \"%s\".", path.cStr(),
-                          backup.cStr());
+    BtReportGlobalWarning("The presets file \"%s\" could not be read completely, so it has been kept as \"%s\".",
+                          path.cStr(), backup.cStr());
     return true;
 }
 

@@ -352,8 +352,8 @@ TEST_F(ThresholdPresetsTest, AFileThatCouldNotBeReadIsKeptAsideByTheFirstSave) {
         ASSERT_TRUE(presets.save(path.c_str()));
         EXPECT_EQ(c.contents, ReadFileText(backup));
         EXPECT_EQ(written(presets), ReadFileText(path));
-        EXPECT_EQ((Strings{"W:The presets file \"" + path + "\" could not be read, so it has been kept as \"" + backup +
-                           "\"."}),
+        EXPECT_EQ((Strings{"W:The presets file \"" + path + "\" could not be read completely, so it has been kept as \"" +
+                           backup + "\"."}),
                   MessagesOldestFirst(BtGlobalExceptionHandler));
 
         // Only the first save keeps the old file; later ones replace the file alone.
