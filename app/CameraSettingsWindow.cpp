@@ -1,9 +1,11 @@
 // CameraSettingsWindow: the rows, the scale, the title and the changes of the camera settings window.
 #include "app/CameraSettingsWindow.h"
 
+#include <algorithm>
 #include <cfloat>
 
 #include "app/NumberSettings.h"
+#include "hostclient/BhDovraCameraSettingsReader.h"
 
 namespace {
 
@@ -19,11 +21,16 @@ float toFloat(double value) {
     return static_cast<float>(value);
 }
 
+// The settings come held from the reader, but the window is handed settings from elsewhere too.
+int heldPrecision(int precision) {
+    return std::max(0, std::min(precision, BhDovraProtocol::kMaxSettingPrecision));
+}
+
 }  // namespace
 
 BtStr CameraSettingsWindow::valueText(double value, int precision) {
     BtStr text("");
-    text.format("%.*f", precision < 0 ? 0 : precision, static_cast<double>(toFloat(value)));
+    text.format("%.*f", heldPrecision(precision), static_cast<double>(toFloat(value)));
     return text;
 }
 
@@ -90,7 +97,7 @@ void CameraSettingsWindow::updateScale() {
     }
     const BhDovraProtocol::NumberSetting& setting = settings[static_cast<size_t>(row.value)];
     setScaleSensitive(true);
-    setScaleDecimals(setting.precision);
+    setScaleDecimals(heldPrecision(setting.precision));
     setScaleRange(toFloat(setting.minimum), toFloat(setting.maximum), toFloat(setting.value));
 }
 

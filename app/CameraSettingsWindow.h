@@ -73,7 +73,8 @@ public:
     /// The operator chose an "Apply To" entry: "All Cameras" applies the scale's value at once.
     void applyToChanged();
 
-    /// The value text of a row: value in single precision, fixed, with precision decimals.
+    /// The value text of a row: value in single precision, fixed, with precision decimals held
+    /// within 0 to BhDovraProtocol::kMaxSettingPrecision.
     static BtStr valueText(double value, int precision);
     /// A row's texts.
     static RowTexts rowTexts(const BhDovraProtocol::NumberSetting& setting);

@@ -71,6 +71,11 @@ void MainWindowController::_loadHosts(BtStr& hostText, Storage* from) {
         // the operator's to mend, so it is reported and kept from being written over.
         hostsFileBroken = from->exists();
         if (hostsFileBroken) {
+            const BtExceptionHandler::Message* cause = BtGlobalExceptionHandler.top();
+            while (cause->next() != nullptr && cause->next() != before) {
+                cause = cause->next();
+            }
+            hostsFileReason = cause->text();
             view->showStatus(BtGlobalExceptionHandler);
         } else {
             BtGlobalExceptionHandler.clear();
@@ -108,6 +113,8 @@ bool MainWindowController::_afterConnect() {
         noCamera = true;
     }
     _updateCameraToggles();
+    // The toggles of an unchanged camera count keep the state of the connection before.
+    view->setCameraToggleState(noCamera ? -1 : selectedCamera - 1);
     _updateThresholdSensitivity();
     _updateThresholdValue();
     updateMaskButtons();
@@ -200,13 +207,22 @@ bool MainWindowController::_updateDisplay() {
         _updateToggleColors();
     }
     BtStr globCount("");
-    globCount.format("%d", cameraSystem->displayedGlobCount());
+    globCount.format("%d", _currentGlobCount());
     if (globCount != lastGlobCountText) {
         view->setGlobCountText(globCount);
         lastGlobCountText = globCount;
     }
     view->redraw();
     return true;
+}
+
+int MainWindowController::_currentGlobCount() {
+    // The overview's grid draws every camera, so its own count of shown globs stays that of the
+    // single-camera view.
+    if (cameraSystem->showsAllCameras()) {
+        return noCamera ? 0 : cameraSystem->globCount(selectedCamera);
+    }
+    return cameraSystem->displayedGlobCount();
 }
 
 void MainWindowController::_updateToggleColors() {

@@ -74,6 +74,9 @@ public:
     /// True while the acquisition-host file exists but could not be read: it must then not be
     /// written over with the list in memory.
     bool hostsFileUnreadable() const { return hostsFileBroken; }
+    /// Why the acquisition-host file could not be read: the oldest message of its load, the cause
+    /// beneath the others.
+    const BtStr& hostsFileProblem() const { return hostsFileReason; }
 
     /// Connects to the host text chosen from the list; force also connects to the current host
     /// of a list of several.
@@ -89,6 +92,8 @@ public:
     /// Brings the timecode, toggle colours and glob count to the view and redraws; false (after
     /// disconnecting and showing the status) when the update step failed.
     bool _updateDisplay();
+    /// The current camera's glob count of the latest frame, for the "# Globs" label.
+    int _currentGlobCount();
     void _updateCameraToggles();
     void _updateToggleColors();
     void _updateHostLabel();
@@ -128,6 +133,7 @@ public:
 
 private:
     bool hostsFileBroken = false;
+    BtStr hostsFileReason;
 };
 
 /// The names of cameras 1 to cameraCount of the camera system.

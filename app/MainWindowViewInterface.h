@@ -53,6 +53,9 @@ public:
     virtual void setCameraNames(const BtDArray<BtStr>& names) = 0;
     /// Sets the toggle at index (from 0).
     virtual void selectCameraToggle(int index) = 0;
+    /// Sets the toggle at index (from 0) and unsets every other one, calling none of their
+    /// callbacks; -1 unsets them all.
+    virtual void setCameraToggleState(int index) = 0;
     virtual void setPresetsSensitive(bool sensitive) = 0;
     virtual bool displayImagesState() = 0;
     virtual void setDisplayImagesState(bool on) = 0;

@@ -69,8 +69,7 @@ void MotifCameraToggles::fill(const BtArray<BtStr>& names, XtCallbackProc callba
             BwDestroyWidget(toggles[i].widget);
         }
     }
-    const int columns = (n + kTogglesPerRow - 1) / kTogglesPerRow;
-    BwSetValue(container, "numColumns", static_cast<XtArgVal>(columns < 1 ? 1 : columns));
+    setRows(rowsFor(n));
     const int old = toggles.size < n ? toggles.size : n;
     toggles.resize(n);
     for (int i = old; i < n; ++i) {
@@ -104,6 +103,22 @@ void MotifCameraToggles::fill(const BtArray<BtStr>& names, XtCallbackProc callba
     }
 }
 
+int MotifCameraToggles::rowsFor(int count) {
+    const int rows = (count + kTogglesPerRow - 1) / kTogglesPerRow;
+    return rows < 1 ? 1 : rows;
+}
+
+void MotifCameraToggles::setRows(int rows) {
+    // A horizontal row-column's "numColumns" counts its rows.
+    BwSetValue(container, "numColumns", static_cast<XtArgVal>(rows < 1 ? 1 : rows));
+}
+
+int MotifCameraToggles::rows() const {
+    short rows = 0;
+    XtVaGetValues(container, XmNnumColumns, &rows, nullptr);
+    return rows;
+}
+
 void MotifCameraToggles::select(int index) {
     if (!isSet(index)) {
         press(index);
@@ -111,5 +126,11 @@ void MotifCameraToggles::select(int index) {
 }
 
 void MotifCameraToggles::press(int index) { BwPressButton(toggles[index].widget); }
+
+void MotifCameraToggles::setOnly(int index) {
+    for (int i = 0; i < toggles.size; ++i) {
+        BwSetToggleQuietly(toggles[i].widget, i == index ? 1 : 0);
+    }
+}
 
 bool MotifCameraToggles::isSet(int index) const { return BwToggleIsSet(toggles[index].widget) != 0; }

@@ -50,9 +50,17 @@ public:
     void select(int index);
     /// Presses the toggle at index whatever its state.
     void press(int index);
+    /// Sets the toggle at index (from 0) and unsets the others, without notification; -1 unsets
+    /// them all.
+    void setOnly(int index);
     /// Whether the toggle at index is set.
     bool isSet(int index) const;
     int count() const { return toggles.size; }
+    /// The rows count toggles are laid out in: one per 20, at least one.
+    static int rowsFor(int count);
+    /// Lays the toggles out in rows (at least one), as many in each.
+    void setRows(int rows);
+    int rows() const;
     /// The toggle at index (from 0).
     Widget toggle(int index) const { return toggles[index].widget; }
 

@@ -114,6 +114,7 @@ void MotifMainWindow::update(CameraSettingChangedHandlerInterface& handler, BtEx
 }
 
 bool MotifMainWindow::startConnection(BtExceptionHandler& status) {
+    BusyCursor busy(*this);
     return cameraSystem.startConnection(status, kStartAspectSeconds);
 }
 
@@ -141,6 +142,13 @@ void MotifMainWindow::setExitProc(ExitProc proc, void* data) {
 void MotifMainWindow::saveAcquireHosts() {
     // A file that exists but could not be read keeps what it holds rather than the list in memory.
     if (mainController.hostsFileUnreadable()) {
+        if (!unsavedHostsTold) {
+            unsavedHostsTold = true;
+            BtGlobalExceptionHandler.addWarning(BtStr("The host list was not saved: the acquisition-host file ") +
+                                                BhAcquireHostsFilePath() +
+                                                BtStr(" could not be read when the program started (") +
+                                                mainController.hostsFileProblem() + BtStr("), and is kept as it is."));
+        }
         return;
     }
     mainController.hosts.save();
@@ -175,6 +183,7 @@ void MotifMainWindow::drawCurrentCamera() {
 }
 
 bool MotifMainWindow::MainWindowCameraSystem::connect(const BtStr& hosts, BtExceptionHandler& status) {
+    BusyCursor busy(*window);
     return window->cameraSystem.connect(hosts, status);
 }
 
@@ -198,6 +207,8 @@ void MotifMainWindow::MainWindowCameraSystem::setShowAllCameras(bool on) { windo
 bool MotifMainWindow::MainWindowCameraSystem::showsAllCameras() { return window->cameraSystem.showsAllCameras(); }
 
 bool MotifMainWindow::MainWindowCameraSystem::setScanMode(bool on, BtExceptionHandler& status) {
+    // While connected the switch reconnects every host.
+    BusyCursor busy(*window);
     return window->cameraSystem.setScanMode(on, status);
 }
 
@@ -256,6 +267,7 @@ BtTimecode MotifMainWindow::MainWindowCameraSystem::timecode() { return window->
 
 bool MotifMainWindow::MainWindowCameraSystem::changeDefaultCameras(const BtDArray<BtStr>& cameras,
                                                                    BtExceptionHandler& status) {
+    BusyCursor busy(*window);
     return window->cameraSystem.changeDefaultCameras(cameras, status);
 }
 

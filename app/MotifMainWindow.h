@@ -173,7 +173,8 @@ public:
     /// Installs the exit procedure and its data.
     void setExitProc(ExitProc proc, void* data);
     /// Writes the controller's acquisition-host list to its file; reasons on the process-wide
-    /// status.
+    /// status. Over a file that could not be read at start nothing is written, and the first
+    /// such call leaves a warning saying so, with the file's path and the reason.
     void saveAcquireHosts();
     /// Presses camera's toggle unless it is set already (the controller then selects it), turns
     /// the overview off without notification, and brings the mask buttons up to date. Nothing for
@@ -231,6 +232,8 @@ public:
     void* exitData;
     /// 1 while the host-entry dialog adds a host, 2 while it edits one, 0 at first.
     int hostDialogMode;
+    /// The operator has been told that the host list is not saved over an unreadable file.
+    bool unsavedHostsTold = false;
 
 private:
     /// The preset steps shared by the two rows: row is 1 or 2.

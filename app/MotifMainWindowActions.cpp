@@ -85,7 +85,7 @@ void MotifMainWindow::cameraToggleActivated(Widget button) {
         XBell(XtDisplay(button), kBellVolume);
         return;
     }
-    if (camera < 1 || cameraToggles.isSet(camera - 1)) {
+    if (camera < 1 || (!mainController.noCamera && camera == mainController.selectedCamera)) {
         return;
     }
     selectCamera(camera);
@@ -215,6 +215,7 @@ void MotifMainWindow::autoMaskAll(bool prune) {
         BwErrorBox(button, "No cameras are configured.");
         return;
     }
+    BusyCursor busy(*this);
     cameraSystem.autoMaskAllCameras(prune);
 }
 
@@ -224,7 +225,10 @@ void MotifMainWindow::autoMaskCamera(bool prune) {
         BwErrorBox(button, kMasksNotSupported);
         return;
     }
-    cameraSystem.autoMaskCamera(BtGlobalExceptionHandler, prune);
+    {
+        BusyCursor busy(*this);
+        cameraSystem.autoMaskCamera(BtGlobalExceptionHandler, prune);
+    }
     BwShowPendingErrors(button);
 }
 
@@ -238,7 +242,10 @@ void MotifMainWindow::clearMasks(void (CameraSystemBase::*clear)(BtExceptionHand
         BwErrorBox(button, kMasksNotSupported);
         return;
     }
-    (cameraSystem.*clear)(BtGlobalExceptionHandler);
+    {
+        BusyCursor busy(*this);
+        (cameraSystem.*clear)(BtGlobalExceptionHandler);
+    }
     BwShowStatus(BtGlobalExceptionHandler, button);
 }
 
@@ -265,7 +272,8 @@ void MotifMainWindow::runSiblingProgram(const char* program) {
         saveAcquireHosts();
     }
     openHostList();
-    BtRunApplication(program);
+    BtRunApplication(program, BtGlobalExceptionHandler);
+    BwShowPendingErrors(mainForm);
 }
 
 void MotifMainWindow::runCalibrate() { runSiblingProgram("calibrate"); }

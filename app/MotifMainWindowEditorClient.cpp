@@ -2,6 +2,7 @@
 #include "app/MotifMainWindowEditorClient.h"
 
 void MotifMainWindow::CameraEditorWindowClient::rescan() {
+    BusyCursor busy(*window);
     window->cameraSystem.findAvailableCameras();
     if (listener != nullptr) {
         listener->availableCamerasChanged();

@@ -48,11 +48,13 @@ int onExportMasksOk(BwFSDialog*, void* userData) {
 }
 
 // The dialog's widgets under the parent once, starting in the directory with the filter;
-// afterwards it keeps its directory and selection between uses.
+// afterwards it keeps its directory and selection between uses. Its directory history is its own,
+// kept under its name: the thresholds directories are no choice for masks.
 void ensureFileDialog(BwFSDialog& dialog, MotifMainWindow* window, Widget parent, const char* name,
                       const BtStr& directory, const char* filter) {
     if (!dialog.isNotCreated())
         return;
+    dialog.historyContext = name;
     dialog.setUserData(window);
     dialog.create(parent, name);
     dialog.setDirectory(directory, true);

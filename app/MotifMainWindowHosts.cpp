@@ -98,7 +98,7 @@ void MotifMainWindow::connectToSelectedHost() {
     const BtStr text = *hostListEntries[position - 1];
     // The camera system's connect initialises a temporary host set on the text and takes its
     // hosts over only when every host answered.
-    if (!cameraSystem.connect(text, BtGlobalExceptionHandler)) {
+    if (!cameraSystemAdapter.connect(text, BtGlobalExceptionHandler)) {
         BwShowPendingErrors(dialog.formWidget());
         return;
     }
@@ -112,6 +112,7 @@ void MotifMainWindow::connectToSelectedHost() {
     if (hostDialog.formWidget() != nullptr && hostDialog.isShown())
         hostDialog.hide();
     dialog.hide();
+    BwShowPendingErrors(mainForm);
 }
 
 void MotifMainWindow::cancelHostList() {

@@ -26,7 +26,7 @@ public:
     bool isDraggingMask() override { return window->cameraSystem.isDraggingMask(); }
     bool showsAllCameras() override { return window->cameraSystem.showsAllCameras(); }
     BtNullable<int> cameraAtPoint(int x, int y) override {
-        const int camera = window->cameraSystem.displayData.cameraAtPoint(x, y);
+        const int camera = window->cameraSystem.cameraAtPoint(x, y);
         return camera > 0 ? BtNullable<int>(camera) : BtNullable<int>();
     }
     void selectCamera(int camera) override { window->selectCamera(camera); }

@@ -147,6 +147,7 @@ void MotifMainWindowView::setCameraNames(const BtDArray<BtStr>& names) {
     if (controller != nullptr) {
         controller->setCameraCount(names.size);
     }
+    fitToScreen();
 }
 
 void MotifMainWindowView::onCameraToggled(Widget toggle, XtPointer clientData, XtPointer callData) {
@@ -160,6 +161,8 @@ void MotifMainWindowView::onCameraToggled(Widget toggle, XtPointer clientData, X
 }
 
 void MotifMainWindowView::selectCameraToggle(int index) { cameraToggles.select(index); }
+
+void MotifMainWindowView::setCameraToggleState(int index) { cameraToggles.setOnly(index); }
 
 void MotifMainWindowView::setPresetsSensitive(bool sensitive) {
     XtSetSensitive(presetsFrame, sensitive ? True : False);

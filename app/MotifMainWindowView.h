@@ -42,6 +42,21 @@ MotifMainWindowPart<T> makeMotifMainWindowPart(Args&&... args) {
 /// decides nothing itself.
 class MotifMainWindowView : public MainWindowView {
 public:
+    /// While one lives, the watch cursor stands over every window of the program: it is made
+    /// around an operation that blocks the event loop. The outermost one first draws what waits to
+    /// be exposed, the GL area included, so that the windows are whole while the loop is blocked;
+    /// when it goes, the normal cursor comes back, whatever the operation did meanwhile.
+    class BusyCursor {
+    public:
+        explicit BusyCursor(MotifMainWindowView& view);
+        ~BusyCursor();
+        BusyCursor(const BusyCursor&) = delete;
+        BusyCursor& operator=(const BusyCursor&) = delete;
+
+    private:
+        MotifMainWindowView& view;
+    };
+
     /// Creates no widget: every handle and the controller are null, the toggle colours
     /// unresolved and no timer pending.
     MotifMainWindowView();
@@ -71,6 +86,7 @@ public:
     int cameraToggleCount() override;
     void setCameraNames(const BtDArray<BtStr>& names) override;
     void selectCameraToggle(int index) override;
+    void setCameraToggleState(int index) override;
     void setPresetsSensitive(bool sensitive) override;
     bool displayImagesState() override;
     void setDisplayImagesState(bool on) override;
@@ -150,6 +166,14 @@ public:
     void createMainWindowWidgets(Widget topLevel, const char* name);
     /// Manages the main form.
     void manage();
+    /// Realises the top-level shell, fits the window to the screen, then maps the shell.
+    void realizeFitted();
+    /// Fits the window to its screen: while the bottom panel is wider than the screen the camera
+    /// toggles take one more row each, and the GL area gives way from its first size to what the
+    /// screen leaves, down to kMinimumGLWidth x kMinimumGLHeight; the shell's minimum size becomes
+    /// the one at which every control of the bottom panel shows whole, with the smallest GL area.
+    /// Nothing happens before the main form is realised.
+    void fitToScreen();
     /// Binds "<Key>BackSpace" to deleteSelectedMaskBtn, or removes its accelerator.
     void setDeleteMaskKeyEnabled(bool enabled);
     /// Binds the Space key to the "Toggle Scan Mode" entry, or removes its accelerator.
@@ -164,6 +188,15 @@ public:
 
     /// The top-level shell the last createMainWindowWidgets was given; null before.
     static Widget topLevelWidget();
+
+    /// The gaps of the main form: around the GL area and the bottom panel, and between them.
+    static constexpr int kWindowMargin = 15;
+    static constexpr int kGLGap = 10;
+    /// The GL widget's distance from the edges of its form.
+    static constexpr int kGLInset = 4;
+    /// The smallest GL area fitToScreen leaves.
+    static constexpr int kMinimumGLWidth = 160;
+    static constexpr int kMinimumGLHeight = 120;
 
     MainWindowControllerInterface* controller;
     Widget mainForm;
@@ -217,6 +250,11 @@ public:
     Pixel offlineToggleColor;
     /// The pending update timeout; 0 when none.
     XtIntervalId timerId;
+    /// How many BusyCursor objects live.
+    int busyDepth = 0;
+    /// The GL area's first size, from "defaultImageWidth" and "defaultImageHeight".
+    int firstGLWidth = 0;
+    int firstGLHeight = 0;
 
 private:
     static void recordTopLevel(Widget topLevel);

@@ -47,10 +47,11 @@ void MotifMainWindowView::createParts() {
 
 void MotifMainWindowView::createGLWidget(Widget glWidgetForm) {
     Widget topLevel = topLevelWidget();
-    BwArgList args("width", static_cast<XtArgVal>(intResource(topLevel, "defaultImageWidth", kDefaultImageWidth)),
-                   "height", static_cast<XtArgVal>(intResource(topLevel, "defaultImageHeight", kDefaultImageHeight)),
+    firstGLWidth = intResource(topLevel, "defaultImageWidth", kDefaultImageWidth);
+    firstGLHeight = intResource(topLevel, "defaultImageHeight", kDefaultImageHeight);
+    BwArgList args("width", static_cast<XtArgVal>(firstGLWidth), "height", static_cast<XtArgVal>(firstGLHeight),
                    nullptr);
-    args.attachFormOffset("LRTB", 4);
+    args.attachFormOffset("LRTB", kGLInset);
     BgwGLWidget::Window& window = glWidget->normal;
     window.doubleBuffer = true;
     window.rgba = !isColorMapMode();

@@ -79,7 +79,7 @@ void MotifMainWindowView::createMainWindowWidgets(Widget topLevel, const char* n
     createMenus(menuBar);
 
     BwArgList bottomArgs;
-    bottomArgs.attachFormOffset("LRB", 15);
+    bottomArgs.attachFormOffset("LRB", kWindowMargin);
     bottomForm = BwCreateWidget(XmCreateForm, mainForm, "bottomForm", bottomArgs);
     createLeftColumn();
     createRightColumn();
@@ -88,9 +88,9 @@ void MotifMainWindowView::createMainWindowWidgets(Widget topLevel, const char* n
 
     BwArgList glFormArgs("shadowThickness", static_cast<XtArgVal>(4), "shadowType", static_cast<XtArgVal>(XmSHADOW_IN),
                          nullptr);
-    glFormArgs.attachFormOffset("LR", 15);
-    glFormArgs.attachWidgetOffset("T", menuBar, 15);
-    glFormArgs.attachWidgetOffset("B", bottomForm, 10);
+    glFormArgs.attachFormOffset("LR", kWindowMargin);
+    glFormArgs.attachWidgetOffset("T", menuBar, kWindowMargin);
+    glFormArgs.attachWidgetOffset("B", bottomForm, kGLGap);
     Widget glWidgetForm = BwCreateWidget(XmCreateForm, mainForm, "glWidgetForm", glFormArgs);
     createGLWidget(glWidgetForm);
     XtManageChild(glWidgetForm);

@@ -55,6 +55,10 @@ ProgramArguments parseProgramArguments(int argc, char** argv) {
         } else if (std::strcmp(argument, "-h") == 0 || std::strcmp(argument, "-?") == 0) {
             arguments.request = ProgramArguments::kPrintUsage;
             return arguments;
+        } else if (argument[0] == '-') {
+            arguments.request = ProgramArguments::kUnknownOption;
+            arguments.unknownOption = BtStr(argument);
+            return arguments;
         } else {
             arguments.host = BtStr(argument);
             arguments.tooManyParameters = i + 1 < argc;
@@ -62,6 +66,10 @@ ProgramArguments parseProgramArguments(int argc, char** argv) {
         }
     }
     return arguments;
+}
+
+BtStr unknownOptionText(const BtStr& argument) {
+    return BtStr("Unknown option \"") + argument + BtStr("\".\n") + BtStr(kProgramUsageText);
 }
 
 BtStr formatLogTimeStamp(int64_t seconds, int microseconds) {

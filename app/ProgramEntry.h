@@ -16,7 +16,10 @@ struct ProgramArguments {
         /// "-v": print the version text and exit.
         kPrintVersion,
         /// "-h" or "-?": print the usage text and exit.
-        kPrintUsage
+        kPrintUsage,
+        /// An argument beginning with "-" that is no option: report it with the usage text on
+        /// the error stream and exit with status 1.
+        kUnknownOption
     };
     Request request = kRun;
     bool debug = false;
@@ -25,12 +28,17 @@ struct ProgramArguments {
     BtStr host;
     /// Arguments followed the host text; they were ignored.
     bool tooManyParameters = false;
+    /// The argument of kUnknownOption.
+    BtStr unknownOption;
 };
 
 /// Reads the arguments after the program name in order. "-debug" and "-log_x_events" (exact
-/// matches) set their flags; "-v", "-h" and "-?" end the reading with their request; any other
+/// matches) set their flags; "-v", "-h" and "-?" end the reading with their request, and so does
+/// any other argument beginning with "-" (no host name does), as kUnknownOption; any other
 /// argument is the host text and ends the reading, every later argument being ignored.
 ProgramArguments parseProgramArguments(int argc, char** argv);
+/// "Unknown option \"<argument>\".", a newline and the usage text, for kUnknownOption.
+BtStr unknownOptionText(const BtStr& argument);
 
 /// The text of "-h".
 extern const char kProgramUsageText[];

@@ -3,218 +3,356 @@
 
 const char* rigvistaReleaseNotes() {
     static const char* const notes = R"notes(Release 0.22.2                                              2026-12-19
-    - rigvista runs: it reads its command line, checks its workspace,
-      connects to the command-line host or the host list and runs its 10 ms
-      update cycle; make run opens it against a simulated host.
-    - File menu: thresholds opened and saved, rectangular masks imported,
-      exported and cleared through file-selection dialogs.
-    - A question or message box answered while the update cycle runs closes
-      at once.
-    - The version box (Help > On Version..., Alt+V, and -v on the command
-      line) and these release notes (Help > On Changes..., Alt+C) are built
-      into the program.
-    - Tables: rows of text, picture and toggle cells over the Xbae matrix, a
-      heading whose clicks sort, row selection by policy, a title bar, a
-      button column with move arrows and a tool tip per cell.
-    - The main window's GL area shows the camera view; the mouse draws and
-      selects masks, opens a camera from the overview, and pans or zooms
-      with Alt and the middle or right button.
-    - Host list and host entry dialogs: hosts are edited in a working copy
-      that becomes the host list only when a connection from it succeeds.
-    - The camera settings window: the settings table, the Apply To menu and
-      the value scale in a modeless dialog.
+    - A threshold outside 0 to 255 in the presets file now costs only that
+      preset's thresholds: a warning names the preset, every other preset
+      loads as written and in its own slot, and the file is kept as it is
+      until you save.
+    - The File menu's two file dialogs each keep their own pattern and
+      directory history; proposing a new file name no longer resets the
+      filter to "*".
+    - The camera settings window shows ten rows across its width, every
+      setting name whole.
+    - Numbers typed into multi-line fields are checked and explained like
+      those in single-line fields.
+    - Rebinding a hot key keeps its button's turn: of two buttons on one
+      key, the first one bound still reacts.
+    - A combo box emptied of all its entries takes whole names again once
+      entries come back.
+    - The file dialog's sort toggles stay readable under light colour
+      schemes.
+    - A frame of 64 cameras is auto-masked well inside the 10 ms update.
+    - The live view draws the same picture with far less work per frame.
+    - Leaving the program during a prune run gives the hosts back the
+      circles the run had cleared.
+    - Mask actions on hosts that take no masks, clearing included, are
+      refused alike.
+    - A gamma resource of 0, below 0 or not a number no longer breaks the
+      grey ramp of colour-index drawing.
+    - A live-feature message of a refused length ends that connection;
+      nothing behind it is taken for a frame.
+
+Release 0.22.1                                              2026-12-19
+    - A question or message box answered while the update cycle runs
+      closes at once, not at the next X event.
+    - Events arriving while the view waits for an expose are no longer
+      kept waiting by a due update tick.
+    - Help > On Version... (Alt+V) and Help > On Changes... (Alt+C) show
+      the version and these release notes over the main window.
+    - The main window's bottom band lines up with the GL area, 15 pixels
+      from each edge.
+    - A table's button column follows your selection under every selection
+      policy.
+    - Auto-masking grows and adds circles with less work per glob, so busy
+      cameras keep up with their frames.
+    - Checked end to end against the simulated host: a camera picked in
+      the overview, masks drawn, exported and imported again.
+
+Release 0.22.0                                              2026-12-19
+    - rigvista runs: it reads its command line, checks the workspace,
+      reads the presets and connects to the command-line host or to the
+      host list.
+    - make run opens it connected to a simulated host, with a workspace of
+      its own under build/run-workspace.
+    - A scan start shows every camera in the grid at once, before its
+      first frame arrives.
+    - Live images are received without taking new memory for each frame.
+    - Restoring a preset in scan mode over hosts that answer no settings
+      requests is refused and sends nothing.
+    - Selecting a camera that has no toggle does nothing.
+    - Reading the presets reports only its own problems, not one left over
+      from before.
+
+Release 0.21.9                                              2026-12-19
+    - Tables fill, sort and select as fast as the bare matrix they are
+      built on, at 10,000 rows too.
+    - Deselecting a few rows of a large table no longer clears it all.
+    - Settings sent to the hosts are written with less work per number.
+
+Release 0.21.8                                              2026-12-19
+    - File > Open Thresholds and Save Thresholds As, and importing,
+      exporting and clearing all rectangular masks, through file dialogs
+      that open in the workspace's thresholds and masks directories.
+    - Saving proposes default.thr or default.msk until a file has been
+      read.
     - File-selection dialog: directory history, typed filter paths,
       directories and files side by side sorted by name or time, files
       hidden per directory, and new directories.
+    - A missing directory is made only when you answer Yes.
 
-Release 0.22.1                                              2026-12-19
-    - The main window: its widget tree, menus, camera toggles and hot keys
-      under the application class, and its actions for leaving, views and
-      modes, camera stepping, threshold steps, presets and the mask buttons.
-    - Camera configuration editor: configured and available cameras side by
-      side; cameras are added and removed, and the edited list becomes the
-      hosts' default cameras.
-    - The GL widget: a Motif GL drawing area with its GLX context, redraws
-      on expose and on a timer, input, keyboard focus and image grabs.
-    - Combo box: a text field with a drop-down list, chosen from by click,
-      Return, Up and Down.
-    - Split pane: two parts divided by a sash that is dragged with mouse
-      button 1; a guide line follows the pointer and the border moves on
-      release. Resizes go to the right part, or to the left where asked.
-    - List dialog: a resizable dialog holding one list, above an optional
-      area for more widgets and a separator; hiding it also hides the list's
-      open pattern dialog.
-    - The simulated host can log every command it receives and every change
-      it makes.
+Release 0.21.7                                              2026-12-19
+    - Tables: rows of text, picture and toggle cells, a heading whose
+      clicks sort, row selection, a title bar, a button column with move
+      arrows and a tool tip per cell.
+    - Host list and host entry dialogs: hosts are edited in a working copy
+      that becomes the host list, and is saved, only when a connection
+      from it succeeds.
+    - The camera settings window: the settings table, the Apply To menu
+      and the value scale in a window of its own beside the main one.
 
-Release 0.22.0                                              2026-12-19
-    - Masks files are read, written and matched to the connected cameras, by
-      name first and then in order; cameras whose masks are unknown are
+Release 0.21.6                                              2026-12-19
+    - The main window's GL area shows the camera view; the mouse draws and
+      selects masks and opens a camera from the overview.
+    - Alt with the middle or right button pans or zooms the view; moving
+      over the overview highlights the camera under the pointer.
+    - In colour-map mode the view gets a private colormap with red, blue
+      and a gamma-corrected grey ramp.
+
+Release 0.21.5                                              2026-12-19
+    - Camera configuration editor: configured and available cameras side
+      by side; cameras are added and removed, and the edited list becomes
+      the hosts' default cameras.
+    - The GL widget redraws on expose and on a timer, takes keyboard focus
+      and grabs images; without colour-index visuals it draws in RGBA and
+      says so.
+    - Combo box, split pane and list dialog for the windows to come.
+    - The simulated host can log every command it receives and every
+      change it makes.
+
+Release 0.21.4                                              2026-12-19
+    - The main window: its menus, camera toggles and hot keys, and its
+      actions for leaving, views and modes, camera stepping, threshold
+      steps, presets and the mask buttons.
+    - F1 to F12 pick cameras, Up and Down change the threshold, Space
+      switches scan mode, Ctrl+O the overview, Ctrl+E leaves.
+    - Keypad minus and plus step through the cameras, Ctrl+R resets the
+      view and BackSpace deletes the selected mask.
+    - Text fields keep Left, Right, BackSpace and Space while they have
+      the focus.
+
+Release 0.21.3                                              2026-12-19
+    - A connection whose hosts have no cameras selects none and keeps
+      running.
+    - Masks exported from one studio's cameras are imported into another's
+      by camera name.
+    - Long lists fill, select by pattern and delete much faster.
+
+Release 0.21.2                                              2026-12-19
+    - Scale with a text field: one number on a slider and in a field,
+      whole or with fixed decimals, taken on Return or on leaving the
+      field.
+    - Masks are dragged, added, selected and deleted in the single-camera
+      view.
+    - Auto-masking starts with circles of 2.5 that grow to 5.0; every
+      start resets each camera's pan and zoom.
+    - Writing circular masks connects only the hosts that take them.
+    - A scan start that a vanished host cannot finish fails with the
+      reason and closes the hosts.
+
+Release 0.21.1                                              2026-12-19
+    - A host text may announce at most 1024 cameras for a disabled host.
+    - An initialisation that fails leaves no camera counted, on any host.
+
+Release 0.21.0                                              2026-12-19
+    - Lists: entries stay in step with their items through insertion,
+      deletion, replacement and moves; title bar, buttons that follow the
+      selection, move arrows, item help and wheel scrolling.
+    - Selection by pattern, without regard to case.
+    - The camera view draws the live picture, segments, circles, masks and
+      glob shapes, or a white cross for a disabled frame.
+
+Release 0.20.3                                              2026-12-19
+    - Masks files are read, written and matched to the connected cameras,
+      by name first and then in order; cameras whose masks are unknown are
       named in a warning.
-    - The main window's controller connects at start-up to the command-line
-      host or the file's only host, runs the update with one timer chain,
-      shows timecode, glob counts, camera colours and the host label, and
-      decides camera selection, thresholds, modes and the mask buttons.
+    - At start-up the program connects to the command-line host, or to the
+      only host of the host file.
+    - The main window's controller shows timecode, glob counts, camera
+      colours and the host label every update.
     - An acquisition-host file that exists but cannot be read is reported
       and not overwritten at exit.
 
-Release 0.21.1                                              2026-12-19
-    - The concrete camera system: display data, stream clients and
-      auto-maskers (circles of 2.5 growing to 5.0) behind the camera system
-      base, and one view state per camera whose pan and zoom every start
-      resets.
-    - Masks are dragged, added, selected and deleted in the single-camera
-      view.
-    - Scale with a text field: one number on a slider and in a field,
-      integer or with fixed decimals, taken on Return or on leaving the
-      field.
-
-Release 0.21.0                                              2026-12-19
-    - Lists: every entry carries an item pointer kept in step through
-      insertion, deletion, replacement and moves; the list control has a
-      title bar, buttons that follow the selection, a move button of two
-      arrows, item help and wheel scrolling.
-    - Selection by pattern matches without regard to case, with escapes and
-      character classes intact.
+Release 0.20.2                                              2026-12-19
+    - Live segments join into globs with shapes from their moments, judged
+      with the hosts' pixel aspect.
+    - Rectangular masks go to the camera's host in either mode; clearing
+      and auto-masking write the hosts' circles and restart the stream.
+    - A prune run that ends early gives back the circles it started from.
+    - A host's reply must arrive whole within its wait; a silent host can
+      no longer hold the program.
 
 Release 0.20.1                                              2026-12-19
-    - Camera display data: live segments join into 8-connected globs with
-      shapes from their moments, judged with the hosts' pixel aspect.
-    - Rectangular masks go to the camera's host in either mode; clearing and
-      auto-mask runs write the hosts' circles and restart the stream.
-    - The camera view draws the live picture, segments, circles, masks and
-      glob shapes, or a white cross for a disabled frame; the overview draws
-      one labelled cell per camera.
+    - Workspace check: a missing data directory is offered for creation
+      and made only on Create Workspace.
+    - Scan-mode frames are received in a few large reads, so the next
+      frame is read at once.
 
 Release 0.20.0                                              2026-12-19
-    - Dialogs: the dialog base with its shell and forms, modal runs and one
-      button state, standard button rows with Esc on Cancel or Close.
-    - Error, warning and information boxes, and questions with two, three or
-      four answers.
-    - Text fields with int, float and hexadecimal input, the status display
-      and exception dialog, and the text-entry dialog.
-    - Workspace check: a missing data directory is offered for creation and
-      made only on Create Workspace.
+    - Dialogs with standard button rows; Esc answers Cancel or Close.
+    - Error, warning and information boxes, and questions with two, three
+      or four answers.
+    - Number fields explain wrong input in an error box.
+    - The status display shows the newest problem first, older ones behind
+      Show Details.
+    - Text-entry dialog: typing replaces the shown value, Return is OK.
+
+Release 0.19.3                                              2026-12-19
+    - Auto-masking finds the nearest circle faster, so many globs per
+      camera cost little.
+    - The short-cut log and text-field focus lines appear only with
+      -debug.
+
+Release 0.19.2                                              2026-12-19
+    - No host can hold the program: a reply must arrive whole within its
+      wait, a stream frame within the stream limit.
+    - One update reads at most 16 frames of a host.
+    - Short-cut keys: each function has a default and a current key, kept
+      in step with the buttons it presses, and withdrawn while a text
+      field has the focus.
+    - The short-cut file saves and loads the keys by function.
 
 Release 0.19.1                                              2026-12-19
-    - GL drawing areas over GLX: nested drawing across areas, saved
-      contexts, clearing with background images.
-    - Text in GL with the built-in Liberation fonts or with X core fonts.
-    - Camera grid: cells laid out for least waste, drawn with separators,
-      labels and highlight outlines; the cell under a point is found.
+    - Text in the GL view with the built-in Liberation fonts or with X
+      core fonts.
+    - Camera grid: cells laid out for least waste, with separators, labels
+      and highlight outlines; the cell under a point is found.
+    - GL views clear with background images and nest their drawing.
 
 Release 0.19.0                                              2026-12-19
-    - Option menus, bubble help after the pointer rests 900 ms, evenly
-      spaced forms, row buttons and title toggles.
-    - Hot keys as menu accelerators or key grabs on the top-level shell for
-      every lock-key combination; the key-name table.
-    - Short-cut registry and short-cut file; keys are withdrawn while a text
-      field has the focus.
+    - Option menus, bubble help after the pointer rests 900 ms, and evenly
+      spaced button rows.
+    - Title bars carry their buttons lined up from the right.
+    - Hot keys work as menu accelerators or key grabs, whatever the lock
+      keys.
+
+Release 0.18.1                                              2026-12-19
+    - Saving through a symbolic link writes its target and keeps the link;
+      a loop of links is refused.
+    - The log refuses a file someone else planted at its path.
+    - Directory history keeps only entries that read back as written.
 
 Release 0.18.0                                              2026-12-19
-    - Image view: camera images letterboxed into the GL view with per-camera
-      pan and zoom; points map between image, window and glob coordinates.
-    - Glob positions convert between glob space and image pixels;
-      auto-maskers grow, add and prune circles through a grid of circle
-      centres.
+    - Camera images fit the view with their aspect kept, with pan and zoom
+      per camera.
+    - Globs and masks are placed on the image through each camera's image
+      region.
+    - Auto-maskers grow, add and prune circles around stray reflections.
 
 Release 0.17.0                                              2026-12-19
     - Image files are read and written through plug-ins, the IFF reader,
-      libtiff and ImageMagick, chosen by extension, with sizes bounded
-      before allocation.
+      libtiff and ImageMagick, sizes checked before memory is taken.
     - Tiled IFF images, raw and run-length encoded, 8 and 16 bits.
-    - Camera images can be gamma-corrected through one 256-entry table.
+    - Camera images can be gamma-corrected.
 
 Release 0.16.0                                              2026-12-19
-    - Camera system base: connects to the hosts of a host text, starts and
-      restarts scan or live-feature streaming, switches modes and keeps
-      masks, settings, states and glob counts per camera.
-    - Tested end to end against the simulated host: mode switches,
-      thresholds, settings, camera search, default cameras, and hosts that
-      close, stall or restart.
+    - Camera system: connects to the hosts of a host text, streams in scan
+      or live-feature mode and keeps masks, settings, states and glob
+      counts per camera.
+    - Hosts that close, stall or restart are survived; tested end to end
+      against the simulated host.
+    - A live-feature start that a vanished host cannot take fails with the
+      reason.
 
 Release 0.15.0                                              2026-12-19
-    - GL drawing goes through one thin layer: matrix modes with a model-view
-      stack deeper than GL's, colours, blending, viewport and state
-      switches; GL errors are reported one line each.
-    - Pixel rectangles are read back from the frame buffer and drawn again;
-      overlay drawables are drawn in window pixels.
+    - GL drawing goes through one thin layer; GL errors are reported one
+      line each.
+    - Pixel rectangles are read back and drawn again; overlay drawables
+      are drawn in window pixels.
 
 Release 0.14.0                                              2026-12-19
-    - Thresholds files and the threshold presets file are read and written,
-      saved through a temporary file; presets that could not be read are
-      kept aside by the first save.
+    - Thresholds files (*.thr) and the threshold presets file are read and
+      written, saved through a temporary file.
+    - A thresholds file holds values from 0 to 255; a file with others is
+      refused.
+    - A presets file that could not be read is kept as a .bak copy by the
+      first save.
+
+Release 0.13.1                                              2026-12-19
+    - A host that announces more than 1024 cameras fails to connect, with
+      a message naming the count.
+    - Unknown messages from a host are shown shortened to their first 200
+      bytes and their length.
 
 Release 0.13.0                                              2026-12-19
-    - Widget toolkit over Motif: argument lists, compound strings,
-      resources, colours, widget utilities, event pumping and a modal wait
-      that ends when its widget goes.
+    - The windows' building blocks over Motif: resources, colours, event
+      pumping and modal waits.
     - X and Xt errors end the program with a report.
-    - Widget names follow from labels, and labels split out their mnemonic.
 
 Release 0.12.0                                              2026-12-19
-    - No host can hold the client: a reply must arrive whole within its wait
-      and a stream frame within the stream limit; a poll reads at most 16
-      frames of a host.
-    - A host that announces more than 1024 cameras fails initialisation with
-      a message naming the count.
-    - Unknown messages from a host are echoed as their first 200 bytes and
-      their length.
+    - Widget names follow from their labels; a label's "&" marks its
+      mnemonic.
+    - Every file is saved through one safe replacement.
+
+Release 0.11.3                                              2026-12-19
+    - Reading camera settings fails only on a host's own error, not one an
+      earlier host left behind.
+
+Release 0.11.2                                              2026-12-19
+    - The camera finder never contacts a placeholder host.
+    - Directory history expands entries as paths, so they read back as
+      written.
+    - The simulated host drops out-of-range threshold settings and masks
+      mirrored camera regions.
+
+Release 0.11.1                                              2026-12-19
+    - The stream clients are tested against the simulated host, which
+      keeps no images that nobody watches.
+    - Timecodes without a frame rate stay unchanged when frames are added.
 
 Release 0.11.0                                              2026-12-19
-    - The acquisition host's half of the protocol, and a simulated
-      acquisition host on 127.0.0.1 for tests and demonstrations, with
-      cameras, thresholds, settings and masks of its own and misbehaviour on
-      request.
+    - A simulated acquisition host on 127.0.0.1 for tests and
+      demonstrations, with cameras, thresholds, settings and masks of its
+      own and misbehaviour on request.
 
 Release 0.10.0                                              2026-12-19
-    - Realtime and live-feature stream clients; realtime frames are received
-      into each host's buffer and decoded there in place.
+    - Scan mode receives the glob frames of all cameras from the hosts.
+    - Live-feature mode receives the selected camera's segments and, on
+      request, its image.
+
+Release 0.9.1                                               2026-12-19
+    - Sending to a host resumes after a signal interrupts it.
+    - Byte commands and default-camera changes are not cut short by an
+      older error.
 
 Release 0.9.0                                               2026-12-19
-    - Host operations: byte commands, circular masks on the hosts, camera
-      settings of all hosts, and the available-camera finder, which never
-      contacts a placeholder host.
+    - Host operations: thresholds, circular masks, camera settings of all
+      hosts, and the finder of available cameras.
 
 Release 0.8.0                                               2026-12-19
-    - Log file, directory history, directory configuration, directory
-      listing, and the search for applications and scripts.
-    - The log refuses a file at its path that another user owns or that has
-      a second name.
+    - The log file /var/tmp/default.log; beyond 100000 bytes it moves to
+      default.last_log and starts again.
+    - Directory history and per-directory hidden files.
 
 Release 0.7.0                                               2026-12-19
-    - Data-file headers and the tagged text format; acquisition-host lists
-      and their file; camera-masks files.
-    - Files are saved through a temporary file that replaces the old one;
-      saving through a symbolic link writes its target.
+    - Acquisition-host lists are read from and written to
+      acquirehosts.dat.
+    - Camera-masks files (*.msk) are read and written.
 
 Release 0.6.0                                               2026-12-19
-    - Host sets: host records and host texts, connecting and initialising
-      the hosts, thresholds and wanted cameras.
+    - Host texts such as 2#hostA:4001,hostB name the hosts to connect to;
+      each host is asked for its cameras and thresholds.
 
 Release 0.5.0                                               2026-12-19
-    - The camera-server protocol: framing, commands and replies, camera
-      settings, circular-mask blocks, camera assignment and stream messages.
+    - The acquisition hosts' protocol: commands, replies, camera settings
+      and stream messages.
+    - A settings value that cannot be read fails the object that holds it,
+      so no half-read settings are kept.
 
 Release 0.4.0                                               2026-12-18
-    - JSON reader, value tree and writer; a value that cannot be skipped
-      fails the enclosing object or array.
+    - Camera settings travel as JSON, read and written alike.
+
+Release 0.3.1                                               2026-12-18
+    - Timecodes and frame rates, colours and the 512 x 440 glob space of a
+      camera image.
 
 Release 0.3.0                                               2026-12-18
-    - File and path utilities, the environment and the workspace's directory
-      layout, and name matching.
-    - Glob image regions, lens model, random numbers, colours, timecodes and
-      frame rates, value scanners and matrices.
+    - The workspace comes from ORVIK_DIR and ORVIK_DATA_DIR, with defaults
+      under Documents/orvik.
+    - Names match with the wildcards * and ?.
+
+Release 0.2.1                                               2026-12-18
+    - Connections to the hosts over TCP.
 
 Release 0.2.0                                               2026-12-18
-    - Operating-system wrappers, select wrapper, clock, timed events and
-      calendar dates.
-    - TCP sockets and the socket object.
+    - Problems are collected as errors and warnings and shown together,
+      newest first.
+    - Typed numbers are checked and a wrong one named with its field.
+
+Release 0.1.1                                               2026-12-18
+    - Timers and the clock that the update cycle will run on.
 
 Release 0.1.0                                               2026-12-18
-    - The base toolkit: the shared copy-on-write string, status reporting,
-      streams, string numbers and wrapping, text validation, arrays, lists
-      and function objects.
+    - The first build: make check installs what it needs, builds the
+      program and runs its tests.
 )notes";
     return notes;
 }

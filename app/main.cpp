@@ -50,6 +50,10 @@ int main(int argc, char** argv) {
         std::cout << kProgramUsageText;
         std::exit(0);
     }
+    if (arguments.request == ProgramArguments::kUnknownOption) {
+        std::cerr << unknownOptionText(arguments.unknownOption).cStr();
+        std::exit(1);
+    }
     if (!arguments.host.isNull()) {
         window->setCommandLineHost(arguments.host);
     }
@@ -74,9 +78,9 @@ int main(int argc, char** argv) {
     window->installDeleteWindowHandler(rigvistaTopLevel);
     installProgramErrorHandlers(rigvistaAppContext);
     // Asked for before the window is mapped: without a window manager the map, and with it the
-    // first visibility, happens during the realisation.
+    // first visibility, happens at once.
     XtAddEventHandler(window->mainForm, VisibilityChangeMask, True, onFirstVisibility, window);
-    XtRealizeWidget(rigvistaTopLevel);
+    window->realizeFitted();
 
     runEventLoop(rigvistaAppContext, arguments.logXEvents);
     return 0;

@@ -28,6 +28,7 @@ protected:
     void _setImageRegions(const BtDArray<BtGlobImageRegion>&) override {}
     void _setAllCircularMasks(const BtDArray<BtDArray<BhCircularMask> >&, bool) override {}
     bool _showsAllCameras() override { return true; }
+    int _cameraAtPoint(int, int) override { return -1; }
     void _setImageRegion(const BtGlobImageRegion&) override {}
     void _setCurrentCamera(int) override {}
     void _sendSelectedCamera() override { sendSelectedCameraToHosts(); }

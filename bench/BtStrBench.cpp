@@ -1,4 +1,5 @@
-// BtStr against std::string: consuming a text from the front and appending one character at a time.
+// BtStr against std::string: consuming a text from the front, appending one character at a time and
+// replacing every match.
 #include "toolkit/BtStr.h"
 
 #include "bench/BenchRounds.h"
@@ -13,6 +14,8 @@ namespace {
 
 constexpr int64_t kMegabyte = 1 << 20;
 constexpr int kAppendCount = 1000000;
+// A text in which every fourth character is a match.
+constexpr int kReplaceBytes = 1 << 18;
 const char* const kDelimiters = " ,";
 
 // Words of 1 to 12 letters separated by a blank or a comma, cut to exactly `bytes` bytes.
@@ -150,6 +153,45 @@ void BM_StdStringAppendChar(benchmark::State& state)
     reportPerByte(state, kAppendCount);
 }
 
+std::string replaceSource()
+{
+    std::string text;
+    for (int i = 0; i < kReplaceBytes / 4; ++i)
+        text += "abc,";
+    return text;
+}
+
+void BM_BtStrReplaceAll(benchmark::State& state)
+{
+    const std::string source = replaceSource();
+    for (auto _ : state) {
+        state.PauseTiming();
+        BtStr text(source.c_str());
+        state.ResumeTiming();
+        text.replaceAll(",", ", ");
+        benchmark::DoNotOptimize(text.cStr());
+    }
+    reportPerByte(state, kReplaceBytes);
+}
+
+// The same result built in one pass into a reserved std::string.
+void BM_StdStringReplaceAll(benchmark::State& state)
+{
+    const std::string source = replaceSource();
+    for (auto _ : state) {
+        std::string text;
+        text.reserve(source.size() + source.size() / 4);
+        size_t from = 0;
+        for (size_t hit = source.find(','); hit != std::string::npos; hit = source.find(',', from)) {
+            text.append(source, from, hit - from).append(", ");
+            from = hit + 1;
+        }
+        text.append(source, from, std::string::npos);
+        benchmark::DoNotOptimize(text.data());
+    }
+    reportPerByte(state, kReplaceBytes);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -174,5 +216,10 @@ int main(int argc, char** argv)
     }
     comparisons.emplace_back("AppendChar", BenchRounds::kTimeRatio);
     comparisons.back().add("BtStr", BM_BtStrAppendChar).add("std::string", BM_StdStringAppendChar).configure(inMilliseconds);
+    comparisons.emplace_back("ReplaceAll", BenchRounds::kTimeRatio);
+    comparisons.back()
+        .add("BtStr", BM_BtStrReplaceAll)
+        .add("std::string", BM_StdStringReplaceAll)
+        .configure(inMilliseconds);
     return BenchRounds::runComparisons(comparisons, argc, argv);
 }

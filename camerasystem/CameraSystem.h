@@ -58,6 +58,7 @@ protected:
     void _setImageRegions(const BtDArray<BtGlobImageRegion>& regions) override;
     void _setAllCircularMasks(const BtDArray<BtDArray<BhCircularMask> >& masks, bool scan) override;
     bool _showsAllCameras() override;
+    int _cameraAtPoint(int x, int y) override { return displayData.cameraAtPoint(x, y); }
     void _setImageRegion(const BtGlobImageRegion& region) override;
     void _setCurrentCamera(int camera) override;
     void _sendSelectedCamera() override;

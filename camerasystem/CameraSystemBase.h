@@ -150,6 +150,8 @@ public:
     bool showsAllCameras() { return _showsAllCameras(); }
     /// The camera whose grid cell is labelled; null for none.
     void setDisplayedCamera(const BtNullable<int>& camera) { _setDisplayedCamera(camera); }
+    /// The camera (from 1) of the display's grid cell under the window point; -1 when none.
+    int cameraAtPoint(int x, int y) { return _cameraAtPoint(x, y); }
     /// Remembers whether the hosts are to send camera images and, in live-feature mode while
     /// connected, tells them; otherwise the choice is sent when the live-feature client next starts.
     void setDisplayImages(bool on);
@@ -319,6 +321,8 @@ protected:
     virtual void _setAllCircularMasks(const BtDArray<BtDArray<BhCircularMask> >& masks, bool scan) = 0;
     /// Whether the display shows all cameras.
     virtual bool _showsAllCameras() = 0;
+    /// The camera of the display's grid cell under the window point; -1 when none.
+    virtual int _cameraAtPoint(int x, int y) = 0;
     /// The current camera's image region (the zero region without a current camera).
     virtual void _setImageRegion(const BtGlobImageRegion& region) = 0;
     /// The current camera's number.

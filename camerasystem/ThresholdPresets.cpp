@@ -73,7 +73,7 @@ bool hostNameReadsBack(const BtStr& name) {
 
 // Takes the integers of a THRESHOLDS value into list. Something that is no integer ends the list
 // with a warning printed to the error stream, so that no message of the process-wide handler is
-// touched; a value outside the camera range empties the list with an error there (false).
+// touched; a value outside the camera range empties the list (false).
 bool readPresetThresholds(const BtStr& value, BtDArray<int>& list) {
     BtExceptionHandler scan;
     switch (scanThresholdValues(value, list, scan)) {
@@ -87,24 +87,29 @@ bool readPresetThresholds(const BtStr& value, BtDArray<int>& list) {
         break;
     }
     list.resize(0);
-    BtGlobalExceptionHandler.addError("Invalid threshold value.");
     return false;
 }
 
 // Reads a PRESET block body into the first preset of pair whose name is null; a pair whose names
-// are both set ignores the block. Problems go to the process-wide handler and end the block.
-void readPresetBlock(const BtStr& body, ThresholdPresets::PresetPair& pair) {
+// are both set ignores the block. Problems go to the process-wide handler and end the block,
+// except a threshold outside the camera range: it costs the preset its thresholds alone, names the
+// preset in a warning once the block is read, and sets thresholdsRefused.
+void readPresetBlock(const BtStr& body, ThresholdPresets::PresetPair& pair, bool& thresholdsRefused) {
     BtStr* name = nullptr;
     BtDArray<int>* thresholds = nullptr;
+    int slot = 0;
     if (pair.name1.isNull()) {
         name = &pair.name1;
         thresholds = &pair.thresholds1;
+        slot = 1;
     } else if (pair.name2.isNull()) {
         name = &pair.name2;
         thresholds = &pair.thresholds2;
+        slot = 2;
     } else {
         return;
     }
+    bool outOfRange = false;
     std::istringstream in(body.cStr());
     BtReadDirFileEntries(in, BtGlobalExceptionHandler, [&](const BtStr& tag, BtStr& value, bool) {
         if (tag.compareNoCase(kNameTag) == 0) {
@@ -117,11 +122,22 @@ void readPresetBlock(const BtStr& body, ThresholdPresets::PresetPair& pair) {
             return true;
         }
         if (tag.compareNoCase(kThresholdsTag) == 0) {
-            return readPresetThresholds(value, *thresholds);
+            outOfRange = !readPresetThresholds(value, *thresholds);
+            return true;
         }
         BtGlobalExceptionHandler.addError("Unrecognized key word \"" + tag + "\" in PRESET section.");
         return false;
     });
+    if (!outOfRange) {
+        return;
+    }
+    thresholdsRefused = true;
+    if (name->isNull()) {
+        BtReportGlobalWarning("Preset %d has a threshold outside 0 to 255: its thresholds are left empty.", slot);
+    } else {
+        BtReportGlobalWarning("The preset \"%s\" has a threshold outside 0 to 255: its thresholds are left empty.",
+                              name->cStr());
+    }
 }
 
 }  // namespace
@@ -167,10 +183,11 @@ bool ThresholdPresets::readHeader(std::istream& in, BtExceptionHandler& handler)
 }
 
 void ThresholdPresets::read(std::istream& in) {
+    thresholdsRefused = false;
     PresetPair topLevel;
     const bool complete = BtReadDirFileEntries(in, BtGlobalExceptionHandler, [&](const BtStr& tag, BtStr& value, bool) {
         if (tag.compareNoCase(kPresetTag) == 0) {
-            readPresetBlock(value, topLevel);
+            readPresetBlock(value, topLevel, thresholdsRefused);
         } else if (tag == kHostPresetsTag) {
             readHostBlock(value);
         }
@@ -189,7 +206,7 @@ void ThresholdPresets::readHostBlock(const BtStr& body) {
         if (tag == kHostNameTag) {
             host = value.isNull() ? BtStr("") : value;
         } else if (tag == kPresetTag) {
-            readPresetBlock(value, pair);
+            readPresetBlock(value, pair, thresholdsRefused);
         }
         return true;
     });
@@ -247,7 +264,8 @@ void ThresholdPresets::load(const BtStr& path) {
         BtReportGlobalError("Unable to read \"%s\".", path.cStr());
         return;
     }
-    keepOldFileOnSave = false;
+    // The file still holds the values that were refused, which a save would lose.
+    keepOldFileOnSave = thresholdsRefused;
 }
 
 bool ThresholdPresets::keepOldFile(const BtStr& path) {
@@ -258,8 +276,8 @@ bool ThresholdPresets::keepOldFile(const BtStr& path) {
         BtReportGlobalError("Unable to keep a copy of \"%s\" as \"%s\".", path.cStr(), backup.cStr());
         return false;
     }
-    BtReportGlobalWarning("The presets file \"%s\" could not be read, so it has been kept as \"%s\".", path.cStr(),
-                          backup.cStr());
+    BtReportGlobalWarning("The presets file \"%s\" could not be read completely, so it has been kept as \"%s\".",
+                          path.cStr(), backup.cStr());
     return true;
 }
 

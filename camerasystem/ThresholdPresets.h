@@ -54,8 +54,8 @@ public:
     /// checked or opened gives the reasons of BtCheckReadable or "Unable to open \"<path>\"."; a
     /// foreign or damaged header is ignored and its messages dropped. Problems of the entries (see
     /// read) are followed by "Unable to read \"<path>\".". All messages go to the process-wide
-    /// handler; whatever was read stays. A file that existed but could not be read completely is
-    /// kept aside by the next save.
+    /// handler; whatever was read stays. A file that existed but could not be read completely, or
+    /// whose thresholds were refused, is kept aside by the next save.
     void load(const BtStr& path);
     /// Writes the presets to path through a temporary file that replaces the old one only once it
     /// has been written completely. Problems on the process-wide handler: the reasons of
@@ -78,9 +78,11 @@ public:
     /// text ends the reading and leaves the global pair empty. In a PRESET block NAME takes a
     /// double-quoted name ("Unable to read value for NAME in PRESET section\n" otherwise) and
     /// THRESHOLDS integers; a value that is no integer ends the list there with a warning printed
-    /// to the error stream, a value outside 0 to 255 empties the list ("Invalid threshold value.");
-    /// another tag is an error ("Unrecognized key word \"<tag>\" in PRESET section."); each error
-    /// ends the block. A HOST_PRESETS block without HOSTNAME ("HOST_PRESETS section without
+    /// to the error stream; another tag is an error ("Unrecognized key word \"<tag>\" in PRESET
+    /// section."); each error ends the block. A THRESHOLDS value outside 0 to 255 leaves that
+    /// preset's list empty and the rest of the block is read as written; once the block is read, a
+    /// warning names the preset ("The preset \"<name>\" has a threshold outside 0 to 255: its
+    /// thresholds are left empty.", or "Preset <1 or 2> ..." without a name). A HOST_PRESETS block without HOSTNAME ("HOST_PRESETS section without
     /// HOSTNAME.") or with a host name that could not be written back as it is ("Invalid HOSTNAME
     /// in HOST_PRESETS section.") is dropped, as is one whose text is damaged.
     void read(std::istream& in);
@@ -106,6 +108,8 @@ private:
     PresetPair global;
     // The file found at the last load could not be read completely: the next save keeps it aside.
     bool keepOldFileOnSave = false;
+    // The last read left a preset's thresholds empty for a value outside the camera range.
+    bool thresholdsRefused = false;
 };
 
 /// The configuration directory followed by "cam_thresholds.dat".

@@ -290,9 +290,16 @@ void step(Input& in, Slots& slots)
         } else {
             s.replaceAll(pointerOf(pattern), pointerOf(text));
             if (m && !pattern.value.empty()) {
-                for (size_t from = m->find(pattern.value); from != std::string::npos;
-                     from = m->find(pattern.value, from + text.value.size()))
-                    m->replace(from, pattern.value.size(), text.value);
+                // Built in one pass, so that a text of many matches costs the model no more than
+                // the string.
+                std::string replaced;
+                size_t from = 0;
+                for (size_t hit = m->find(pattern.value); hit != std::string::npos;
+                     hit = m->find(pattern.value, from)) {
+                    replaced.append(*m, from, hit - from).append(text.value);
+                    from = hit + pattern.value.size();
+                }
+                *m = replaced.append(*m, from, std::string::npos);
             }
         }
         break;

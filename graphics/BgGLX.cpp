@@ -53,10 +53,14 @@ bool createContext(BgGLXContextHolder& holder, _XDisplay* display, void* visualI
     return true;
 }
 
+void dropFontLists(GLXContext context) {
+    BgDropGlyphLists(context);
+    BgDropXFontLists(context);
+}
+
 void destroyContext(BgGLXContextHolder& holder) {
     if (holder.context != nullptr) {
-        BgDropGlyphLists(holder.context);
-        BgDropXFontLists(holder.context);
+        dropFontLists(holder.context);
         if (processDisplay != nullptr)
             glXDestroyContext(processDisplay, holder.context);
     }

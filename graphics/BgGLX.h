@@ -31,6 +31,10 @@ void makeCurrent(BgGLXDrawable drawable, GLXContext context);
 bool createContext(BgGLXContextHolder& holder, _XDisplay* display, void* visualInfo, bool direct,
                    GLXContext* shareSlot, BtExceptionHandler& status = BtGlobalExceptionHandler);
 
+/// Forgets the font display lists recorded for context, deleting them when it is current: a
+/// context that is about to be released calls it first, or its lists are never deleted.
+void dropFontLists(GLXContext context);
+
 /// Destroys the holder's context and drops the font display lists recorded for it (deleting
 /// them when the context is current); the holder becomes {null, false}.
 void destroyContext(BgGLXContextHolder& holder);

@@ -1,6 +1,7 @@
 // BgMagickImage: the bridge between pixel buffers, files and MagickCore.
 #include "graphics/BgMagickImage.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -111,16 +112,59 @@ bool BgIsMagickFormatName(const BtStr& format) {
     return true;
 }
 
-_Image* BgReadMagickImage(const char* path, const BtStr& format) {
-    if (!BgIsMagickFormatName(format))
-        return nullptr;
-    BtByteBuffer bytes;
-    if (!BtReadWholeFile(bytes, path) || bytes.begin() == bytes.end())
-        return nullptr;
+namespace {
+
+// The raster image formats that a file's bytes may select, by the names of ImageMagick's table of
+// file signatures. Nothing else told from the bytes is read: never a vector, script, text or
+// delegate format, and no coder outside this list is ever loaded for it.
+constexpr const char* kRasterFormats[] = {"BMP", "CUR", "DCX", "DPX", "GIF", "ICO", "JNG", "JP2", "JPC",
+                                          "JPEG", "MNG", "PAM", "PBM", "PCX", "PFM", "PGM", "PNG", "PNM",
+                                          "PPM", "PSD", "SGI", "SUN", "TIFF", "TIFF64", "WEBP"};
+// How much of a file ImageMagick itself looks at to tell its format.
+constexpr size_t kMagicBytes = 2 * MaxTextExtent;
+
+bool isRasterFormat(const char* name) {
+    for (const char* raster : kRasterFormats) {
+        if (std::strcmp(name, raster) == 0)
+            return true;
+    }
+    return false;
+}
+
+// The raster format that ImageMagick's signatures tell from the bytes; null when they tell none
+// or another kind.
+BtStr detectedRasterFormat(const unsigned char* bytes, size_t length) {
+    BgMagickExceptionGuard exception;
+    const MagicInfo* magic = GetMagicInfo(bytes, std::min(length, kMagicBytes), exception.info);
+    const char* name = magic != nullptr ? GetMagicName(magic) : nullptr;
+    if (name == nullptr || !isRasterFormat(name))
+        return BtStr();
+    return BtStr(name);
+}
+
+Image* decodeAs(const BtByteBuffer& bytes, const BtStr& format) {
     BgMagickImageInfoGuard info;
     selectFormat(info.info, format);
     BgMagickExceptionGuard exception;
     return BlobToImage(info.info, bytes.begin(), size_t(bytes.end() - bytes.begin()), exception.info);
+}
+
+}  // namespace
+
+_Image* BgReadMagickImage(const char* path, const BtStr& format) {
+    BtByteBuffer bytes;
+    if (!BtReadWholeFile(bytes, path) || bytes.begin() == bytes.end())
+        return nullptr;
+    if (BgIsMagickFormatName(format)) {
+        if (Image* image = decodeAs(bytes, format))
+            return image;
+    }
+    const BtStr detected = detectedRasterFormat(reinterpret_cast<const unsigned char*>(bytes.begin()),
+                                                size_t(bytes.end() - bytes.begin()));
+    const bool triedAlready = !format.isNull() && detected.compareNoCase(format.cStr()) == 0;
+    if (detected.isNull() || triedAlready)
+        return nullptr;
+    return decodeAs(bytes, detected);
 }
 
 unsigned char* BgMagickImageToBlob(_ImageInfo* info, _Image* image, const BtStr& format, size_t* length) {

@@ -37,9 +37,11 @@ bool BgImageBytePlanes(const _Image* image, uint8_t* red, uint8_t* green, uint8_
 /// True when format plainly names an ImageMagick coder: letters and digits only, not empty.
 bool BgIsMagickFormatName(const BtStr& format);
 
-/// The image file at path decoded by the coder that format names, whatever the file holds and
-/// whatever the path's text looks like; null when it cannot be read (reasons of reading the
-/// file on BtGlobalExceptionHandler). ImageMagick must be running.
+/// The image file at path, read as bytes, so that the path's text never selects a coder or a
+/// frame. The coder that format names decodes it; when format names none (null included) or
+/// that coder fails, ImageMagick tells the format from the bytes, and a raster image format
+/// (never a vector, script or text one) decodes it. Null when it cannot be read (reasons of
+/// reading the file on BtGlobalExceptionHandler). ImageMagick must be running.
 _Image* BgReadMagickImage(const char* path, const BtStr& format);
 
 /// The file image of image in the named format with the settings of info (a fresh record when
@@ -49,13 +51,13 @@ unsigned char* BgMagickImageToBlob(_ImageInfo* info, _Image* image, const BtStr&
 /// neither a coder nor a frame. False when it cannot be encoded or written.
 bool BgWriteMagickImage(_ImageInfo* info, _Image* image, const BtStr& format, const char* path);
 
-/// The image file at path read by the coder format names (BgReadMagickImage) into pixels from
-/// allocate (width × height, userData), from the bottom row up: each channel value v becomes the
-/// byte (int)(v × 255 + 0.5); grey images give equal red, green and blue; alpha is 0xFF without
-/// an alpha channel. Null on failure with "Unable to open \"<path>\".", "Unable to read values
+/// The image file at path read as BgReadMagickImage reads it (format naming the coder tried
+/// first) into pixels from allocate (width × height, userData), from the bottom row up: each
+/// channel value v becomes the byte (int)(v × 255 + 0.5); grey images give equal red, green and
+/// blue; alpha is 0xFF without an alpha channel. Null on failure with "Unable to open \"<path>\".", "Unable to read values
 /// from image \"<path>\"." or "Unable to allocate image." on BtGlobalExceptionHandler.
 uint32_t* BgReadMagickPixels(const char* path, const BtStr& format, int* width, int* height,
                              BgAllocatePixelsFunction allocate, void* userData);
-/// The columns and rows of the image file at path read by the coder format names; false with
+/// The columns and rows of the image file at path read as BgReadMagickImage reads it; false with
 /// "Unable to open \"<path>\"" on BtGlobalExceptionHandler.
 bool BgReadMagickSize(const char* path, const BtStr& format, int* width, int* height);

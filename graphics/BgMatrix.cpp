@@ -157,11 +157,13 @@ float dot(const float a[3], const float b[3]) {
     return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
 }
 
-void setViewRow(float* row, const float axis[3], const float eye[3]) {
-    row[0] = axis[0];
-    row[1] = axis[1];
-    row[2] = axis[2];
-    row[3] = -dot(axis, eye);
+// Puts axis into column `column` of a matrix laid out as GL holds it, with the translation
+// -(axis . eye) in the bottom row.
+void setViewColumn(float* view, int column, const float axis[3], const float eye[3]) {
+    view[column] = axis[0];
+    view[4 + column] = axis[1];
+    view[8 + column] = axis[2];
+    view[12 + column] = -dot(axis, eye);
 }
 
 }  // namespace
@@ -176,17 +178,20 @@ void BgLookAtMatrix(float out[16], const float eye[3], const float centre[3], fl
     float u[3];
     cross(u, s, f);
     const float minusF[3] = {-f[0], -f[1], -f[2]};
+    // GL's matrices read as row-major arrays are the transposes of the column-vector ones, so the
+    // view's rows are the columns here and the roll, applied before the view, multiplies from the
+    // right.
     float view[16];
-    setViewRow(view, s, eye);
-    setViewRow(view + 4, u, eye);
-    setViewRow(view + 8, minusF, eye);
-    view[12] = 0.0f;
-    view[13] = 0.0f;
-    view[14] = 0.0f;
+    setViewColumn(view, 0, s, eye);
+    setViewColumn(view, 1, u, eye);
+    setViewColumn(view, 2, minusF, eye);
+    view[3] = 0.0f;
+    view[7] = 0.0f;
+    view[11] = 0.0f;
     view[15] = 1.0f;
     float roll[16];
     BtMatrixRotationZ(roll, -rollDegrees * static_cast<float>(M_PI) / 180.0f);
-    BtMatrixMultiply(out, roll, view);
+    BtMatrixMultiply(out, view, roll);
 }
 
 void BgRotateX(float angle) {

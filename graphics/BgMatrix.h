@@ -39,8 +39,9 @@ void BgApplyDepthOffset(float matrix[16], float units);
 /// glRotatef (-roll, 0, 0, 1), then gluLookAt with up (0, 1, 0).
 void BgLookAt(float eyeX, float eyeY, float eyeZ, float centreX, float centreY, float centreZ,
               float rollDegrees);
-/// The viewing transform of BgLookAt computed in memory: rows s, u and -f of the view, each with
-/// the translation -(row . eye), and (0, 0, 0, 1), premultiplied by BtMatrixRotationZ of -roll.
+/// The viewing transform that BgLookAt loads, computed in memory and laid out as GL's model-view
+/// matrix: its columns are s, u and -f of the view, each with the translation -(axis . eye) in
+/// the bottom row, and (0, 0, 0, 1), multiplied on the right by BtMatrixRotationZ of -roll.
 void BgLookAtMatrix(float out[16], const float eye[3], const float centre[3], float rollDegrees);
 /// glRotatef about the x, y or z axis; the angle in radians.
 void BgRotateX(float angle);

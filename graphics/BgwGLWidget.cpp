@@ -619,6 +619,8 @@ void BgwGLWidget::Window::destroyWidget() {
 
 void BgwGLWidget::Window::releaseContext() {
     if (currentArea() == this || (context.context != nullptr && glXGetCurrentContext() == context.context)) {
+        if (context.context != nullptr)
+            BgGLX::dropFontLists(context.context);
         BgGLX::makeCurrent(None, nullptr);
         forgetIfCurrent();
     }

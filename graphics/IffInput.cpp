@@ -281,7 +281,7 @@ bool IffInput::readHeader() {
     }
 }
 
-bool IffInput::tileBounds(const Chunk& chunk, int* xmin, int* ymin, int* xmax, int* ymax) const {
+bool IffInput::tileCorners(const Chunk& chunk, int* xmin, int* ymin, int* xmax, int* ymax) const {
     if (chunk.size < kTileCornerBytes || byteCount - chunk.start < kTileCornerBytes)
         return false;
     const uint8_t* p = bytes + chunk.start;
@@ -289,8 +289,15 @@ bool IffInput::tileBounds(const Chunk& chunk, int* xmin, int* ymin, int* xmax, i
     *ymin = be16(p + 2);
     *xmax = be16(p + 4);
     *ymax = be16(p + 6);
-    return *xmin <= *xmax && uint32_t(*xmax) < iffHeader.width && *ymin <= *ymax &&
-           uint32_t(*ymax) < iffHeader.height;
+    return true;
+}
+
+bool IffInput::tileInImage(int xmin, int ymin, int xmax, int ymax) const {
+    return xmin <= xmax && uint32_t(xmax) < iffHeader.width && ymin <= ymax && uint32_t(ymax) < iffHeader.height;
+}
+
+bool IffInput::tileBounds(const Chunk& chunk, int* xmin, int* ymin, int* xmax, int* ymax) const {
+    return tileCorners(chunk, xmin, ymin, xmax, ymax) && tileInImage(*xmin, *ymin, *xmax, *ymax);
 }
 
 void IffInput::findFirstTile() {
@@ -307,10 +314,12 @@ void IffInput::findFirstTile() {
     }
 }
 
-bool IffInput::decodeTile(const Chunk& chunk, uint8_t* image) const {
+IffInput::TileResult IffInput::decodeTile(const Chunk& chunk, uint8_t* image) const {
     int xmin = 0, ymin = 0, xmax = 0, ymax = 0;
-    if (!tileBounds(chunk, &xmin, &ymin, &xmax, &ymax) || byteCount - chunk.start < chunk.size)
-        return false;
+    if (!tileCorners(chunk, &xmin, &ymin, &xmax, &ymax) || byteCount - chunk.start < chunk.size)
+        return TileResult::kBroken;
+    if (!tileInImage(xmin, ymin, xmax, ymax))
+        return TileResult::kOutside;
     const int channels = iffHeader.channels;
     const int channelBytes = iffHeader.pixelBits / 8;
     const int tileWidth = xmax - xmin + 1;
@@ -339,33 +348,33 @@ bool IffInput::decodeTile(const Chunk& chunk, uint8_t* image) const {
                 }
             }
         }
-        return true;
+        return TileResult::kDecoded;
     }
 
     PlaneSink sink(image, int(width), channels, channelBytes, xmin, ymin, tileWidth, tileHeight);
     uint64_t written = 0;
     while (written < tileBytes) {
         if (in == end)
-            return false;
+            return TileResult::kBroken;
         const uint8_t control = *in++;
         const size_t count = size_t(control & kRunCountMask) + 1;
         if (written + count > tileBytes)
-            return false;
+            return TileResult::kBroken;
         if ((control & kRunRepeat) != 0) {
             if (in == end)
-                return false;
+                return TileResult::kBroken;
             const uint8_t value = *in++;
             for (size_t i = 0; i < count; ++i)
                 sink.put(value);
         } else {
             if (size_t(end - in) < count)
-                return false;
+                return TileResult::kBroken;
             for (size_t i = 0; i < count; ++i)
                 sink.put(*in++);
         }
         written += count;
     }
-    return true;
+    return TileResult::kDecoded;
 }
 
 bool IffInput::readImage() {
@@ -394,11 +403,16 @@ bool IffInput::readImage() {
         position = afterChunk(chunk);
         if (chunk.tag != kTagTile)
             continue;
-        if (!decodeTile(chunk, image.get())) {
+        switch (decodeTile(chunk, image.get())) {
+        case TileResult::kDecoded:
+            ++done;
+            break;
+        case TileResult::kOutside:
+            break;
+        case TileResult::kBroken:
             report("\"%s\": could not read iff tile");
             return false;
         }
-        ++done;
     }
     // The file's rows run from the bottom up; the decoded image holds the top row first.
     for (size_t top = 0, bottom = height - 1; top < bottom; ++top, --bottom) {

@@ -63,9 +63,11 @@ public:
     /// Forgets the file, its name and the decoded image; true.
     bool close() override;
 
-    /// Decodes every tile (once). False for channels of other than 8 or 16 bits, too little
-    /// memory, fewer tiles than the header announces, a tile outside the image, a chunk that
-    /// runs past the end of the file, or tile data that ends early or decodes past its tile.
+    /// Decodes every tile (once). An "RGBA" chunk whose corners lie outside the image is passed
+    /// over and not counted among the header's tiles. False for channels of other than 8 or 16
+    /// bits, too little memory, fewer tiles inside the image than the header announces, a tile
+    /// chunk too short for its corners, a chunk that runs past the end of the file, or tile data
+    /// that ends early or decodes past its tile.
     bool readImage();
     /// Decodes the image and fills pixels from allocate (width × height, userData), the bottom row
     /// first: each word red << 24 | green << 16 | blue << 8 | alpha from the high bytes of 16-bit
@@ -97,8 +99,16 @@ private:
     size_t afterChunk(const Chunk& chunk) const;
     bool readHeader();
     void findFirstTile();
+    // What became of a tile chunk: decoded, passed over as lying outside the image, or too
+    // short or broken to read.
+    enum class TileResult { kDecoded, kOutside, kBroken };
+
+    // False when the chunk is too short to hold the corners.
+    bool tileCorners(const Chunk& chunk, int* xmin, int* ymin, int* xmax, int* ymax) const;
+    bool tileInImage(int xmin, int ymin, int xmax, int ymax) const;
+    // The corners of a chunk that holds them and lies inside the image.
     bool tileBounds(const Chunk& chunk, int* xmin, int* ymin, int* xmax, int* ymax) const;
-    bool decodeTile(const Chunk& chunk, uint8_t* image) const;
+    TileResult decodeTile(const Chunk& chunk, uint8_t* image) const;
     void report(const char* format) const;
 
     BtStr fileName;

@@ -1,7 +1,9 @@
 // BhDovraCameraSettingsReader: reads a host's camera-settings JSON array into camera builders.
 #include "hostclient/BhDovraCameraSettingsReader.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <string>
 
 #include "hostclient/BhDovraEcho.h"
 #include "hostclient/BhDovraNumbers.h"
@@ -23,6 +25,16 @@ bool readFiniteNumber(BtJSonParser& parser, double& out) {
     if (!parser.readNumber(out))
         return false;
     return isFinite(out) || refuseNumber(parser, "a finite number", out);
+}
+
+// Reads a camera or setting name, refusing one longer than kMaxNameBytes.
+bool readName(BtJSonParser& parser, std::string& out) {
+    if (!parser.readString(out))
+        return false;
+    if (out.size() <= static_cast<size_t>(kMaxNameBytes))
+        return true;
+    parser.expecting("a name of at most " + std::to_string(kMaxNameBytes) + " bytes", echoedText(out));
+    return false;
 }
 
 // Skips the value of a member nobody reads and warns about it once the skip succeeded.
@@ -77,7 +89,7 @@ public:
 
     bool member(const std::string& name, BtJSonParser& parser) override {
         if (name == "name")
-            return parser.readString(setting->name);
+            return readName(parser, setting->name);
         if (name == "value")
             return readFiniteNumber(parser, setting->value);
         if (name == "minimum")
@@ -88,8 +100,10 @@ public:
             double value = 0;
             if (!parser.readNumber(value))
                 return false;
-            return roundedInt(value, setting->precision) ||
-                   refuseNumber(parser, "a precision that fits an int", value);
+            if (!roundedInt(value, setting->precision))
+                return refuseNumber(parser, "a precision that fits an int", value);
+            setting->precision = std::max(0, std::min(setting->precision, kMaxSettingPrecision));
+            return true;
         }
         return skipUnknownMember(parser, name);
     }
@@ -103,6 +117,11 @@ public:
     explicit NumberSettingsReader(CameraBuilder& camera) : camera(&camera) {}
 
     bool element(BtJSonParser& parser) override {
+        if (count == kMaxNumberSettings) {
+            parser.expecting("at most " + std::to_string(kMaxNumberSettings) + " number settings", "more");
+            return false;
+        }
+        ++count;
         NumberSetting setting;
         NumberSettingReader reader(setting);
         const bool read = parser.readObject(reader);
@@ -113,12 +132,13 @@ public:
 
 private:
     CameraBuilder* camera;
+    int count = 0;
 };
 
 bool CameraReader::member(const std::string& name, BtJSonParser& parser) {
     if (name == "name") {
         std::string text;
-        const bool read = parser.readString(text);
+        const bool read = readName(parser, text);
         if (read)
             camera->setName(text);
         return read;

@@ -1,6 +1,8 @@
 // BhDovraReplies: the classification of a host's replies and the parsers of its result replies.
 #include "hostclient/BhDovraReplies.h"
 
+#include "hostclient/BhDovraCameraCount.h"
+#include "hostclient/BhDovraCameraSettingsReader.h"
 #include "hostclient/BhDovraCommands.h"
 #include "hostclient/BhDovraErrorHandlers.h"
 #include "hostclient/BhDovraNumbers.h"
@@ -107,8 +109,13 @@ BtNullable<FinderReply> parseFinderReply(const BtStr& reply) {
     if (kind != kResultReplyWord)
         return BtNullable<FinderReply>();
     parsed.final = true;
-    if (items->size >= 2 && (*items)[1].type == BtJSonValue::Array)
-        parsed.names = stringsOfArray((*items)[1]).value;
+    if (items->size < 2 || (*items)[1].type != BtJSonValue::Array)
+        return BtNullable<FinderReply>(parsed);
+    const BtDArray<BtStr> names = stringsOfArray((*items)[1]).value;
+    for (int i = 0; i < names.size && parsed.names.size < kMaxCamerasPerHost; ++i) {
+        if (names[i].length() <= kMaxNameBytes)
+            parsed.names.append(names[i]);
+    }
     return BtNullable<FinderReply>(parsed);
 }
 

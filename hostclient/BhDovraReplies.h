@@ -48,7 +48,8 @@ BtStr errorReplyText(const BtStr& reply);
 /// fit an int once truncated.
 BtNullable<BtDArray<int> > parseThresholdsReply(const BtStr& reply);
 /// ["status",...] gives {false, no names}; ["result"] {true, no names}; ["result",[...]] {true, the
-/// strings of the inner array in order}. Anything else, error replies included, gives null.
+/// strings of the inner array in order, those longer than kMaxNameBytes left out, at most
+/// kMaxCamerasPerHost of them}. Anything else, error replies included, gives null.
 BtNullable<FinderReply> parseFinderReply(const BtStr& reply);
 /// For an array: its string elements in order, other elements left out; otherwise null.
 BtNullable<BtDArray<BtStr> > stringsOfArray(const BtJSonValue& value);

@@ -10,7 +10,7 @@ packages=(
   libmotif-dev libxt-dev libx11-dev libxmu-dev libxbae-dev libglw1-mesa-dev libgl-dev
   libglu1-mesa-dev libfreetype-dev libmagickcore-6.q16-dev libtiff-dev fonts-liberation
   # tests and benchmarks
-  libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev rapidjson-dev xvfb xauth libxtst-dev xfonts-base
+  libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev rapidjson-dev xvfb xauth libxtst-dev libxfixes-dev xfonts-base
   locales
   # the X core Helvetica fonts the GL text of the X-font path is drawn with
   xfonts-75dpi

@@ -57,7 +57,11 @@ BtDArray<BtStr> BtAppSearchDirs() {
     return directories;
 }
 
-BtStr BtFindApplication(const BtStr& name) {
+namespace {
+
+// The search of BtFindApplication; its report goes to the error stream and, when given, onto
+// status.
+BtStr findApplication(const BtStr& name, BtExceptionHandler* status) {
     // Each place is only looked at when the ones before it do not hold the application.
     BtDArray<BtStr> tried;
     auto holds = [&](const BtStr& directory) {
@@ -79,12 +83,22 @@ BtStr BtFindApplication(const BtStr& name) {
             return pathEntries[i];
         }
     }
-    std::cerr << "Couldn't find application " << name.cStr() << "\n";
+    BtStr report = BtStr("Couldn't find application ") + name;
     for (int i = 0; i < tried.size; ++i) {
-        std::cerr << "  looked in " << tried[i] << "\n";
+        report = report + BtStr("\n  looked in ") + tried[i];
+    }
+    std::cerr << report.cStr() << "\n";
+    if (status != nullptr) {
+        status->addError(report);
     }
     return BtStr();
 }
+
+}  // namespace
+
+BtStr BtFindApplication(const BtStr& name) { return findApplication(name, nullptr); }
+
+BtStr BtFindApplication(const BtStr& name, BtExceptionHandler& status) { return findApplication(name, &status); }
 
 BtStr BtFindApplicationPath(const BtStr& name) {
     const BtStr directory = BtFindApplication(name);

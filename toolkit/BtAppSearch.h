@@ -3,6 +3,7 @@
 #pragma once
 
 #include "toolkit/BtDArray.h"
+#include "toolkit/BtExceptionHandler.h"
 #include "toolkit/BtStr.h"
 
 /// The entries of a ":"-separated list, in order; empty entries are dropped. Null and "" give none.
@@ -19,6 +20,9 @@ BtDArray<BtStr> BtAppSearchDirs();
 /// "Couldn't find application <name>\n" and one "  looked in <directory>\n" per directory tried
 /// to the error stream and returns null. An undefined PATH adds no directory.
 BtStr BtFindApplication(const BtStr& name);
+/// BtFindApplication that also pushes its report, without the last newline, onto status as one
+/// error.
+BtStr BtFindApplication(const BtStr& name, BtExceptionHandler& status);
 
 /// BtJoinPath of BtFindApplication's directory and the name; null when it was not found.
 BtStr BtFindApplicationPath(const BtStr& name);

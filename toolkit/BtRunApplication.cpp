@@ -76,16 +76,14 @@ bool startDetached(const char* program, char* const* argv) {
     return started;
 }
 
-}  // namespace
-
-bool BtRunApplication(const BtStr& commandLine) {
+bool runApplication(const BtStr& commandLine, BtExceptionHandler* status) {
     BtStr rest = commandLine;
     std::vector<BtStr> words;
     for (BtStr word = rest.takeToken(kWordDelimiters); !word.isNull(); word = rest.takeToken(kWordDelimiters)) {
         words.push_back(word);
     }
     const BtStr name = words.empty() ? BtStr("") : words.front();
-    const BtStr directory = BtFindApplication(name);
+    const BtStr directory = status != nullptr ? BtFindApplication(name, *status) : BtFindApplication(name);
     if (directory.isNull()) {
         return false;
     }
@@ -97,8 +95,20 @@ bool BtRunApplication(const BtStr& commandLine) {
     }
     argv.push_back(nullptr);
     if (!startDetached(program.cStr(), argv.data())) {
-        std::cerr << "Couldn't execute " << commandLine.cStr() << "\n";
+        const BtStr report = BtStr("Couldn't execute ") + commandLine;
+        std::cerr << report.cStr() << "\n";
+        if (status != nullptr) {
+            status->addError(report);
+        }
         return false;
     }
     return true;
+}
+
+}  // namespace
+
+bool BtRunApplication(const BtStr& commandLine) { return runApplication(commandLine, nullptr); }
+
+bool BtRunApplication(const BtStr& commandLine, BtExceptionHandler& status) {
+    return runApplication(commandLine, &status);
 }

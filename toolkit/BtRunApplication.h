@@ -1,6 +1,7 @@
 // BtRunApplication: starting an auxiliary program in the background.
 #pragma once
 
+#include "toolkit/BtExceptionHandler.h"
 #include "toolkit/BtStr.h"
 
 /// Starts the application named by the first word of the command line (words are separated by
@@ -13,3 +14,6 @@
 /// goes to the error stream. When the application is not found, nothing runs. Returns whether the
 /// program was started.
 bool BtRunApplication(const BtStr& commandLine);
+/// BtRunApplication that also pushes what it writes to the error stream onto status as errors:
+/// BtFindApplication's report, or "Couldn't execute <command line>".
+bool BtRunApplication(const BtStr& commandLine, BtExceptionHandler& status);

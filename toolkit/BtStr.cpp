@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <ostream>
+#include <string_view>
 #include <utility>
 
 namespace {
@@ -706,23 +707,46 @@ void BtStr::replaceMatches(const char* pattern, const char* text, bool all)
         replaceMatches(patternCopy.cStr(), textCopy.cStr(), all);
         return;
     }
-    detach();
-    const int patternLength = static_cast<int>(std::strlen(pattern));
-    const int textLength = static_cast<int>(std::strlen(text));
-    int from = 0;
-    do {
-        const char* hit = std::strstr(this->text() + from, pattern);
-        if (hit == nullptr)
-            return;
-        const int pos = static_cast<int>(hit - this->text());
-        if (patternLength == textLength) {
-            std::memcpy(this->text() + pos, text, static_cast<size_t>(textLength));
-        } else {
-            remove(pos, patternLength);
-            insert(pos, text, textLength);
-        }
-        from = pos + textLength;
-    } while (all);
+    // Matches lie before the first NUL, as a search of the C string finds them. Searching on after
+    // each text put in finds the matches of the unchanged text, taken left to right without
+    // overlap, so the result is built from the text as it is.
+    const char* source = this->text();
+    const std::string_view searched(source, std::strlen(source));
+    const std::string_view wanted(pattern);
+    const std::string_view replacement(text);
+    // An empty pattern is found again at every place, so only its first match is taken.
+    const bool once = !all || wanted.empty();
+    const auto next = [&](size_t from) { return once ? std::string_view::npos : searched.find(wanted, from); };
+    const size_t first = searched.find(wanted);
+    if (first == std::string_view::npos)
+        return;
+    if (wanted.size() == replacement.size()) {
+        detach();
+        for (size_t hit = first; hit != std::string_view::npos; hit = next(hit + wanted.size()))
+            std::memcpy(this->text() + hit, text, replacement.size());
+        return;
+    }
+    int64_t matches = 0;
+    for (size_t hit = first; hit != std::string_view::npos; hit = next(hit + wanted.size()))
+        ++matches;
+    const int64_t sourceLength = length();
+    const int64_t resultLength =
+        sourceLength + matches * (static_cast<int64_t>(replacement.size()) - static_cast<int64_t>(wanted.size()));
+    // The text before the first match comes with the new representation; the rest is written once.
+    Rep* result = new Rep(source, resultLength);
+    char* out = result->buffer + first;
+    size_t in = first;
+    for (size_t hit = first; hit != std::string_view::npos; hit = next(in)) {
+        std::memcpy(out, source + in, hit - in);
+        out += hit - in;
+        std::memcpy(out, text, replacement.size());
+        out += replacement.size();
+        in = hit + wanted.size();
+    }
+    std::memcpy(out, source + in, static_cast<size_t>(sourceLength) - in);
+    result->addRef();
+    release();
+    rep = result;
 }
 
 void BtStr::trimLeft(bool keepNewlines)

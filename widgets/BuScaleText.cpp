@@ -7,8 +7,8 @@
 
 namespace {
 
-constexpr float kPowersOfTen[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
-constexpr int kMaxPower = static_cast<int>(sizeof kPowersOfTen / sizeof kPowersOfTen[0]) - 1;
+constexpr float kPowersOfTen[BuScaleText::kMaxDecimals + 1] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f,
+                                                                 1e5f, 1e6f, 1e7f, 1e8f, 1e9f};
 
 }  // namespace
 
@@ -22,20 +22,25 @@ float BuScaleText::openMinimum() { return -FLT_MAX; }
 
 float BuScaleText::openMaximum() { return FLT_MAX; }
 
-float BuScaleText::scale() const {
-    if (integerMode || decimals <= 0)
-        return 1.0f;
-    return decimals > kMaxPower ? std::pow(10.0f, static_cast<float>(decimals)) : kPowersOfTen[decimals];
+int BuScaleText::decimalsInUse() const {
+    // Owners may set the field directly, so it is held here and not only in setDecimals.
+    return decimals < 0 ? 0 : (decimals > kMaxDecimals ? kMaxDecimals : decimals);
 }
+
+float BuScaleText::scale() const { return integerMode ? 1.0f : kPowersOfTen[decimalsInUse()]; }
+
+int BuScaleText::held(int v) const { return minimum < maximum ? v : minimum; }
+
+bool BuScaleText::sliderMovable() const { return sensitive && minimum < maximum; }
 
 int BuScaleText::toScaled(float x) const {
     if (x == -FLT_MAX)
         return kOpenMinimumInt;
     if (x == FLT_MAX)
         return kOpenMaximumInt;
-    if (std::isnan(x))
-        return 0;
     const float rounded = std::floor(x * scale() + 0.5f);
+    if (std::isnan(rounded))
+        return 0;
     // Limits come from the hosts: a scaled form beyond 32 bits saturates instead of overflowing.
     if (static_cast<double>(rounded) > static_cast<double>(INT32_MAX))
         return kOpenMaximumInt;
@@ -53,6 +58,11 @@ float BuScaleText::toFloat(int v) const {
 }
 
 void BuScaleText::applyRange(int v) {
+    setScaleSensitive(sliderMovable());
+    if (minimum >= maximum) {
+        setScaleRange(minimum, maximum, minimum);
+        return;
+    }
     int low = minimum;
     int high = maximum;
     if (widen) {
@@ -76,7 +86,7 @@ void BuScaleText::showValueText(int v) {
             number = FLT_MAX;
         else
             number = static_cast<float>(v) / scale();
-        text.format("%.*f", static_cast<int>(decimals), static_cast<double>(number));
+        text.format("%.*f", decimalsInUse(), static_cast<double>(number));
     }
     setText(text);
 }
@@ -94,7 +104,7 @@ void BuScaleText::callValueCallback() {
 void BuScaleText::setRange(int min, int max, int v) {
     minimum = min;
     maximum = max;
-    value = v;
+    value = held(v);
     if (created()) {
         applyRange(value);
         showValueText(value);
@@ -102,6 +112,7 @@ void BuScaleText::setRange(int min, int max, int v) {
 }
 
 void BuScaleText::setValue(int v, bool notify) {
+    v = held(v);
     if (v == value)
         return;
     value = v;
@@ -118,7 +129,7 @@ void BuScaleText::setValue(int v, bool notify) {
 void BuScaleText::setFloatRange(float min, float max, float v) { setRange(toScaled(min), toScaled(max), toScaled(v)); }
 
 void BuScaleText::setFloatValue(float x) {
-    const int v = toScaled(x);
+    const int v = held(toScaled(x));
     if (v == value)
         return;
     value = v;
@@ -143,7 +154,7 @@ void BuScaleText::floatRange(float* min, float* max, float* v) const {
 
 void BuScaleText::displayedFloat(float* out, float x) const {
     BtStr text;
-    text.format("%.*f", static_cast<int>(decimals), static_cast<double>(toFloat(toScaled(x))));
+    text.format("%.*f", decimalsInUse(), static_cast<double>(toFloat(toScaled(x))));
     float shown = 0;
     if (text.toFloat(&shown, true))
         *out = shown;
@@ -151,15 +162,18 @@ void BuScaleText::displayedFloat(float* out, float x) const {
 
 void BuScaleText::setDecimals(int d) {
     decimals = d;
+    decimals = decimalsInUse();
     integerMode = false;
 }
 
-void BuScaleText::setSensitive(bool sensitive) {
-    setTextEditable(sensitive);
-    setScaleSensitive(sensitive);
+void BuScaleText::setSensitive(bool on) {
+    sensitive = on;
+    setTextEditable(on);
+    setScaleSensitive(sliderMovable());
 }
 
 void BuScaleText::scaleDragged(int v) {
+    v = held(v);
     if (!dragging) {
         dragging = true;
         if (dragStartCallback != nullptr)
@@ -174,12 +188,15 @@ void BuScaleText::scaleDragged(int v) {
 
 void BuScaleText::scaleValueChanged(int v) {
     dragging = false;
+    // A slider that stood off the one value of its range is put back.
+    const bool putBack = v != held(v);
+    v = held(v);
     if (v != value) {
         value = v;
         showValueText(v);
         callValueCallback();
     }
-    if (widen)
+    if (widen || putBack)
         applyRange(value);
 }
 
@@ -190,6 +207,7 @@ void BuScaleText::applyText() {
             showValueText(value);
             return;
         }
+        v = held(v);
         setScaleValue(v);
         value = v;
         callValueCallback();
@@ -208,7 +226,7 @@ void BuScaleText::applyText() {
         else if (f > high)
             f = high;
     }
-    value = toScaled(f);
+    value = held(toScaled(f));
     applyRange(value);
     showValueText(value);
     callValueCallback();

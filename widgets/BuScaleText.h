@@ -10,15 +10,19 @@
 /// Every number is held as a 32-bit integer in scaled units: the value times 10 to the power of
 /// the decimals (0 in integer mode). Two integers stand for the open ends, which as decimal values
 /// are the lowest and highest finite floats; a value whose scaled form would not fit 32 bits
-/// saturates to the open end on its side (not a number gives 0). The owner sets the
-/// configuration before create; the toolkit half calls scaleDragged, scaleValueChanged and
-/// textCommitted from its widgets' callbacks.
+/// saturates to the open end on its side (not a number gives 0). Decimals are held within 0 to
+/// kMaxDecimals. A range whose minimum is not below its maximum holds one value, the minimum: the
+/// slider is insensitive and every value set, dragged, clicked or typed becomes the minimum. The
+/// owner sets the configuration before create; the toolkit half calls scaleDragged,
+/// scaleValueChanged and textCommitted from its widgets' callbacks.
 class BuScaleText {
 public:
     using Callback = void (*)(BuScaleText* scale, void* data);
 
     static constexpr int32_t kOpenMinimumInt = -536870911;
     static constexpr int32_t kOpenMaximumInt = 536870911;
+    /// The most decimals: with more, no value from 1 up has a scaled form within 32 bits.
+    static constexpr int32_t kMaxDecimals = 9;
 
     BuScaleText() = default;
     virtual ~BuScaleText();
@@ -58,9 +62,10 @@ public:
     void floatRange(float* minimum, float* maximum, float* value) const;
     /// x as the text field would show it with the decimals, read back.
     void displayedFloat(float* out, float x) const;
-    /// Decimal mode with d decimals.
+    /// Decimal mode with d decimals, held within 0 to kMaxDecimals.
     void setDecimals(int d);
-    /// The text's editability and the slider's sensitivity together.
+    /// The text's editability and the slider's sensitivity together; while the range holds one
+    /// value the slider stays insensitive.
     void setSensitive(bool sensitive);
     static float openMinimum();
     static float openMaximum();
@@ -112,12 +117,22 @@ public:
     bool dragging = false;
 
 protected:
-    /// setScaleRange around v: with widening, the slider's ends stretched to take it.
+    /// setScaleRange around v: with widening, the slider's ends stretched to take it; a range of
+    /// one value gives that value and an insensitive slider.
     void applyRange(int v);
+    /// The owner wants the slider sensitive and the range holds more than one value.
+    bool sliderMovable() const;
 
 private:
+    /// decimals held within 0 to kMaxDecimals.
+    int decimalsInUse() const;
     /// 10 to the power of the decimals in use (1 in integer mode).
     float scale() const;
+    /// v, or the minimum when the range holds one value.
+    int held(int v) const;
     void applyText();
     void callValueCallback();
+
+    /// The owner's last setSensitive.
+    bool sensitive = true;
 };

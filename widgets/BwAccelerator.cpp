@@ -328,7 +328,9 @@ void _addAccelerator(Widget button, const char* translation) {
         return;
     }
     const bool grab = servedByGrab(button);
-    _removeAccelerator(button);
+    // Rebinding keeps the button's entry, and with it its place in the walk order: only Motif's
+    // accelerator is cleared.
+    XtVaSetValues(button, XmNaccelerator, "", nullptr);
     Widget shell = topManager(button);
     if (shell == nullptr) {
         logLine("_addAccelerator: no shell");

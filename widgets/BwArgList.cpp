@@ -7,6 +7,8 @@
 #include <cstring>
 #include <ostream>
 
+#include "toolkit/BtArray.h"
+
 // The four resources of one side of a form child.
 struct BwArgList::Side {
     const char* attachment;
@@ -65,8 +67,10 @@ void BwArgList::setCount(int n) {
         argCount = 0;
         return;
     }
-    argArray = static_cast<Arg*>(argArray == nullptr ? malloc(sizeof(Arg) * n)
-                                                     : realloc(argArray, sizeof(Arg) * n));
+    void* grown = argArray == nullptr ? malloc(sizeof(Arg) * n) : realloc(argArray, sizeof(Arg) * n);
+    if (grown == nullptr)
+        BtArrayAllocFailure(n, sizeof(Arg));
+    argArray = static_cast<Arg*>(grown);
     argCount = n;
 }
 

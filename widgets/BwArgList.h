@@ -13,7 +13,8 @@
 /// names are not copied: they must be string constants. Compound strings made by ownXmString are
 /// freed with the list; a copy of a list shares them, so the source must outlive its copies.
 /// Form attachments take side letters L, R, T and B in either case; any other letter writes
-/// "invalid direction\n" to the error stream and aborts.
+/// "invalid direction\n" to the error stream and aborts. An array that cannot be allocated ends
+/// the process with the arrays' report (BtArrayAllocFailure).
 class BwArgList {
 public:
     BwArgList();

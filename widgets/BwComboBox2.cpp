@@ -417,14 +417,24 @@ void BwComboBox2::showListSelection() {
 
 void BwComboBox2::addItem(const char* text, void* item) {
     list.addItem(text, item);
+    restoreEmptiedField();
     if (itemCount() == 1 && !editable)
         selectText(text, false);
 }
 
 void BwComboBox2::addItems(const BtDArray<BtStr>& texts, const BtArray<void*>& items) {
     list.addItems(texts, items);
+    restoreEmptiedField();
     if (texts.size > 0 && itemCount() == texts.size && !editable)
         selectText(texts[0].cStr(), false);
+}
+
+void BwComboBox2::restoreEmptiedField() {
+    if (!emptied || itemCount() == 0)
+        return;
+    emptied = false;
+    columns = emptiedColumns;
+    XtVaSetValues(textField, XmNcolumns, static_cast<short>(emptiedColumns), XmNmaxLength, emptiedMaxLength, nullptr);
 }
 
 void BwComboBox2::deleteAllItems() {
@@ -450,6 +460,10 @@ void BwComboBox2::deletePosition(int position) {
     BwListBoxDeletePos(list.handler.box, position);
     list.updateButtons();
     if (itemCount() == 0) {
+        short fieldColumns = 0;
+        XtVaGetValues(textField, XmNcolumns, &fieldColumns, XmNmaxLength, &emptiedMaxLength, nullptr);
+        emptiedColumns = fieldColumns;
+        emptied = true;
         XtVaSetValues(textField, XmNcolumns, 1, XmNmaxLength, 1, nullptr);
         columns = 1;
         selectedPosition = 0;
@@ -549,6 +563,7 @@ void BwComboBox2::setEditable(bool value) {
 
 void BwComboBox2::setColumns(int value) {
     columns = value;
+    emptiedColumns = value;
     if (textField != nullptr)
         XtVaSetValues(textField, XmNcolumns, value, nullptr);
 }

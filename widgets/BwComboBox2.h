@@ -107,6 +107,9 @@ private:
     /// The field shows the list's selection and selectedPosition follows it (0 without one).
     void showListSelection();
     void deletePosition(int position);
+    /// Gives the field back the columns and maximum length it had before the last entry was
+    /// deleted, once there are entries again.
+    void restoreEmptiedField();
     void stepSelection(int step);
     void callValueCallback();
     bool insideList(int rootX, int rootY) const;
@@ -126,4 +129,8 @@ private:
 
     Widget listWidget = nullptr;
     Widget scrollBar = nullptr;
+    /// The field was shrunk to one character when its last entry went; what it had before.
+    bool emptied = false;
+    int emptiedColumns = 0;
+    int emptiedMaxLength = 0;
 };

@@ -339,6 +339,7 @@ void BwFSDialog::createContents(Widget childArea) {
         args.add(XmNhighlightThickness, 1);
         args.add(XmNset, sortKey == t.key);
         *t.widget = BwCreateManagedWidget(XmCreateToggleButton, radioBox, t.name, args);
+        BwStyleToggle(*t.widget, 0);
         XtAddCallback(*t.widget, XmNvalueChangedCallback, onSortToggle, this);
     }
     XtManageChild(radioBox);
@@ -448,8 +449,10 @@ void BwFSDialog::selectPath(const BtStr& path, bool onlyWhenShown) {
         read = true;
     }
     if (path.isNull() || path.length() == 0 || (!pathIsDirectory && !trailingSlash)) {
-        if (fileEntryPosition(BtBaseName(path)) == 0 && !read) {
-            // A file that the filter hides becomes visible.
+        // A file that the filter hides becomes visible; one still to be written is hidden by
+        // nothing, and the filter stays.
+        const bool hidden = !path.isNull() && BtFileExists(path.cStr());
+        if (fileEntryPosition(BtBaseName(path)) == 0 && !read && hidden) {
             currentDir = directory;
             filter = "*";
             reread();

@@ -28,6 +28,24 @@ constexpr const char* kDescendingMark = " v";
 
 char kEmpty[] = "";
 
+// The first font of the widget's font list when it is a core font; null otherwise.
+XFontStruct* coreFontOf(Widget widget) {
+    XmFontList fontList = nullptr;
+    XtVaGetValues(widget, XmNfontList, &fontList, nullptr);
+    XmFontContext context = nullptr;
+    if (fontList == nullptr || !XmFontListInitFontContext(&context, fontList))
+        return nullptr;
+    XFontStruct* font = nullptr;
+    if (XmFontListEntry entry = XmFontListNextEntry(context)) {
+        XmFontType type = XmFONT_IS_FONT;
+        XtPointer pointer = XmFontListEntryGetFont(entry, &type);
+        if (type == XmFONT_IS_FONT)
+            font = static_cast<XFontStruct*>(pointer);
+    }
+    XmFontListFreeFontContext(context);
+    return font;
+}
+
 }  // namespace
 
 BwGrid::BwGrid() = default;
@@ -69,6 +87,10 @@ void BwGrid::create(Widget parent, const char* name, const BwArgList& args) {
     // Selecting from code must not scroll: every scroll moves the matrix's cell widgets, which
     // made selecting many rows quadratic. The table scrolls the selection into view itself.
     matrixArgs.add(XmNselectScrollVisible, False);
+    // The cells take the whole widget: the last column reaches its right edge and the rows asked
+    // for show below the last row even while there are fewer.
+    matrixArgs.add(XmNfill, True);
+    matrixArgs.add(XmNhorzFill, True);
     if (wishedVisibleRows > 0)
         matrixArgs.add(XmNvisibleRows, wishedVisibleRows);
     if (wishedMargin >= 0)
@@ -92,6 +114,7 @@ void BwGrid::create(Widget parent, const char* name, const BwArgList& args) {
     XtVaGetValues(matrix, XmNfontList, &fontList, XmNrenderTable, &renderTable, nullptr);
     if (fontList == nullptr && renderTable != nullptr)
         XtVaSetValues(matrix, XmNfontList, renderTable, nullptr);
+    coreFont = coreFontOf(matrix);
     XtManageChild(matrix);
 }
 
@@ -149,7 +172,9 @@ void BwGrid::setMinColumnWidth(int pixels) { minWidth = std::max(0, pixels); }
 void BwGrid::applyColumns() {
     if (matrix == nullptr || columns == 0)
         return;
-    std::vector<short> shorts(widths.begin(), widths.end());
+    std::vector<short> shorts;
+    for (int j = 0; j < columns; ++j)
+        shorts.push_back(static_cast<short>(shownWidth(j)));
     std::vector<BtStr> labels;
     std::vector<char*> labelPointers;
     if (hasHeading()) {
@@ -172,6 +197,8 @@ void BwGrid::addColumns(int n) {
     columns += n;
     resizable.insert(resizable.begin(), static_cast<size_t>(n), true);
     widths.insert(widths.begin(), static_cast<size_t>(n), defaultWidth);
+    contentWidths.insert(contentWidths.begin(), static_cast<size_t>(n), 0);
+    widthPending.insert(widthPending.begin(), static_cast<size_t>(n), false);
     if (hasHeading())
         headings.insert(headings.begin(), static_cast<size_t>(n), BtStr(""));
     if (sortColumn >= 0)
@@ -216,6 +243,8 @@ void BwGrid::deleteRows(int first, int n) {
         selectedCellRow -= n;
     else if (selectedCellRow >= first)
         selectedCellRow = selectedCellColumn = -1;
+    contentStale = true;
+    fitColumns();
 }
 
 void BwGrid::deleteAllRows() {
@@ -252,6 +281,7 @@ void BwGrid::redrawRow(int row) const {
 }
 
 void BwGrid::setCellText(int row, int column, const BtStr& text) {
+    setCellWidth(row, column, textWidth(text));
     Cell& c = cell(row, column);
     c.kind = BwGridTextCell;
     c.text = text;
@@ -261,6 +291,7 @@ void BwGrid::setCellText(int row, int column, const BtStr& text) {
 }
 
 void BwGrid::setCellPixmap(int row, int column, Pixmap pixmap) {
+    setCellWidth(row, column, 0);
     Cell& c = cell(row, column);
     c.kind = BwGridPixmapCell;
     c.text.makeNull();
@@ -285,6 +316,7 @@ void BwGrid::setCellPixmap(int row, int column, Pixmap pixmap) {
 }
 
 void BwGrid::setCellToggle(int row, int column, bool set) {
+    setCellWidth(row, column, 0);
     Cell& c = cell(row, column);
     c.kind = BwGridToggleCell;
     c.text.makeNull();
@@ -326,6 +358,8 @@ void BwGrid::setHeading(int column, const BtStr& title, Pixel background, Pixel 
     headings[static_cast<size_t>(column)] = title.isNull() ? BtStr("") : title;
     XtVaSetValues(matrix, XmNbuttonLabelBackground, background, XmNcolumnLabelColor, foreground, nullptr);
     relabel();
+    contentStale = true;
+    fitColumns();
 }
 
 BtStr BwGrid::heading(int column) const {
@@ -357,6 +391,8 @@ void BwGrid::setSortIndicator(int column, int descending) {
     sortColumn = column < 0 || column >= columns ? -1 : column;
     sortDescending = sortColumn >= 0 && descending != 0;
     relabel();
+    contentStale = true;
+    fitColumns();
 }
 
 BtDArray<int> BwGrid::selectedRows() const {
@@ -494,7 +530,77 @@ void BwGrid::setColumnWidth(int column, int pixels, bool canResize) {
     widths[static_cast<size_t>(column)] = std::max(minWidth, pixels);
     resizable[static_cast<size_t>(column)] = canResize;
     if (matrix != nullptr)
-        XbaeMatrixSetColumnWidth(matrix, column, widths[static_cast<size_t>(column)]);
+        XbaeMatrixSetColumnWidth(matrix, column, shownWidth(column));
+}
+
+int BwGrid::textWidth(const BtStr& text) const {
+    if (matrix == nullptr || text.isNull() || text.length() == 0)
+        return 0;
+    if (coreFont != nullptr)
+        return XTextWidth(coreFont, text.cStr(), text.length());
+    XmFontList fontList = nullptr;
+    XtVaGetValues(matrix, XmNfontList, &fontList, nullptr);
+    if (fontList == nullptr)
+        return 0;
+    XmString string = XmStringCreateLocalized(const_cast<char*>(text.cStr()));
+    const int width = XmStringWidth(fontList, string);
+    XmStringFree(string);
+    return width;
+}
+
+int BwGrid::cellPadding() const {
+    Dimension margin = 0;
+    Dimension shadow = 0;
+    Dimension highlight = 0;
+    XtVaGetValues(matrix, XmNcellMarginWidth, &margin, XmNcellShadowThickness, &shadow, XmNcellHighlightThickness,
+                  &highlight, nullptr);
+    return 2 * (margin + shadow + highlight);
+}
+
+int BwGrid::shownWidth(int column) const {
+    const size_t j = static_cast<size_t>(column);
+    const int content = contentWidths[j] > 0 ? contentWidths[j] + cellPadding() : 0;
+    return std::max(widths[j], content);
+}
+
+void BwGrid::setCellWidth(int row, int column, int width) {
+    Cell& c = cell(row, column);
+    const int old = c.textWidth;
+    c.textWidth = width;
+    int& widest = contentWidths[static_cast<size_t>(column)];
+    if (width > widest) {
+        widest = width;
+        widthPending[static_cast<size_t>(column)] = true;
+    } else if (width < old && old >= widest) {
+        contentStale = true;
+    }
+    fitColumns();
+}
+
+void BwGrid::fitColumns() {
+    if (matrix == nullptr || frozen)
+        return;
+    if (contentStale) {
+        contentStale = false;
+        for (int j = 0; j < columns; ++j) {
+            const size_t k = static_cast<size_t>(j);
+            int widest = hasHeading() ? textWidth(headingLabel(j)) : 0;
+            for (const Row& row : rows)
+                widest = std::max(widest, row.cells[k].textWidth);
+            if (widest != contentWidths[k]) {
+                contentWidths[k] = widest;
+                widthPending[k] = true;
+            }
+        }
+    }
+    for (int j = 0; j < columns; ++j) {
+        if (!widthPending[static_cast<size_t>(j)])
+            continue;
+        widthPending[static_cast<size_t>(j)] = false;
+        const int shown = shownWidth(j);
+        if (shown != XbaeMatrixGetColumnWidth(matrix, j))
+            XbaeMatrixSetColumnWidth(matrix, j, shown);
+    }
 }
 
 int BwGrid::columnWidth(int column) const { return XbaeMatrixGetColumnWidth(matrix, column); }
@@ -527,6 +633,7 @@ void BwGrid::setFrozen(bool on) {
         return;
     }
     syncRows();
+    fitColumns();
     XbaeMatrixEnableRedisplay(matrix, True);
 }
 

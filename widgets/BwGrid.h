@@ -131,7 +131,9 @@ public:
     /// or outside the cells.
     bool contentCellAt(int x, int y, int& row, int& column) const;
 
-    /// Sets the column's width in pixels and whether the operator may change it.
+    /// Sets the column's width in pixels and whether the operator may change it. Whatever the
+    /// width, the column is laid out at least as wide as its widest text and heading, and grows
+    /// and shrinks with them as texts are set and rows deleted.
     void setColumnWidth(int column, int pixels, bool resizable);
     int columnWidth(int column) const;
     bool columnResizable(int column) const { return resizable[static_cast<size_t>(column)]; }
@@ -167,6 +169,8 @@ private:
         /// 0 when the pixmap could not be measured; such a cell shows nothing.
         int pixmapDepth = 0;
         bool toggle = false;
+        /// The text's width in pixels in the grid's font; 0 for other kinds.
+        int textWidth = 0;
     };
     struct Row {
         std::vector<Cell> cells;
@@ -187,6 +191,16 @@ private:
     void relabel() const;
     /// Gives the matrix the column count, widths and labels.
     void applyColumns();
+    /// The text's width in pixels in the grid's font.
+    int textWidth(const BtStr& text) const;
+    /// What a cell needs beyond its text: margins, shadow and highlight on both sides.
+    int cellPadding() const;
+    /// The width the column is laid out at: its set width, or more when its content needs it.
+    int shownWidth(int column) const;
+    /// Gives the cell the kind's content width and keeps its column's widest text up to date.
+    void setCellWidth(int row, int column, int width);
+    /// Unless frozen, gives the matrix the widths of the columns whose content changed.
+    void fitColumns();
     void makeTogglePixmaps();
     void clicked(int row, int column);
 
@@ -204,8 +218,17 @@ private:
     std::vector<Row> rows;
     int columns = 0;
     std::vector<bool> resizable;
-    /// Each column's width in pixels.
+    /// Each column's width in pixels as set; the content may widen it (shownWidth).
     std::vector<int> widths;
+    /// Each column's widest text, its heading included, in pixels.
+    std::vector<int> contentWidths;
+    /// Columns whose content width the matrix does not show yet.
+    std::vector<bool> widthPending;
+    /// A column's widest text may be gone: the content widths are to be found again.
+    bool contentStale = false;
+    /// The grid's font when it is a core font, measured directly; null when text is measured
+    /// through compound strings.
+    XFontStruct* coreFont = nullptr;
     int minWidth = 0;
     int wishedVisibleRows = 0;
     /// -1 leaves the matrix's margin.

@@ -425,13 +425,11 @@ void BwList::setSensitive(bool sensitive) {
 }
 
 void BwList::setPopupMenu(Widget menu) {
-    Widget list = listWidget();
-    if (list != nullptr) {
-        if (menu != nullptr && popupMenu == nullptr)
-            XtAddEventHandler(list, ButtonPressMask, False, onPopupButton, this);
-        else if (menu == nullptr && popupMenu != nullptr)
-            XtRemoveEventHandler(list, ButtonPressMask, False, onPopupButton, this);
-    }
+    Widget list = requireList();
+    if (menu != nullptr && popupMenu == nullptr)
+        XtAddEventHandler(list, ButtonPressMask, False, onPopupButton, this);
+    else if (menu == nullptr && popupMenu != nullptr)
+        XtRemoveEventHandler(list, ButtonPressMask, False, onPopupButton, this);
     popupMenu = menu;
 }
 

@@ -2,6 +2,7 @@
 #include "widgets/BwScaleText.h"
 
 #include <cfloat>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 
@@ -20,6 +21,17 @@ constexpr int kMarginTopExtra = 2;
 // A range wider than this many units moves in steps of ten on page keys and clicks.
 constexpr int64_t kFineRange = 9;
 
+// Motif refuses a slider whose ends meet, warns and keeps its old range, so a range of one value
+// gets a slider of one step that stands at that value.
+void giveOneStepAtLeast(int& min, int& max, int& v) {
+    if (min < max)
+        return;
+    if (min == INT_MAX)
+        --min;
+    v = min;
+    max = min + 1;
+}
+
 }  // namespace
 
 bool BwScaleText::created() const { return form != nullptr; }
@@ -27,6 +39,7 @@ bool BwScaleText::created() const { return form != nullptr; }
 void BwScaleText::setScaleValue(int v) { XmScaleSetValue(scaleWidget, v); }
 
 void BwScaleText::setScaleRange(int min, int max, int v) {
+    giveOneStepAtLeast(min, max, v);
     XtVaSetValues(scaleWidget, XmNminimum, min, XmNmaximum, max, XmNvalue, v, nullptr);
 }
 
@@ -102,17 +115,21 @@ void BwScaleText::create(Widget parent, const char* name, const BwArgList& formA
     scaleArgs.add(XmNhighlightThickness, BwGetHighlightThickness());
     int low = minimum;
     int high = maximum;
+    int at = value;
     if (widen) {
         if (value < low)
             low = value;
         if (value > high)
             high = value;
     }
+    giveOneStepAtLeast(low, high, at);
     scaleArgs.add(XmNminimum, low);
     scaleArgs.add(XmNmaximum, high);
     const int64_t span = static_cast<int64_t>(maximum) - static_cast<int64_t>(minimum);
     scaleArgs.add(XmNscaleMultiple, span > kFineRange ? 10 : 1);
-    scaleArgs.add(XmNvalue, value);
+    scaleArgs.add(XmNvalue, at);
+    if (!sliderMovable())
+        scaleArgs.add(XmNsensitive, False);
     if (across) {
         if (labelWidget != nullptr)
             scaleArgs.attachWidgetOffset("L", labelWidget, kGap);

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <istream>
+#include <limits>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -60,6 +61,20 @@ bool headerFails(BtExceptionHandler& handler, const BtStr& id, const BtStr& reas
     BtReportError(handler, "Unable to validate datafile header.");
     BtAddError(handler, "Not a valid " + id + ".");
     return false;
+}
+
+// The first kIdLineCharacters of the first line, the rest of which stays in the stream; "" for an
+// empty line, null at the end of the input.
+BtStr readIdLine(std::istream& in) {
+    char line[kIdLineCharacters + 1] = {};
+    in.get(line, sizeof line, '\n');
+    if (in.gcount() == 0) {
+        if (in.eof() || in.bad()) {
+            return BtStr();
+        }
+        in.clear();
+    }
+    return BtStr(line);
 }
 
 // The second header line: "v" and a number, blanks before either allowed.
@@ -131,6 +146,15 @@ bool readModifiers(const BtStr& body, int& modifiers, BtExceptionHandler& handle
     }
 }
 
+// Whether the writer's FUNCTION line of the name reads back inside its section: a name with a "{"
+// before a "#" would open a level there, which no file can close.
+bool functionIsWritable(const BtStr& name) {
+    std::ostringstream line;
+    BtDataWriter(line).writeQuoted(kFunctionTag, name.cStr());
+    std::ostringstream block;
+    return BtDataWriter(block).writeBlock(kSectionTag, line.str().c_str());
+}
+
 bool readSection(const BtStr& body, BwShortCutSection& section, BtExceptionHandler& handler) {
     std::istringstream in = streamOver(body);
     bool hasFunction = false;
@@ -145,7 +169,7 @@ bool readSection(const BtStr& body, BwShortCutSection& section, BtExceptionHandl
             break;
         }
         if (isTag(tag, kFunctionTag)) {
-            if (!readQuoted(isValue, value, section.function, handler)) {
+            if (!readQuoted(isValue, value, section.function, handler) || !functionIsWritable(section.function)) {
                 BtReportError(handler, "Unable to read value for FUNCTION.");
                 return false;
             }
@@ -218,17 +242,14 @@ BtStr sectionBody(const BwShortCutSection& section) {
 }  // namespace
 
 bool BwCheckShortCutHeader(std::istream& in, const BtStr& id, BtExceptionHandler& handler) {
-    BtStr line;
-    line.readLine(in);
+    const BtStr line = readIdLine(in);
     if (line.isNull()) {
         return headerFails(handler, id, "Error reading file.");
-    }
-    if (line.length() > kIdLineCharacters) {
-        line.truncate(kIdLineCharacters);
     }
     if (line.comparePrefix(id.cStr()) != 0) {
         return headerFails(handler, id, "Invalid datafile header id.");
     }
+    in.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
     double version = 0;
     if (!readVersion(in, version)) {
         return headerFails(handler, id, "Unable to read datafile version number.");

@@ -41,9 +41,9 @@ struct BwShortCutSection {
     int modifiers = 0;
 };
 
-/// Checks the header: the first line (of which 80 characters count) must begin with id, the
-/// second must be "v" and a number whose integer part is that of kBwShortCutFileVersion. False on
-/// failure with, oldest first: "Error reading file." (no first line), "Invalid datafile header
+/// Checks the header: the first line, of which at most 80 characters are read, must begin with id
+/// (only then is the rest of that line skipped); the second must be "v" and a number whose
+/// integer part is that of kBwShortCutFileVersion. False on failure with, oldest first: "Error reading file." (no first line), "Invalid datafile header
 /// id.", "Unable to read datafile version number." or "Unsupported datafile version %.2f.
 /// Application uses version %.2f."; then "Unable to validate datafile header." and "Not a valid "
 /// followed by id and ".". On success the stream stands at the line after the header.
@@ -52,7 +52,9 @@ bool BwCheckShortCutHeader(std::istream& in, const BtStr& id, BtExceptionHandler
 /// Reads a whole short-cut file into sections (emptied first), in file order. True when the end
 /// was reached without error. After an error reading stops, the reasons are on handler (the
 /// innermost first, "Unable to read SHORT_CUT section." last for an error inside a section) and
-/// sections holds what was read before it.
+/// sections holds what was read before it. A function name that BwWriteShortCutFile could not
+/// write back (a "{" before a "#" would open a level in its section) is refused as a FUNCTION
+/// value that cannot be read.
 bool BwReadShortCutFile(std::istream& in, const BtStr& id, BtDArray<BwShortCutSection>& sections,
                         BtExceptionHandler& handler);
 

@@ -107,6 +107,18 @@ private:
     Widget parent;
 };
 
+// The widget's text read by the base validator, refusals shown over the widget's parent.
+int checkedInt(const BtStr& text, Widget widget, const char* fieldName, int* result, int minimum, int maximum) {
+    MotifValidator validator(fieldName, XtParent(widget));
+    return validator.checkInt(text, result, minimum, maximum) ? 1 : 0;
+}
+
+int checkedFloat(const BtStr& text, Widget widget, const char* fieldName, float* result, float minimum,
+                 float maximum) {
+    MotifValidator validator(fieldName, XtParent(widget));
+    return validator.checkFloat(text, result, minimum, maximum) ? 1 : 0;
+}
+
 Widget createFieldForm(Widget parent, const char* baseName, const BwArgList& formArgs) {
     const BtStr name = BtStr(baseName) + "Form";
     return BwCreateWidget(XmCreateForm, parent, name.cStr(), formArgs);
@@ -249,13 +261,19 @@ bool BwIsEditable(Widget text) {
 }
 
 int BwGetIntField(Widget textField, const char* fieldName, int* result, int minimum, int maximum) {
-    MotifValidator validator(fieldName, XtParent(textField));
-    return validator.checkInt(BwTextFieldGetString(textField), result, minimum, maximum) ? 1 : 0;
+    return checkedInt(BwTextFieldGetString(textField), textField, fieldName, result, minimum, maximum);
 }
 
 int BwGetFloatField(Widget textField, const char* fieldName, float* result, float minimum, float maximum) {
-    MotifValidator validator(fieldName, XtParent(textField));
-    return validator.checkFloat(BwTextFieldGetString(textField), result, minimum, maximum) ? 1 : 0;
+    return checkedFloat(BwTextFieldGetString(textField), textField, fieldName, result, minimum, maximum);
+}
+
+int BwGetIntText(Widget text, const char* fieldName, int* result, int minimum, int maximum) {
+    return checkedInt(BwTextGetString(text), text, fieldName, result, minimum, maximum);
+}
+
+int BwGetFloatText(Widget text, const char* fieldName, float* result, float minimum, float maximum) {
+    return checkedFloat(BwTextGetString(text), text, fieldName, result, minimum, maximum);
 }
 
 int BwGetHexField(Widget textField, const char* fieldName, int* result, int minimum, int maximum) {

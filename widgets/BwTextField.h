@@ -74,6 +74,10 @@ bool BwIsEditable(Widget text);
 int BwGetIntField(Widget textField, const char* fieldName, int* result, int minimum, int maximum);
 /// A float within [minimum, maximum]; an open bound is the lowest or largest float.
 int BwGetFloatField(Widget textField, const char* fieldName, float* result, float minimum, float maximum);
+/// BwGetIntField and BwGetFloatField for an XmText of one or more lines, read with
+/// BwTextGetString.
+int BwGetIntText(Widget text, const char* fieldName, int* result, int minimum, int maximum);
+int BwGetFloatText(Widget text, const char* fieldName, float* result, float minimum, float maximum);
 /// A hexadecimal int (strtol base 16, the whole text) within [minimum, maximum], with the range
 /// messages in hexadecimal.
 int BwGetHexField(Widget textField, const char* fieldName, int* result, int minimum, int maximum);

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "toolkit/BtArray.h"
+
 void BwVarArgs::check() const {
     if (tag != kTag) {
         fputs("ArgList has invalid magic number\n", stdout);
@@ -14,7 +16,10 @@ void BwVarArgs::check() const {
 }
 
 void BwVarArgs::grow(int n) {
-    argItems = static_cast<Arg*>(realloc(argItems, sizeof(Arg) * (argCount + n)));
+    void* grown = realloc(argItems, sizeof(Arg) * (argCount + n));
+    if (grown == nullptr)
+        BtArrayAllocFailure(argCount + n, sizeof(Arg));
+    argItems = static_cast<Arg*>(grown);
     argCount += n;
 }
 

@@ -10,7 +10,8 @@
 /// The Args behind the variable-argument setters and creators. Every operation but the two
 /// initialisations checks the validity tag first: a released, never initialised or overwritten
 /// object writes "ArgList has invalid magic number" and a line break to the standard output and
-/// aborts. Values in the pair lists must be passed as XtArgVal.
+/// aborts. Values in the pair lists must be passed as XtArgVal. Items that cannot be allocated
+/// end the process with the arrays' report (BtArrayAllocFailure).
 class BwVarArgs {
 public:
     static constexpr uint64_t kTag = 0x996712bd;

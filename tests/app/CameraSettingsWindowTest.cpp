@@ -55,7 +55,7 @@ TEST(CameraSettingsWindowTest, ValuesAreWrittenInSinglePrecisionWithTheirDecimal
         const char* expected;
     } cases[] = {
         {1.5, 2, "1.50"}, {3.25, 0, "3"}, {0.1, 3, "0.100"}, {-2.75, 1, "-2.8"}, {1e10, 0, "10000000000"},
-        {0.1, 9, "0.100000001"}, {4, -1, "4"},
+        {0.1, 9, "0.100000001"}, {4, -1, "4"}, {1.5, 10, "1.500000000"}, {1.5, 100000, "1.500000000"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expected);
@@ -136,4 +136,14 @@ TEST(CameraSettingsWindowTest, TheScaleFollowsTheSelectedRowAndSendsItsValueToTh
     window.setCamera(1, camera("front", {setting("gain", 1, 0)}));
     EXPECT_FALSE(window.scaleSensitive);
     EXPECT_EQ(1, window.removals);
+}
+
+TEST(CameraSettingsWindowTest, APrecisionBeyondItsLimitIsShownAndScaledWithItsLimit) {
+    RecordingSettingsWindow window;
+    window.setCamera(1, camera("side", {setting("gain", 0.5, 100000, 0, 1), setting("level", 3, -4, 0, 5)}));
+    EXPECT_EQ((std::vector<std::string>{"gain=0.500000000", "level=3"}), window.rows);
+    window.selectRow(0);
+    EXPECT_EQ("on, 9 decimals, 0 to 1, at 0.5", window.scale());
+    window.selectRow(1);
+    EXPECT_EQ("on, 0 decimals, 0 to 5, at 3", window.scale());
 }

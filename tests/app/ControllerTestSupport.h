@@ -192,6 +192,7 @@ public:
         controller->setCameraCount(names.size);
     }
     void selectCameraToggle(int index) override { selectedToggle = index; }
+    void setCameraToggleState(int index) override { selectedToggle = index; }
     void setPresetsSensitive(bool on) override { presetsSensitive = on; }
     bool displayImagesState() override { return displayImages; }
     void setDisplayImagesState(bool on) override { displayImages = on; }

@@ -184,9 +184,19 @@ TEST(MainWindowControllerTest, TicksShowTimecodeGlobCountAndToggleColoursOnlyWhe
     expectNoRepeats(rig.view.timecodes, "a timecode");
     expectNoRepeats(rig.view.globCounts, "a glob count");
     expectOnlyChangedColours(rig.view.colorChanges, 3);
-    EXPECT_EQ(std::to_string(rig.adapter.displayedGlobCount()), rig.view.globCounts.back());
+    // The overview shows every camera's globs; the count is the selected camera's of the last frame.
+    ASSERT_TRUE(rig.system.showsAllCameras());
+    EXPECT_EQ(std::to_string(rig.adapter.globCount(1)), rig.view.globCounts.back());
+    EXPECT_NE("0", rig.view.globCounts.back()) << "camera 1 has globs";
     EXPECT_TRUE(rig.view.shown.empty());
     EXPECT_TRUE(rig.view.timerPending);
+
+    // Without the overview it is the count of the camera shown.
+    rig.view.pressToggle(2);
+    ASSERT_FALSE(rig.system.showsAllCameras());
+    ASSERT_TRUE(rig.tickUntil([&] { return rig.adapter.displayedGlobCount() != 0; }));
+    EXPECT_EQ(std::to_string(rig.adapter.displayedGlobCount()), rig.view.globCounts.back());
+    EXPECT_EQ(std::to_string(rig.adapter.globCount(3)), rig.view.globCounts.back());
 }
 
 TEST(MainWindowControllerTest, AnUpdateErrorDisconnectsShowsTheReasonsAndEndsTheCycle) {

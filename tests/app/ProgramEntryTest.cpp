@@ -38,8 +38,8 @@ TEST(ProgramEntryTest, ArgumentsAreReadInOrderUntilTheHostOrARequest) {
         {"version after host", {"hostA", "-v"}, ProgramArguments::kRun, false, false, "hostA", true},
         {"help", {"-h"}, ProgramArguments::kPrintUsage, false, false, nullptr, false},
         {"question mark", {"-debug", "-?"}, ProgramArguments::kPrintUsage, true, false, nullptr, false},
-        {"flags match exactly", {"-debugx"}, ProgramArguments::kRun, false, false, "-debugx", false},
         {"host list", {"2#hostA:4001,hostB"}, ProgramArguments::kRun, false, false, "2#hostA:4001,hostB", false},
+        {"an option after the host is ignored", {"hostA", "-x"}, ProgramArguments::kRun, false, false, "hostA", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -54,6 +54,31 @@ TEST(ProgramEntryTest, ArgumentsAreReadInOrderUntilTheHostOrARequest) {
         }
         EXPECT_EQ(c.tooMany, arguments.tooManyParameters);
     }
+}
+
+TEST(ProgramEntryTest, AnArgumentBeginningWithAMinusThatIsNoOptionEndsTheReadingAsUnknown) {
+    struct Case {
+        const char* label;
+        std::vector<std::string> words;
+        const char* option;
+        bool debug;
+    } cases[] = {
+        {"a letter", {"-x"}, "-x", false},
+        {"flags match exactly", {"-debugx"}, "-debugx", false},
+        {"after a flag, before a host", {"-debug", "-x", "hostA"}, "-x", true},
+        {"a minus alone", {"-"}, "-", false},
+        {"two minuses", {"--debug"}, "--debug", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const ProgramArguments arguments = parse(c.words);
+        EXPECT_EQ(ProgramArguments::kUnknownOption, arguments.request);
+        EXPECT_STREQ(c.option, arguments.unknownOption.cStr());
+        EXPECT_EQ(c.debug, arguments.debug);
+        EXPECT_TRUE(arguments.host.isNull());
+    }
+    EXPECT_STREQ("Unknown option \"-x\".\nUsage: rigvista [<acquisition host>]\n   or: rigvista -v\n",
+                 unknownOptionText("-x").cStr());
 }
 
 TEST(ProgramEntryTest, TimeStampsAreLocalTimeWithMillisecondsCutNotRounded) {

@@ -95,7 +95,9 @@ TEST(VersionDialogsTest, ReleaseNotesGoNewestFirstUnderHeadingsWithTheirDates) {
     }
     EXPECT_GT(linesUnderHeading, 0);
     EXPECT_EQ(firstRelease, kRigvistaRelease);
-    EXPECT_GT(releases.size(), 10u);
+    // The shape of a long history: about 48 releases in about 354 lines.
+    EXPECT_NEAR(48.0, static_cast<double>(releases.size()), 4.0);
+    EXPECT_NEAR(354.0, static_cast<double>(linesOf(notes).size()), 30.0);
 }
 
 }  // namespace

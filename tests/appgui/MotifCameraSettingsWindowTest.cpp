@@ -9,10 +9,15 @@
 
 #include "app/MotifCameraSettingsWindow.h"
 #include "tests/app/ControllerTestSupport.h"
+#include "tests/support/GridCells.h"
+#include "tests/support/ScratchDir.h"
 #include "tests/support/XtTestApp.h"
 
 // X headers last (see widgets/BwX11.h).
+#include <X11/extensions/XTest.h>
+
 #include "widgets/BwMotif.h"
+#include "widgets/BwXbae.h"
 
 using namespace controllertest;
 using camerasystemtest::hostText;
@@ -118,4 +123,86 @@ TEST_F(MotifCameraSettingsWindowTest, AllCamerasWithoutASelectedRowSendsNothing)
     window.scale.setValue(window.scale.toScaled(3.0f), true);
     ASSERT_TRUE(rig.tickUntil([&] { return hostGain(rig, 0) == 3.0; })) << process.errors();
     EXPECT_EQ(hostGain(rig, 1), 2.0);
+}
+
+TEST_F(MotifCameraSettingsWindowTest, TheTableShowsTenRowsAcrossItsWholeWidthAndEveryTextWhole) {
+    SimHostProcess process(simhostProgram(),
+                           {"--port", "0", "--cameras", "2", "--setting", "gain=2,0,10,1", "--setting",
+                            "black_level=0,-5,5", "--setting", "exposure_time_microseconds=20000,10,100000"});
+    ControllerRig rig;
+    start(rig, process);
+    MotifCameraSettingsWindow window;
+    open(window, rig);
+    BwGrid& grid = window.table.grid;
+    Widget matrix = grid.widget();
+    Widget cells = grid.pointerWidget();
+    for (int camera : {1, 2}) {
+        SCOPED_TRACE(camera);
+        // The rows come after the table was made, and again for every camera shown.
+        window.setCamera(camera, rig.system.cameraSettings[static_cast<size_t>(camera - 1)]);
+        ASSERT_EQ(grid.rowCount(), 3);
+        for (int row = 0; row < grid.rowCount(); ++row) {
+            for (int column = 0; column < 2; ++column) {
+                const BtStr text = grid.cellText(row, column);
+                SCOPED_TRACE(text.cStr());
+                EXPECT_GE(grid.columnWidth(column), CellWidthToShow(matrix, {text.cStr()}));
+            }
+        }
+        Dimension cellsWidth = 0, cellsHeight = 0, matrixWidth = 0;
+        XtVaGetValues(cells, XmNwidth, &cellsWidth, XmNheight, &cellsHeight, nullptr);
+        XtVaGetValues(matrix, XmNwidth, &matrixWidth, nullptr);
+        EXPECT_GE(cellsHeight, 10 * grid.rowHeight(0)) << "room for ten rows";
+
+        // A selected row is drawn across the whole width of the table.
+        window.table.selectRow(1, true);
+        int x = 0, y = 0;
+        XbaeMatrixRowColToXY(matrix, 1, 0, &x, &y);
+        const int middle = y + grid.rowHeight(1) / 2;
+        const int rightEdge = static_cast<int>(cellsWidth) - 2;
+        EXPECT_GE(rightEdge, static_cast<int>(matrixWidth) - 20) << "the cells reach the table's right side";
+        EXPECT_TRUE(PumpUntil([&] {
+            const Pixel selected = DrawnPixel(cells, 2, middle);
+            const Pixel unselected = DrawnPixel(cells, 2, middle - grid.rowHeight(1));
+            return selected != unselected && DrawnPixel(cells, rightEdge, middle) == selected &&
+                   DrawnPixel(cells, rightEdge, middle - grid.rowHeight(1)) == unselected;
+        })) << "the selected row's colour reaches the right edge, the row above keeps its own";
+    }
+}
+
+TEST_F(MotifCameraSettingsWindowTest, ASettingOfOneValueCannotBeMovedAndFinePrecisionIsHeldAtItsLimit) {
+    ScratchDir dir;
+    const std::string log = dir / "host.log";
+    SimHostProcess process(simhostProgram(), {"--log", log, "--port", "0", "--cameras", "2", "--setting",
+                                              "gain=5,5,5,2", "--setting", "offset=0.5,0,1,10"});
+    ControllerRig rig;
+    start(rig, process);
+    MotifCameraSettingsWindow window;
+    open(window, rig);
+    EXPECT_EQ(rowsOf(window), (std::vector<std::string>{"gain=5.00", "offset=0.500000000"}));
+
+    window.table.selectRow(0, true);
+    Widget slider = window.scale.scaleWidget;
+    EXPECT_FALSE(XtIsSensitive(slider));
+    int minimum = 0, maximum = 0;
+    XtVaGetValues(slider, XmNminimum, &minimum, XmNmaximum, &maximum, nullptr);
+    EXPECT_EQ(500, minimum);
+    EXPECT_EQ(501, maximum);
+    // A click in the trough, right of the slider.
+    Dimension width = 0, height = 0;
+    XtVaGetValues(slider, XmNwidth, &width, XmNheight, &height, nullptr);
+    MovePointer(slider, width - 10, height / 2);
+    XTestFakeButtonEvent(display(), 1, True, CurrentTime);
+    XTestFakeButtonEvent(display(), 1, False, CurrentTime);
+    XSync(display(), False);
+    PumpPending();
+    EXPECT_FLOAT_EQ(window.scaleValue(), 5.0f);
+
+    window.table.selectRow(1, true);
+    EXPECT_TRUE(XtIsSensitive(slider));
+    EXPECT_EQ(window.scale.decimals, 9);
+    window.scale.setValue(window.scale.toScaled(0.25f), true);
+    const auto offset = [&] { return rig.system.cameraSettings[0].numberSettings[1].value; };
+    ASSERT_TRUE(rig.tickUntil([&] { return offset() == 0.25; })) << process.errors();
+    // The change of the offset came after anything the click could have sent.
+    EXPECT_EQ(std::string::npos, ReadFileText(log).find(" gain ")) << ReadFileText(log);
 }

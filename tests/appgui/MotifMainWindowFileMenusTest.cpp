@@ -13,6 +13,7 @@
 #include "app/RectangularMasksFile.h"
 #include "camerasystem/ThresholdsFile.h"
 #include "tests/camerasystem/CameraSystemTestSupport.h"
+#include "tests/support/ListEntries.h"
 #include "tests/support/MessageBoxes.h"
 #include "tests/support/ScratchDir.h"
 #include "tests/support/SimHostProcess.h"
@@ -365,6 +366,54 @@ TEST_F(MotifMainWindowFileMenusTest, MasksAreExportedImportedByNameThenInOrderAn
         }
         return true;
     }, 10.0));
+}
+
+TEST_F(MotifMainWindowFileMenusTest, EachDialogKeepsItsPatternAndItsHistoryInANewWorkspace) {
+    // A new workspace has neither directory: each dialog asks to create its own.
+    rmdir((workspace / "thresholds").c_str());
+    rmdir((workspace / "masks").c_str());
+    connect();
+    stopTicks();
+    const struct {
+        const char* label;
+        void (MotifMainWindow::*action)();
+        MotifMainWindowPart<BwFSDialog> MotifMainWindow::*dialog;
+        const char* directory;
+        const char* pattern;
+        const char* file;
+    } cases[] = {
+        {"save thresholds", &MotifMainWindow::saveThresholdsAs, &MotifMainWindow::thresholdsDialog, "thresholds",
+         "*.thr", "default.thr"},
+        {"export masks", &MotifMainWindow::exportRectangularMasks, &MotifMainWindow::masksDialog, "masks", "*.msk",
+         "default.msk"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        BwFSDialog* dialog = &*((*window).*(c.dialog));
+        std::string question;
+        ModalAnswerer yes(
+            [dialog] { return dialog->isNotCreated() ? nullptr : FindMessageBox(dialog->widget(), "questionMessageBox"); },
+            [&question](Widget box) {
+                question = MessageBoxText(box);
+                press(XmMessageBoxGetChild(box, XmDIALOG_OK_BUTTON));
+            });
+        ((*window).*(c.action))();
+        ASSERT_TRUE(PumpUntil([&] { return yes.answered() && viewable(*dialog); }));
+        const std::string directory = workspace / c.directory + "/";
+        EXPECT_NE(question.find(directory), std::string::npos) << question;
+        EXPECT_EQ(std::string(BwTextFieldGetString(dialog->filterText).cStr()), directory + c.pattern);
+        EXPECT_EQ(std::string(selection(*dialog).cStr()), directory + c.file);
+        EXPECT_EQ(ListTexts(dialog->historyCombo.list.listWidget()), std::vector<std::string>{directory});
+        ok(*dialog);
+        ASSERT_TRUE(PumpUntil([&] { return !dialog->isShown(); }));
+        EXPECT_NE(ReadFileText(directory + c.file), "");
+
+        // Opened again, the dialog still has its pattern.
+        ((*window).*(c.action))();
+        ASSERT_TRUE(PumpUntil([&] { return viewable(*dialog); }));
+        EXPECT_EQ(std::string(BwTextFieldGetString(dialog->filterText).cStr()), directory + c.pattern);
+        dialog->hide();
+    }
 }
 
 TEST_F(MotifMainWindowFileMenusTest, NothingIsWrittenOnceTheHostsAreGoneWhileTheDialogIsUp) {

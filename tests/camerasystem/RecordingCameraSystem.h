@@ -75,6 +75,7 @@ public:
         circlesScan = scan;
     }
     bool _showsAllCameras() override { return showAll; }
+    int _cameraAtPoint(int, int) override { return -1; }
     void _setImageRegion(const BtGlobImageRegion& region) override {
         note("setImageRegion");
         currentRegion = region;

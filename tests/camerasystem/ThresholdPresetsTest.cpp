@@ -157,9 +157,11 @@ TEST_F(ThresholdPresetsTest, ReadsEntriesWithTheirMessages) {
         {"values continued over lines", "PRESET {\n NAME: \"a\"\n THRESHOLDS: 1 \\\n 2\n}\n", "a=1 2 |<null>=", {}, 0},
         {"a threshold above the range",
          "PRESET {\n NAME: \"a\"\n THRESHOLDS: 10 300\n}\nPRESET {\n NAME: \"b\"\n THRESHOLDS: 5\n}\n", "a=|b=5 ",
-         {"E:Invalid threshold value."}, 0},
-        {"a negative threshold", "PRESET {\n THRESHOLDS: -1\n NAME: \"a\"\n}\n", "<null>=|<null>=",
-         {"E:Invalid threshold value."}, 0},
+         {"W:The preset \"a\" has a threshold outside 0 to 255: its thresholds are left empty."}, 0},
+        {"a negative threshold before the name", "PRESET {\n THRESHOLDS: -1\n NAME: \"a\"\n}\n", "a=|<null>=",
+         {"W:The preset \"a\" has a threshold outside 0 to 255: its thresholds are left empty."}, 0},
+        {"a threshold out of range in a preset without name", "PRESET {\n NAME: \"a\"\n}\nPRESET {\n THRESHOLDS: 256\n}\n",
+         "a=|<null>=", {"W:Preset 2 has a threshold outside 0 to 255: its thresholds are left empty."}, 0},
         {"an unquoted name", "PRESET {\n NAME: a\n THRESHOLDS: 1\n}\n", "<null>=|<null>=",
          {"E:'\"' expected.", "E:Unable to read value for NAME in PRESET section\n"}, 0},
         {"an unknown key", "PRESET {\n NAME: \"a\"\n GAIN: 3\n THRESHOLDS: 1\n}\n", "a=|<null>=",
@@ -192,6 +194,52 @@ TEST_F(ThresholdPresetsTest, ReadsEntriesWithTheirMessages) {
             EXPECT_EQ(c.hosts, presets.hostPresetsMap().size());
         }
     }
+}
+
+TEST_F(ThresholdPresetsTest, AThresholdOutOfRangeCostsOnlyItsOwnPresetsThresholds) {
+    const std::string pair = "PRESET {\n  THRESHOLDS: 10 999 30\n  NAME: \"Low\"\n}\n"
+                             "PRESET {\n  NAME: \"High\"\n  THRESHOLDS: 150 160\n}\n";
+    const std::string indented = "  PRESET {\n    THRESHOLDS: -5\n    NAME: \"Low\"\n  }\n"
+                                 "  PRESET {\n    NAME: \"High\"\n    THRESHOLDS: 150 160\n  }\n";
+    const std::string warning = "W:The preset \"Low\" has a threshold outside 0 to 255: its thresholds are left empty.";
+    const struct {
+        const char* label;
+        std::string body;
+        const char* machine;
+        Strings messages;
+    } cases[] = {
+        {"the global pair", pair, "ws1", {warning}},
+        {"a machine's pair", "HOST_PRESETS {\n  HOSTNAME: ws1\n" + indented + "}\n", "ws1", {warning}},
+        {"the global pair beside a machine's", pair + "HOST_PRESETS {\n  HOSTNAME: ws2\n" + indented + "}\n", "ws3",
+         {warning, warning}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        for (size_t chunk : {size_t(1), size_t(3), size_t(4096)}) {
+            BtGlobalExceptionHandler.clear();
+            ThresholdPresets presets(false, c.machine);
+            readText(presets, std::string(kHeader) + c.body, chunk);
+            EXPECT_EQ("Low=|High=150 160 ", shown(presets));
+            EXPECT_EQ(c.messages, MessagesOldestFirst(BtGlobalExceptionHandler));
+        }
+    }
+
+    // Loading such a file is no failure: everything else is there, and the file stays as it is
+    // until a save, which first keeps it aside.
+    BtGlobalExceptionHandler.clear();
+    ScratchDir dir;
+    const std::string contents = std::string(kHeader) + pair;
+    const std::string path = dir.writeFile("cam_thresholds.dat", contents);
+    ThresholdPresets presets(false, "ws1");
+    presets.load(path.c_str());
+    EXPECT_EQ("Low=|High=150 160 ", shown(presets));
+    EXPECT_EQ(Strings{warning}, MessagesOldestFirst(BtGlobalExceptionHandler));
+    EXPECT_EQ(contents, ReadFileText(path));
+    BtGlobalExceptionHandler.clear();
+    presets.setPreset1Thresholds(IntList({20, 30}));
+    ASSERT_TRUE(presets.save(path.c_str()));
+    EXPECT_EQ(contents, ReadFileText(path + ".bak"));
+    EXPECT_EQ(written(presets), ReadFileText(path));
 }
 
 TEST_F(ThresholdPresetsTest, AValueThatIsNoIntegerEndsTheListWithAWarningOfItsOwn) {
@@ -304,8 +352,8 @@ TEST_F(ThresholdPresetsTest, AFileThatCouldNotBeReadIsKeptAsideByTheFirstSave) {
         ASSERT_TRUE(presets.save(path.c_str()));
         EXPECT_EQ(c.contents, ReadFileText(backup));
         EXPECT_EQ(written(presets), ReadFileText(path));
-        EXPECT_EQ((Strings{"W:The presets file \"" + path + "\" could not be read, so it has been kept as \"" + backup +
-                           "\"."}),
+        EXPECT_EQ((Strings{"W:The presets file \"" + path + "\" could not be read completely, so it has been kept as \"" +
+                           backup + "\"."}),
                   MessagesOldestFirst(BtGlobalExceptionHandler));
 
         // Only the first save keeps the old file; later ones replace the file alone.

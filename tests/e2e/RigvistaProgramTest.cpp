@@ -432,6 +432,18 @@ TEST_F(RigvistaProgramTest, HelpAndVersionArePrintedAndEndTheProgram) {
     EXPECT_EQ("\n\n", version.output.substr(version.output.size() - 2));
 }
 
+TEST_F(RigvistaProgramTest, AMistypedOptionIsReportedWithTheUsageAndEndsTheProgramBeforeAnyWindow) {
+    ::mkdir(workspace().c_str(), 0755);
+    ::mkdir((workspace() + "/default").c_str(), 0755);
+    // Without a display a program that went on to open its window would end otherwise.
+    environment.push_back("DISPLAY=");
+    startProgram({"-x"});
+    EXPECT_EQ(1, program->wait()) << programOutput();
+    EXPECT_EQ("Unknown option \"-x\".\nUsage: rigvista [<acquisition host>]\n   or: rigvista -v\n", programOutput());
+    struct stat info;
+    EXPECT_NE(0, ::stat((workspace() + "/default/acquirehosts.dat").c_str(), &info)) << "a host list was saved";
+}
+
 TEST_F(RigvistaProgramTest, ExtraArgumentsAreReportedAndEventsLoggedOnRequest) {
     ::mkdir(workspace().c_str(), 0755);
     startProgram({"-log_x_events", "127.0.0.1:1", "-debug"});

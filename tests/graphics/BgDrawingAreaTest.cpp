@@ -193,6 +193,7 @@ TEST(BgDrawingAreaTest, DefaultProjectionPutsPixelCentresOnWholeNumbers) {
         void* data;
     };
     static std::vector<Call> calls;
+    calls.clear();
     int marker = 0;
     a.projectionCallback = [](BgDrawingArea* area, void* data) { calls.push_back({area, data}); };
     a.projectionUserData = &marker;

@@ -132,10 +132,13 @@ TEST_F(BgImageReadTest, FilesMadeByImageMagickReadBackPixelForPixel) {
     }
 }
 
-TEST_F(BgImageReadTest, TheExtensionAloneChoosesTheReader) {
+TEST_F(BgImageReadTest, TheExtensionChoosesTheReaderAndImageMagickTellsOtherFilesByTheirBytes) {
     const std::string png = dir / "made.png";
     ASSERT_TRUE(RunConvert({pam(kColourImage, "RGB_ALPHA"), png}));
     const std::string pngBytes = ReadFileText(png);
+    const std::string jpg = dir / "made.jpg";
+    ASSERT_TRUE(RunConvert({pam(kColourImage, "RGB"), jpg}));
+    const std::string jpegBytes = ReadFileText(jpg);
     const std::string iffBytes = IffImageFile([] {
         IffTestHeader h;
         h.width = 3;
@@ -143,22 +146,37 @@ TEST_F(BgImageReadTest, TheExtensionAloneChoosesTheReader) {
         h.flags = 3;
         return h;
     }(), 2, 2, IffTileCoding::kRunLength, iffColour);
+    const std::string svgBytes =
+        "<?xml version=\"1.0\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"3\" height=\"2\">"
+        "<rect width=\"3\" height=\"2\" fill=\"red\"/></svg>\n";
+    const std::string postScriptBytes = "%!PS-Adobe-3.0\n%%BoundingBox: 0 0 3 2\nnewpath 0 0 moveto showpage\n";
+    const std::string pixelTextBytes = "# ImageMagick pixel enumeration: 1,1,255,srgb\n0,0: (255,0,0)  #FF0000  red\n";
+    const std::vector<uint32_t> pngWords = expectedWords(kColourImage, 4);
     struct Case {
         const char* label;
         const char* name;
         const std::string& bytes;
         const char* messages;
+        // The words a read gives; null where they are not compared (lossy or refused).
+        const std::vector<uint32_t>* words;
     };
     const Case cases[] = {
-        {"an IFF file by its extension in any case", "a.Iff", iffBytes, ""},
-        {"IFF bytes named as PNG go to ImageMagick's PNG coder", "b.png", iffBytes, "E:Unable to open \"@\".\n"},
+        {"an IFF file by its extension in any case", "a.Iff", iffBytes, "", nullptr},
+        {"IFF bytes named as PNG are no image ImageMagick knows", "b.png", iffBytes, "E:Unable to open \"@\".\n",
+         nullptr},
         {"PNG bytes named as TIFF go to libtiff", "c.tiff", pngBytes,
-         "E:Unable to open \"@\".\nE:Unable to read .tif image\n"},
-        {"PNG bytes named as SGI go to ImageMagick's SGI coder", "d.sgi", pngBytes, "E:Unable to open \"@\".\n"},
-        {"PNG bytes named as IFF go to the IFF reader", "e.iff", pngBytes, "E:Unable to read .iff image\n"},
-        {"no extension names no coder", "noextension", pngBytes, "E:Unable to open \"@\".\n"},
-        {"a colon in the name selects no coder", "x:y.png", pngBytes, ""},
-        {"brackets in the name select no frame", "f[1].png", pngBytes, ""},
+         "E:Unable to open \"@\".\nE:Unable to read .tif image\n", nullptr},
+        {"PNG bytes named as IFF go to the IFF reader", "e.iff", pngBytes, "E:Unable to read .iff image\n", nullptr},
+        {"PNG bytes named as SGI are read as PNG", "d.sgi", pngBytes, "", &pngWords},
+        {"PNG bytes without an extension", "noextension", pngBytes, "", &pngWords},
+        {"PNG bytes under an extension that names no coder", "image.dat", pngBytes, "", &pngWords},
+        {"JPEG bytes named as PNG", "photo.png", jpegBytes, "", nullptr},
+        {"a colon in the name selects no coder", "x:y.png", pngBytes, "", &pngWords},
+        {"brackets in the name select no frame", "f[1].png", pngBytes, "", &pngWords},
+        {"vector graphics are never told from the bytes", "drawing", svgBytes, "E:Unable to open \"@\".\n",
+         nullptr},
+        {"nor is a page description", "page.img", postScriptBytes, "E:Unable to open \"@\".\n", nullptr},
+        {"nor is text", "pixels.dat", pixelTextBytes, "E:Unable to open \"@\".\n", nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -170,6 +188,13 @@ TEST_F(BgImageReadTest, TheExtensionAloneChoosesTheReader) {
         const std::string expected = WithPath(c.messages, path);
         EXPECT_EQ(expected, StatusText(BtGlobalExceptionHandler));
         EXPECT_EQ(expected.empty(), read.pixels != nullptr);
+        if (read.pixels != nullptr) {
+            EXPECT_EQ(3, read.width);
+            EXPECT_EQ(2, read.height);
+        }
+        if (c.words != nullptr) {
+            EXPECT_EQ(*c.words, read.words());
+        }
         BtGlobalExceptionHandler.clear();
     }
 }

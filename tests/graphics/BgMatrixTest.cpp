@@ -140,19 +140,29 @@ TEST_F(BgMatrixTest, RotationsTakeRadians) {
     EXPECT_NEAR(1.0f, m[1], 1e-5f);
 }
 
-TEST_F(BgMatrixTest, LookAtMatrixIsTheTransposeOfGLsLookAtWithoutRoll) {
-    const float eye[3] = {1.0f, 2.0f, 5.0f};
-    const float centre[3] = {0.0f, 0.0f, 0.0f};
-    float mine[16];
-    BgLookAtMatrix(mine, eye, centre, 0.0f);
-    BgMatrixMode(0);
-    glLoadIdentity();
-    BgLookAt(eye[0], eye[1], eye[2], centre[0], centre[1], centre[2], 0.0f);
-    float gl[16];
-    getModelviewMatrix(gl);
-    for (int r = 0; r < 4; ++r) {
-        for (int c = 0; c < 4; ++c)
-            EXPECT_NEAR(gl[c * 4 + r], mine[r * 4 + c], 1e-5f) << r << "," << c;
+TEST_F(BgMatrixTest, LookAtMatrixIsTheModelviewMatrixThatLookAtLoads) {
+    struct Case {
+        const char* label;
+        float eye[3];
+        float centre[3];
+        float roll;
+    };
+    const Case cases[] = {
+        {"without roll", {1.0f, 2.0f, 5.0f}, {0.0f, 0.0f, 0.0f}, 0.0f},
+        {"rolled", {1.0f, 2.0f, 5.0f}, {0.0f, 0.0f, 0.0f}, 30.0f},
+        {"rolled back, looking past the origin", {-3.0f, 0.5f, 2.0f}, {4.0f, -1.0f, -6.0f}, -75.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        float mine[16];
+        BgLookAtMatrix(mine, c.eye, c.centre, c.roll);
+        BgMatrixMode(0);
+        glLoadIdentity();
+        BgLookAt(c.eye[0], c.eye[1], c.eye[2], c.centre[0], c.centre[1], c.centre[2], c.roll);
+        float gl[16];
+        getModelviewMatrix(gl);
+        for (int i = 0; i < 16; ++i)
+            EXPECT_NEAR(gl[i], mine[i], 1e-5f) << "element " << i;
     }
 }
 

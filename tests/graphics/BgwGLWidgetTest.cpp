@@ -11,6 +11,8 @@
 
 #include "graphics/BgDrawable.h"
 #include "graphics/BgLRect.h"
+#include "graphics/BgPrimitives.h"
+#include "graphics/BgWindowFont.h"
 #include "graphics/BgwGLWidget.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/StatusText.h"
@@ -20,6 +22,7 @@
 // X headers last (see widgets/BwX11.h).
 #include <X11/extensions/XTest.h>
 
+#include "graphics/BgXFont.h"
 #include "graphics/BgwGLw.h"
 
 namespace {
@@ -175,6 +178,18 @@ protected:
         }));
     }
     void build() { build(placement()); }
+
+    // Creates the widget and a small second one with one share slot and realises both.
+    void buildSharing(BgwGLWidget& second, GLXContext* slot) {
+        second.setClientData(&record);
+        ASSERT_TRUE(gl.create(form, "glWidget", placement(), slot));
+        BwArgList args(XmNwidth, 20, XmNheight, 20, nullptr);
+        ASSERT_TRUE(second.create(form, "second", args, slot));
+        gl.manage();
+        second.manage();
+        realize();
+        ASSERT_TRUE(PumpUntil([&] { return gl.normal.isInitialised() && second.normal.isInitialised(); }));
+    }
 
     // The window's pixel at (x, y) counted from the lower left, as the screen shows it.
     unsigned int screenRgb(int x, int y) {
@@ -573,14 +588,7 @@ TEST_F(BgwGLWidgetTest, AColourIndexViewWithoutSuchVisualsDrawsInRgbaWithAWarnin
 TEST_F(BgwGLWidgetTest, ViewsMadeWithOneShareSlotShareDisplayLists) {
     GLXContext slot = nullptr;
     BgwGLWidget second;
-    second.setClientData(&record);
-    ASSERT_TRUE(gl.create(form, "glWidget", placement(), &slot));
-    BwArgList args(XmNwidth, 20, XmNheight, 20, nullptr);
-    ASSERT_TRUE(second.create(form, "second", args, &slot));
-    gl.manage();
-    second.manage();
-    realize();
-    ASSERT_TRUE(PumpUntil([&] { return gl.normal.isInitialised() && second.normal.isInitialised(); }));
+    ASSERT_NO_FATAL_FAILURE(buildSharing(second, &slot));
     // Whichever was realised first filled the slot.
     EXPECT_TRUE(slot == gl.normal.context.context || slot == second.normal.context.context);
     EXPECT_NE(gl.normal.context.context, second.normal.context.context);
@@ -592,6 +600,38 @@ TEST_F(BgwGLWidgetTest, ViewsMadeWithOneShareSlotShareDisplayLists) {
     second.normal.beginDrawing();
     EXPECT_TRUE(glIsList(list));
     second.normal.endDrawing();
+}
+
+TEST_F(BgwGLWidgetTest, ReleasingAContextDeletesItsFontListsFromTheListsItShares) {
+    GLXContext slot = nullptr;
+    BgwGLWidget second;
+    ASSERT_NO_FATAL_FAILURE(buildSharing(second, &slot));
+    // The display-list names in use in the namespace both contexts share.
+    auto sharedLists = [&] {
+        second.normal.beginDrawing();
+        int live = 0;
+        for (GLuint name = 1; name <= 4096; ++name)
+            live += glIsList(name) ? 1 : 0;
+        second.normal.endDrawing();
+        return live;
+    };
+    ASSERT_EQ(0, sharedLists());
+
+    const GLXContext context = gl.normal.context.context;
+    gl.normal.beginDrawing();
+    BgRasterPos2(2.0f, 2.0f);
+    BgWindowDrawString("lists");
+    xFontDrawString("lists");
+    gl.normal.endDrawing();
+    EXPECT_TRUE(BgHasGlyphLists(context));
+    EXPECT_GT(sharedLists(), 0);
+
+    // The outermost endDrawing leaves the context current, as a view's last redraw does.
+    gl.normal.beginDrawing();
+    gl.normal.endDrawing();
+    gl.normal.releaseContext();
+    EXPECT_FALSE(BgHasGlyphLists(context));
+    EXPECT_EQ(0, sharedLists());
 }
 
 TEST_F(BgwGLWidgetTest, AStencilVisualIsFoundWhenProbed) {

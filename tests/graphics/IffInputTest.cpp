@@ -332,7 +332,12 @@ TEST(IffInputTest, TilesThatDoNotFitTheImageTheChunkOrTheFileAreErrors) {
     };
     const Case cases[] = {
         {"fewer tiles than announced", firstTile, 2, "\"mem.iff\": could not read iff tile"},
-        {"a later tile outside the image", firstTile + IffTileChunk(1, 1, 2, 1, std::string(6, 'a')), 2,
+        {"a tile outside the image does not count", firstTile + IffTileChunk(1, 1, 2, 1, std::string(6, 'a')), 2,
+         "\"mem.iff\": could not read iff tile"},
+        {"a later tile chunk too short for its corners", firstTile + IffChunk("RGBA", "abc"), 2,
+         "\"mem.iff\": could not read iff tile"},
+        {"a tile outside the image that runs past the end of the file",
+         firstTile + IffChunkWithSize("RGBA", 4000, IffBe16(0) + IffBe16(0) + IffBe16(5) + IffBe16(1) + "a"), 2,
          "\"mem.iff\": could not read iff tile"},
         {"a run past the tile", IffTileChunk(0, 0, 1, 1, std::string("\x89\x01\x82\x02", 4)), 1,
          "\"mem.iff\": could not read iff tile"},
@@ -349,6 +354,33 @@ TEST(IffInputTest, TilesThatDoNotFitTheImageTheChunkOrTheFileAreErrors) {
         std::string messages;
         EXPECT_FALSE(openAndRead(imageWithTiles(c.tiles, c.tileCount), &messages));
         EXPECT_EQ(c.message, messages);
+    }
+}
+
+TEST(IffInputTest, TileChunksOutsideTheImageArePassedOverAndNotCounted) {
+    // 2 x 2 RGB in two row tiles, the bottom row first, with tiles outside the image between them.
+    const std::string bottom = IffTileChunk(0, 0, 1, 0, IffRawTileData({{1, 2, 3}, {4, 5, 6}}, 1));
+    const std::string top = IffTileChunk(0, 1, 1, 1, IffRawTileData({{7, 8, 9}, {10, 11, 12}}, 1));
+    const std::string wide = IffTileChunk(0, 0, 2, 0, std::string(9, 'x'));
+    const std::string outside = wide + IffTileChunk(0, 2, 1, 2, std::string(6, 'y')) +
+                                IffTileChunk(1, 1, 0, 1, std::string(6, 'z'));
+    const std::vector<uint32_t> expected{0x010203FF, 0x040506FF, 0x070809FF, 0x0A0B0CFF};
+    struct Case {
+        const char* label;
+        std::string tiles;
+    };
+    const Case cases[] = {
+        {"between the tiles", bottom + outside + top},
+        // open takes the tile size from the first tile among as many chunks as the header has tiles.
+        {"before the tiles", wide + bottom + top},
+        {"after the last tile", bottom + top + outside},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        testing::internal::CaptureStderr();
+        const std::vector<uint32_t> words = decodeBytes(imageWithTiles(c.tiles, 2));
+        EXPECT_EQ("", testing::internal::GetCapturedStderr());
+        EXPECT_EQ(expected, words);
     }
 }
 

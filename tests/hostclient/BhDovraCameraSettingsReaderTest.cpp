@@ -87,18 +87,64 @@ TEST(BhDovraCameraSettingsReaderTest, MissingMembersKeepTheirDefaults) {
     EXPECT_EQ(BtStr("b"), r.cameras[1].name);
 }
 
-TEST(BhDovraCameraSettingsReaderTest, PrecisionIsRoundedHalfUp) {
+TEST(BhDovraCameraSettingsReaderTest, PrecisionIsRoundedHalfUpAndHeldWithinItsLimit) {
     struct Case {
         const char* precision;
         int expected;
-    } cases[] = {{"2.5", 3}, {"2.49", 2}, {"-1.5", -1}, {"-2", -2}, {"7", 7}};
+    } cases[] = {{"2.5", 3},          {"2.49", 2}, {"7", 7},  {"8.5", 9}, {"9", 9},  {"9.5", 9},
+                 {"2000000000", 9}, {"-0.5", 0}, {"-1.5", 0}, {"-2", 0},  {"-2147483648", 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.precision);
         Read r;
         const std::string text = std::string("[{\"number_settings\":[{\"precision\":") + c.precision + "}]}]";
         read(text.c_str(), r);
         ASSERT_TRUE(r.ok);
+        EXPECT_TRUE(r.messages.errors.empty());
+        EXPECT_TRUE(r.messages.warnings.empty());
         EXPECT_EQ(c.expected, r.cameras[0].numberSettings[0].precision);
+    }
+}
+
+TEST(BhDovraCameraSettingsReaderTest, NamesAndSettingsBeyondTheirLimitsAreErrors) {
+    const std::string longest(kMaxNameBytes, 'n');
+    const std::string tooLong(kMaxNameBytes + 1, 'n');
+    const std::string refusedName = "Expecting a name of at most 255 bytes, but found " + std::string(200, 'n') +
+                                    "... (256 bytes). at position ";
+    const auto settings = [](int count) {
+        std::string list;
+        for (int i = 0; i < count; ++i)
+            list += std::string(i == 0 ? "" : ",") + "{\"name\":\"s" + std::to_string(i) + "\"}";
+        return "[{\"number_settings\":[" + list + "]}]";
+    };
+    struct Case {
+        const char* label;
+        std::string text;
+        // How the one error begins; none when empty.
+        std::string error;
+        size_t settings;
+    } cases[] = {
+        {"the longest camera name", "[{\"name\":\"" + longest + "\"}]", "", 0},
+        {"the longest setting name", "[{\"number_settings\":[{\"name\":\"" + longest + "\"}]}]", "", 1},
+        {"a camera name too long", "[{\"name\":\"" + tooLong + "\"}]", refusedName, 0},
+        {"a setting name too long", "[{\"number_settings\":[{\"name\":\"" + tooLong + "\"}]}]", refusedName, 0},
+        {"the most settings", settings(kMaxNumberSettings), "", 256},
+        {"one setting too many", settings(kMaxNumberSettings + 1),
+         "Expecting at most 256 number settings, but found more. at position ", 256},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        Read r;
+        read(c.text.c_str(), r);
+        EXPECT_EQ(c.error.empty(), r.ok);
+        ASSERT_EQ(1u, r.cameras.size());
+        EXPECT_EQ(c.settings, r.cameras[0].numberSettings.size());
+        if (c.error.empty()) {
+            EXPECT_TRUE(r.messages.errors.empty());
+            continue;
+        }
+        ASSERT_EQ(1u, r.messages.errors.size());
+        EXPECT_EQ(0u, r.messages.errors[0].rfind(c.error, 0)) << r.messages.errors[0].substr(0, 300);
+        EXPECT_TRUE(r.cameras[0].name.isNull()) << "a refused name is not kept";
     }
 }
 

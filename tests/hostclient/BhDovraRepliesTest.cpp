@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "hostclient/BhDovraCameraCount.h"
+#include "hostclient/BhDovraCameraSettingsReader.h"
+
 using namespace BhDovraProtocol;
 
 namespace {
@@ -122,6 +127,23 @@ TEST(BhDovraRepliesTest, FinderRepliesGiveTheStateAndTheNames) {
         EXPECT_EQ(c.final, parsed.value.final);
         EXPECT_EQ(c.names, joined(parsed.value.names));
     }
+}
+
+TEST(BhDovraRepliesTest, FinderRepliesKeepNamesAndCountsWithinTheirLimits) {
+    const std::string longest(kMaxNameBytes, 'n');
+    std::string many = "[\"result\",[\"" + longest + "\",\"" + std::string(kMaxNameBytes + 1, 'x') + "\"";
+    std::string kept = longest;
+    for (int i = 1; i <= kMaxCamerasPerHost; ++i) {
+        const std::string name = "c" + std::to_string(i);
+        many += ",\"" + name + "\"";
+        if (i < kMaxCamerasPerHost)
+            kept += "," + name;
+    }
+    many += "]]";
+    const BtNullable<FinderReply> parsed = parseFinderReply(many.c_str());
+    ASSERT_FALSE(parsed.isNull);
+    EXPECT_EQ(kMaxCamerasPerHost, parsed.value.names.size) << "a host has no more cameras than that";
+    EXPECT_EQ(kept, joined(parsed.value.names)) << "the name too long is left out";
 }
 
 TEST(BhDovraRepliesTest, ValuesAreWrittenBackWithoutBlanks) {

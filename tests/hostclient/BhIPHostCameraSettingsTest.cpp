@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "hostclient/BhDovraCameraSettingsReader.h"
 #include "tests/support/HostPeer.h"
 #include "tests/support/SocketTestSupport.h"
 #include "tests/support/HostScripts.h"
@@ -126,6 +127,32 @@ TEST(BhIPHostCameraSettingsTest, OneFailingHostMakesTheWholeResultNull) {
     EXPECT_FALSE(unreachable.getCameraSettingsFlat(flat));
     EXPECT_EQ(1u, flat.size());
     EXPECT_TRUE(BtGlobalExceptionHandler.hasMessages());
+    BtGlobalExceptionHandler.clear();
+}
+
+TEST(BhIPHostCameraSettingsTest, AHostsPrecisionIsHeldWithinItsLimit) {
+    const std::string precisions =
+        "[{\"name\":\"c1\",\"number_settings\":[{\"name\":\"gain\",\"precision\":2000000000},"
+        "{\"name\":\"level\",\"precision\":-7}]}]";
+    ScriptedHosts precise({{"precise", {expect("cgs"), send(legacySettings(precisions))}}}, kSettings, 1);
+    const BtNullable<BtDArray<BtVec<BhCameraSettings> > > cameras = precise.set.getCameraSettings(precise.handler);
+    ASSERT_FALSE(cameras.isNull);
+    ASSERT_EQ(1u, cameras.value[0].size());
+    const BtVec<BhDovraProtocol::NumberSetting>& settings = cameras.value[0][0].numberSettings;
+    ASSERT_EQ(2u, settings.size());
+    EXPECT_EQ(BhDovraProtocol::kMaxSettingPrecision, settings[0].precision);
+    EXPECT_EQ(0, settings[1].precision);
+}
+
+TEST(BhIPHostCameraSettingsTest, AHostWithACameraNameTooLongGivesNoSettings) {
+    const std::string longName = "[{\"name\":\"" + std::string(BhDovraProtocol::kMaxNameBytes + 1, 'n') + "\"}]";
+    ScriptedHosts verbose({{"verbose", {expect("cgs"), send(legacySettings(longName))}}}, kSettings, 1);
+    BtGlobalExceptionHandler.clear();
+    EXPECT_TRUE(verbose.set.getCameraSettings(verbose.handler).isNull);
+    EXPECT_EQ("Could not get settings from host " + verbose.hostText(0), newestText(verbose.handler));
+    ASSERT_NE(nullptr, BtGlobalExceptionHandler.top());
+    const std::string reason = BtGlobalExceptionHandler.top()->text().cStr();
+    EXPECT_EQ(0u, reason.rfind("Expecting a name of at most 255 bytes", 0)) << reason.substr(0, 100);
     BtGlobalExceptionHandler.clear();
 }
 

@@ -46,6 +46,32 @@ inline XEvent motionEvent(int x, int y, unsigned int state = 0) {
     return event;
 }
 
+/// A widget's place on the screen, in root coordinates; right and bottom lie just outside it.
+struct ScreenRect {
+    int left;
+    int top;
+    int right;
+    int bottom;
+    int width() const { return right - left; }
+    int height() const { return bottom - top; }
+    bool contains(const ScreenRect& other) const {
+        return other.left >= left && other.top >= top && other.right <= right && other.bottom <= bottom;
+    }
+    bool overlaps(const ScreenRect& other) const {
+        return other.left < right && left < other.right && other.top < bottom && top < other.bottom;
+    }
+};
+
+inline ScreenRect ScreenRectOf(Widget widget) {
+    Position x = 0;
+    Position y = 0;
+    XtTranslateCoords(widget, 0, 0, &x, &y);
+    Dimension width = 0;
+    Dimension height = 0;
+    XtVaGetValues(widget, XmNwidth, &width, XmNheight, &height, nullptr);
+    return {x, y, x + width, y + height};
+}
+
 /// The window is built once per test and never started before connect().
 class MainWindowObjectTest : public XtTest {
 protected:

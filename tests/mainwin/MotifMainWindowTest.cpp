@@ -144,6 +144,58 @@ TEST_F(MainWindowObjectTest, CameraStepsWrapAroundAndFKeysPickOnlyCamerasThatExi
     EXPECT_FALSE(window->cameraSystem.showsAllCameras());
 }
 
+TEST_F(MainWindowObjectTest, AfterEveryConnectTheTogglesShowTheSelectedCameraAndEveryFKeySelectsItsCamera) {
+    // The numbers of the camera toggles that are set, joined by ",".
+    auto setToggles = [&] {
+        std::string numbers;
+        for (int i = 0; i < window->cameraToggles.count(); ++i) {
+            if (window->cameraToggles.isSet(i))
+                numbers += (numbers.empty() ? "" : ",") + std::to_string(i + 1);
+        }
+        return numbers;
+    };
+    auto pressFKey = [&](KeySym key, int camera) {
+        TapKey(key);
+        return PumpUntil([&] { return selected() == camera; });
+    };
+    ASSERT_TRUE(connect());
+    EXPECT_EQ(1, selected());
+    EXPECT_EQ("1", setToggles()) << "first connect";
+
+    struct Case {
+        const char* label;
+        std::function<void()> reconnect;
+        // The selection the reconnect leaves.
+        int selectedAfter;
+    };
+    const Case cases[] = {
+        {"the host list",
+         [&] {
+             window->openHostList();
+             window->connectToSelectedHost();
+         },
+         1},
+        {"the camera editor's apply",
+         [&] {
+             BtExceptionHandler status;
+             window->editorClient->apply(window->editorClient->configuredNames(), status);
+         },
+         1},
+        {"a mode switch", [&] { window->toggleScanMode(); }, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        ASSERT_TRUE(pressFKey(XK_F2, 2));
+        EXPECT_EQ("2", setToggles());
+        c.reconnect();
+        ASSERT_TRUE(PumpUntil([&] { return window->cameraSystem.isConnected(); }, simhosttest::kReplySeconds));
+        EXPECT_EQ(c.selectedAfter, selected());
+        EXPECT_EQ(std::to_string(c.selectedAfter), setToggles());
+        EXPECT_TRUE(pressFKey(XK_F3, 3));
+        EXPECT_EQ("3", setToggles());
+    }
+}
+
 TEST_F(MainWindowObjectTest, PresetsAreRefusedWithoutAConnectionOrWithAnotherCameraCount) {
     window->readPresets();
     Widget setRow = XtParent(window->preset1SetBtn);
@@ -191,6 +243,33 @@ TEST_F(MainWindowObjectTest, MaskActionsNeedHostsThatTakeMasksAndTheEditorNeedsA
     }
 }
 
+TEST_F(MainWindowObjectTest, ASiblingProgramThatCannotBeFoundOrStartedIsReportedInTheStatusDisplay) {
+    // The search ends along PATH, in a directory that holds an "acquire" no system can run.
+    ScratchDir programs;
+    programs.writeFile("acquire", "no program\n");
+    ASSERT_EQ(0, ::chmod((programs / "acquire").c_str(), 0755));
+    const char* const path = std::getenv("PATH");
+    const std::string oldPath = path != nullptr ? path : "";
+    ::setenv("PATH", programs.path().c_str(), 1);
+    struct Case {
+        const char* label;
+        std::function<void()> action;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"not found", [&] { window->runCalibrate(); },
+         {"Couldn't find application calibrate", "  looked in " + programs.path()}},
+        {"not started", [&] { window->runAcquire(); }, {"Couldn't execute acquire"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const std::string shown = statusShownBy(window->mainForm, c.action);
+        for (const std::string& line : c.lines)
+            EXPECT_NE(std::string::npos, shown.find(line)) << shown;
+    }
+    ::setenv("PATH", oldPath.c_str(), 1);
+}
+
 TEST_F(MainWindowObjectTest, LeavingSavesTheHostsClosesTheConnectionAndCallsTheExitProcedure) {
     const std::string hostsFile = configDir / "acquirehosts.dat";
     window->exitMainWindow();
@@ -202,6 +281,27 @@ TEST_F(MainWindowObjectTest, LeavingSavesTheHostsClosesTheConnectionAndCallsTheE
     ASSERT_TRUE(PumpUntil([&] { return exits == 2; }));
     EXPECT_EQ(0, window->cameraSystem.hosts.hosts.size);
     EXPECT_NE(std::string::npos, ReadFileText(hostsFile).find("127.0.0.1:"));
+}
+
+TEST_F(MainWindowObjectTest, AHostListNotSavedOverAnUnreadableFileIsToldOnceWithTheReasonAndThePath) {
+    const std::string hostsFile = configDir.writeFile("acquirehosts.dat", "Orvik Lumarin Acquire Hosts File\nv9.00\n");
+    const std::string contents = ReadFileText(hostsFile);
+    bool connected = false;
+    std::string shown = statusShownBy(window->mainForm, [&] { connected = connect(); });
+    ASSERT_TRUE(connected);
+    EXPECT_NE(std::string::npos, shown.find("Unable to read")) << shown;
+
+    // A connection made from the host list saves the list.
+    window->openHostList();
+    shown = statusShownBy(window->mainForm, [&] { window->connectToSelectedHost(); });
+    ASSERT_TRUE(window->cameraSystem.isConnected());
+    for (const std::string& text : {std::string("The host list was not saved"), hostsFile,
+                                    std::string("Unsupported datafile version")})
+        EXPECT_NE(std::string::npos, shown.find(text)) << shown;
+
+    EXPECT_EQ("", statusShownBy(window->mainForm, [&] { window->exitMainWindow(); })) << "told again";
+    EXPECT_EQ(1, exits);
+    EXPECT_EQ(contents, ReadFileText(hostsFile));
 }
 
 TEST_F(MainWindowObjectTest, LeavingDuringAPruneRunGivesTheHostsBackTheCirclesItCleared) {
@@ -253,13 +353,15 @@ TEST_F(MainWindowObjectTest, AClickOnAnOverviewCellOpensItsCameraAndLeavingClear
     constexpr int kWidth = 400;
     constexpr int kHeight = 300;
     setCameraGridViewExtent(0, kWidth - 1, 0, kHeight - 1);
-    // The cells are laid out once frames of every camera have come.
+    // The cells are laid out once frames of every camera have come. The camera system answers
+    // for its display which cell lies under a point.
+    CameraSystemBase& system = window->cameraSystem;
     int x = -1;
     int y = -1;
     ASSERT_TRUE(PumpUntil([&] {
         for (int py = 0; py < kHeight; py += 5) {
             for (int px = 0; px < kWidth; px += 5) {
-                if (window->cameraSystem.displayData.cameraAtPoint(px, py) == 3) {
+                if (system.cameraAtPoint(px, py) == 3) {
                     x = px;
                     y = py;
                     return true;
@@ -268,6 +370,10 @@ TEST_F(MainWindowObjectTest, AClickOnAnOverviewCellOpensItsCameraAndLeavingClear
         }
         return false;
     })) << "no cell shows camera 3";
+    for (int py = 0; py < kHeight; py += 7) {
+        for (int px = 0; px < kWidth; px += 7)
+            ASSERT_EQ(window->cameraSystem.displayData.cameraAtPoint(px, py), system.cameraAtPoint(px, py));
+    }
 
     XEvent move = motionEvent(x, y);
     window->glInput(&move);

@@ -8,6 +8,8 @@
 #include <chrono>
 #include <cstdio>
 
+#include "graphics/BgGLX.h"
+
 #include "graphics/BgGLHeaders.h"
 
 #include <X11/Xutil.h>
@@ -70,9 +72,11 @@ GLXTestWindow::GLXTestWindow(int width, int height, const Options& options)
     XMapWindow(display, xWindow);
     waitForMap(display, xWindow);
     if (options.createContext) {
-        glxContext = glXCreateContext(display, info, nullptr, True);
-        if (glxContext != nullptr)
+        BgGLXContextHolder holder;
+        if (BgGLX::createContext(holder, display, info, true, nullptr)) {
+            glxContext = holder.context;
             makeCurrent();
+        }
     }
 }
 
@@ -81,9 +85,17 @@ GLXTestWindow::~GLXTestWindow() {
     if (display == nullptr)
         return;
     if (glxContext != nullptr) {
-        if (glXGetCurrentContext() == glxContext)
+        // The product's destruction forgets the font lists the caches keep for the context, which
+        // a later context made at the same address would otherwise take for its own. It destroys
+        // on the process-wide GLX display, which other code may have moved to another connection.
+        _XDisplay* processDisplay = BgGLX::glxDisplay();
+        BgGLX::setGLXDisplay(display);
+        const bool current = glXGetCurrentContext() == glxContext;
+        BgGLXContextHolder holder{glxContext, true};
+        BgGLX::destroyContext(holder);
+        if (current)
             glXMakeCurrent(display, None, nullptr);
-        glXDestroyContext(display, glxContext);
+        BgGLX::setGLXDisplay(processDisplay);
     }
     if (xWindow != 0)
         XDestroyWindow(display, xWindow);

@@ -8,8 +8,9 @@
 
 /// A mapped window of the given size with an RGBA visual on the display named by DISPLAY (one
 /// connection per process, opened on first use and kept). Unless told otherwise it is
-/// double-buffered with a depth buffer and has a direct GLX context of its own, made current.
-/// Drawing goes to the back buffer, which the pixel reads read.
+/// double-buffered with a depth buffer and has a direct GLX context of its own, made current;
+/// the context is made and destroyed as the product makes and destroys its contexts (BgGLX), so
+/// the font caches never outlive it. Drawing goes to the back buffer, which the pixel reads read.
 class GLXTestWindow {
 public:
     struct Options {
@@ -21,7 +22,7 @@ public:
 
     GLXTestWindow(int width, int height);
     GLXTestWindow(int width, int height, const Options& options);
-    /// Releases the context when it is current, destroys it and the window.
+    /// Destroys the context (deleting its font lists when it is current), then the window.
     ~GLXTestWindow();
     GLXTestWindow(const GLXTestWindow&) = delete;
     GLXTestWindow& operator=(const GLXTestWindow&) = delete;

@@ -165,6 +165,15 @@ FRESH_TEST(BtAppSearchFresh, WithoutPath) {
         "Couldn't find application plain\n  looked in " + baseDir() + "/bin/\n  looked in " + ownDir() + "\n";
     EXPECT_EQ(testing::internal::GetCapturedStderr(), report + report);
 
+    // The caller's status gets the same report, as one error.
+    BtExceptionHandler status;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(BtRunApplication("plain", status));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), report);
+    ASSERT_TRUE(status.newestIsError());
+    EXPECT_EQ(status.top()->text() + "\n", report.c_str());
+    EXPECT_FALSE(status.top()->hasNext());
+
     ASSERT_TRUE(BtRunApplication("calibrate"));
     ASSERT_TRUE(waitFor(scratch() + "/args"));
     EXPECT_EQ(lines(ReadFileText(scratch() + "/args")), std::vector<std::string>{baseDir() + "/bin/calibrate"});
@@ -190,4 +199,11 @@ FRESH_TEST(BtAppSearchFresh, Starting) {
     EXPECT_FALSE(BtRunApplication("   "));
     const std::string errors = testing::internal::GetCapturedStderr();
     EXPECT_EQ(errors.rfind("Couldn't execute broken with arguments\nCouldn't find application \n", 0), 0u) << errors;
+
+    BtExceptionHandler status;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(BtRunApplication("broken with arguments", status));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Couldn't execute broken with arguments\n");
+    ASSERT_TRUE(status.newestIsError());
+    EXPECT_STREQ("Couldn't execute broken with arguments", status.top()->text().cStr());
 }

@@ -2,12 +2,13 @@
 #include "toolkit/BtSStreamBuf.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <ostream>
 #include <string>
+
+#include "tests/support/AddressSpaceLimit.h"
 
 namespace {
 
@@ -144,36 +145,12 @@ TEST(BtSStreamBufTest, WritingWithoutABlockIsEndOfFileWhenNotAborting) {
     EXPECT_EQ(buf.sputc('x'), std::char_traits<char>::eof());
 }
 
-namespace {
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kCanLimitAddressSpace = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kCanLimitAddressSpace = false;
-#else
-constexpr bool kCanLimitAddressSpace = true;
-#endif
-#else
-constexpr bool kCanLimitAddressSpace = true;
-#endif
-
-// Caps the address space of a death-test child so that a growing block runs out of memory.
-void limitAddressSpace() {
-    rlimit limit{};
-    getrlimit(RLIMIT_AS, &limit);
-    limit.rlim_cur = 256UL << 20;
-    setrlimit(RLIMIT_AS, &limit);
-}
-
-}  // namespace
-
 TEST(BtSStreamBufDeathTest, FailedGrowthAbortsWithMessage) {
     if (!kCanLimitAddressSpace)
         GTEST_SKIP() << "the address sanitizer's shadow memory does not fit an address-space limit";
     EXPECT_DEATH(
         {
-            limitAddressSpace();
+            LimitAddressSpace();
             BtSStreamBuf buf;
             const std::string chunk(1 << 20, 'm');
             for (;;)
@@ -187,7 +164,7 @@ TEST(BtSStreamBufDeathTest, FailedGrowthWithoutAbortKeepsTheText) {
         GTEST_SKIP() << "the address sanitizer's shadow memory does not fit an address-space limit";
     EXPECT_EXIT(
         {
-            limitAddressSpace();
+            LimitAddressSpace();
             ProbedBuf buf(false);
             const std::string chunk(1 << 20, 'm');
             std::streamsize total = 0;

@@ -1,5 +1,6 @@
 // Tests of hot keys on real buttons, fired by XTest key presses with the lock keys on and off.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -42,6 +43,16 @@ protected:
         XtManageChild(b);
         XtAddCallback(b, XmNactivateCallback, onActivate, &seen);
         return b;
+    }
+
+    // Buttons "firstBtn" and "secondBtn" bound to the key in that order, shown.
+    std::pair<Widget, Widget> twoButtonsOn(const char* key) {
+        Widget first = button("firstBtn");
+        Widget second = button("secondBtn");
+        _addAccelerator(first, key);
+        _addAccelerator(second, key);
+        show();
+        return {first, second};
     }
 
     // Shows the window with the keyboard focus on the drawing area inside it.
@@ -103,17 +114,31 @@ TEST_F(BwAcceleratorTest, AHotKeyFiresWhateverLockKeysAreOn) {
 }
 
 TEST_F(BwAcceleratorTest, OfTwoButtonsOnOneKeyOnlyTheFirstReacts) {
-    Widget first = button("firstBtn");
-    Widget second = button("secondBtn");
-    _addAccelerator(first, "<Key>F5");
-    _addAccelerator(second, "<Key>F5");
-    show();
+    Widget first = twoButtonsOn("<Key>F5").first;
     EXPECT_EQ(tap(XK_F5), Names{"firstBtn"});
     XtSetSensitive(first, False);
     EXPECT_EQ(tap(XK_F5), Names{});
     XtSetSensitive(first, True);
     XtDestroyWidget(first);
     EXPECT_EQ(tap(XK_F5), Names{"secondBtn"});
+}
+
+TEST_F(BwAcceleratorTest, AReboundButtonKeepsItsPlaceBeforeAnotherOnTheSameKey) {
+    Widget first = twoButtonsOn("<Key>F5").first;
+    const struct {
+        const char* label;
+        const char* key;
+        const char* reactingToF5;
+    } rebindings[] = {
+        {"the same key again", "<Key>F5", "firstBtn"},
+        {"another key", "<Key>F6", "secondBtn"},
+        {"back to the first key", "<Key>F5", "firstBtn"},
+    };
+    for (const auto& r : rebindings) {
+        SCOPED_TRACE(r.label);
+        _addAccelerator(first, r.key);
+        EXPECT_EQ(tap(XK_F5), Names{r.reactingToF5});
+    }
 }
 
 TEST_F(BwAcceleratorTest, BindingAgainMovesTheGrabAndRemovingDropsIt) {

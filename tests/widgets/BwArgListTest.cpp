@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/AddressSpaceLimit.h"
+
 #include "widgets/BwArgList.h"
 #include "widgets/BwVarArgs.h"
 #include "widgets/BwXmStr.h"
@@ -118,6 +120,38 @@ TEST(BwArgListTest, AnUnknownSideLetterAborts) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         EXPECT_TRUE(AbortedWith(RunInPlainChild(c.body), "invalid direction\n"));
+    }
+}
+
+TEST(BwArgListTest, ArgsThatCannotBeAllocatedEndTheProcessWithTheArraysReport) {
+    if (!kCanLimitAddressSpace)
+        GTEST_SKIP() << "the address sanitizer's shadow memory does not fit an address-space limit";
+    const struct {
+        const char* label;
+        std::function<void()> body;
+    } cases[] = {
+        {"an argument list doubled until it does not fit",
+         [] {
+             BwArgList list;
+             list.add(XmNwidth, 1);
+             for (;;)
+                 list.append(list);
+         }},
+        {"variable arguments given more than fits",
+         [] {
+             const Arg one[1] = {};
+             BwVarArgs args;
+             args.initEmpty();
+             args.appendArgs(one, 1 << 26);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const ChildOutcome outcome = RunInPlainChild([&c] {
+            LimitAddressSpace();
+            c.body();
+        });
+        EXPECT_TRUE(AbortedWith(outcome, "\nUnable to allocate memory!\nAttempted to allocate ")) << outcome.errors;
     }
 }
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "tests/support/Arrays.h"
 #include "tests/support/ListEntries.h"
 #include "tests/support/XtTestApp.h"
 #include "widgets/BwComboBox2.h"
@@ -324,6 +325,47 @@ TEST_F(BwComboBox2Test, DeletingEntriesKeepsTheShownPositionOnTheShownEntry) {
     EXPECT_EQ(maxLength, 1);
     EXPECT_EQ(combo->columns, 1);
     EXPECT_EQ(combo->itemCount(), 0);
+}
+
+TEST_F(BwComboBox2Test, AnEditableBoxEmptiedAndRefilledTakesWholeWordsAgain) {
+    build(1, true);
+    short columnsBefore = 0;
+    int maxLengthBefore = 0;
+    XtVaGetValues(combo->textField, XmNcolumns, &columnsBefore, XmNmaxLength, &maxLengthBefore, nullptr);
+    ASSERT_EQ(columnsBefore, 20);
+    ASSERT_GT(maxLengthBefore, 5);
+    combo->deleteItem(tagOf(1));
+    ASSERT_EQ(combo->columns, 1);
+
+    const struct {
+        const char* label;
+        bool several;
+    } refills[] = {{"one entry added", false}, {"entries added together", true}};
+    for (const auto& r : refills) {
+        SCOPED_TRACE(r.label);
+        if (r.several) {
+            combo->deleteItem(tagOf(2));
+            ASSERT_EQ(combo->columns, 1);
+            BtDArray<BtStr> texts;
+            texts.append("entry 3");
+            texts.append("entry 4");
+            combo->addItems(texts, arrayOf<void*>({tagOf(3), tagOf(4)}));
+        } else {
+            combo->addItem("entry 2", tagOf(2));
+        }
+        short fieldColumns = 0;
+        int maxLength = 0;
+        XtVaGetValues(combo->textField, XmNcolumns, &fieldColumns, XmNmaxLength, &maxLength, nullptr);
+        EXPECT_EQ(fieldColumns, columnsBefore);
+        EXPECT_EQ(maxLength, maxLengthBefore);
+        EXPECT_EQ(combo->columns, 20);
+
+        combo->setFieldText("");
+        focus(combo->textField);
+        for (KeySym key : {XK_h, XK_e, XK_l, XK_l, XK_o})
+            TapKey(key);
+        EXPECT_TRUE(PumpUntil([&] { return combo->fieldText() == "hello"; })) << combo->fieldText().cStr();
+    }
 }
 
 TEST_F(BwComboBox2Test, ReturnOpensTheListAndReturnInTheListChooses) {

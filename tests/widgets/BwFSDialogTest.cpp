@@ -20,7 +20,9 @@
 #include "toolkit/BtDirConfig.h"
 #include "toolkit/BtDirHistLib.h"
 #include "widgets/BwFSDialog.h"
+#include "widgets/BwColors.h"
 #include "widgets/BwListBox.h"
+#include "widgets/BwStyle.h"
 #include "widgets/BwTextField.h"
 
 // X headers last (see widgets/BwX11.h).
@@ -181,6 +183,21 @@ TEST_F(BwFSDialogTest, SortsByNameOrTimeAndTheArrowReversesBothLists) {
     PumpPending();
     EXPECT_EQ(files(), (Texts{"zeta.thr", "pipe", "mid.thr", "alpha.msk"}));
     EXPECT_EQ(dirs(), (Texts{"..", "b_dir", "a_dir"}));
+}
+
+TEST_F(BwFSDialogTest, AFilledSortToggleGetsASelectColourItsForegroundStandsOutOn) {
+    // A light select colour under a white foreground, as a light colour scheme gives.
+    XrmDatabase database = XtDatabase(display());
+    XrmPutStringResource(&database, "*styledFsDialog*sortByRadioBox*foreground", "white");
+    XrmPutStringResource(&database, "*styledFsDialog*sortByRadioBox*selectColor", "#cccccc");
+    dialog.create(parent, "styledFsDialog");
+    const Pixel lightGrey = BwStringToPixel(parent, "#cccccc");
+    for (Widget toggle : {dialog.sortByNameToggle, dialog.sortByModTimeToggle}) {
+        SCOPED_TRACE(XtName(toggle));
+        Pixel select = 0;
+        XtVaGetValues(toggle, XmNselectColor, &select, nullptr);
+        EXPECT_EQ(select, BwShiftColor(toggle, lightGrey, 1));
+    }
 }
 
 TEST_F(BwFSDialogTest, TypedFilterPathsChooseTheDirectoryAndThePattern) {
@@ -488,6 +505,30 @@ TEST_F(BwFSDialogTest, ShowingAMissingDirectoryAsksToCreateItOrFallsBackToTheSta
         EXPECT_EQ(fieldText(dialog.filterText), std::string(expected.cStr()) + "*");
         dialog.hide();
     }
+}
+
+TEST_F(BwFSDialogTest, AFileStillToBeWrittenKeepsTheFilterAlsoInADirectoryMadeOnRequest) {
+    // As a save proposes a default file in a workspace that has no such directory yet.
+    const std::string missing = dir + "masks/";
+    dialog.create(parent, "fsDialog");
+    dialog.setDirectory(missing.c_str(), true);
+    dialog.setFilter("*.msk");
+    dialog.setSelectedPath((missing + "default.msk").c_str());
+    Widget over = dialog.formWidget();
+    ModalAnswerer answerer([over] { return question(over); },
+                           [](Widget box) { Click(XmMessageBoxGetChild(box, XmDIALOG_OK_BUTTON)); });
+    dialog.show();
+    EXPECT_TRUE(answerer.answered());
+    ASSERT_TRUE(isDirectory(missing));
+    EXPECT_EQ(dialog.filter, "*.msk");
+    EXPECT_EQ(fieldText(dialog.filterText), missing + "*.msk");
+    EXPECT_EQ(fieldText(dialog.selectionText), missing + "default.msk");
+
+    dialog.selectPath((dir + "new.msk").c_str(), false);
+    EXPECT_EQ(dialog.filter, "*.msk");
+    EXPECT_EQ(fieldText(dialog.filterText), dir + "*.msk");
+    EXPECT_EQ(files(), (Texts{"alpha.msk"}));
+    EXPECT_EQ(fieldText(dialog.selectionText), dir + "new.msk");
 }
 
 TEST_F(BwFSDialogTest, ARunWithAStateGivesTheChoiceBackAndRestoresTheDialog) {

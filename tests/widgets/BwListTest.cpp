@@ -694,6 +694,13 @@ TEST_F(BwListTest, ThePolicyChangesAfterCreateAndEntriesReadBack) {
 TEST_F(BwListTest, OperationsOnTheListWidgetBeforeCreateEndTheProcess) {
     EXPECT_TRUE(AbortedWith(RunInPlainChild([] { BwList().makePositionVisible(1); }), "has not been created"));
     EXPECT_TRUE(AbortedWith(RunInPlainChild([] { BwList().verticalScrollBar(); }), "has not been created"));
+    EXPECT_TRUE(AbortedWith(RunInPlainChild([] { BwList().createPopupMenu(BwArgList()); }), "has not been created"));
+    // A menu handed over before create would never pop up: keeping it is refused as loudly.
+    EXPECT_TRUE(AbortedWith(RunInDisplayChild([](DisplayChild& child) {
+                                BwList().setPopupMenu(XmCreatePopupMenu(child.shell, const_cast<char*>("menu"),
+                                                                        nullptr, 0));
+                            }),
+                            "has not been created"));
 }
 
 }  // namespace

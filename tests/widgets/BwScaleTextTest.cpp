@@ -42,6 +42,18 @@ int scaleResource(const BwScaleText& scale, const char* name) {
     return value;
 }
 
+// The scroll bar inside the scale, where the slider and its trough are.
+Widget sliderBar(const BwScaleText& scale) {
+    WidgetList children = nullptr;
+    Cardinal count = 0;
+    XtVaGetValues(scale.scaleWidget, XmNchildren, &children, XmNnumChildren, &count, nullptr);
+    for (Cardinal i = 0; i < count; ++i) {
+        if (XmIsScrollBar(children[i]))
+            return children[i];
+    }
+    return nullptr;
+}
+
 class BwScaleTextTest : public XtTest {
 protected:
     void SetUp() override {
@@ -149,6 +161,137 @@ TEST_F(BwScaleTextTest, DecimalsAreHeldScaledAndRoundedHalfUp) {
     float shown = 0;
     scale.displayedFloat(&shown, 2.718f);
     EXPECT_FLOAT_EQ(shown, 2.72f);
+}
+
+TEST_F(BwScaleTextTest, ConversionsSaturateAndGiveZeroForNotANumberWhateverTheDecimals) {
+    const struct {
+        const char* label;
+        int decimals;
+        float value;
+        int scaled;
+    } cases[] = {
+        {"zero with 39 decimals", 39, 0.0f, 0},
+        {"zero with two thousand million decimals", 2000000000, 0.0f, 0},
+        {"one with 40 decimals is held at nine", 40, 1.0f, 1000000000},
+        {"minus one", 2000000000, -1.0f, -1000000000},
+        {"beyond 32 bits at nine decimals", 39, 3.0f, BuScaleText::kOpenMaximumInt},
+        {"infinity", 39, INFINITY, BuScaleText::kOpenMaximumInt},
+        {"minus infinity", 2000000000, -INFINITY, BuScaleText::kOpenMinimumInt},
+        {"not a number", 2000000000, NAN, 0},
+        {"negative decimals are none", -5, 12.5f, 13},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        for (const bool throughTheSetter : {false, true}) {
+            SCOPED_TRACE(throughTheSetter ? "setDecimals" : "the field set directly");
+            BwScaleText conversions;
+            if (throughTheSetter) {
+                conversions.setDecimals(c.decimals);
+            } else {
+                conversions.integerMode = false;
+                conversions.decimals = c.decimals;
+            }
+            EXPECT_EQ(conversions.toScaled(c.value), c.scaled);
+        }
+    }
+    BwScaleText many;
+    many.setDecimals(40);
+    EXPECT_EQ(many.toFloat(1000000000), 1.0f);
+}
+
+TEST_F(BwScaleTextTest, DecimalsBeyondNineAreShownAsNine) {
+    const struct {
+        const char* label;
+        int decimals;
+    } cases[] = {{"64", 64}, {"a hundred thousand", 100000}, {"two thousand million", 2000000000}};
+    scale.setDecimals(2);
+    show();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        scale.setDecimals(c.decimals);
+        EXPECT_EQ(scale.decimals, BuScaleText::kMaxDecimals);
+        scale.setFloatRange(0, 1, 0.5f);
+        EXPECT_EQ(fieldText(scale), "0.500000000");
+        EXPECT_EQ(scaleResource(scale, XmNminimum), 0);
+        EXPECT_EQ(scaleResource(scale, XmNmaximum), 1000000000);
+        EXPECT_EQ(scaleResource(scale, XmNvalue), 500000000);
+        float shown = 0;
+        scale.displayedFloat(&shown, 0.25f);
+        EXPECT_EQ(shown, 0.25f);
+    }
+    // Owners may set the field itself; the text still has nine decimals.
+    scale.decimals = 100000;
+    scale.setFloatValue(0.25f);
+    EXPECT_EQ(fieldText(scale), "0.250000000");
+}
+
+TEST_F(BwScaleTextTest, ARangeOfOneValueKeepsTheSliderAtThatValue) {
+    scale.width = 300;
+    scale.setDecimals(2);
+    scale.setFloatRange(0, 10, 2);
+    show();
+    ASSERT_TRUE(XtIsSensitive(scale.scaleWidget));
+    scale.setFloatRange(5, 5, 5);
+    EXPECT_FALSE(XtIsSensitive(scale.scaleWidget));
+    EXPECT_EQ(scaleResource(scale, XmNminimum), 500);
+    EXPECT_EQ(scaleResource(scale, XmNmaximum), 501) << "Motif needs a step between the ends";
+    EXPECT_EQ(scaleResource(scale, XmNvalue), 500);
+    EXPECT_EQ(fieldText(scale), "5.00");
+
+    // A click in the trough right of the slider would page the value up.
+    Widget bar = sliderBar(scale);
+    ASSERT_NE(bar, nullptr);
+    Dimension width = 0, height = 0;
+    XtVaGetValues(bar, XmNwidth, &width, XmNheight, &height, nullptr);
+    MovePointer(bar, width - 10, height / 2);
+    Display* d = display();
+    XTestFakeButtonEvent(d, 1, True, CurrentTime);
+    XTestFakeButtonEvent(d, 1, False, CurrentTime);
+    XSync(d, False);
+    PumpPending();
+    EXPECT_EQ(scaleResource(scale, XmNvalue), 500);
+    EXPECT_EQ(scale.value, 500);
+    EXPECT_EQ(scale.floatValue(), 5.0f);
+    EXPECT_EQ(calls.value, 0);
+
+    scale.setSensitive(true);
+    EXPECT_FALSE(XtIsSensitive(scale.scaleWidget)) << "the owner's wish waits for a wider range";
+    EXPECT_TRUE(BwIsEditable(scale.textWidget));
+    scale.scaleValueChanged(501);
+    EXPECT_EQ(scale.value, 500);
+    EXPECT_EQ(scaleResource(scale, XmNvalue), 500) << "the slider is put back";
+    EXPECT_EQ(calls.value, 0);
+    scale.setValue(700, true);
+    EXPECT_EQ(scale.value, 500);
+    EXPECT_EQ(calls.value, 0);
+    commit("7");
+    EXPECT_EQ(scale.value, 500);
+    EXPECT_EQ(fieldText(scale), "5.00");
+    EXPECT_EQ(calls.value, 1) << "typing calls back with the one value";
+    EXPECT_EQ(scale.floatValue(), 5.0f);
+
+    scale.setFloatRange(8, 3, 4);
+    EXPECT_EQ(scale.value, 800) << "a minimum above the maximum is the one value";
+    EXPECT_EQ(scaleResource(scale, XmNminimum), 800);
+    EXPECT_EQ(scaleResource(scale, XmNmaximum), 801);
+    EXPECT_EQ(fieldText(scale), "8.00");
+
+    scale.setFloatRange(0, 10, 2);
+    EXPECT_TRUE(XtIsSensitive(scale.scaleWidget));
+    EXPECT_EQ(scaleResource(scale, XmNminimum), 0);
+    EXPECT_EQ(scaleResource(scale, XmNmaximum), 1000);
+    EXPECT_EQ(scaleResource(scale, XmNvalue), 200);
+
+    BwScaleText integers;
+    integers.setRange(7, 7, 3);
+    EXPECT_EQ(integers.value, 7);
+    integers.create(parent, "integers");
+    integers.manage();
+    EXPECT_FALSE(XtIsSensitive(integers.scaleWidget));
+    EXPECT_EQ(scaleResource(integers, XmNminimum), 7);
+    EXPECT_EQ(scaleResource(integers, XmNmaximum), 8);
+    EXPECT_EQ(scaleResource(integers, XmNvalue), 7);
+    EXPECT_EQ(fieldText(integers), "7");
 }
 
 TEST_F(BwScaleTextTest, OpenEndsReadBackAsTheExtremeFloatsAndShowInFull) {
@@ -277,14 +420,7 @@ TEST_F(BwScaleTextTest, DraggingTheSliderStartsOnceAndCallsBackPerPosition) {
     scale.width = 300;
     scale.setRange(0, 50, 0);
     show();
-    Widget bar = nullptr;
-    WidgetList children = nullptr;
-    Cardinal count = 0;
-    XtVaGetValues(scale.scaleWidget, XmNchildren, &children, XmNnumChildren, &count, nullptr);
-    for (Cardinal i = 0; i < count; ++i) {
-        if (XmIsScrollBar(children[i]))
-            bar = children[i];
-    }
+    Widget bar = sliderBar(scale);
     ASSERT_NE(bar, nullptr);
     Dimension height = 0;
     XtVaGetValues(bar, XmNheight, &height, nullptr);

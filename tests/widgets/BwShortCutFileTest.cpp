@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <sstream>
 #include <string>
 
@@ -182,6 +183,7 @@ TEST(BwShortCutFileTest, EveryFailureIsReportedWithItsContextAndStopsTheReading)
     const std::string header = "Zel Short Cut File\nv1.00\n";
     const std::string notValid = "Unable to validate datafile header.|Not a valid Zel Short Cut File.|";
     const std::string inSection = "Unable to read SHORT_CUT section.|";
+    const char kUnwritable[] = "SHORT_CUT {\n  FUNCTION: \"a {#b\" \0\n  }\n}\n";
     const struct {
         const char* label;
         std::string text;
@@ -205,6 +207,10 @@ TEST(BwShortCutFileTest, EveryFailureIsReportedWithItsContextAndStopsTheReading)
         {"top-level syntax error", header + "just words\n", "No ':' or '{' following tag 'just words'.|", 0},
         {"unquoted function", header + "SHORT_CUT {\n  FUNCTION: Save\n}\n",
          "'\"' expected.|Unable to read value for FUNCTION.|" + inSection, 0},
+        // The NUL ends the section's text before the "}" that closed the level its "{" opened.
+        {"function the writer could not write back",
+         header + std::string(kUnwritable, sizeof kUnwritable - 1),
+         "Unable to read value for FUNCTION.|" + inSection, 0},
         {"unclosed function", header + "SHORT_CUT {\n  FUNCTION: \"Save\n}\n",
          "No closing '\"' found.|Unable to read value for FUNCTION.|" + inSection, 0},
         {"function as a block", header + "SHORT_CUT {\n  FUNCTION {\n  }\n}\n",
@@ -245,6 +251,26 @@ TEST(BwShortCutFileTest, EveryFailureIsReportedWithItsContextAndStopsTheReading)
         EXPECT_EQ(messagesOf(handler), c.messages);
         EXPECT_EQ(back.size, c.readBefore);
     }
+}
+
+TEST(BwShortCutFileTest, NoMoreThanEightyCharactersOfTheFirstLineAreReadForTheId) {
+    const std::string endless(1 << 20, 'x');
+    std::istringstream notOurs(endless);
+    BtExceptionHandler handler;
+    EXPECT_FALSE(BwCheckShortCutHeader(notOurs, kBwShortCutFileId, handler));
+    EXPECT_EQ(messagesOf(handler),
+              "Invalid datafile header id.|Unable to validate datafile header.|Not a valid Zel Short Cut File.|");
+    const std::string unread((std::istreambuf_iterator<char>(notOurs)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(unread.size(), endless.size() - 80);
+
+    // An id line that goes on is ours all the same: the rest of it is passed over.
+    std::istringstream longLine(std::string("Zel Short Cut File") + std::string(300, '-') + "\nv1.00\nSHORT_CUT {\n");
+    BtExceptionHandler accepted;
+    EXPECT_TRUE(BwCheckShortCutHeader(longLine, kBwShortCutFileId, accepted));
+    EXPECT_FALSE(accepted.hasMessages());
+    std::string line;
+    std::getline(longLine, line);
+    EXPECT_EQ(line, "SHORT_CUT {");
 }
 
 TEST(BwShortCutFileTest, TheHeaderCheckLeavesTheStreamAtTheFirstSection) {

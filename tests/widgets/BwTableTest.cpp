@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tests/support/Arrays.h"
+#include "tests/support/GridCells.h"
 #include "tests/support/ListEntries.h"
 #include "tests/support/XtTestApp.h"
 #include "widgets/BwTable.h"
@@ -174,11 +175,40 @@ TEST_F(BwTableTest, WishedWidthsAreFixedAndContentWidthsResizable) {
     create(table);
     const int charWidth = BwFontAverageCharWidth(table.grid.widget());
     ASSERT_GT(charWidth, 0);
-    EXPECT_EQ(table.columnWidth(0), 13 * charWidth);
+    EXPECT_GE(table.columnWidth(0), 13 * charWidth) << "its longest text's characters";
     EXPECT_TRUE(table.grid.columnResizable(0));
     EXPECT_EQ(table.columnWidth(1), 10 * charWidth);
     EXPECT_FALSE(table.grid.columnResizable(1));
     EXPECT_EQ(table.visibleRowCount(), 10) << "fewer rows than asked for";
+}
+
+TEST_F(BwTableTest, ColumnsKeepRoomForTheirWidestTextAndTitleAsRowsComeAndGo) {
+    BwTable table;
+    table.setColumnCount(2);
+    table.columnWidths.append(0);
+    table.columnWidths.append(4);
+    create(table);
+    Widget matrix = table.grid.widget();
+    const int setName = table.columnWidth(0);
+    const int setValue = table.columnWidth(1);
+    table.addRow(textsOf({"exposure_time_microseconds", "1"}), tag(1));
+    table.addRow(textsOf({"black_level", "2"}), tag(2));
+    EXPECT_EQ(table.columnWidth(0), std::max(setName, CellWidthToShow(matrix, {"exposure_time_microseconds"})));
+    EXPECT_EQ(table.columnWidth(1), setValue) << "the values fit the wished width";
+
+    table.setCellText(1, 1, "123456789012");
+    EXPECT_EQ(table.columnWidth(1), std::max(setValue, CellWidthToShow(matrix, {"123456789012"})));
+    table.setCellText(1, 1, "2");
+    EXPECT_EQ(table.columnWidth(1), setValue) << "a shorter value gives the room back";
+
+    table.deleteRows(arrayOf<int>({0}));
+    EXPECT_EQ(table.columnWidth(0), std::max(setName, CellWidthToShow(matrix, {"black_level"})));
+
+    table.setColumnTitles(textsOf({"Setting", "Value of the setting"}));
+    EXPECT_EQ(table.columnWidth(1), std::max(setValue, CellWidthToShow(matrix, {"Value of the setting"})));
+
+    table.deleteAllRows();
+    EXPECT_EQ(table.columnWidth(0), std::max(setName, CellWidthToShow(matrix, {"Setting"})));
 }
 
 TEST_F(BwTableTest, TheGridTakesTheListColoursOfTheResourceDatabase) {

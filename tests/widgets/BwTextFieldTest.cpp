@@ -208,7 +208,8 @@ TEST_F(BwTextFieldTest, AScrolledTextAndItsScrollBarsTakeTheColourTogether) {
 }
 
 TEST_F(BwTextFieldTest, NumbersAreReadOrRefusedWithTheirMessage) {
-    enum Kind { Int, Float, Hex };
+    // Field kinds read an XmTextField, Text kinds a multi-line XmText.
+    enum Kind { Int, Float, Hex, IntText, FloatText };
     const struct {
         const char* label;
         Kind kind;
@@ -239,12 +240,28 @@ TEST_F(BwTextFieldTest, NumbersAreReadOrRefusedWithTheirMessage) {
         {"hex below an open maximum", Hex, "a", "Mask", 16, INT_MAX, 0, 0,
          "The value of Mask must be greater than or equal to 10."},
         {"hex invalid without a name", Hex, "zz", nullptr, 0, 255, 0, 0, nullptr},
+        {"text int with a line end", IntText, "42\n", "Gain", 0, 100, 1, 42, nullptr},
+        {"text int over two lines", IntText, "4\n2", "Gain", 0, 100, 0, 0, "Invalid input for Gain."},
+        {"text int of empty lines", IntText, "\n\n", "Gain", 0, 100, 0, 0, "No value entered for Gain."},
+        {"text int out of range", IntText, "101", "Gain", 0, 100, 0, 0, "The valid range for Gain is 0 - 100."},
+        {"text int invalid without a name", IntText, "x", nullptr, 0, 100, 0, 0, nullptr},
+        {"text float", FloatText, "0.5\n", "Level", 0, 1, 1, 0.5, nullptr},
+        {"text float out of range", FloatText, "-1", "Level", 0, 1, 0, 0,
+         "The valid range for Level is 0.000 - 1.000."},
+        {"text float empty without a name", FloatText, "", nullptr, 0, 1, 0, 0, nullptr},
     };
     Widget field = textField("numberField");
+    Widget text = XmCreateText(form, const_cast<char*>("numberText"), nullptr, 0);
+    XtVaSetValues(text, XmNeditMode, XmMULTI_LINE_EDIT, XmNrows, 2, XmNtopAttachment, XmATTACH_WIDGET,
+                  XmNtopWidget, field, nullptr);
+    XtManageChild(text);
     realize();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
-        XmTextFieldSetString(field, const_cast<char*>(c.text));
+        if (c.kind == IntText || c.kind == FloatText)
+            XmTextSetString(text, const_cast<char*>(c.text));
+        else
+            XmTextFieldSetString(field, const_cast<char*>(c.text));
         std::string shown;
         std::unique_ptr<ModalAnswerer> answerer;
         if (c.message != nullptr) {
@@ -262,13 +279,18 @@ TEST_F(BwTextFieldTest, NumbersAreReadOrRefusedWithTheirMessage) {
             result = BwGetIntField(field, c.name, &intValue, c.minimum, c.maximum);
         else if (c.kind == Float)
             result = BwGetFloatField(field, c.name, &floatValue, c.minimum, c.maximum);
-        else
+        else if (c.kind == Hex)
             result = BwGetHexField(field, c.name, &intValue, c.minimum, c.maximum);
+        else if (c.kind == IntText)
+            result = BwGetIntText(text, c.name, &intValue, c.minimum, c.maximum);
+        else
+            result = BwGetFloatText(text, c.name, &floatValue, c.minimum, c.maximum);
+        const bool isFloat = c.kind == Float || c.kind == FloatText;
         EXPECT_EQ(result, c.expected);
         if (c.expected == 1)
-            EXPECT_DOUBLE_EQ(c.kind == Float ? floatValue : intValue, c.value);
+            EXPECT_DOUBLE_EQ(isFloat ? floatValue : intValue, c.value);
         else
-            EXPECT_TRUE(c.kind == Float ? floatValue == -1 : intValue == -1);
+            EXPECT_TRUE(isFloat ? floatValue == -1 : intValue == -1);
         if (c.message != nullptr) {
             EXPECT_TRUE(answerer->answered());
             // The box wraps the message: compare it as one line.

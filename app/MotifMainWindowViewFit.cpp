@@ -1,0 +1,75 @@
+// MotifMainWindowView: the main window fitted to its screen, and the smallest size at which its controls show whole.
+#include "app/MotifMainWindowView.h"
+
+#include <algorithm>
+
+#include "graphics/BgwGLWidget.h"
+
+// X headers last (see widgets/BwX11.h).
+#include "widgets/BwMotif.h"
+
+namespace {
+
+/// The size a widget asks for, whatever it was given.
+XtWidgetGeometry wantedSize(Widget widget) {
+    XtWidgetGeometry wanted{};
+    XtQueryGeometry(widget, nullptr, &wanted);
+    return wanted;
+}
+
+}  // namespace
+
+void MotifMainWindowView::realizeFitted() {
+    Widget shell = XtParent(mainForm);
+    XtSetMappedWhenManaged(shell, False);
+    XtRealizeWidget(shell);
+    fitToScreen();
+    XtSetMappedWhenManaged(shell, True);
+    XtMapWidget(shell);
+}
+
+void MotifMainWindowView::fitToScreen() {
+    // The forms work their sizes out only once realised; asked before, they keep wrong ones.
+    if (mainForm == nullptr || !XtIsRealized(mainForm) || glWidget->normal.widget == nullptr) {
+        return;
+    }
+    Widget shell = XtParent(mainForm);
+    Screen* screen = XtScreen(shell);
+    const int screenWidth = WidthOfScreen(screen);
+    const int screenHeight = HeightOfScreen(screen);
+    Widget menuBar = XtNameToWidget(mainForm, "menuBar");
+
+    int rows = MotifCameraToggles::rowsFor(cameraToggles.count());
+    if (cameraToggles.container != nullptr && cameraToggles.rows() != rows) {
+        cameraToggles.setRows(rows);
+    }
+    XtWidgetGeometry bottom = wantedSize(bottomForm);
+    while (bottom.width + 2 * kWindowMargin > screenWidth && rows < cameraToggles.count()) {
+        cameraToggles.setRows(++rows);
+        bottom = wantedSize(bottomForm);
+    }
+
+    // The main form stacks the menu bar, the GL area's form and the bottom panel.
+    const XtWidgetGeometry menu = wantedSize(menuBar);
+    auto windowWidth = [&](int glWidth) {
+        return std::max({int(menu.width), bottom.width + 2 * kWindowMargin, glWidth + 2 * (kGLInset + kWindowMargin)});
+    };
+    auto windowHeight = [&](int glHeight) {
+        return menu.height + kWindowMargin + glHeight + 2 * kGLInset + kGLGap + bottom.height + kWindowMargin;
+    };
+    int glWidth = firstGLWidth;
+    int glHeight = firstGLHeight;
+    if (windowWidth(glWidth) > screenWidth) {
+        glWidth = std::max(kMinimumGLWidth, screenWidth - 2 * (kGLInset + kWindowMargin));
+    }
+    if (windowHeight(glHeight) > screenHeight) {
+        glHeight = std::max(kMinimumGLHeight, glHeight - (windowHeight(glHeight) - screenHeight));
+    }
+    Widget gl = glWidget->normal.widget;
+    const XtWidgetGeometry glAsked = wantedSize(XtParent(gl));
+    if (glAsked.width != glWidth + 2 * kGLInset || glAsked.height != glHeight + 2 * kGLInset) {
+        XtVaSetValues(gl, XmNwidth, glWidth, XmNheight, glHeight, nullptr);
+    }
+    XtVaSetValues(shell, XmNminWidth, windowWidth(kMinimumGLWidth), XmNminHeight, windowHeight(kMinimumGLHeight),
+                  nullptr);
+}
