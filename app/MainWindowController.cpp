@@ -126,6 +126,12 @@ bool MainWindowController::_afterConnect() {
     }
     cameraSystem->setDisplayImages(view->displayImagesState());
     _armTimer();
+    // What the connection went on without, such as masks a host could not send, is shown once,
+    // now, over a window that already shows the connection.
+    if (BtGlobalExceptionHandler.hasMessages()) {
+        _updateHostLabel();
+        view->showStatus(BtGlobalExceptionHandler);
+    }
     return true;
 }
 

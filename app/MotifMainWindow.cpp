@@ -173,11 +173,12 @@ void MotifMainWindow::drawCurrentCamera() {
         return;
     }
     const int camera = mainController.selectedCamera;
-    if (camera < 1 || camera > cameraSystem.cameraDrawInfos.size) {
+    const BgImageView::CamDrawInfo* state = cameraSystem.displayData.viewStateOf(camera);
+    if (state == nullptr) {
         return;
     }
     BhDovraLiveFeatClient& live = cameraSystem.liveFeatClient;
-    drawCameraView(cameraSystem.displayData, cameraSystem.cameraDrawInfos[camera - 1],
+    drawCameraView(cameraSystem.displayData, *state,
                    ImageSize{live.imageWidth, live.imageHeight}, live.currentImage.get(), live.segments);
 }
 

@@ -54,7 +54,7 @@ void MotifMainWindow::exitMainWindow() {
     exitProc(this, exitData);
 }
 
-void MotifMainWindow::resetView() { cameraSystem.displayData.imageView.resetView(); }
+void MotifMainWindow::resetView() { BgImageView::resetView(cameraSystem.displayData.viewStateOf(selectedCamera())); }
 
 void MotifMainWindow::overviewToggled() { mainController.setOverview(XmToggleButtonGetState(overviewBtn) != 0); }
 

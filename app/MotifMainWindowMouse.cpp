@@ -12,8 +12,13 @@ public:
 
     bool currentCameraMasks() override { return window->cameraSystem.currentCameraMasks(); }
     void selectMaskAt(int x, int y) override { window->cameraSystem.selectMaskAt(x, y); }
-    void pan(int dx, int dy) override { window->cameraSystem.displayData.imageView.pan(float(dx), float(dy)); }
-    void zoom(int dx, int dy) override { window->cameraSystem.displayData.imageView.zoom(float(dx), float(dy)); }
+    void pan(int dx, int dy) override {
+        CameraDisplayData& display = window->cameraSystem.displayData;
+        display.imageView.pan(display.viewStateOf(window->selectedCamera()), float(dx), float(dy));
+    }
+    void zoom(int dx, int dy) override {
+        BgImageView::zoom(window->cameraSystem.displayData.viewStateOf(window->selectedCamera()), float(dx), float(dy));
+    }
     void setDraggedMaskCorners(int x0, int y0, int x1, int y1) override {
         window->cameraSystem.setDraggedMaskCorners(x0, y0, x1, y1);
     }

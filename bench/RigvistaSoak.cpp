@@ -2,9 +2,10 @@
 //
 // Usage (on a display, e.g. scripts/with-display.sh): RigvistaSoak [seconds] [simhost options...].
 // Starts the simulated host with 8 hosts of 16 cameras at 60 Hz on 127.0.0.1 (plus the options
-// given, e.g. "--close-mid-frame 600"), builds the main window, connects as the program does and
-// runs the Xt event loop until the seconds (default 600) are over, switching between scan mode and
-// live-feature mode every few seconds as the Space key does. Reports the CPU time of the update
+// given, for every host, e.g. "--close-mid-frame 600" or "--flood 50"), builds the main window,
+// connects as the program does and runs the Xt event loop until the seconds (default 600) are
+// over, switching between scan mode and live-feature mode every few seconds as the Space key
+// does. Reports the CPU time of the update
 // ticks (p50, p99, largest) against the 10 ms tick, the realtime frames the client fell behind on
 // (timecode steps of more than one frame between ticks), the resident memory every 10 s, and every
 // message the status display would have shown (none is expected from a well-behaved host).
@@ -114,12 +115,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "Usage: RigvistaSoak [seconds 1..%d] [simhost options...]\n", kMaxSeconds);
         return 2;
     }
-    std::vector<std::string> hostOptions;
+    // The options given come before the first host's, so every host takes them.
+    std::vector<std::string> hostOptions(argv + std::min(argc, 2), argv + argc);
     for (int i = 0; i < kHosts; ++i) {
         hostOptions.insert(hostOptions.end(), {"--port", "0", "--cameras", std::to_string(kCamerasPerHost)});
     }
-    for (int i = 2; i < argc; ++i)
-        hostOptions.push_back(argv[i]);
     const bool misbehaving = argc > 2;
 
     ScratchDir config;

@@ -157,6 +157,12 @@ BtNullable<BhRectangularMask> CameraDisplayData::selectedMask() const {
     return rectangularMasks[selectedMaskIndex.value];
 }
 
+BgImageView::CamDrawInfo* CameraDisplayData::viewStateOf(const BtNullable<int>& camera) {
+    if (camera.isNull || camera.value < 1 || camera.value > cameraDrawInfos.size)
+        return nullptr;
+    return &cameraDrawInfos[camera.value - 1];
+}
+
 int CameraDisplayData::cameraAtPoint(int x, int y) const {
     BgCameraGrid grid;
     BtDArray<CameraDrawParams> params;

@@ -104,6 +104,10 @@ public:
     /// imageView, for an image of size in currentRegion. Meaningful once the view has been drawn.
     BtGlobCoords windowToGlob(int x, int y, const ImageSize& size) const;
 
+    /// The view state of camera (from 1) in cameraDrawInfos; null for no camera and a camera
+    /// without one. Valid until cameraDrawInfos is resized: keep the camera number, not the pointer.
+    BgImageView::CamDrawInfo* viewStateOf(const BtNullable<int>& camera);
+
     /// The 1-based camera of the overview's cell under the window pixel (column x, row y counted
     /// from the top) in the view of cameraGridViewExtent, the cells laid out as the overview draws
     /// them; -1 when none.
@@ -139,8 +143,11 @@ public:
     BtDArray<BtDArray<GlobStats> > allGlobs;
     /// Per camera: its frame is disabled.
     BtDArray<bool> frameDisabledStates;
-    /// Image-to-window mapping of the single-camera view.
+    /// Image-to-window mapping of the single-camera view; it is given the current camera's view
+    /// state whenever it draws or changes it.
     BgImageView imageView;
+    /// One view state per camera (index camera - 1), resized at every start of a connection.
+    BtDArray<BgImageView::CamDrawInfo> cameraDrawInfos;
     /// The single-camera frame is disabled.
     bool frameDisabled = false;
     /// The pixel aspect pair: x and y scale factors of the live globs' judgement.

@@ -96,11 +96,12 @@ bool CameraSystem::_applyHostCameraNames(const HostCameraNames& names, BtExcepti
 }
 
 void CameraSystem::_resetCameraDrawInfos(int count) {
-    cameraDrawInfos.resize(count);
-    for (int i = 0; i < cameraDrawInfos.size; ++i) {
-        cameraDrawInfos[i].panX = 0.0f;
-        cameraDrawInfos[i].panY = 0.0f;
-        cameraDrawInfos[i].zoom = kResetZoom;
+    BtDArray<BgImageView::CamDrawInfo>& states = displayData.cameraDrawInfos;
+    states.resize(count);
+    for (int i = 0; i < states.size; ++i) {
+        states[i].panX = 0.0f;
+        states[i].panY = 0.0f;
+        states[i].zoom = kResetZoom;
     }
 }
 

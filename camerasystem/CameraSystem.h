@@ -9,8 +9,8 @@
 
 /// The concrete camera system: what the base hands to its hooks goes to displayData, which the
 /// camera views draw; the client hooks start the clients and send thresholds, the selection and the
-/// wanted cameras; autoMaskers run the auto-mask and prune runs. It also holds one view state per
-/// camera and the operator's mask drag and selection in the single-camera view.
+/// wanted cameras; autoMaskers run the auto-mask and prune runs. The display data also holds one
+/// view state per camera and the operator's mask drag and selection in the single-camera view.
 class CameraSystem final : public CameraSystemBase {
 public:
     /// The auto-maskers' circle parameters: a new circle's radius and margin, and the largest radius.
@@ -42,8 +42,6 @@ public:
 
     CameraDisplayData displayData;
     CameraAutoMaskers autoMaskers;
-    /// One view state per camera (index camera - 1); the main window draws the selected one.
-    BtDArray<BgImageView::CamDrawInfo> cameraDrawInfos;
 
 protected:
     void _setRealtimeCameraThreshold(int camera, int value) override;
@@ -68,7 +66,7 @@ protected:
     CameraAutoMaskers& _autoMaskers() override;
     void _setLiveImage(const BhAbstractDovraLiveFeatClient& frame) override;
     bool _applyHostCameraNames(const HostCameraNames& names, BtExceptionHandler& status) override;
-    /// cameraDrawInfos becomes count entries (new ones as a CamDrawInfo starts), each with its pan
+    /// The display data's cameraDrawInfos becomes count entries (new ones as a CamDrawInfo starts), each with its pan
     /// and zoom reset.
     void _resetCameraDrawInfos(int count) override;
     void _setAspect(float x, float y) override;

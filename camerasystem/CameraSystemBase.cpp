@@ -2,8 +2,22 @@
 #include "camerasystem/CameraSystemBase.h"
 
 #include <iostream>
+#include <vector>
 
 #include "camerasystem/ProgressLog.h"
+
+namespace {
+
+// Pushes the messages of from onto to as warnings, oldest first, so that they keep their order.
+void addAsWarnings(const BtExceptionHandler& from, BtExceptionHandler& to) {
+    std::vector<BtStr> texts;
+    for (const BtExceptionHandler::Message* m = from.top(); m != nullptr; m = m->next())
+        texts.push_back(m->text());
+    for (auto text = texts.rbegin(); text != texts.rend(); ++text)
+        to.addWarning(*text);
+}
+
+}  // namespace
 
 bool CameraSystemBase::debugFlag = false;
 
@@ -34,7 +48,7 @@ bool CameraSystemBase::startConnection(BtExceptionHandler& status, int aspectSec
     _getAspect(status, aspectSeconds);
     if (status.errorAddedSince(before))
         return false;
-    retrieveMasks();
+    retrieveMasks(status);
     if (!readCameraSettings(status))
         return false;
     if (!_startClient(status))
@@ -59,8 +73,7 @@ bool CameraSystemBase::_getAspect(BtExceptionHandler& status, int seconds) {
     return true;
 }
 
-void CameraSystemBase::retrieveMasks() {
-    BtExceptionHandler& status = BtGlobalExceptionHandler;
+void CameraSystemBase::retrieveMasks(BtExceptionHandler& status) {
     const int n = cameraCount();
     circularMasks.setSize(0);
     circularMasks.resize(n);
@@ -69,20 +82,21 @@ void CameraSystemBase::retrieveMasks() {
         circularMasksKnown[i] = true;
     bool failed = hosts.hosts.size == 0;
     if (failed)
-        status.addError("No hosts specified");
+        status.addWarning("No hosts specified");
     // Host by host, so that the cameras of a host that did answer keep their masks and only those
     // of a host that did not are unknown.
     for (int h = 0; h < hosts.hosts.size; ++h) {
         BhIPHost::Host& record = hosts.hosts[h];
         const int first = hosts.firstCameraNumber(record, 0);
-        const BtExceptionHandler::Message* before = status.top();
-        bool read = hosts.connectHost(record, status);
+        BtExceptionHandler reasons;
+        bool read = hosts.connectHost(record, reasons);
         if (read) {
-            read = record.getCircularMasks(circularMasks, first, status);
+            read = record.getCircularMasks(circularMasks, first, reasons);
             BhIPHost::closeHostSocket(record);
         }
-        if (read && status.top() == before)
+        if (read && !reasons.hasMessages())
             continue;
+        addAsWarnings(reasons, status);
         failed = failed || !read;
         for (int c = first; c < first + record.cameraCount() && c < n; ++c) {
             circularMasks[c].setSize(0);
@@ -129,12 +143,17 @@ bool CameraSystemBase::readCameraSettings(BtExceptionHandler& status) {
 bool CameraSystemBase::_startClient(BtExceptionHandler& status) {
     globCounts.setSize(0);
     globCounts.resize(cameraCount());
+    bool started;
     if (scanMode) {
         realtimeClient.ipHost.assignHosts(hosts.hosts);
-        return _startRealtime(status);
+        started = _startRealtime(status);
+    } else {
+        liveFeatClient.hosts.assignHosts(hosts.hosts);
+        started = _startLiveFeat(status);
     }
-    liveFeatClient.hosts.assignHosts(hosts.hosts);
-    return _startLiveFeat(status);
+    if (started)
+        watchStream();
+    return started;
 }
 
 bool CameraSystemBase::setScanMode(bool on, BtExceptionHandler& status) {
@@ -241,4 +260,31 @@ void CameraSystemBase::sendSelectedCameraToHosts() {
         return;
     liveFeatClient.hosts.selectCamera(currentCamera);
     lastSentCamera = currentCamera;
+    // Only the camera's host streams, and from now on.
+    watchStream();
+}
+
+void CameraSystemBase::watchStream() {
+    const BhIPHost& stream = activeHosts();
+    const int streaming = scanMode || lastSentCamera < 1 ? -1 : stream.hostIndexForCamera(lastSentCamera);
+    BtDArray<bool> watched;
+    watched.setSize(stream.hosts.size);
+    for (int h = 0; h < watched.size; ++h)
+        watched[h] = !stream.hosts[h].disabled && (scanMode || h == streaming);
+    silence.restart(watched, streamClock->now());
+}
+
+bool CameraSystemBase::streamFellSilent(BtExceptionHandler& status) {
+    BhIPHost& stream = activeHosts();
+    const BtWallTime now = streamClock->now();
+    for (int h = 0; h < stream.hosts.size; ++h) {
+        BhIPHost::Host& record = stream.hosts[h];
+        if (!record.disabled && record.hasInput())
+            silence.heard(h, now);
+    }
+    const int silent = silence.silentHost(now);
+    if (silent < 0 || silent >= stream.hosts.size)
+        return false;
+    status.reportError("No data from host %s for %d seconds.", stream.hosts[silent].name.cStr(), silence.limit());
+    return true;
 }

@@ -3,6 +3,7 @@
 
 #include "camerasystem/CameraAutoMaskers.h"
 #include "camerasystem/CameraSettingChangedHandlerInterface.h"
+#include "camerasystem/StreamSilence.h"
 #include "camerasystem/UpdateFrameDisabledStateFunction.h"
 #include "hostclient/BhCameraSettings.h"
 #include "hostclient/BhCircularMask.h"
@@ -12,11 +13,13 @@
 #include "hostclient/BhIPHost.h"
 #include "hostclient/BhRectangularMask.h"
 #include "toolkit/BtArray.h"
+#include "toolkit/BtClockInterface.h"
 #include "toolkit/BtDArray.h"
 #include "toolkit/BtExceptionHandler.h"
 #include "toolkit/BtGlobImageRegion.h"
 #include "toolkit/BtNullable.h"
 #include "toolkit/BtStr.h"
+#include "toolkit/BtSystemClock.h"
 #include "toolkit/BtTimecode.h"
 #include "toolkit/BtVec.h"
 
@@ -43,6 +46,13 @@ public:
     static constexpr int kAutoMaskTicks = 60;
     /// The aspect time-out of the restart after the hosts' circular masks were written.
     static constexpr int kMaskRestartAspectSeconds = 5;
+    /// The most realtime frames one scan-mode tick reads. The display shows only the newest, and a
+    /// host that sends faster than the frames are decoded must not keep the tick, and with it the
+    /// window, busy: what is left waits for the next tick.
+    static constexpr int kMaxFramesPerTick = 4;
+    /// How long a host of the stream may send nothing before it counts as lost, as a read error
+    /// does: many frame periods at any studio rate, and more than the deadline of one frame.
+    static constexpr int kStreamSilenceSeconds = 5;
 
     /// Wraps the caller's handler for one update: a setting change is kept in the camera's record
     /// of cameraSettings and passed on only when the record has a setting of that exact name; a
@@ -74,7 +84,8 @@ public:
     /// to answer), the circular masks, the camera settings, then the client of the mode. Online
     /// states and rectangular masks become unknown, glob counts 0; a current camera past the new
     /// camera count becomes camera 1 (-1 without cameras). False with the reasons on status when
-    /// the aspect query, the settings or the client fail; the steps done stay done.
+    /// the aspect query, the settings or the client fail; the steps done stay done. Masks a host
+    /// cannot send leave warnings on status and do not fail it (retrieveMasks).
     bool startConnection(BtExceptionHandler& status, int aspectSeconds);
     /// cameraSettings becomes the camera records of every host, exactly one per camera of the main
     /// host set: a host that describes more cameras than it counts has the surplus dropped, one
@@ -101,11 +112,12 @@ public:
     /// Drops the live frame (segments and images) and hands the empty frame to the display.
     void clearLiveImage();
     /// circularMasks becomes the masks of every host, read host by host through the main host set
-    /// with the process-wide status handler. The cameras of a host whose masks cannot be read, or
+    /// with a status handler of its own. The cameras of a host whose masks cannot be read, or
     /// that it sends in a form that is ignored, get empty lists marked unknown in
     /// circularMasksKnown, and "Unable to retrieve masks\n" goes to the error stream; the reasons
-    /// stay on the process-wide handler. Every camera's rectangular masks become unknown (null).
-    void retrieveMasks();
+    /// go onto status once, as warnings (the caller goes on without those masks), and nowhere
+    /// else. Every camera's rectangular masks become unknown (null).
+    void retrieveMasks(BtExceptionHandler& status);
     /// The total camera count of the main host set.
     int cameraCount() const { return hosts.totalCameraCount(); }
 
@@ -219,14 +231,21 @@ public:
 
     /// Update.
 
-    /// One timer tick. Scan mode: every frame already waiting on all hosts is read (when none is,
-    /// the tick sleeps one clock tick and changes nothing); the last frame's globs go to the
-    /// display, its glob counts to globCounts, running auto-maskers are fed; a read error
+    /// One timer tick. Scan mode: the frames already waiting on all hosts are read, at most
+    /// kMaxFramesPerTick (when none is, the tick sleeps one clock tick and changes nothing); the
+    /// last frame's globs go to the display, its glob counts to globCounts, running auto-maskers are fed; a read error
     /// disconnects and ends the tick with the error on status. Live-feature mode (only while
     /// connected): one poll of the hosts; a failed poll ends the tick with its reasons on status.
     /// Then the reported masks and states are merged and the display's rectangular masks and
-    /// frame-disabled states refreshed. Threshold and setting changes go to handler.
+    /// frame-disabled states refreshed. Threshold and setting changes go to handler. In both modes
+    /// a host of the stream from which nothing has arrived for kStreamSilenceSeconds since the
+    /// client started (in live-feature mode: the host of the camera sent last, since it was sent)
+    /// ends the tick as a failed read does, with "No data from host <text> for <n> seconds." on
+    /// status.
     void update(CameraSettingChangedHandlerInterface& handler, BtExceptionHandler& status);
+    /// The clock that times the hosts' silence: the system clock until another is set (not owned;
+    /// it must outlive the camera system).
+    void setStreamClock(BtClockInterface& clock) { streamClock = &clock; }
 
     /// State.
 
@@ -408,6 +427,12 @@ private:
     bool clearForPruning(bool allCameras, BtExceptionHandler& status);
     // Writes the starting circles of the run back to the hosts; they become circularMasks.
     bool writeBackStartingCircles(BtExceptionHandler& status);
+    // The hosts of the active client that are expected to stream are watched from now on: in scan
+    // mode every enabled host, in live-feature mode the host of the camera sent last.
+    void watchStream();
+    // The hosts of the active client with something waiting are heard now; true, with the
+    // silence reported on status, when a watched host has been silent for kStreamSilenceSeconds.
+    bool streamFellSilent(BtExceptionHandler& status);
     // The scan-mode and live-feature halves of update; false when the tick ends there.
     bool updateScan(CameraSettingChangedHandlerInterface& changes, BtExceptionHandler& status);
     bool updateLiveFeat(CameraSettingChangedHandlerInterface& changes, BtExceptionHandler& status);
@@ -424,4 +449,7 @@ private:
     // A prune run cleared the hosts' circles and its result has not been written: the starting
     // circles are owed to the hosts.
     bool startingCirclesOwed = false;
+    BtSystemClock systemClock;
+    BtClockInterface* streamClock = &systemClock;
+    StreamSilence silence{kStreamSilenceSeconds};
 };

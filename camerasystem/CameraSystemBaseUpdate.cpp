@@ -74,15 +74,19 @@ bool CameraSystemBase::updateScan(CameraSettingChangedHandlerInterface& changes,
         BtSleepTicks(1);
         return false;
     }
+    if (streamFellSilent(status)) {
+        disconnect();
+        return false;
+    }
     const int n = streamHosts.totalCameraCount();
     if (globLists.size < n)
         globLists.resize(n);
     for (int i = 0; i < n; ++i)
         globLists[i].count = 0;
-    bool read = false;
+    int read = 0;
     for (;;) {
         if (!streamHosts.allHostsHaveInput()) {
-            if (read)
+            if (read > 0)
                 break;
             BtSleepTicks(1);
             return false;
@@ -90,12 +94,12 @@ bool CameraSystemBase::updateScan(CameraSettingChangedHandlerInterface& changes,
         const BtExceptionHandler::Message* before = status.top();
         applyRealtimeFrame(realtimeClient, globLists, rectangularMasks, onlineStates, changes, realtimeTimecode,
                            status);
-        read = true;
+        ++read;
         if (status.errorAddedSince(before)) {
             disconnect();
             return false;
         }
-        if (streamHosts.allHostsDisabled())
+        if (streamHosts.allHostsDisabled() || read == kMaxFramesPerTick)
             break;
     }
 
@@ -118,6 +122,9 @@ bool CameraSystemBase::updateScan(CameraSettingChangedHandlerInterface& changes,
 bool CameraSystemBase::updateLiveFeat(CameraSettingChangedHandlerInterface& changes, BtExceptionHandler& status) {
     // A stopped client's poll would only fail on the closed sockets.
     if (!isConnected())
+        return false;
+    // As after a failed poll, the caller ends the connection.
+    if (streamFellSilent(status))
         return false;
     CameraHostReports<BhDovraProtocol::RectangularMaskLists> maskReports;
     CameraHostReports<BhDovraProtocol::OnlineStates> stateReports;

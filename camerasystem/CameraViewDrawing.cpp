@@ -293,9 +293,8 @@ void DrawCameraFrameFunction::draw(const BgCameraGrid::Camera& camera, int index
     if (index < 0 || index >= params->size)
         return;
     const CameraDrawParams& p = (*params)[index];
-    BgImageView::CamDrawInfo state;
     BgImageView view;
-    view.setView(&state, cell.width, cell.height, camera.imageWidth, camera.imageHeight, 1.0f);
+    view.setView(BgImageView::CamDrawInfo(), cell.width, cell.height, camera.imageWidth, camera.imageHeight, 1.0f);
     const ImageSize size = {camera.imageWidth, camera.imageHeight};
     CameraFrameLayers layers;
     layers.globs = p.globs;
@@ -307,7 +306,7 @@ void DrawCameraFrameFunction::draw(const BgCameraGrid::Camera& camera, int index
     drawCameraFrame(view, size, GlobImageConversion{&size, &camera.region}, layers);
 }
 
-void drawCameraView(CameraDisplayData& display, BgImageView::CamDrawInfo& viewState, const ImageSize& liveImageSize,
+void drawCameraView(CameraDisplayData& display, const BgImageView::CamDrawInfo& viewState, const ImageSize& liveImageSize,
                     const unsigned char* pixels, const BtArray<BhDovraProtocol::Segment>& liveFrame) {
     const ImageSize size = display.imageSizeFor(display.currentRegion);
     const CameraGridViewExtent extent = cameraGridViewExtent();
@@ -325,7 +324,7 @@ void drawCameraView(CameraDisplayData& display, BgImageView::CamDrawInfo& viewSt
     }
     BgViewport(0, extent.x1 - extent.x0, 0, extent.y1 - extent.y0);
     BgOrtho2D(-0.5, width - 0.5, -0.5, height - 0.5);
-    display.imageView.setView(&viewState, width, height, size.width, size.height, 1.0f);
+    display.imageView.setView(viewState, width, height, size.width, size.height, 1.0f);
     CameraFrameLayers layers;
     const bool pictureFits = liveImageSize.width == size.width && liveImageSize.height == size.height;
     layers.pixels = pictureFits ? pixels : nullptr;

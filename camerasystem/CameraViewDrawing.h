@@ -71,8 +71,8 @@ private:
 
 /// Paints the view of cameraGridViewExtent from display: in the overview the grid of
 /// buildGridCells (nothing without cells), otherwise the current camera over the whole view with
-/// viewState's pan and zoom, which display.imageView keeps pointing to. The live picture is
+/// viewState's pan and zoom. The live picture is
 /// drawn only when liveImageSize is the image size of the display (imageSizeFor the current
 /// region): pixels of another size cannot be read as that image.
-void drawCameraView(CameraDisplayData& display, BgImageView::CamDrawInfo& viewState, const ImageSize& liveImageSize,
+void drawCameraView(CameraDisplayData& display, const BgImageView::CamDrawInfo& viewState, const ImageSize& liveImageSize,
                     const unsigned char* pixels, const BtArray<BhDovraProtocol::Segment>& liveFrame);

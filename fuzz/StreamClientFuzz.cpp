@@ -37,8 +37,9 @@ public:
     bool connectSockets(BtExceptionHandler&) override { return true; }
     int totalCameraCount() override { return wrapper.totalCameraCount(); }
     void waitForInput() override { wrapper.waitForInput(); }
-    bool readFramePrefix(BhIPHost::RealtimeMessageHandlerInterface& receiver, BtExceptionHandler& status) override {
-        return wrapper.readFramePrefix(receiver, status);
+    bool readFramePrefix(BhIPHost::RealtimeMessageHandlerInterface& receiver, BtExceptionHandler& status,
+                         int& failedHost) override {
+        return wrapper.readFramePrefix(receiver, status, failedHost);
     }
     int read(int hostIndex, void* buffer, int n, BtExceptionHandler& status) override {
         return wrapper.read(hostIndex, buffer, n, status);

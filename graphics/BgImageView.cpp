@@ -22,7 +22,7 @@ BgImageView::BgImageView()
       imageWidth(0),
       imageHeight(0),
       pixelAspect(1.0f),
-      viewState(nullptr),
+      rotation(),
       displayX(0.0f),
       displayY(0.0f),
       displayWidth(0.0f),
@@ -31,16 +31,16 @@ BgImageView::BgImageView()
       windowWidth(0),
       windowHeight(0) {}
 
-void BgImageView::setView(CamDrawInfo* state, int windowW, int windowH, int imageW, int imageH,
+void BgImageView::setView(const CamDrawInfo& state, int windowW, int windowH, int imageW, int imageH,
                           float aspect, const BtLensModel& lensModel) {
     setViewWithRegion(state, windowW, windowH, imageW, imageH, aspect, lensModel,
                       BtDefaultGlobImageRegion(imageW, imageH));
 }
 
-void BgImageView::setViewWithRegion(CamDrawInfo* state, int windowW, int windowH, int imageW,
+void BgImageView::setViewWithRegion(const CamDrawInfo& state, int windowW, int windowH, int imageW,
                                     int imageH, float aspect, const BtLensModel& lensModel,
                                     const BtGlobImageRegion& globRegion) {
-    viewState = state;
+    rotation = state.rotation;
     windowWidth = windowW;
     windowHeight = windowH;
     imageWidth = imageW;
@@ -49,10 +49,10 @@ void BgImageView::setViewWithRegion(CamDrawInfo* state, int windowW, int windowH
     lens = lensModel;
     region = globRegion;
     const Fit fit = fitImage();
-    displayX = viewState->panX * fit.width + fit.x0;
-    displayY = viewState->panY * fit.height + fit.y0;
-    displayWidth = fit.width * viewState->zoom;
-    displayHeight = fit.height * viewState->zoom;
+    displayX = state.panX * fit.width + fit.x0;
+    displayY = state.panY * fit.height + fit.y0;
+    displayWidth = fit.width * state.zoom;
+    displayHeight = fit.height * state.zoom;
 }
 
 void BgImageView::drawFrame() const {
@@ -90,33 +90,33 @@ BgImageView::Point BgImageView::windowPixelToImage(int column, int rowFromTop) c
     return windowToImage(column + 0.5f, windowHeight - 1 - rowFromTop + 0.5f);
 }
 
-void BgImageView::zoom(float dx, float dy) {
-    if (viewState == nullptr)
+void BgImageView::zoom(CamDrawInfo* state, float dx, float dy) {
+    if (state == nullptr)
         return;
     const float d = std::fabs(dy) < std::fabs(dx) ? dx : -dy;
     const float factor = std::pow(kZoomStep, d);
-    const float newZoom = viewState->zoom * factor;
+    const float newZoom = state->zoom * factor;
     if (!(newZoom > kSmallestZoom && newZoom < kLargestZoom))
         return;
-    viewState->zoom = newZoom;
-    viewState->panX = (viewState->panX - 0.5f) * factor + 0.5f;
-    viewState->panY = (viewState->panY - 0.5f) * factor + 0.5f;
+    state->zoom = newZoom;
+    state->panX = (state->panX - 0.5f) * factor + 0.5f;
+    state->panY = (state->panY - 0.5f) * factor + 0.5f;
 }
 
-void BgImageView::pan(float dx, float dy) {
-    if (viewState == nullptr)
+void BgImageView::pan(CamDrawInfo* state, float dx, float dy) const {
+    if (state == nullptr)
         return;
     const Fit fit = fitImage();
-    viewState->panX += dx / fit.width;
-    viewState->panY += -dy / fit.height;
+    state->panX += dx / fit.width;
+    state->panY += -dy / fit.height;
 }
 
-void BgImageView::resetView() {
-    if (viewState == nullptr)
+void BgImageView::resetView(CamDrawInfo* state) {
+    if (state == nullptr)
         return;
-    viewState->panX = 0.0f;
-    viewState->panY = 0.0f;
-    viewState->zoom = 1.0f;
+    state->panX = 0.0f;
+    state->panY = 0.0f;
+    state->zoom = 1.0f;
 }
 
 BgImageView::Fit BgImageView::fitImage() const {
@@ -156,11 +156,11 @@ BgImageView::Point BgImageView::globToWindow(float x, float y) const {
     BtLensDistortFloat(&gx, &gy, lens);
     const Point image = globToImage(gx, gy);
     Point window = imageToWindow(image.x, image.y);
-    if (viewState != nullptr) {
+    if (!rotation.isNull) {
         const float cx = windowWidth / 2.0f;
         const float cy = windowHeight / 2.0f;
-        const float c = std::cos(viewState->rotation);
-        const float s = std::sin(viewState->rotation);
+        const float c = std::cos(rotation.value);
+        const float s = std::sin(rotation.value);
         const float rx = window.x - cx;
         const float ry = window.y - cy;
         window.x = cx + rx * c + ry * s;
@@ -207,23 +207,23 @@ BgImageView::Point BgImageView::globToFit(float x, float y) const {
     return windowToFit(window.x, window.y);
 }
 
-void BgImageView::moveGlobPointTo(float x, float y, float u, float v) {
-    if (viewState == nullptr)
+void BgImageView::moveGlobPointTo(CamDrawInfo* state, float x, float y, float u, float v) const {
+    if (state == nullptr)
         return;
     const Point now = globToFit(x, y);
-    viewState->panX += u - now.x;
-    viewState->panY += v - now.y;
+    state->panX += u - now.x;
+    state->panY += v - now.y;
 }
 
-void BgImageView::centreOnGlobPoint(float x, float y) {
-    moveGlobPointTo(x, y, 0.5f, 0.5f);
+void BgImageView::centreOnGlobPoint(CamDrawInfo* state, float x, float y) const {
+    moveGlobPointTo(state, x, y, 0.5f, 0.5f);
 }
 
-void BgImageView::panBy(float fromX, float fromY, float toX, float toY) {
-    if (viewState == nullptr)
+void BgImageView::panBy(CamDrawInfo* state, float fromX, float fromY, float toX, float toY) {
+    if (state == nullptr)
         return;
-    viewState->panX += toX - fromX;
-    viewState->panY += toY - fromY;
+    state->panX += toX - fromX;
+    state->panY += toY - fromY;
 }
 
 BgImageView::Rect BgImageView::windowRectIn(const Rect& source, const Rect& target) const {

@@ -4,12 +4,14 @@
 
 #include "toolkit/BtGlobImageRegion.h"
 #include "toolkit/BtLensModel.h"
+#include "toolkit/BtNullable.h"
 
 /// Window coordinates follow GL: x to the right, y upwards, (0, 0) the lower left corner.
 /// Image coordinates run from (0, 0) at the image's lower left corner to (imageWidth,
 /// imageHeight). Glob coordinates are those of the region, their y growing downwards. The
 /// mappings divide by the image and fitted sizes unguarded: before the first setView they give
-/// infinities or NaN.
+/// infinities or NaN. The view keeps no view state: each call that changes one is given it, so
+/// the states may live in an array that is reallocated between calls.
 class BgImageView {
 public:
     /// The view state of one camera: pan in units of the fitted image size, zoom, and rotation in
@@ -44,16 +46,16 @@ public:
         float height;
     };
 
-    /// No view state, sizes 0, pixel aspect 1, the lens {0, 0, 0, 0, 0, 256, 256, 1, 1}.
+    /// No view set, sizes 0, pixel aspect 1, the lens {0, 0, 0, 0, 0, 256, 256, 1, 1}.
     BgImageView();
 
-    /// Keeps everything given, takes the default glob region of the image size and computes the
-    /// displayed rectangle: displayX = panX x fitWidth + x0, displayY likewise, the displayed size
-    /// the fitted size times the zoom. viewState must not be null; it stays the caller's.
-    void setView(CamDrawInfo* viewState, int windowWidth, int windowHeight, int imageWidth,
+    /// Keeps everything given (of the view state only its rotation), takes the default glob region
+    /// of the image size and computes the displayed rectangle: displayX = panX x fitWidth + x0,
+    /// displayY likewise, the displayed size the fitted size times the zoom.
+    void setView(const CamDrawInfo& viewState, int windowWidth, int windowHeight, int imageWidth,
                  int imageHeight, float pixelAspect, const BtLensModel& lens = BtLensModel());
     /// setView with the given glob region.
-    void setViewWithRegion(CamDrawInfo* viewState, int windowWidth, int windowHeight,
+    void setViewWithRegion(const CamDrawInfo& viewState, int windowWidth, int windowHeight,
                            int imageWidth, int imageHeight, float pixelAspect,
                            const BtLensModel& lens, const BtGlobImageRegion& region);
 
@@ -73,15 +75,15 @@ public:
     /// windowToImage of the centre of the pixel at column, row counted from the top.
     Point windowPixelToImage(int column, int rowFromTop) const;
 
-    /// Zooms the view state by a mouse motion of dx pixels right and dy down: by 1.02^dx when
-    /// |dy| < |dx|, else by 1.02^-dy, about the centre of the fitted rectangle. A zoom that would
-    /// not stay strictly between 0.01 and 100 is refused. Nothing without a view state.
-    void zoom(float dx, float dy);
-    /// Moves the image with a mouse motion of dx pixels right and dy down. Nothing without a view
-    /// state.
-    void pan(float dx, float dy);
-    /// Pan 0, zoom 1, rotation kept; nothing without a view state.
-    void resetView();
+    /// Zooms state by a mouse motion of dx pixels right and dy down: by 1.02^dx when |dy| < |dx|,
+    /// else by 1.02^-dy, about the centre of the fitted rectangle. A zoom that would not stay
+    /// strictly between 0.01 and 100 is refused. Nothing for a null state.
+    static void zoom(CamDrawInfo* state, float dx, float dy);
+    /// Moves the image of state with a mouse motion of dx pixels right and dy down, in the fitted
+    /// size of the last setView. Nothing for a null state.
+    void pan(CamDrawInfo* state, float dx, float dy) const;
+    /// Pan 0, zoom 1, rotation kept; nothing for a null state.
+    static void resetView(CamDrawInfo* state);
 
     /// The image fitted into the window with its aspect kept (pixels pixelAspect wide), centred.
     Fit fitImage() const;
@@ -94,7 +96,7 @@ public:
     Point windowToGlob(float x, float y) const;
     /// windowToGlob of the centre of the pixel at column, row counted from the top.
     Point windowPixelToGlob(int column, int rowFromTop) const;
-    /// The lens's distortion, globToImage, imageToWindow, then with a view state the rotation
+    /// The lens's distortion, globToImage, imageToWindow, then, once a view is set, its rotation
     /// about the window centre.
     Point globToWindow(float x, float y) const;
     /// globToWindow truncated towards zero.
@@ -110,13 +112,13 @@ public:
     Point windowToFit(float x, float y) const;
     /// globToWindow, as fractions of the fitted rectangle.
     Point globToFit(float x, float y) const;
-    /// Changes the pan so that the glob point lands at the fractions (u, v) of the fitted
-    /// rectangle (after the next setView). Nothing without a view state.
-    void moveGlobPointTo(float x, float y, float u, float v);
+    /// Changes the pan of state so that the glob point lands at the fractions (u, v) of the fitted
+    /// rectangle (after the next setView with it). Nothing for a null state.
+    void moveGlobPointTo(CamDrawInfo* state, float x, float y, float u, float v) const;
     /// moveGlobPointTo the centre of the fitted rectangle.
-    void centreOnGlobPoint(float x, float y);
-    /// Adds the difference of the two points to the pan. Nothing without a view state.
-    void panBy(float fromX, float fromY, float toX, float toY);
+    void centreOnGlobPoint(CamDrawInfo* state, float x, float y) const;
+    /// Adds the difference of the two points to the pan of state. Nothing for a null state.
+    static void panBy(CamDrawInfo* state, float fromX, float fromY, float toX, float toY);
     /// The window [0, windowWidth] x [0, windowHeight] in target coordinates, when source (in
     /// window coordinates) maps onto target with y reversed: a window point (X, Y) goes to
     /// (t.x0 + (X - s.x0) sx, t.y1 - (Y - s.y0) sy), sx and sy the ratios of the sizes; the
@@ -140,7 +142,8 @@ public:
     int imageWidth;
     int imageHeight;
     float pixelAspect;
-    CamDrawInfo* viewState;
+    /// The rotation of the view state of the last setView; null before the first.
+    BtNullable<float> rotation;
     float displayX;
     float displayY;
     float displayWidth;

@@ -202,6 +202,7 @@ bool BhAbstractDovraLiveFeatClient::readHostFrame(BhIPHost::Host& record, int ho
         socket, record.received, segments, max, builder, timecode, hostEvents, status, &frame, &image);
     if (status.errorAddedSince(before)) {
         status.addError("Unable to read segments.");
+        BhReportStreamHost(status, record.name);
         allocator.releaseSocket(socket);
         outOfStep = true;
         return false;

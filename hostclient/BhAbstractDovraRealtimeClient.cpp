@@ -8,6 +8,7 @@
 #include "hostclient/BhDovraReadWrite.h"
 #include "hostclient/BhDovraStreamMessages.h"
 #include "hostclient/BhDovraTimecode.h"
+#include "hostclient/BhStreamReceive.h"
 #include "toolkit/BtArray.h"
 #include "toolkit/BtOS.h"
 
@@ -199,10 +200,14 @@ void BhAbstractDovraRealtimeClient::readFrame(BtDArray<GlobList>& globs, BtNulla
     BtWallTime t0 = {0, 0};
     if (timed)
         t0 = clock().now();
-    const bool read = readFrameData(globs, cameras, timecode, messages, status, printGlobCounts);
+    int failedHost = -1;
+    const bool read = readFrameData(globs, cameras, timecode, messages, status, printGlobCounts, failedHost);
     hosts.finishFrame();
-    if (!read)
+    if (!read) {
+        if (failedHost >= 0 && failedHost < hosts.hostCount())
+            BhReportStreamHost(status, hosts.host(failedHost).name);
         return;
+    }
     if (timed && !timeFrame(t0, hosts, status, debugStream()))
         return;
     if (printGlobCounts)
@@ -212,8 +217,8 @@ void BhAbstractDovraRealtimeClient::readFrame(BtDArray<GlobList>& globs, BtNulla
 bool BhAbstractDovraRealtimeClient::readFrameData(BtDArray<GlobList>& globs, int cameras,
                                                   BtNullable<BtTimecode>& timecode,
                                                   BhIPHost::RealtimeMessageHandlerInterface& messages,
-                                                  BtExceptionHandler& status, bool printGlobCounts) {
-    if (!readTimecode(timecode, messages, status))
+                                                  BtExceptionHandler& status, bool printGlobCounts, int& failedHost) {
+    if (!readTimecode(timecode, messages, status, failedHost))
         return false;
     for (int camera = 1; camera <= cameras; ++camera) {
         GlobList& list = globs[camera - 1];
@@ -221,6 +226,7 @@ bool BhAbstractDovraRealtimeClient::readFrameData(BtDArray<GlobList>& globs, int
         readGlobList(list, camera, status);
         if (status.errorAddedSince(before)) {
             status.addError("Unable to read globlist.");
+            failedHost = hostInterface().hostIndexForCamera(camera, nullptr);
             return false;
         }
         if (printGlobCounts)
@@ -252,9 +258,9 @@ bool BhAbstractDovraRealtimeClient::timeFrame(const BtWallTime& t0, RealtimeClie
 
 bool BhAbstractDovraRealtimeClient::readTimecode(BtNullable<BtTimecode>& timecode,
                                                  BhIPHost::RealtimeMessageHandlerInterface& messages,
-                                                 BtExceptionHandler& status) {
+                                                 BtExceptionHandler& status, int& failedHost) {
     RealtimeClientIPHostInterface& hosts = hostInterface();
-    if (!hosts.readFramePrefix(messages, status))
+    if (!hosts.readFramePrefix(messages, status, failedHost))
         return false;
     if (timecodeHost.isNull)
         return true;
@@ -271,6 +277,7 @@ bool BhAbstractDovraRealtimeClient::readTimecode(BtNullable<BtTimecode>& timecod
     }
     if (parsed.isNull) {
         status.addError("Error reading timecode.");
+        failedHost = timecodeHost.value;
         return false;
     }
     timecode = parsed;

@@ -50,10 +50,10 @@ public:
         /// Blocks until an enabled host has something to read.
         virtual void waitForInput() = 0;
         /// Reads the frame prefix of every enabled host that sends in-stream messages, handing each
-        /// message to receiver with its host index; false ("Error reading frame prefix." on status)
-        /// when one cannot be read.
-        virtual bool readFramePrefix(BhIPHost::RealtimeMessageHandlerInterface& receiver,
-                                     BtExceptionHandler& status) = 0;
+        /// message to receiver with its host index; false ("Error reading frame prefix." on status,
+        /// failedHost the index of the host) when one cannot be read.
+        virtual bool readFramePrefix(BhIPHost::RealtimeMessageHandlerInterface& receiver, BtExceptionHandler& status,
+                                     int& failedHost) = 0;
         /// Reads exactly n bytes from the host: n, a short count, or -1; pushes the host's read error
         /// onto status when the count is not n.
         virtual int read(int hostIndex, void* buffer, int n, BtExceptionHandler& status) = 0;
@@ -127,7 +127,8 @@ public:
     /// (hour -1 for a frame without timecode; left as it was without a timecode host). Every
     /// in-stream message of the frame's prefixes goes to messages with its host index. A failure
     /// leaves an error on top of status and ends the frame at once: the hosts' streams are then no
-    /// longer at a frame boundary and the client must be stopped and started again. A host that
+    /// longer at a frame boundary and the client must be stopped and started again. A read that
+    /// fails on one host has "Error reading from host <text>." on top of its reasons. A host that
     /// stays silent for kBhStreamReceiveSeconds in the middle of a frame fails it. printGlobCounts
     /// writes each camera's count and a blank, then a line feed, to the debug stream.
     void readFrame(BtDArray<GlobList>& globs, BtNullable<BtTimecode>& timecode,
@@ -135,9 +136,10 @@ public:
                    bool printGlobCounts);
 
     /// The frame prefixes of all hosts, then the timecode host's timecode into timecode. False
-    /// ("Error reading frame prefix." or "Error reading timecode." on status) when either fails.
+    /// ("Error reading frame prefix." or "Error reading timecode." on status) when either fails;
+    /// failedHost is then the index of the host that failed.
     bool readTimecode(BtNullable<BtTimecode>& timecode, BhIPHost::RealtimeMessageHandlerInterface& messages,
-                      BtExceptionHandler& status);
+                      BtExceptionHandler& status, int& failedHost);
     /// Reads camera number camera's glob list into globs: a camera of a disabled host gets count 0
     /// without any read. The whole list is always read off the stream; a list of more than
     /// kMaxGlobsPerCamera globs pushes "Got <n> globs." and "Glob limit exceeded in camera <camera>
@@ -175,10 +177,11 @@ protected:
                           BtExceptionHandler& status, std::ostream& debug);
 
 private:
-    // The frame prefixes, the timecode and every camera's glob list; false at the first failure.
+    // The frame prefixes, the timecode and every camera's glob list; false at the first failure,
+    // failedHost then the index of the host whose read failed.
     bool readFrameData(BtDArray<GlobList>& globs, int cameras, BtNullable<BtTimecode>& timecode,
                        BhIPHost::RealtimeMessageHandlerInterface& messages, BtExceptionHandler& status,
-                       bool printGlobCounts);
+                       bool printGlobCounts, int& failedHost);
     // The receipt-gap bookkeeping of one frame that began arriving at t0; false when the hosts
     // failed to synchronise.
     bool timeFrame(const BtWallTime& t0, RealtimeClientIPHostInterface& hosts, BtExceptionHandler& status,

@@ -46,8 +46,8 @@ void BhDovraRealtimeClient::IPHostWrapper::waitForInput() {
 }
 
 bool BhDovraRealtimeClient::IPHostWrapper::readFramePrefix(BhIPHost::RealtimeMessageHandlerInterface& receiver,
-                                                           BtExceptionHandler& status) {
-    return ipHost->readFramePrefix(receiver, status, frameDeadline());
+                                                           BtExceptionHandler& status, int& failedHost) {
+    return ipHost->readFramePrefix(receiver, status, frameDeadline(), &failedHost);
 }
 
 int BhDovraRealtimeClient::IPHostWrapper::read(int hostIndex, void* buffer, int n, BtExceptionHandler& status) {

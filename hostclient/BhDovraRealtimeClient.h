@@ -26,7 +26,8 @@ public:
         bool connectSockets(BtExceptionHandler& status) override;
         int totalCameraCount() override;
         void waitForInput() override;
-        bool readFramePrefix(BhIPHost::RealtimeMessageHandlerInterface& receiver, BtExceptionHandler& status) override;
+        bool readFramePrefix(BhIPHost::RealtimeMessageHandlerInterface& receiver, BtExceptionHandler& status,
+                             int& failedHost) override;
         int read(int hostIndex, void* buffer, int n, BtExceptionHandler& status) override;
         /// Two bytes read as read does; a short read also writes readExactly's diagnostic to the
         /// error stream.

@@ -642,10 +642,10 @@ public:
     /// index order, each message going to receiver with the record's index; a message that is not
     /// recognised writes "Got unknown message: <text>\n" to the error stream, the text as
     /// BhDovraProtocol::echoedText gives it. At the first failure pushes "Error reading frame
-    /// prefix." and gives false; later records are not read. The deadline (not owned) bounds the
-    /// reads of every record's prefix together.
+    /// prefix.", sets failedHost (when given) to the record's index and gives false; later records
+    /// are not read. The deadline (not owned) bounds the reads of every record's prefix together.
     bool readFramePrefix(RealtimeMessageHandlerInterface& receiver, BtExceptionHandler& handler,
-                         BhArrivalDeadline* deadline = nullptr);
+                         BhArrivalDeadline* deadline = nullptr, int* failedHost = nullptr);
 
     // BhIPHostCameraSettings.cpp: camera settings and config commands.
     /// The camera settings of record into builder: false at once, without a message, for a record

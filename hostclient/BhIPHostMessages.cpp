@@ -193,7 +193,7 @@ bool BhIPHost::Host::readFramePrefixes(BhDovraProtocol::RealtimeMessageHandlerIn
 }
 
 bool BhIPHost::readFramePrefix(RealtimeMessageHandlerInterface& receiver, BtExceptionHandler& handler,
-                               BhArrivalDeadline* deadline) {
+                               BhArrivalDeadline* deadline, int* failedHost) {
     for (int i = 0; i < hosts.size; ++i) {
         Host& record = hosts[i];
         if (record.disabled || !record.realtimeMessages)
@@ -201,6 +201,8 @@ bool BhIPHost::readFramePrefix(RealtimeMessageHandlerInterface& receiver, BtExce
         HostMessageHandler messages(i, receiver);
         if (!record.readFramePrefixes(messages, deadline)) {
             handler.addError("Error reading frame prefix.");
+            if (failedHost != nullptr)
+                *failedHost = i;
             return false;
         }
     }

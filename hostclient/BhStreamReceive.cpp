@@ -19,6 +19,10 @@ int receiveBroken(int result) {
 
 } // namespace
 
+void BhReportStreamHost(BtExceptionHandler& status, const BtStr& hostText) {
+    status.reportError("Error reading from host %s.", hostText.isNull() ? "" : hostText.cStr());
+}
+
 bool BhWaitReadableFor(int fd, float seconds) {
     const double whole = std::floor(static_cast<double>(seconds));
     const int waitMicroseconds = static_cast<int>((static_cast<double>(seconds) - whole) * kMicrosecondsPerSecond);

@@ -2,10 +2,16 @@
 #pragma once
 
 #include "hostclient/BhArrivalDeadline.h"
+#include "toolkit/BtExceptionHandler.h"
+#include "toolkit/BtStr.h"
 
 /// How long a host may stay silent in the middle of a frame of the realtime or live-feature stream
 /// before the read of that frame fails.
 constexpr float kBhStreamReceiveSeconds = 3.0f;
+
+/// Pushes "Error reading from host <hostText>." on top of the reasons a host's stream could not be
+/// read with, so that the error that ends the stream names its host.
+void BhReportStreamHost(BtExceptionHandler& status, const BtStr& hostText);
 
 /// Waits until fd is readable, at most seconds; false when it did not become readable in time or the
 /// wait failed.

@@ -33,7 +33,7 @@ struct ViewedDisplay {
         display.setImageSize(640, 480);
         view();
     }
-    void view() { display.imageView.setView(&state, 640, 480, 640, 480, 1.0f); }
+    void view() { display.imageView.setView(state, 640, 480, 640, 480, 1.0f); }
 
     BgImageView::CamDrawInfo state;
     CameraDisplayData display;

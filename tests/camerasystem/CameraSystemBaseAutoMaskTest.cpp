@@ -33,9 +33,9 @@ BtDArray<BtDArray<BhCircularMask> > maskerCircles(const RecordingCameraSystem& s
 // Reads the hosts' circles again; the reasons of hosts that cannot send them are dropped.
 std::string hostCircles(RecordingCameraSystem& system) {
     testing::internal::CaptureStderr();
-    system.retrieveMasks();
+    BtExceptionHandler dropped;
+    system.retrieveMasks(dropped);
     testing::internal::GetCapturedStderr();
-    BtGlobalExceptionHandler.clear();
     return circlesText(system.circularMasks);
 }
 
@@ -330,22 +330,24 @@ TEST(CameraSystemBaseAutoMaskTest, APruneRunLeavesAHostWhoseCirclesAreUnknownUnt
     RecordingChanges changes;
     startScanning(system, hostText(process, 2), status, changes);
     ASSERT_FALSE(system.circularMasksKnown[1]);
-    BtGlobalExceptionHandler.clear();
+    ASSERT_TRUE(onlyWarnings(status)) << errorsOf(status);
+    status.clear();
     const std::string warning =
         "The circular masks of camera 2 (host " + hostText(process, 1, 1) + ") are unknown and were left as they are.";
 
     testing::internal::CaptureStderr();
     system.autoMaskAllCameras(true, status);
     const std::string started = testing::internal::GetCapturedStderr();
-    EXPECT_FALSE(status.hasMessages()) << errorsOf(status);
+    // The restart after clearing finds the host's circles unknown again.
+    EXPECT_TRUE(onlyWarnings(status)) << errorsOf(status);
     // Printed wrapped: the host's name is a word of its own.
     EXPECT_NE(std::string::npos, started.find(hostText(process, 1, 1) + ")")) << started;
     ASSERT_TRUE(system.maskers.anyActive());
 
     std::string written;
     ASSERT_TRUE(runToTheEnd(system, changes, status, written)) << errorsOf(status);
-    ASSERT_TRUE(status.newestIsWarning()) << errorsOf(status);
-    EXPECT_EQ(warning, std::string(status.top()->text().cStr()));
+    EXPECT_TRUE(onlyWarnings(status)) << errorsOf(status);
+    EXPECT_TRUE(hosttest::holdsMessage(status, warning)) << errorsOf(status);
     EXPECT_EQ(std::string::npos, process.errors().find("refusing csm")) << process.errors();
     EXPECT_EQ(" | ", circlesText(system.circularMasks)) << "the starting circle covers no glob";
     BtGlobalExceptionHandler.clear();

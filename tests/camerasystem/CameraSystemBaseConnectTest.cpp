@@ -251,7 +251,7 @@ TEST(CameraSystemBaseConnectTest, APlaceholderHostCountsItsCamerasAsDisabledWhil
     EXPECT_TRUE(system.frameDisabled);
 }
 
-TEST(CameraSystemBaseConnectTest, MasksAHostCannotSendAreUnknownAndTheReasonStays) {
+TEST(CameraSystemBaseConnectTest, MasksAHostCannotSendAreUnknownAndTheReasonIsReportedOnceToTheConnect) {
     SimHostProcess process(simhostProgram(),
                            {"--port", "0", "--cameras", "2", "--circle", "2:30,40,6", "--port", "0", "--cameras", "1",
                             "--refuse", "cgm"},
@@ -271,11 +271,15 @@ TEST(CameraSystemBaseConnectTest, MasksAHostCannotSendAreUnknownAndTheReasonStay
     EXPECT_FALSE(system.circularMasksKnown[2]);
     EXPECT_EQ(1, system.circularMasks[1].size);
     EXPECT_EQ(0, system.circularMasks[2].size);
-    EXPECT_TRUE(BtGlobalExceptionHandler.newestIsError()) << "the reason was dropped";
-    EXPECT_FALSE(status.hasMessages()) << errorsOf(status);
-    BtGlobalExceptionHandler.clear();
+    // The connect goes on without the masks: the reasons are its warnings, and nothing is left
+    // for the process-wide handler to show again later.
+    const std::string reasons = errorsOf(status);
+    EXPECT_TRUE(hosttest::holdsMessage(status, "Could not read the circular masks of host " + hostText(process, 1, 1) + "."))
+        << reasons;
+    EXPECT_TRUE(onlyWarnings(status)) << reasons;
+    EXPECT_FALSE(BtGlobalExceptionHandler.hasMessages()) << errorsOf(BtGlobalExceptionHandler);
+    status.clear();
 
-    // The error left on the process-wide handler does not fail the ticks that follow.
     RecordingChanges changes;
     system.selectCamera(1);
     ASSERT_TRUE(updateUntil(system, changes, status, [&] { return system.liveFrames > 0; })) << errorsOf(status);

@@ -228,17 +228,17 @@ TEST(CameraSystemBaseMasksTest, AHostWhoseCirclesAreUnknownIsNeverWrittenWhenOth
     const std::string written = testing::internal::GetCapturedStderr();
     ASSERT_TRUE(started) << errorsOf(status) << written << process.errors();
     ASSERT_FALSE(system.circularMasksKnown[2]);
+    status.clear();
 
     system.selectCamera(1);
     testing::internal::CaptureStderr();
     system.clearCameraMasks(status);
     testing::internal::GetCapturedStderr();
     ASSERT_TRUE(status.hasMessages());
-    EXPECT_TRUE(status.newestIsWarning()) << errorsOf(status);
+    EXPECT_TRUE(onlyWarnings(status)) << errorsOf(status);
     const std::string expected = "The circular masks of camera 3 (host " + hostText(process, 1, 1) +
                                  ") are unknown and were left as they are.";
-    EXPECT_EQ(expected, std::string(status.top()->text().cStr()));
-    EXPECT_FALSE(status.top()->hasNext()) << errorsOf(status);
+    EXPECT_TRUE(hosttest::holdsMessage(status, expected)) << errorsOf(status);
     EXPECT_EQ(" | 20,20,5 | ", circlesText(system.circularMasks));
     EXPECT_TRUE(system.isConnected());
     EXPECT_EQ(std::string::npos, process.errors().find("refusing csm")) << process.errors();
@@ -289,9 +289,9 @@ TEST(CameraSystemBaseMasksTest, AFailedWriteOrRestartIsReportedAndNeverLoggedAsD
         EXPECT_FALSE(system.isConnected());
 
         testing::internal::CaptureStderr();
-        system.retrieveMasks();
+        BtExceptionHandler reasons;
+        system.retrieveMasks(reasons);
         testing::internal::GetCapturedStderr();
         EXPECT_EQ(c.keptCircles, circlesText(system.circularMasks));
-        BtGlobalExceptionHandler.clear();
     }
 }

@@ -36,7 +36,7 @@ TEST(CameraSystemTest, ANewSystemIsInLiveFeatureModeWithTheProgramsCircleParamet
     CameraSystem system;
     EXPECT_FALSE(system.inScanMode());
     EXPECT_FALSE(system.displayImages);
-    EXPECT_EQ(0, system.cameraDrawInfos.size);
+    EXPECT_EQ(0, system.displayData.cameraDrawInfos.size);
     EXPECT_EQ(0, system.foundCameraNames().size);
     EXPECT_FALSE(system.isDraggingMask());
     EXPECT_EQ(0.5f, system.displayData.aspectX);
@@ -58,7 +58,7 @@ TEST(CameraSystemTest, TheDisplayDataShowsTheGridInScanModeAndTheSelectedCameraI
     CameraDisplayData& display = system.displayData;
     EXPECT_EQ(1.0f, display.aspectX);
     EXPECT_EQ(1.0f, display.aspectY);
-    ASSERT_EQ(3, system.cameraDrawInfos.size);
+    ASSERT_EQ(3, system.displayData.cameraDrawInfos.size);
 
     // The overview: every camera's globs, masks, regions and frame states.
     system.setShowAllCameras(true);
@@ -158,22 +158,22 @@ TEST(CameraSystemTest, EveryStartResetsThePanAndZoomOfEveryCamerasViewState) {
     CameraSystem system;
     BtExceptionHandler status;
     ASSERT_TRUE(connectAndStart(system, hostText(process, 1), status)) << errorsOf(status);
-    ASSERT_EQ(2, system.cameraDrawInfos.size);
+    ASSERT_EQ(2, system.displayData.cameraDrawInfos.size);
     for (int i = 0; i < 2; ++i) {
-        EXPECT_EQ(0.0f, system.cameraDrawInfos[i].panX);
-        EXPECT_EQ(1.0f, system.cameraDrawInfos[i].zoom);
+        EXPECT_EQ(0.0f, system.displayData.cameraDrawInfos[i].panX);
+        EXPECT_EQ(1.0f, system.displayData.cameraDrawInfos[i].zoom);
     }
-    system.cameraDrawInfos[1].panX = 0.25f;
-    system.cameraDrawInfos[1].panY = -0.5f;
-    system.cameraDrawInfos[1].zoom = 3.0f;
-    system.cameraDrawInfos[1].rotation = 0.5f;
+    system.displayData.cameraDrawInfos[1].panX = 0.25f;
+    system.displayData.cameraDrawInfos[1].panY = -0.5f;
+    system.displayData.cameraDrawInfos[1].zoom = 3.0f;
+    system.displayData.cameraDrawInfos[1].rotation = 0.5f;
     system.disconnect();
     ASSERT_TRUE(system.startConnection(status, 1)) << errorsOf(status);
-    ASSERT_EQ(2, system.cameraDrawInfos.size);
-    EXPECT_EQ(0.0f, system.cameraDrawInfos[1].panX);
-    EXPECT_EQ(0.0f, system.cameraDrawInfos[1].panY);
-    EXPECT_EQ(1.0f, system.cameraDrawInfos[1].zoom);
-    EXPECT_EQ(0.5f, system.cameraDrawInfos[1].rotation) << "the rotation is not the start's to reset";
+    ASSERT_EQ(2, system.displayData.cameraDrawInfos.size);
+    EXPECT_EQ(0.0f, system.displayData.cameraDrawInfos[1].panX);
+    EXPECT_EQ(0.0f, system.displayData.cameraDrawInfos[1].panY);
+    EXPECT_EQ(1.0f, system.displayData.cameraDrawInfos[1].zoom);
+    EXPECT_EQ(0.5f, system.displayData.cameraDrawInfos[1].rotation) << "the rotation is not the start's to reset";
 }
 
 TEST(CameraSystemTest, AMaskDraggedInTheViewIsAddedAndTheSelectedMaskDeletedThroughTheHost) {
@@ -185,7 +185,7 @@ TEST(CameraSystemTest, AMaskDraggedInTheViewIsAddedAndTheSelectedMaskDeletedThro
     system.selectCamera(1);
     CameraDisplayData& display = system.displayData;
     const ImageSize size = display.imageSizeFor(display.currentRegion);
-    display.imageView.setView(&system.cameraDrawInfos[0], 640, 480, size.width, size.height, 1.0f);
+    display.imageView.setView(display.cameraDrawInfos[0], 640, 480, size.width, size.height, 1.0f);
     RecordingChanges changes;
     ASSERT_TRUE(updateUntil(system, changes, status, [&] { return system.currentCameraMasks(); })) << errorsOf(status);
     EXPECT_EQ("", reported(system, 1));

@@ -35,6 +35,15 @@ inline std::string errorsOf(const BtExceptionHandler& handler) {
     return text;
 }
 
+/// Every message of handler is a warning; true for none.
+inline bool onlyWarnings(const BtExceptionHandler& handler) {
+    for (const BtExceptionHandler::Message* m = handler.top(); m != nullptr; m = m->next()) {
+        if (!m->isWarning())
+            return false;
+    }
+    return true;
+}
+
 /// Keeps the changes the camera system passes on, as "camera name value" and "camera value".
 class RecordingChanges final : public CameraSettingChangedHandlerInterface {
 public:

@@ -176,7 +176,7 @@ TEST_F(CameraViewDrawingTest, MasksAreOutlinedAndTheSelectedOneIsYellow) {
     // A selection without a mask list is reported, and nothing is drawn for it.
     BgImageView::CamDrawInfo viewState;
     BgImageView view;
-    view.setView(&viewState, kWidth, kHeight, kWidth, kHeight, 1.0f);
+    view.setView(viewState, kWidth, kHeight, kWidth, kHeight, 1.0f);
     const ImageSize size = {kWidth, kHeight};
     const BtGlobImageRegion region = pixelRegion();
     CameraFrameLayers layers;

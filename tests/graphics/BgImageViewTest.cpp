@@ -13,7 +13,7 @@
 
 namespace {
 
-BgImageView viewOf(BgImageView::CamDrawInfo* state, int windowW, int windowH, int imageW,
+BgImageView viewOf(const BgImageView::CamDrawInfo& state, int windowW, int windowH, int imageW,
                    int imageH) {
     BgImageView view;
     view.setView(state, windowW, windowH, imageW, imageH, 1.0f);
@@ -39,7 +39,7 @@ TEST(BgImageViewTest, TheImageIsLetterboxedIntoTheWindow) {
         SCOPED_TRACE(c.label);
         BgImageView::CamDrawInfo state;
         BgImageView view;
-        view.setView(&state, c.windowW, c.windowH, c.imageW, c.imageH, c.pixelAspect);
+        view.setView(state, c.windowW, c.windowH, c.imageW, c.imageH, c.pixelAspect);
         const BgImageView::Fit fit = view.fitImage();
         EXPECT_FLOAT_EQ(c.fit.x0, fit.x0);
         EXPECT_FLOAT_EQ(c.fit.y0, fit.y0);
@@ -52,7 +52,7 @@ TEST(BgImageViewTest, TheImageIsLetterboxedIntoTheWindow) {
 
 TEST(BgImageViewTest, ImageAndWindowPointsMapBothWays) {
     BgImageView::CamDrawInfo state;
-    const BgImageView view = viewOf(&state, 800, 480, 640, 480);
+    const BgImageView view = viewOf(state, 800, 480, 640, 480);
     BgImageView::Point p = view.imageToWindow(0, 0);
     EXPECT_FLOAT_EQ(80.0f, p.x);
     EXPECT_FLOAT_EQ(0.0f, p.y);
@@ -69,7 +69,7 @@ TEST(BgImageViewTest, ImageAndWindowPointsMapBothWays) {
 
 TEST(BgImageViewTest, TheTopLeftWindowPixelIsNearTheTopLeftOfAFillingImage) {
     BgImageView::CamDrawInfo state;
-    const BgImageView view = viewOf(&state, 320, 240, 640, 480);
+    const BgImageView view = viewOf(state, 320, 240, 640, 480);
     const BgImageView::Point p = view.windowPixelToImage(0, 0);
     EXPECT_FLOAT_EQ(0.5f * 640 / 320, p.x);
     EXPECT_FLOAT_EQ(480 - 0.5f * 480 / 240, p.y);
@@ -80,7 +80,7 @@ TEST(BgImageViewTest, PanAndZoomPlaceTheDisplayedRectangle) {
     state.panX = 0.25f;
     state.panY = -0.5f;
     state.zoom = 2.0f;
-    const BgImageView view = viewOf(&state, 800, 480, 640, 480);
+    const BgImageView view = viewOf(state, 800, 480, 640, 480);
     EXPECT_FLOAT_EQ(0.25f * 640 + 80, view.displayX);
     EXPECT_FLOAT_EQ(-0.5f * 480, view.displayY);
     EXPECT_FLOAT_EQ(1280.0f, view.displayWidth);
@@ -102,8 +102,8 @@ TEST(BgImageViewTest, MouseZoomFollowsTheLargerMotion) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         BgImageView::CamDrawInfo state;
-        BgImageView view = viewOf(&state, 800, 480, 640, 480);
-        view.zoom(c.dx, c.dy);
+        BgImageView view = viewOf(state, 800, 480, 640, 480);
+        BgImageView::zoom(&state, c.dx, c.dy);
         const float factor = std::pow(1.02f, c.exponent);
         EXPECT_FLOAT_EQ(factor, state.zoom);
         // The centre of the fitted rectangle stays in place.
@@ -117,10 +117,10 @@ TEST(BgImageViewTest, ZoomBackAndForthReturnsToTheStart) {
     state.panX = 0.1f;
     state.panY = -0.2f;
     state.zoom = 1.5f;
-    BgImageView view = viewOf(&state, 800, 480, 640, 480);
-    view.zoom(7, -30);
+    BgImageView view = viewOf(state, 800, 480, 640, 480);
+    BgImageView::zoom(&state, 7, -30);
     EXPECT_NE(1.5f, state.zoom);
-    view.zoom(-7, 30);
+    BgImageView::zoom(&state, -7, 30);
     EXPECT_NEAR(1.5f, state.zoom, 1e-5f);
     EXPECT_NEAR(0.1f, state.panX, 1e-5f);
     EXPECT_NEAR(-0.2f, state.panY, 1e-5f);
@@ -142,8 +142,8 @@ TEST(BgImageViewTest, ZoomsThatReachTheLimitsAreRefused) {
         BgImageView::CamDrawInfo state;
         state.zoom = c.zoom;
         state.panX = 0.3f;
-        BgImageView view = viewOf(&state, 800, 480, 640, 480);
-        view.zoom(c.dx, 0);
+        BgImageView view = viewOf(state, 800, 480, 640, 480);
+        BgImageView::zoom(&state, c.dx, 0);
         EXPECT_EQ(c.zoom, state.zoom);
         EXPECT_EQ(0.3f, state.panX);
         EXPECT_EQ(0.0f, state.panY);
@@ -152,17 +152,17 @@ TEST(BgImageViewTest, ZoomsThatReachTheLimitsAreRefused) {
 
 TEST(BgImageViewTest, PanFollowsThePointerByFittedSizes) {
     BgImageView::CamDrawInfo state;
-    BgImageView view = viewOf(&state, 800, 480, 640, 480);
-    view.pan(640, 0);
+    BgImageView view = viewOf(state, 800, 480, 640, 480);
+    view.pan(&state, 640, 0);
     EXPECT_FLOAT_EQ(1.0f, state.panX);
-    view.pan(0, 240);
+    view.pan(&state, 0, 240);
     EXPECT_FLOAT_EQ(-0.5f, state.panY);
-    view.setView(&state, 800, 480, 640, 480, 1.0f);
+    view.setView(state, 800, 480, 640, 480, 1.0f);
     EXPECT_FLOAT_EQ(80.0f + 640.0f, view.displayX);
     EXPECT_FLOAT_EQ(-240.0f, view.displayY);
 
     state.rotation = 0.5f;
-    view.resetView();
+    BgImageView::resetView(&state);
     EXPECT_EQ(0.0f, state.panX);
     EXPECT_EQ(0.0f, state.panY);
     EXPECT_EQ(1.0f, state.zoom);
@@ -170,19 +170,22 @@ TEST(BgImageViewTest, PanFollowsThePointerByFittedSizes) {
 }
 
 TEST(BgImageViewTest, WithoutAViewStateTheMouseOperationsDoNothing) {
-    BgImageView view;
-    view.zoom(10, 0);
-    view.pan(10, 10);
-    view.resetView();
-    view.panBy(0, 0, 1, 1);
-    view.moveGlobPointTo(0, 0, 0.5f, 0.5f);
-    EXPECT_EQ(nullptr, view.viewState);
+    BgImageView::CamDrawInfo state;
+    state.panX = 0.25f;
+    BgImageView view = viewOf(state, 800, 480, 640, 480);
+    BgImageView::zoom(nullptr, 10, 0);
+    view.pan(nullptr, 10, 10);
+    BgImageView::resetView(nullptr);
+    BgImageView::panBy(nullptr, 0, 0, 1, 1);
+    view.moveGlobPointTo(nullptr, 0, 0, 0.5f, 0.5f);
+    EXPECT_FLOAT_EQ(80.0f + 0.25f * 640.0f, view.displayX);
+    EXPECT_EQ(0.25f, state.panX);
 }
 
 TEST(BgImageViewTest, GlobPointsMapThroughTheRegionWithYDownwards) {
     BgImageView::CamDrawInfo state;
     BgImageView view;
-    view.setViewWithRegion(&state, 800, 480, 640, 480, 1.0f, BtLensModel(),
+    view.setViewWithRegion(state, 800, 480, 640, 480, 1.0f, BtLensModel(),
                            BtGlobImageRegion(0, 512, 0, 440));
     BgImageView::Point p = view.globToImage(0, 0);
     EXPECT_FLOAT_EQ(0.0f, p.x);
@@ -202,8 +205,11 @@ TEST(BgImageViewTest, GlobPointsMapThroughTheRegionWithYDownwards) {
     EXPECT_EQ(80, fromTop.x);
     EXPECT_EQ(479 - 480, fromTop.y);
 
-    // A quarter turn about the window centre takes the image's left edge to the top.
+    // A quarter turn about the window centre takes the image's left edge to the top, from the
+    // next setView on.
     state.rotation = static_cast<float>(M_PI / 2);
+    EXPECT_NEAR(80.0f, view.globToWindow(0, 220).x, 1e-3f);
+    view.setViewWithRegion(state, 800, 480, 640, 480, 1.0f, BtLensModel(), BtGlobImageRegion(0, 512, 0, 440));
     p = view.globToWindow(0, 220);
     EXPECT_NEAR(400.0f, p.x, 1e-3f);
     EXPECT_NEAR(240.0f + 320.0f, p.y, 1e-3f);
@@ -214,9 +220,9 @@ TEST(BgImageViewTest, MovingAGlobPointPutsItAtTheFractionAsked) {
     state.zoom = 3.0f;
     BgImageView view;
     const BtGlobImageRegion region(0, 512, 0, 440);
-    view.setViewWithRegion(&state, 800, 480, 640, 480, 1.0f, BtLensModel(), region);
-    view.centreOnGlobPoint(100, 50);
-    view.setViewWithRegion(&state, 800, 480, 640, 480, 1.0f, BtLensModel(), region);
+    view.setViewWithRegion(state, 800, 480, 640, 480, 1.0f, BtLensModel(), region);
+    view.centreOnGlobPoint(&state, 100, 50);
+    view.setViewWithRegion(state, 800, 480, 640, 480, 1.0f, BtLensModel(), region);
     BgImageView::Point fraction = view.globToFit(100, 50);
     EXPECT_NEAR(0.5f, fraction.x, 1e-5f);
     EXPECT_NEAR(0.5f, fraction.y, 1e-5f);
@@ -227,7 +233,7 @@ TEST(BgImageViewTest, MovingAGlobPointPutsItAtTheFractionAsked) {
 
 TEST(BgImageViewTest, WindowRectangleInTargetCoordinatesTurnsYAround) {
     BgImageView::CamDrawInfo state;
-    const BgImageView view = viewOf(&state, 100, 50, 100, 50);
+    const BgImageView view = viewOf(state, 100, 50, 100, 50);
     const BgImageView::Rect r =
         view.windowRectIn({0, 0, 50, 50}, {0, 0, 1, 1});
     EXPECT_FLOAT_EQ(0.0f, r.x0);
@@ -254,7 +260,7 @@ TEST_F(BgImageViewDrawTest, PixelsFillTheDisplayedRectangleAtTheZoom) {
     state.panX = -0.25f;
     state.panY = -0.25f;
     BgImageView view;
-    view.setView(&state, 64, 48, 4, 2, 1.0f);
+    view.setView(state, 64, 48, 4, 2, 1.0f);
     ASSERT_FLOAT_EQ(-16.0f, view.displayX);
     ASSERT_FLOAT_EQ(0.0f, view.displayY);
     view.drawPixels(image.data(), 4, 2);
@@ -273,7 +279,7 @@ TEST_F(BgImageViewDrawTest, TheFrameCoversTheDisplayedRectangle) {
     usePixelProjection();
     BgImageView::CamDrawInfo state;
     BgImageView view;
-    view.setView(&state, 64, 48, 40, 40, 1.0f);
+    view.setView(state, 64, 48, 40, 40, 1.0f);
     BgSetColor(0xFFFFFF);
     view.drawFrame();
     // Fitted 48 x 48 at x 8: pixel columns 8 to 55.

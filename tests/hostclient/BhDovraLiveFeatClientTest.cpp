@@ -369,7 +369,8 @@ TEST(BhDovraLiveFeatClientTest, AFailedPollFailsEveryPollUntilTheStreamIsStarted
     ASSERT_TRUE(sent.wait());
     awaitInput(client, 0);
     EXPECT_FALSE(client.poll(events, status, nullptr));
-    EXPECT_EQ((std::vector<std::string>{"Unable to read segments.", "Invalid frame header."}), messagesOf(status));
+    EXPECT_EQ((std::vector<std::string>{"Error reading from host " + host.hostText() + ".", "Unable to read segments.", "Invalid frame header."}),
+              messagesOf(status));
     EXPECT_EQ(1, events.frames);
     EXPECT_TRUE(client.pendingImage);
 
@@ -435,7 +436,8 @@ TEST(BhDovraLiveFeatClientTest, AListThatCannotBelongToTheImageBeforeItFailsTheP
     awaitInput(client, 0);
     RecordingEvents events;
     EXPECT_FALSE(client.poll(events, status, nullptr));
-    EXPECT_EQ((std::vector<std::string>{"Unable to read segments.", "Corrupt segment list."}), messagesOf(status));
+    EXPECT_EQ((std::vector<std::string>{"Error reading from host " + host.hostText() + ".", "Unable to read segments.", "Corrupt segment list."}),
+              messagesOf(status));
     EXPECT_EQ(0, events.frames);
     EXPECT_EQ(0, client.segmentCount);
 }
@@ -459,7 +461,9 @@ TEST(BhDovraLiveFeatClientTest, HostSilentInTheMiddleOfAFrameFailsThePollAfterTh
     EXPECT_FALSE(client.poll(events, status, nullptr));
     const double waited = sockettest::nowSeconds() - before;
     done.raise();
-    EXPECT_EQ((std::vector<std::string>{"Unable to read segments.", "Socket read error."}), messagesOf(status));
+    EXPECT_EQ((std::vector<std::string>{"Error reading from host " + host.hostText() + ".", "Unable to read segments.",
+                                        "Socket read error."}),
+              messagesOf(status));
     EXPECT_GE(waited, kBhStreamReceiveSeconds - 0.1);
     EXPECT_LT(waited, kBhStreamReceiveSeconds + 3.0);
     EXPECT_EQ(0, events.frames);

@@ -427,12 +427,14 @@ TEST(BhDovraRealtimeClientTest, GlobListsUpToTheLimitAreKeptAndLongerOnesAreRead
     expectGlobs(globs[0], someGlobs(2000, 1.0f));
 
     const std::string limit = "Glob limit exceeded in camera 1 of host " + host.hostText() + ".";
+    const std::string lost = "Error reading from host " + host.hostText() + ".";
     client.readFrame(globs, timecode, messages, status, false);
-    EXPECT_EQ((std::vector<std::string>{"Unable to read globlist.", limit, "Got 2001 globs."}), messagesOf(status));
+    EXPECT_EQ((std::vector<std::string>{lost, "Unable to read globlist.", limit, "Got 2001 globs."}), messagesOf(status));
     EXPECT_EQ(2000, globs[0].count);
     status.clear();
     client.readFrame(globs, timecode, messages, status, false);
-    EXPECT_EQ((std::vector<std::string>{"Unable to read globlist.", limit, "Got 65535 globs."}), messagesOf(status));
+    EXPECT_EQ((std::vector<std::string>{lost, "Unable to read globlist.", limit, "Got 65535 globs."}),
+              messagesOf(status));
     status.clear();
     client.readFrame(globs, timecode, messages, status, false);
     testing::internal::GetCapturedStderr();
@@ -495,21 +497,23 @@ TEST(BhDovraRealtimeClientTest, BytesOfTheNextFrameReceivedAheadCountAsInputAndM
     }
 }
 
-TEST(BhDovraRealtimeClientTest, AFailingFrameEndsAtTheFailureWithItsReasons) {
+TEST(BhDovraRealtimeClientTest, AFailingFrameEndsAtTheFailureWithItsReasonsUnderTheHostsText) {
     struct Case {
         const char* label;
         std::string bytes;
         std::vector<std::string> messages;
         const char* debug;
+        bool prefixed;
     };
     const Case cases[] = {
         {"stream ends before a glob count", timecodeBytes(1, 2, 3, 4) + globListBytes(someGlobs(1, 1.0f)),
-         {"Unable to read globlist.", "Unable to read number of globs for camera 2."}, ""},
+         {"Unable to read globlist.", "Unable to read number of globs for camera 2."}, "", false},
         {"stream ends inside the glob records", timecodeBytes(1, 2, 3, 4) + globListBytes(someGlobs(3, 1.0f)).substr(0, 20),
-         {"Unable to read globlist.", "Socket read error"}, ""},
-        {"stream ends inside the timecode", "t\x01\x02", {"Error reading timecode.", "Socket read error"}, ""},
+         {"Unable to read globlist.", "Socket read error"}, "", false},
+        {"stream ends inside the timecode", "t\x01\x02", {"Error reading timecode.", "Socket read error"}, "", false},
         {"timecode without its tag", "x\x01\x02\x03\x04", {"Error reading timecode."},
-         "timecode buf[0] was 'x' instead of 't'\n"},
+         "timecode buf[0] was 'x' instead of 't'\n", false},
+        {"stream ends inside the frame prefix", "m" + u32(20) + "[\"onl", {"Error reading frame prefix."}, "", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -522,6 +526,7 @@ TEST(BhDovraRealtimeClientTest, AFailingFrameEndsAtTheFailureWithItsReasons) {
         BtExceptionHandler status;
         testing::internal::CaptureStderr();
         ASSERT_TRUE(client.start(status));
+        client.ipHost.hosts[0].realtimeMessages = c.prefixed;
         BtDArray<GlobList> globs;
         globs.resize(2);
         BtNullable<BtTimecode> timecode;
@@ -529,7 +534,9 @@ TEST(BhDovraRealtimeClientTest, AFailingFrameEndsAtTheFailureWithItsReasons) {
         client.debug.str("");
         client.readFrame(globs, timecode, messages, status, false);
         testing::internal::GetCapturedStderr();
-        EXPECT_EQ(c.messages, messagesOf(status));
+        std::vector<std::string> expected = {"Error reading from host " + host.hostText() + "."};
+        expected.insert(expected.end(), c.messages.begin(), c.messages.end());
+        EXPECT_EQ(expected, messagesOf(status));
         EXPECT_EQ(c.debug, client.debug.str());
         EXPECT_EQ(0, client.receiptGapFrames);
         client.stop();
@@ -556,7 +563,9 @@ TEST(BhDovraRealtimeClientTest, HostSilentInTheMiddleOfAFrameFailsItAfterTheRece
     const double waited = sockettest::nowSeconds() - before;
     testing::internal::GetCapturedStderr();
     done.raise();
-    EXPECT_EQ((std::vector<std::string>{"Unable to read globlist.", "Socket read error"}), messagesOf(status));
+    EXPECT_EQ((std::vector<std::string>{"Error reading from host " + host.hostText() + ".", "Unable to read globlist.",
+                                        "Socket read error"}),
+              messagesOf(status));
     EXPECT_GE(waited, kBhStreamReceiveSeconds - 0.1);
     EXPECT_LT(waited, kBhStreamReceiveSeconds + 3.0);
     client.stop();

@@ -26,6 +26,26 @@
 
 namespace mainwintest {
 
+/// A button event of the GL area as the mouse controller reads it.
+inline XEvent buttonEvent(int type, unsigned int button, int x, int y) {
+    XEvent event{};
+    event.xbutton.type = type;
+    event.xbutton.button = button;
+    event.xbutton.x = x;
+    event.xbutton.y = y;
+    return event;
+}
+
+/// A pointer motion with the modifier and button state given.
+inline XEvent motionEvent(int x, int y, unsigned int state = 0) {
+    XEvent event{};
+    event.xmotion.type = MotionNotify;
+    event.xmotion.x = x;
+    event.xmotion.y = y;
+    event.xmotion.state = state;
+    return event;
+}
+
 /// A widget's place on the screen, in root coordinates; right and bottom lie just outside it.
 struct ScreenRect {
     int left;

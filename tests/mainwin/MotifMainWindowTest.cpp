@@ -347,27 +347,6 @@ TEST_F(MainWindowObjectTest, AnUnreadablePresetsFileIsReportedAndTheDefaultNames
     EXPECT_EQ("Preset 1", fieldText(window->preset1TextField));
 }
 
-namespace {
-
-XEvent buttonEvent(int type, unsigned int button, int x, int y) {
-    XEvent event{};
-    event.xbutton.type = type;
-    event.xbutton.button = button;
-    event.xbutton.x = x;
-    event.xbutton.y = y;
-    return event;
-}
-
-XEvent motionEvent(int x, int y) {
-    XEvent event{};
-    event.xmotion.type = MotionNotify;
-    event.xmotion.x = x;
-    event.xmotion.y = y;
-    return event;
-}
-
-}  // namespace
-
 TEST_F(MainWindowObjectTest, AClickOnAnOverviewCellOpensItsCameraAndLeavingClearsTheHighlight) {
     ASSERT_TRUE(connect());
     ASSERT_TRUE(window->cameraSystem.showsAllCameras());
@@ -425,7 +404,7 @@ TEST_F(MainWindowObjectTest, ADragInTheSingleCameraViewAddsAMaskAtTheHost) {
     setCameraGridViewExtent(0, kWidth - 1, 0, kHeight - 1);
     CameraDisplayData& display = window->cameraSystem.displayData;
     const ImageSize size = display.imageSizeFor(display.currentRegion);
-    display.imageView.setView(&window->cameraSystem.cameraDrawInfos[0], kWidth, kHeight, size.width, size.height, 1.0f);
+    display.imageView.setView(display.cameraDrawInfos[0], kWidth, kHeight, size.width, size.height, 1.0f);
 
     XEvent press = buttonEvent(ButtonPress, 1, 100, 100);
     XEvent drag = motionEvent(180, 160);

@@ -36,7 +36,7 @@ TEST(SimHostCommandsTest, HelpDocumentsTheOptionsAndBadOptionsAreRefused) {
     EXPECT_EQ(0, help.status);
     for (const char* option : {"--port", "--cameras", "--names", "--flags", "--thresholds", "--setting", "--region",
                                "--circle", "--rect", "--offline", "--rate", "--close-mid-frame", "--stall",
-                               "--oversized", "--garbage", "--slow-replies", "--refuse"})
+                               "--flood", "--oversized", "--garbage", "--slow-replies", "--refuse"})
         EXPECT_NE(std::string::npos, help.output.find(option)) << option;
 
     struct Case {

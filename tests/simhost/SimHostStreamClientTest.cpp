@@ -369,10 +369,14 @@ TEST(SimHostStreamClientTest, APollEndsInBoundedTimeWhateverAHostSends) {
         // The stream cannot be read whole, so a poll fails well before the test's wait runs out.
         EXPECT_FALSE(pollUntil(client, events, status, [] { return false; }));
         ASSERT_TRUE(status.top() != nullptr) << "no poll failed";
-        EXPECT_STREQ("Unable to read segments.", status.top()->text().cStr());
+        const std::string host = "Error reading from host " + std::string(client.hosts.hosts[0].name.cStr()) + ".";
+        EXPECT_EQ(host, status.top()->text().cStr());
+        ASSERT_TRUE(status.top()->hasNext());
+        const BtExceptionHandler::Message* reader = status.top()->next();
+        EXPECT_STREQ("Unable to read segments.", reader->text().cStr());
         if (c.reason != nullptr) {
-            ASSERT_TRUE(status.top()->hasNext());
-            EXPECT_STREQ(c.reason, status.top()->next()->text().cStr());
+            ASSERT_TRUE(reader->hasNext());
+            EXPECT_STREQ(c.reason, reader->next()->text().cStr());
         }
         client.stop();
     }
@@ -391,7 +395,8 @@ TEST(SimHostStreamClientTest, ATricklingHostFailsTheRealtimeFrameAsASilentOneDoe
     ASSERT_TRUE(awaitAnyHost(client.ipHost, kWaitSeconds));
     client.readFrame(globs, timecode, messages, status, false);
     ASSERT_TRUE(status.newestIsError()) << "the frame was read whole";
-    EXPECT_EQ("Error reading frame prefix.\n", errorsOf(status));
+    EXPECT_EQ("Error reading from host " + std::string(client.ipHost.hosts[0].name.cStr()) + ".\nError reading frame prefix.\n",
+              errorsOf(status));
     client.stop();
 }
 

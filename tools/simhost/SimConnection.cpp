@@ -236,6 +236,12 @@ void SimConnection::frameTick(int frame, const BtTimecode& timecode, double now)
             return;
         }
         emit(bytes, now);
+        for (int copy = 1; mode == kRealtime && copy < options.floodFrames && heldBytes() <= kSimFrameBacklogBytes;
+             ++copy) {
+            prepareSocket();
+            sendRealtimeFrame(timecode);
+            emit(socket.take(), now);
+        }
     }
     if (socket.overflowed())
         fail("the client does not read; " + std::to_string(kMaxSimHeldBytes) + " bytes are waiting");

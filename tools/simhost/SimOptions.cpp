@@ -49,6 +49,8 @@ const char* const kHelp =
     "Misbehaviour (frame numbers count the frames of each stream connection from 1):\n"
     "  --close-mid-frame N     send half of frame N, then close the connection\n"
     "  --stall N               send nothing more after frame N; the connection stays open\n"
+    "  --flood K               send K realtime frames back to back at every frame time, as\n"
+    "                          long as the client takes them\n"
     "  --oversized N           from frame N on, realtime frames announce 2001 globs for the\n"
     "                          first camera and live-feature frames 65534 segments\n"
     "  --oversized-replies     config replies announce a length of 2147483647\n"
@@ -230,6 +232,8 @@ bool hostOption(const std::string& name, const std::string& value, SimHostOption
         return integer(value, 1, 1 << 30, host.closeMidFrame);
     if (name == "--stall")
         return integer(value, 0, 1 << 30, host.stallFrame);
+    if (name == "--flood")
+        return integer(value, 1, 1000, host.floodFrames);
     if (name == "--oversized")
         return integer(value, 1, 1 << 30, host.oversizedFrame);
     if (name == "--garbage")

@@ -54,6 +54,8 @@ struct SimHostOptions {
     /// Misbehaviour; a frame number counts the frames of one stream connection from 1, -1 is off.
     int closeMidFrame = -1;
     int stallFrame = -1;
+    /// Realtime frames sent back to back at every frame time; 1 is the normal stream.
+    int floodFrames = 1;
     int oversizedFrame = -1;
     int garbageFrame = -1;
     bool oversizedReplies = false;

@@ -1,0 +1,89 @@
+// Tests of how much of the hosts' streams one update tick takes, and of hosts that fall silent.
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "hostclient/BhStreamReceive.h"
+#include "tests/camerasystem/CameraSystemTestSupport.h"
+#include "tests/support/HostWaitFakes.h"
+
+using namespace camerasystemtest;
+using simhosttest::SimHostProcess;
+
+TEST(CameraSystemBaseStreamTest, ATickReadsAtMostTheFrameLimitAndLeavesTheRestForTheNextTick) {
+    // Every frame time the host sends 50 frames back to back, more than a tick takes.
+    SimHostProcess process(simhostProgram(), {"--port", "0", "--cameras", "2", "--flood", "50"});
+    RecordingCameraSystem system;
+    BtExceptionHandler status;
+    ASSERT_TRUE(system.setScanMode(true, status));
+    ASSERT_TRUE(connectAndStart(system, hostText(process, 1), status)) << errorsOf(status);
+    BhIPHost& hosts = system.realtimeClient.ipHost;
+    awaitAnyHost(hosts, kWaitSeconds);
+    ASSERT_TRUE(hosts.allHostsHaveInput());
+    // The client counts the frames it reads up to its timed frames, more than two ticks take.
+    static_assert(2 * CameraSystemBase::kMaxFramesPerTick < BhAbstractDovraRealtimeClient::kTimedFrames, "");
+
+    RecordingChanges changes;
+    system.update(changes, status);
+    EXPECT_FALSE(status.hasMessages()) << errorsOf(status);
+    EXPECT_EQ(CameraSystemBase::kMaxFramesPerTick, system.realtimeClient.receiptGapFrames);
+    EXPECT_EQ(1, system.globFrames) << "only the newest frame is shown";
+    EXPECT_TRUE(hosts.allHostsHaveInput()) << "the rest waits for the next tick";
+
+    system.update(changes, status);
+    EXPECT_FALSE(status.hasMessages()) << errorsOf(status);
+    EXPECT_EQ(2 * CameraSystemBase::kMaxFramesPerTick, system.realtimeClient.receiptGapFrames);
+    EXPECT_EQ(2, system.globFrames);
+}
+
+TEST(CameraSystemBaseStreamTest, AHostSilentForTheLimitEndsTheTickWithItsNameAsAFailedReadDoes) {
+    struct Case {
+        const char* label;
+        bool scan;
+        int selected;
+        bool lost;
+        bool connectedAfterwards;
+    };
+    // A failed read disconnects scan mode; after a failed poll the caller disconnects. In
+    // live-feature mode only the host of the selected camera streams.
+    const Case cases[] = {
+        {"scan mode", true, 1, true, false},
+        {"live-feature mode, a camera of the silent host", false, 3, true, true},
+        {"live-feature mode, a camera of the streaming host", false, 1, false, true},
+    };
+    constexpr int kRounds = 10;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        // Host 2 (cameras 3 and 4) sends two frames on each stream, then nothing.
+        SimHostProcess process(simhostProgram(),
+                               {"--port", "0", "--cameras", "2", "--port", "0", "--cameras", "2", "--stall", "2"}, 2);
+        hosttest::ManualClock clock;
+        RecordingCameraSystem system;
+        system.setStreamClock(clock);
+        BtExceptionHandler status;
+        ASSERT_TRUE(system.setScanMode(c.scan, status));
+        ASSERT_TRUE(connectAndStart(system, hostText(process, 2), status)) << errorsOf(status);
+        system.selectCamera(c.selected);
+        BhIPHost& stream = c.scan ? system.realtimeClient.ipHost : system.liveFeatClient.hosts;
+        const bool firstStreams = c.scan || c.selected <= 2;
+        RecordingChanges changes;
+
+        // Every round the limit passes on the stream clock. Host 1, when it streams, has sent
+        // something new by each tick; host 2 falls silent once its two frames are taken.
+        BtSystemClock wall;
+        const double end = wall.now().seconds + kWaitSeconds;
+        int round = 0;
+        for (; round < kRounds || (c.lost && wall.now().seconds < end); ++round) {
+            clock.advance(CameraSystemBase::kStreamSilenceSeconds);
+            if (firstStreams) {
+                ASSERT_TRUE(BhWaitReadableFor(stream.hosts[0].fd, kWaitSeconds));
+            }
+            system.update(changes, status);
+            if (status.hasMessages())
+                break;
+        }
+        const std::string silent = "No data from host " + hostText(process, 1, 1) + " for 5 seconds.";
+        EXPECT_EQ(c.lost ? silent + "\n" : "", errorsOf(status)) << "after " << round << " rounds";
+        EXPECT_EQ(c.connectedAfterwards, system.isConnected());
+    }
+}
