@@ -9,6 +9,7 @@
 #include "camerasystem/CameraSettingChangedHandlerInterface.h"
 #include "hostclient/BhAcquireHosts.h"
 #include "toolkit/BtDArray.h"
+#include "toolkit/BtDLList.h"
 #include "toolkit/BtExceptionHandler.h"
 #include "toolkit/BtNullable.h"
 #include "toolkit/BtStr.h"
@@ -49,6 +50,9 @@ public:
     MainWindowController(const MainWindowController&) = delete;
     MainWindowController& operator=(const MainWindowController&) = delete;
 
+    /// The selected camera, from 1; null while no camera is selected.
+    BtNullable<int> selectedCamera() const { return selection; }
+
     void showCameraSettings() override;
     void updateMaskButtons() override;
     void cameraToggled(bool set, int camera) override;
@@ -70,6 +74,53 @@ public:
     /// The camera editor's apply: the host's default cameras become cameras, then the current
     /// connection's hosts are connected again.
     void applyConfiguredCameras(const BtDArray<BtStr>& cameras, BtExceptionHandler& status);
+
+    /// What the F-key of a camera does.
+    enum class CameraKey {
+        /// The camera becomes the selection.
+        Select,
+        /// Nothing: the camera is selected already, or is no camera.
+        Ignore,
+        /// The bell rings: the connection or the toggles have no such camera.
+        Bell,
+    };
+    /// The F-key of camera (from 1) with toggleCount camera toggles shown.
+    CameraKey cameraKeyPressed(int camera, int toggleCount);
+    /// The camera step (-1 or +1) away from the selection among toggleCount toggles: the last
+    /// before the first and the first after the last; null with no selection or no toggles.
+    BtNullable<int> steppedCamera(int step, int toggleCount) const;
+    /// The threshold shown moved by step (+1 or -1): the view shows it and the selected camera
+    /// gets it; nothing when it would leave kMinThreshold to kMaxThreshold.
+    void stepThreshold(int shown, int step);
+    /// The threshold control was set to value: the selected camera gets it; nothing without one.
+    void thresholdEdited(int value);
+    /// Why the camera editor cannot open now; null when it can.
+    const char* cameraEditorRefusal();
+    /// Why the cameras cannot be auto-masked all at once now; null when they can.
+    const char* autoMaskAllRefusal();
+    /// Why one camera's masks cannot be auto-masked or any masks cleared now; null when they can.
+    const char* maskRefusal();
+
+    /// How a connect from the host list ended.
+    enum class HostListConnect {
+        /// The hosts could not be connected: the reasons are on the process-wide status.
+        ConnectFailed,
+        /// The connection's start failed and was shown.
+        StartFailed,
+        Connected,
+    };
+    /// Ends the connection and connects to entries[index] (index from 0), the host list as the
+    /// operator edited it; once the connection runs, entries become the acquisition-host list
+    /// with that entry current, the list is saved and the host label follows.
+    HostListConnect connectToHostListEntry(const BtDLList<BtStr>& entries, int index);
+    /// Writes the acquisition-host list to its file; reasons on the process-wide status. Over a
+    /// file that could not be read at start nothing is written, and the first such call leaves a
+    /// warning saying so, with the file's path and the reason.
+    void saveHosts();
+
+    /// The threshold range of a camera.
+    static constexpr int kMinThreshold = 0;
+    static constexpr int kMaxThreshold = 255;
 
     /// True while the acquisition-host file exists but could not be read: it must then not be
     /// written over with the list in memory.
@@ -121,9 +172,6 @@ public:
     CameraSystemInterface* cameraSystem;
     CameraSettingsWindowClient settingsClient;
     CameraSettingChangedHandler changedHandler;
-    /// The selected camera, from 1; meaningless while noCamera is set.
-    int selectedCamera = 0;
-    bool noCamera = true;
     /// The colour kind last given to each camera toggle.
     BtDArray<CameraToggleColor> toggleColors;
     /// The texts last given to the view; null before the first.
@@ -132,7 +180,11 @@ public:
     Storage* storage;
 
 private:
+    /// The selected camera, from 1; null until a connection with cameras or a toggle selects one.
+    BtNullable<int> selection;
     bool hostsFileBroken = false;
+    /// The operator has been told that the host list is not saved over an unreadable file.
+    bool unsavedHostsTold = false;
     BtStr hostsFileReason;
 };
 

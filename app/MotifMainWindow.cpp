@@ -5,7 +5,6 @@
 #include <cstring>
 #include <iostream>
 
-#include "camerasystem/CameraViewDrawing.h"
 #include "toolkit/BtDirs.h"
 #include "toolkit/BtProcess.h"
 #include "toolkit/BtSystemEnv.h"
@@ -18,8 +17,6 @@
 namespace {
 
 constexpr const char* kPerHostPresetsVariable = "ORVIK_ACQUIRE_HOSTS_NEW_FORMAT";
-// The aspect query of a connection's start waits this long for the hosts.
-constexpr int kStartAspectSeconds = 1;
 
 bool perHostPresets() {
     BtSystemEnv env;
@@ -43,7 +40,7 @@ MotifMainWindow::MotifMainWindow(Storage* storage)
     : MainWindow(&cameraSystemAdapter, this, storage),
       thresholdsDialog(makeMotifMainWindowPart<BwFSDialog>()),
       masksDialog(makeMotifMainWindowPart<BwFSDialog>()),
-      cameraSystemAdapter(this),
+      cameraSystemAdapter(cameraSystem, this),
       hostListEntries(),
       presets(perHostPresets(), machineName()),
       gamma(1.0f),
@@ -77,48 +74,35 @@ void MotifMainWindow::readPresets() {
 
 void MotifMainWindow::disconnect() { mainController.disconnect(); }
 
-bool MotifMainWindow::isScanning() { return cameraSystem.isConnected() && cameraSystem.scanMode; }
+bool MotifMainWindow::isScanning() { return cameraSystemAdapter.isScanning(); }
 
-BhCameraSettings MotifMainWindow::cameraSettings(int index) {
-    if (index < 0 || static_cast<size_t>(index) >= cameraSystem.cameraSettings.size()) {
-        return BhCameraSettings();
-    }
-    return cameraSystem.cameraSettings[static_cast<size_t>(index)];
-}
+BhCameraSettings MotifMainWindow::cameraSettings(int index) { return cameraSystemAdapter.cameraSettings(index); }
 
-BtNullable<int> MotifMainWindow::selectedCamera() {
-    if (mainController.noCamera) {
-        return BtNullable<int>();
-    }
-    return mainController.selectedCamera;
-}
+BtNullable<int> MotifMainWindow::selectedCamera() { return mainController.selectedCamera(); }
 
 void MotifMainWindow::changeSetting(const BtNullable<int>& camera, const BtStr& name, float value) {
-    cameraSystem.changeSetting(camera, name, value);
+    cameraSystemAdapter.changeSetting(camera, name, value);
 }
 
-bool MotifMainWindow::isConnected() { return cameraSystem.isConnected(); }
+bool MotifMainWindow::isConnected() { return cameraSystemAdapter.isConnected(); }
 
-bool MotifMainWindow::selectSystemCamera(int camera) { return cameraSystem.selectCamera(camera); }
+bool MotifMainWindow::selectSystemCamera(int camera) { return cameraSystemAdapter.selectCamera(camera); }
 
-bool MotifMainWindow::cameraSupportsSettings(int camera) { return cameraSystem.cameraSupportsSettings(camera); }
+bool MotifMainWindow::cameraSupportsSettings(int camera) { return cameraSystemAdapter.cameraSupportsSettings(camera); }
 
-bool MotifMainWindow::isCameraDisabled(int camera) { return cameraSystem.isCameraDisabled(camera); }
+bool MotifMainWindow::isCameraDisabled(int camera) { return cameraSystemAdapter.isCameraDisabled(camera); }
 
-int MotifMainWindow::cameraThreshold(int camera) { return cameraSystem.cameraThreshold(camera); }
+int MotifMainWindow::cameraThreshold(int camera) { return cameraSystemAdapter.cameraThreshold(camera); }
 
-void MotifMainWindow::clearLiveImage() { cameraSystem.clearLiveImage(); }
+void MotifMainWindow::clearLiveImage() { cameraSystemAdapter.clearLiveImage(); }
 
 void MotifMainWindow::update(CameraSettingChangedHandlerInterface& handler, BtExceptionHandler& status) {
-    cameraSystem.update(handler, status);
+    cameraSystemAdapter.update(handler, status);
 }
 
-bool MotifMainWindow::startConnection(BtExceptionHandler& status) {
-    BusyCursor busy(*this);
-    return cameraSystem.startConnection(status, kStartAspectSeconds);
-}
+bool MotifMainWindow::startConnection(BtExceptionHandler& status) { return cameraSystemAdapter.startConnection(status); }
 
-void MotifMainWindow::setDisplayImages(bool on) { cameraSystem.setDisplayImages(on); }
+void MotifMainWindow::setDisplayImages(bool on) { cameraSystemAdapter.setDisplayImages(on); }
 
 MainWindowController& MotifMainWindow::controller() { return mainController; }
 
@@ -139,20 +123,7 @@ void MotifMainWindow::setExitProc(ExitProc proc, void* data) {
     exitData = data;
 }
 
-void MotifMainWindow::saveAcquireHosts() {
-    // A file that exists but could not be read keeps what it holds rather than the list in memory.
-    if (mainController.hostsFileUnreadable()) {
-        if (!unsavedHostsTold) {
-            unsavedHostsTold = true;
-            BtGlobalExceptionHandler.addWarning(BtStr("The host list was not saved: the acquisition-host file ") +
-                                                BhAcquireHostsFilePath() +
-                                                BtStr(" could not be read when the program started (") +
-                                                mainController.hostsFileProblem() + BtStr("), and is kept as it is."));
-        }
-        return;
-    }
-    mainController.hosts.save();
-}
+void MotifMainWindow::saveAcquireHosts() { mainController.saveHosts(); }
 
 void MotifMainWindow::selectCamera(int camera) {
     if (camera < 1 || camera > cameraToggles.count()) {
@@ -169,108 +140,12 @@ void MotifMainWindow::selectCamera(int camera) {
 }
 
 void MotifMainWindow::drawCurrentCamera() {
-    if (!cameraSystem.isConnected() || mainController.noCamera) {
-        return;
+    const BtNullable<int> camera = mainController.selectedCamera();
+    if (!camera.isNull) {
+        cameraSystemAdapter.drawCamera(camera.value);
     }
-    const int camera = mainController.selectedCamera;
-    const BgImageView::CamDrawInfo* state = cameraSystem.displayData.viewStateOf(camera);
-    if (state == nullptr) {
-        return;
-    }
-    BhDovraLiveFeatClient& live = cameraSystem.liveFeatClient;
-    drawCameraView(cameraSystem.displayData, *state,
-                   ImageSize{live.imageWidth, live.imageHeight}, live.currentImage.get(), live.segments);
 }
 
-bool MotifMainWindow::MainWindowCameraSystem::connect(const BtStr& hosts, BtExceptionHandler& status) {
-    BusyCursor busy(*window);
-    return window->cameraSystem.connect(hosts, status);
-}
+void MotifMainWindow::blockingCallStarts() { beginBusy(); }
 
-bool MotifMainWindow::MainWindowCameraSystem::isConnected() { return window->isConnected(); }
-
-bool MotifMainWindow::MainWindowCameraSystem::isScanning() { return window->isScanning(); }
-
-BtNullable<int> MotifMainWindow::MainWindowCameraSystem::selectedCamera() { return window->selectedCamera(); }
-
-BhCameraSettings MotifMainWindow::MainWindowCameraSystem::cameraSettings(int index) {
-    return window->cameraSettings(index);
-}
-
-void MotifMainWindow::MainWindowCameraSystem::changeSetting(const BtNullable<int>& camera, const BtStr& name,
-                                                            float value) {
-    window->changeSetting(camera, name, value);
-}
-
-void MotifMainWindow::MainWindowCameraSystem::setShowAllCameras(bool on) { window->cameraSystem.setShowAllCameras(on); }
-
-bool MotifMainWindow::MainWindowCameraSystem::showsAllCameras() { return window->cameraSystem.showsAllCameras(); }
-
-bool MotifMainWindow::MainWindowCameraSystem::setScanMode(bool on, BtExceptionHandler& status) {
-    // While connected the switch reconnects every host.
-    BusyCursor busy(*window);
-    return window->cameraSystem.setScanMode(on, status);
-}
-
-bool MotifMainWindow::MainWindowCameraSystem::inScanMode() { return window->cameraSystem.scanMode; }
-
-bool MotifMainWindow::MainWindowCameraSystem::selectCamera(int camera) { return window->selectSystemCamera(camera); }
-
-bool MotifMainWindow::MainWindowCameraSystem::cameraSupportsSettings(int camera) {
-    return window->cameraSupportsSettings(camera);
-}
-
-bool MotifMainWindow::MainWindowCameraSystem::isCameraDisabled(int camera) { return window->isCameraDisabled(camera); }
-
-BtStr MotifMainWindow::MainWindowCameraSystem::cameraName(int camera) {
-    return window->cameraSystem.cameraName(camera - 1);
-}
-
-int MotifMainWindow::MainWindowCameraSystem::cameraThreshold(int camera) { return window->cameraThreshold(camera); }
-
-int MotifMainWindow::MainWindowCameraSystem::cameraCount() { return window->cameraSystem.cameraCount(); }
-
-void MotifMainWindow::MainWindowCameraSystem::clearLiveImage() { window->clearLiveImage(); }
-
-void MotifMainWindow::MainWindowCameraSystem::update(CameraSettingChangedHandlerInterface& handler,
-                                                     BtExceptionHandler& status) {
-    window->update(handler, status);
-}
-
-bool MotifMainWindow::MainWindowCameraSystem::startConnection(BtExceptionHandler& status) {
-    return window->startConnection(status);
-}
-
-void MotifMainWindow::MainWindowCameraSystem::disconnect() { window->cameraSystem.disconnect(); }
-
-void MotifMainWindow::MainWindowCameraSystem::setDisplayImages(bool on) { window->setDisplayImages(on); }
-
-BtDArray<BtStr> MotifMainWindow::MainWindowCameraSystem::hostNames() {
-    BtDArray<BtStr> names;
-    const BtDArray<BhIPHost::Host>& hosts = window->cameraSystem.hosts.hosts;
-    for (int i = 0; i < hosts.size; ++i) {
-        names.append(hosts[i].name);
-    }
-    return names;
-}
-
-BtDArray<BtNullable<bool> > MotifMainWindow::MainWindowCameraSystem::onlineStates() {
-    return window->cameraSystem.onlineStates;
-}
-
-int MotifMainWindow::MainWindowCameraSystem::globCount(int camera) {
-    const BtDArray<int>& counts = window->cameraSystem.globCounts;
-    return camera >= 1 && camera <= counts.size ? counts[camera - 1] : 0;
-}
-
-BtTimecode MotifMainWindow::MainWindowCameraSystem::timecode() { return window->cameraSystem.timecode; }
-
-bool MotifMainWindow::MainWindowCameraSystem::changeDefaultCameras(const BtDArray<BtStr>& cameras,
-                                                                   BtExceptionHandler& status) {
-    BusyCursor busy(*window);
-    return window->cameraSystem.changeDefaultCameras(cameras, status);
-}
-
-int MotifMainWindow::MainWindowCameraSystem::displayedGlobCount() {
-    return window->cameraSystem.displayData.displayedGlobCount();
-}
+void MotifMainWindow::blockingCallEnded() { endBusy(); }

@@ -15,16 +15,12 @@
 
 namespace {
 
-// The threshold control's range.
-constexpr int kMinThreshold = 0;
-constexpr int kMaxThreshold = 255;
 // The bell of an F-key for a camera that does not exist.
 constexpr int kBellVolume = 100;
 // The mask buttons the message boxes of the mask actions stand over.
 constexpr int kAutoMaskAllButton = 0;
 constexpr int kAutoMaskCameraButton = 1;
 
-constexpr const char* kMasksNotSupported = "Masks are not supported by the Dovra server.";
 constexpr const char* kNoConnection = "No connection";
 
 BtStr trimmedText(Widget textField) {
@@ -81,53 +77,41 @@ void MotifMainWindow::cameraToggleActivated(Widget button) {
     XtPointer userData = nullptr;
     XtVaGetValues(button, XmNuserData, &userData, nullptr);
     const int camera = static_cast<int>(reinterpret_cast<intptr_t>(userData));
-    if (camera > cameraSystem.cameraCount() || camera > cameraToggles.count()) {
+    switch (mainController.cameraKeyPressed(camera, cameraToggles.count())) {
+    case MainWindowController::CameraKey::Bell:
         XBell(XtDisplay(button), kBellVolume);
-        return;
+        break;
+    case MainWindowController::CameraKey::Select:
+        selectCamera(camera);
+        break;
+    case MainWindowController::CameraKey::Ignore:
+        break;
     }
-    if (camera < 1 || (!mainController.noCamera && camera == mainController.selectedCamera)) {
-        return;
-    }
-    selectCamera(camera);
 }
 
-void MotifMainWindow::previousCamera() {
-    const int count = cameraToggles.count();
-    if (count == 0 || mainController.noCamera) {
-        return;
-    }
-    const int camera = mainController.selectedCamera - 1;
-    selectCamera(camera < 1 ? count : camera);
-}
+void MotifMainWindow::previousCamera() { stepCamera(-1); }
 
-void MotifMainWindow::nextCamera() {
-    const int count = cameraToggles.count();
-    if (count == 0 || mainController.noCamera) {
-        return;
+void MotifMainWindow::nextCamera() { stepCamera(1); }
+
+void MotifMainWindow::stepCamera(int step) {
+    const BtNullable<int> camera = mainController.steppedCamera(step, cameraToggles.count());
+    if (!camera.isNull) {
+        selectCamera(camera.value);
     }
-    const int camera = mainController.selectedCamera + 1;
-    selectCamera(camera > count ? 1 : camera);
 }
 
 void MotifMainWindow::stepThreshold(int step) {
-    if (!XtIsSensitive(threshForm)) {
-        return;
+    // The control's form is insensitive exactly while no threshold may be edited.
+    if (XtIsSensitive(threshForm)) {
+        mainController.stepThreshold(thresholdScale.value, step);
     }
-    const int value = thresholdScale.value;
-    if ((step > 0 && value >= kMaxThreshold) || (step < 0 && value <= kMinThreshold)) {
-        return;
-    }
-    thresholdScale.setValue(value + step, false);
-    cameraSystem.setCameraThreshold(mainController.selectedCamera, value + step);
 }
 
 void MotifMainWindow::thresholdUp() { stepThreshold(1); }
 
 void MotifMainWindow::thresholdDown() { stepThreshold(-1); }
 
-void MotifMainWindow::thresholdEdited() {
-    cameraSystem.setCameraThreshold(mainController.selectedCamera, thresholdScale.value);
-}
+void MotifMainWindow::thresholdEdited() { mainController.thresholdEdited(thresholdScale.value); }
 
 void MotifMainWindow::disableLeftRightKeys() { setTextFieldKeysEnabled(false); }
 
@@ -207,12 +191,8 @@ void MotifMainWindow::applyPreset(const BtDArray<int>& thresholds) {
 
 void MotifMainWindow::autoMaskAll(bool prune) {
     Widget button = maskButtons[kAutoMaskAllButton];
-    if (!cameraSystem.masksSupported()) {
-        BwErrorBox(button, kMasksNotSupported);
-        return;
-    }
-    if (cameraSystem.cameraCount() == 0) {
-        BwErrorBox(button, "No cameras are configured.");
+    if (const char* refusal = mainController.autoMaskAllRefusal()) {
+        BwErrorBox(button, refusal);
         return;
     }
     BusyCursor busy(*this);
@@ -221,8 +201,8 @@ void MotifMainWindow::autoMaskAll(bool prune) {
 
 void MotifMainWindow::autoMaskCamera(bool prune) {
     Widget button = maskButtons[kAutoMaskCameraButton];
-    if (!cameraSystem.masksSupported()) {
-        BwErrorBox(button, kMasksNotSupported);
+    if (const char* refusal = mainController.maskRefusal()) {
+        BwErrorBox(button, refusal);
         return;
     }
     {
@@ -238,8 +218,8 @@ void MotifMainWindow::clearCameraMasks() { clearMasks(&CameraSystemBase::clearCa
 
 void MotifMainWindow::clearMasks(void (CameraSystemBase::*clear)(BtExceptionHandler& status)) {
     Widget button = maskButtons[kAutoMaskAllButton];
-    if (!cameraSystem.masksSupported()) {
-        BwErrorBox(button, kMasksNotSupported);
+    if (const char* refusal = mainController.maskRefusal()) {
+        BwErrorBox(button, refusal);
         return;
     }
     {
@@ -250,12 +230,8 @@ void MotifMainWindow::clearMasks(void (CameraSystemBase::*clear)(BtExceptionHand
 }
 
 void MotifMainWindow::openCameraEditor() {
-    if (!cameraSystem.isConnected()) {
-        BwErrorBox(mainForm, "Can't edit cameras while not connected.");
-        return;
-    }
-    if (cameraSystem.hosts.hosts.size != 1) {
-        BwErrorBox(mainForm, "Camera editing is not supported with multiple hosts.");
+    if (const char* refusal = mainController.cameraEditorRefusal()) {
+        BwErrorBox(mainForm, refusal);
         return;
     }
     if (cameraEditor->formWidget() == nullptr) {

@@ -93,22 +93,15 @@ void MotifMainWindow::connectToSelectedHost() {
         BwErrorBox(dialog.formWidget(), "Select an acquisition host.");
         return;
     }
-    MainWindowController& mainWindowController = controller();
-    mainWindowController.disconnect();
-    const BtStr text = *hostListEntries[position - 1];
-    // The camera system's connect initialises a temporary host set on the text and takes its
-    // hosts over only when every host answered.
-    if (!cameraSystemAdapter.connect(text, BtGlobalExceptionHandler)) {
+    switch (mainController.connectToHostListEntry(hostListEntries, position - 1)) {
+    case MainWindowController::HostListConnect::ConnectFailed:
         BwShowPendingErrors(dialog.formWidget());
         return;
-    }
-    if (!mainWindowController._afterConnect())
+    case MainWindowController::HostListConnect::StartFailed:
         return;
-    mainWindowController.hosts.setHostList(hostListEntries);
-    mainWindowController.hosts.setCurrentIndex(position - 1);
-    if (cameraSystem.hosts.hosts.size > 0)
-        saveAcquireHosts();
-    mainWindowController._updateHostLabel();
+    case MainWindowController::HostListConnect::Connected:
+        break;
+    }
     if (hostDialog.formWidget() != nullptr && hostDialog.isShown())
         hostDialog.hide();
     dialog.hide();

@@ -250,11 +250,16 @@ public:
     Pixel offlineToggleColor;
     /// The pending update timeout; 0 when none.
     XtIntervalId timerId;
-    /// How many BusyCursor objects live.
+    /// How many BusyCursor objects and blocking calls are open.
     int busyDepth = 0;
     /// The GL area's first size, from "defaultImageWidth" and "defaultImageHeight".
     int firstGLWidth = 0;
     int firstGLHeight = 0;
+
+protected:
+    /// The watch cursor from the outermost begin to its matching end, as BusyCursor holds it.
+    void beginBusy();
+    void endBusy();
 
 private:
     static void recordTopLevel(Widget topLevel);

@@ -139,7 +139,10 @@ protected:
         }, simhosttest::kReplySeconds);
     }
 
-    int selected() const { return window->mainController.noCamera ? 0 : window->mainController.selectedCamera; }
+    int selected() const {
+        const BtNullable<int> camera = window->mainController.selectedCamera();
+        return camera.isNull ? 0 : camera.value;
+    }
 
     /// Answers the modal wait that call starts: every few milliseconds find() is asked for a
     /// viewable widget, which act() is given once it has stayed viewable for kSettleMs, and again

@@ -53,7 +53,7 @@ TEST(MotifMainWindowGreyRampTest, LevelsFollowTheGammaAndStayInRangeWhateverTheR
 }
 
 TEST_F(MainWindowObjectTest, BeforeAConnectionNothingIsSelectedAndThePresetsHaveTheirDefaultNames) {
-    EXPECT_TRUE(window->cameraSystemAdapter.selectedCamera().isNull);
+    EXPECT_TRUE(window->selectedCamera().isNull);
     EXPECT_FALSE(window->isScanning());
     window->readPresets();
     EXPECT_EQ("Preset 1", fieldText(window->preset1TextField));
@@ -66,7 +66,7 @@ TEST_F(MainWindowObjectTest, TheCommandLineHostIsConnectedAndItsCamerasScanInThe
     EXPECT_TRUE(window->isScanning());
     EXPECT_TRUE(XmToggleButtonGetState(window->scanModeToggle));
     EXPECT_TRUE(window->cameraSystem.showsAllCameras());
-    EXPECT_FALSE(window->cameraSystemAdapter.selectedCamera().isNull);
+    EXPECT_FALSE(window->selectedCamera().isNull);
     EXPECT_EQ(kCameras, window->cameraSystemAdapter.cameraCount());
     EXPECT_STREQ("cam1", window->cameraSystemAdapter.cameraName(1).cStr());
     EXPECT_EQ(1, window->cameraSystemAdapter.hostNames().size);
