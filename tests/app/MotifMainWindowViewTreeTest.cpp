@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "app/MainWindowView.h"
-#include "tests/mainwindow/MainWindowViewSupport.h"
+#include "tests/app/MainWindowViewSupport.h"
 #include "tests/support/MessageBoxes.h"
 #include "widgets/BwXmStr.h"
 

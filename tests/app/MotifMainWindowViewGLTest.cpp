@@ -13,7 +13,7 @@
 #include "graphics/BgMatrix.h"
 #include "graphics/BgwGLWidget.h"
 #include "hostclient/BhDovraSegment.h"
-#include "tests/mainwindow/MainWindowViewSupport.h"
+#include "tests/app/MainWindowViewSupport.h"
 
 // X headers last (see widgets/BwX11.h).
 #include "widgets/BwMotif.h"

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/mainwindow/MainWindowViewSupport.h"
+#include "tests/app/MainWindowViewSupport.h"
 #include "tests/support/MessageBoxes.h"
 #include "toolkit/BtDArray.h"
 #include "toolkit/BtStr.h"

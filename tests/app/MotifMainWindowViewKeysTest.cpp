@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "app/MotifMainWindowViewHotKeys.h"
-#include "tests/mainwindow/MainWindowViewSupport.h"
+#include "tests/app/MainWindowViewSupport.h"
 #include "widgets/BwTextField.h"
 
 // X headers last (see widgets/BwX11.h).
