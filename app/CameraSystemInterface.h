@@ -42,6 +42,8 @@ public:
     virtual int cameraThreshold(int camera) = 0;
     /// Keeps the camera's threshold and sends it to its host; nothing is reported.
     virtual void setCameraThreshold(int camera, int value) = 0;
+    /// Every camera's host answers camera-settings requests; true without cameras.
+    virtual bool allCamerasSupportSettings() = 0;
     /// Every host of the connection takes masks.
     virtual bool masksSupported() = 0;
     /// The number of cameras of the connection.

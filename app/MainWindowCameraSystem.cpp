@@ -66,6 +66,8 @@ int MainWindowCameraSystem::cameraThreshold(int camera) { return system.cameraTh
 
 void MainWindowCameraSystem::setCameraThreshold(int camera, int value) { system.setCameraThreshold(camera, value); }
 
+bool MainWindowCameraSystem::allCamerasSupportSettings() { return system.allCamerasSupportSettings(); }
+
 bool MainWindowCameraSystem::masksSupported() { return system.masksSupported(); }
 
 int MainWindowCameraSystem::cameraCount() { return system.cameraCount(); }

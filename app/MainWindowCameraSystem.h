@@ -45,6 +45,7 @@ public:
     BtStr cameraName(int camera) override;
     int cameraThreshold(int camera) override;
     void setCameraThreshold(int camera, int value) override;
+    bool allCamerasSupportSettings() override;
     bool masksSupported() override;
     int cameraCount() override;
     void clearLiveImage() override;

@@ -41,14 +41,13 @@ MotifMainWindow::MotifMainWindow(Storage* storage)
       thresholdsDialog(makeMotifMainWindowPart<BwFSDialog>()),
       masksDialog(makeMotifMainWindowPart<BwFSDialog>()),
       cameraSystemAdapter(cameraSystem, this),
-      hostListEntries(),
       presets(perHostPresets(), machineName()),
+      presetRules(presets, cameraSystemAdapter, presetsPath),
       gamma(1.0f),
       mouseController(makeMotifMainWindowPart<MainWindow::MouseController>()),
       editorClient(makeMotifMainWindowPart<CameraEditorWindowClient>(this)),
       exitProc(nullptr),
-      exitData(nullptr),
-      hostDialogMode(0) {}
+      exitData(nullptr) {}
 
 MotifMainWindow::~MotifMainWindow() = default;
 
@@ -59,15 +58,7 @@ BtStr MotifMainWindow::presetsPath() {
 }
 
 void MotifMainWindow::readPresets() {
-    const BtExceptionHandler::Message* before = BtGlobalExceptionHandler.top();
-    presets.load(presetsPath());
-    if (BtGlobalExceptionHandler.errorAddedSince(before)) {
-        BtGlobalExceptionHandler.addError("Error reading presets.  Setting to default values.");
-    }
-    if (presets.isEmpty()) {
-        presets.setPreset1Name("Preset 1");
-        presets.setPreset2Name("Preset 2");
-    }
+    presetRules.read();
     XmTextFieldSetString(preset1TextField, const_cast<char*>(presets.preset1Name().cStr()));
     XmTextFieldSetString(preset2TextField, const_cast<char*>(presets.preset2Name().cStr()));
 }

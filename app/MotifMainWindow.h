@@ -4,6 +4,8 @@
 #include "app/CameraSystemInterface.h"
 #include "app/MainWindowCameraSystem.h"
 #include "app/MainWindow.h"
+#include "app/MainWindowHostList.h"
+#include "app/MainWindowPresets.h"
 #include "app/MotifMainWindowView.h"
 #include "app/RectangularMasksFile.h"
 #include "app/Storage.h"
@@ -165,6 +167,10 @@ public:
     void removeHostPressed();
     void hostEntered();
     void ensureHostDialog();
+    /// The host names of the host list dialog, in list order.
+    const BtDLList<BtStr>& hostListEntries() const { return hostList.entries(); }
+    /// While the host-entry dialog adds a host or edits one.
+    MainWindowHostList::EntryMode hostDialogMode() const { return hostList.mode(); }
 
     // The thresholds and masks file menus.
 
@@ -190,26 +196,26 @@ public:
     /// The last file read or written successfully; null at first.
     BtStr lastThresholdsFile;
     BtStr lastMasksFile;
-    /// The host names of the host list dialog, in list order.
-    BtDLList<BtStr> hostListEntries;
+    /// The host names of the host list dialog and what the host-entry dialog does with them.
+    MainWindowHostList hostList;
     ThresholdPresets presets;
+    /// The Set and Restore rules over presets.
+    MainWindowPresets presetRules;
     /// Gamma of the grey ramp in colour-index mode; the resource "gamma", or 1.
     float gamma;
     MotifMainWindowPart<MainWindow::MouseController> mouseController;
     MotifMainWindowPart<CameraEditorWindowClient> editorClient;
     ExitProc exitProc;
     void* exitData;
-    /// 1 while the host-entry dialog adds a host, 2 while it edits one, 0 at first.
-    int hostDialogMode;
 
 private:
     /// The watch cursor stands while the camera system waits for the hosts.
     void blockingCallStarts() override;
     void blockingCallEnded() override;
 
-    /// The preset steps shared by the two rows: row is 1 or 2.
-    void setPreset(int row);
-    void restorePreset(int row);
+    /// The preset steps shared by the two rows.
+    void setPreset(MainWindowPresets::Row row);
+    void restorePreset(MainWindowPresets::Row row);
     /// The threshold control's value moved by step (+1 or -1) and sent, while it may be edited.
     void stepThreshold(int step);
     /// The camera step (+1 or -1) away from the selection becomes the selection.
@@ -218,6 +224,4 @@ private:
     void runSiblingProgram(const char* program);
     /// The two clear-masks actions: clear on the camera system, once the hosts take masks.
     void clearMasks(void (CameraSystemBase::*clear)(BtExceptionHandler& status));
-    /// The thresholds of cameras 1 to cameraCount; empty when nothing is connected.
-    BtDArray<int> currentThresholds();
 };

@@ -21,7 +21,6 @@ constexpr int kBellVolume = 100;
 constexpr int kAutoMaskAllButton = 0;
 constexpr int kAutoMaskCameraButton = 1;
 
-constexpr const char* kNoConnection = "No connection";
 
 BtStr trimmedText(Widget textField) {
     char* raw = XmTextFieldGetString(textField);
@@ -117,77 +116,29 @@ void MotifMainWindow::disableLeftRightKeys() { setTextFieldKeysEnabled(false); }
 
 void MotifMainWindow::enableLeftRightKeys() { setTextFieldKeysEnabled(true); }
 
-BtDArray<int> MotifMainWindow::currentThresholds() {
-    BtDArray<int> thresholds;
-    if (!cameraSystem.isConnected()) {
-        return thresholds;
-    }
-    const int count = cameraSystem.cameraCount();
-    for (int camera = 1; camera <= count; ++camera) {
-        thresholds.append(cameraSystem.cameraThreshold(camera));
-    }
-    return thresholds;
+void MotifMainWindow::setPreset(MainWindowPresets::Row row) {
+    const bool first = row == MainWindowPresets::Row::First;
+    presetRules.set(row, trimmedText(first ? preset1TextField : preset2TextField));
+    BwShowPendingErrors(XtParent(first ? preset1SetBtn : preset2SetBtn));
 }
 
-void MotifMainWindow::setPreset(int row) {
-    Widget setButton = row == 1 ? preset1SetBtn : preset2SetBtn;
-    // Without cameras there is nothing to keep, and the saved preset must not be emptied.
-    if (!cameraSystem.isConnected()) {
-        BtGlobalExceptionHandler.addError(kNoConnection);
-        BwShowPendingErrors(XtParent(setButton));
-        return;
-    }
-    const BtStr name = trimmedText(row == 1 ? preset1TextField : preset2TextField);
-    const BtDArray<int> thresholds = currentThresholds();
-    if (row == 1) {
-        presets.setPreset1Name(name);
-        presets.setPreset1Thresholds(thresholds);
-    } else {
-        presets.setPreset2Name(name);
-        presets.setPreset2Thresholds(thresholds);
-    }
-    presets.save(presetsPath());
-    BwShowPendingErrors(XtParent(setButton));
-}
+void MotifMainWindow::setPreset1() { setPreset(MainWindowPresets::Row::First); }
 
-void MotifMainWindow::setPreset1() { setPreset(1); }
+void MotifMainWindow::setPreset2() { setPreset(MainWindowPresets::Row::Second); }
 
-void MotifMainWindow::setPreset2() { setPreset(2); }
-
-void MotifMainWindow::restorePreset(int row) {
-    applyPreset(row == 1 ? presets.preset1Thresholds() : presets.preset2Thresholds());
-    Widget restoreButton = row == 1 ? preset1RestoreBtn : preset2RestoreBtn;
+void MotifMainWindow::restorePreset(MainWindowPresets::Row row) {
+    presetRules.restore(row);
+    Widget restoreButton = row == MainWindowPresets::Row::First ? preset1RestoreBtn : preset2RestoreBtn;
     if (!BwShowPendingErrors(XtParent(restoreButton))) {
         mainController._updateThresholdValue();
     }
 }
 
-void MotifMainWindow::restorePreset1() { restorePreset(1); }
+void MotifMainWindow::restorePreset1() { restorePreset(MainWindowPresets::Row::First); }
 
-void MotifMainWindow::restorePreset2() { restorePreset(2); }
+void MotifMainWindow::restorePreset2() { restorePreset(MainWindowPresets::Row::Second); }
 
-void MotifMainWindow::applyPreset(const BtDArray<int>& thresholds) {
-    if (!cameraSystem.isConnected()) {
-        BtGlobalExceptionHandler.addError(kNoConnection);
-        return;
-    }
-    if (cameraSystem.scanMode && !cameraSystem.allCamerasSupportSettings()) {
-        BtGlobalExceptionHandler.addError("Thresholds cannot be changed during scan mode.");
-        return;
-    }
-    const int count = cameraSystem.cameraCount();
-    if (thresholds.size == 0) {
-        BtGlobalExceptionHandler.addError("No values for this present.");
-        return;
-    }
-    if (thresholds.size != count) {
-        BtGlobalExceptionHandler.reportError("Preset specifies thresholds for %d cameras.", thresholds.size);
-        return;
-    }
-    for (int camera = 1; camera <= count; ++camera) {
-        cameraSystem.setCameraThreshold(camera, thresholds[camera - 1]);
-    }
-}
+void MotifMainWindow::applyPreset(const BtDArray<int>& thresholds) { presetRules.apply(thresholds); }
 
 void MotifMainWindow::autoMaskAll(bool prune) {
     Widget button = maskButtons[kAutoMaskAllButton];

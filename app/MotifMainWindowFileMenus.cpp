@@ -158,7 +158,7 @@ void MotifMainWindow::writeThresholdsOk() {
     if (!confirmOverwrite(path))
         return;
     const BtExceptionHandler::Message* before = BtGlobalExceptionHandler.top();
-    writeThresholdsFile(currentThresholds(), path);
+    writeThresholdsFile(presetRules.currentThresholds(), path);
     const bool failed = BtGlobalExceptionHandler.errorAddedSince(before);
     BwShowPendingErrors(over);
     if (failed)

@@ -14,8 +14,6 @@ constexpr int kHostListChars = 80;
 constexpr int kVisibleHosts = 20;
 constexpr int kHostTextColumns = 80;
 constexpr int kHostTextMaxLength = 450;
-constexpr int kAddMode = 1;
-constexpr int kEditMode = 2;
 
 MotifMainWindow* windowOf(void* data) { return static_cast<MotifMainWindow*>(data); }
 
@@ -69,10 +67,9 @@ void MotifMainWindow::openHostList() {
         dialog.create(mainForm, "hostListDialog");
     }
     list.deleteAllItems();
-    hostListEntries.clear();
     BhAcquireHosts& hosts = controller().hosts;
+    hostList.load(hosts);
     for (int i = 0; i < hosts.hostCount(); ++i) {
-        hostListEntries.append(hosts.hosts()[i]);
         list.addItem(hosts.hosts()[i], nullptr);
     }
     if (hosts.hasCurrentHost())
@@ -93,7 +90,7 @@ void MotifMainWindow::connectToSelectedHost() {
         BwErrorBox(dialog.formWidget(), "Select an acquisition host.");
         return;
     }
-    switch (mainController.connectToHostListEntry(hostListEntries, position - 1)) {
+    switch (mainController.connectToHostListEntry(hostList.entries(), position - 1)) {
     case MainWindowController::HostListConnect::ConnectFailed:
         BwShowPendingErrors(dialog.formWidget());
         return;
@@ -130,7 +127,7 @@ void MotifMainWindow::ensureHostDialog() {
 void MotifMainWindow::addHostPressed() {
     ensureHostDialog();
     hostDialog.setTitle("Add Host");
-    hostDialogMode = kAddMode;
+    hostList.startAdding();
     hostDialog.show();
 }
 
@@ -140,42 +137,42 @@ void MotifMainWindow::editHostPressed() {
         return;
     ensureHostDialog();
     hostDialog.setTitle("Edit Host");
-    hostDialog.setValue(*hostListEntries[position - 1]);
-    hostDialogMode = kEditMode;
+    hostDialog.setValue(*hostList.entryAt(position));
+    hostList.startEditing(position);
     hostDialog.show();
 }
 
 void MotifMainWindow::removeHostPressed() {
     BwList& list = hostListDialog->listControl;
     const int position = selectedPosition(list);
-    if (position == 0)
-        return;
-    delete hostListEntries.removeAt(position - 1);
-    list.deleteSelected();
+    if (hostList.remove(position))
+        list.deleteSelected();
 }
 
 void MotifMainWindow::hostEntered() {
     const BtStr text = hostDialog.value();
-    if (text.length() == 0) {
-        BwErrorBox(hostDialog.formWidget(), "Enter a host name.");
+    if (const char* refusal = MainWindowHostList::entryRefusal(text)) {
+        BwErrorBox(hostDialog.formWidget(), refusal);
         return;
     }
     hostDialog.setValue("");
     BwList& list = hostListDialog->listControl;
-    if (hostDialogMode == kAddMode) {
-        hostListEntries.append(text);
+    const int position = selectedPosition(list);
+    switch (hostList.enter(text, position)) {
+    case MainWindowHostList::Entered::Added:
         list.addItem(text, nullptr);
         selectPosition(list, list.itemCount());
-    } else if (hostDialogMode == kEditMode) {
-        const int position = selectedPosition(list);
-        if (position != 0) {
-            BtDArray<BwListPosItem_t> records;
-            records.resize(1);
-            records[0].position = position;
-            records[0].text = text;
-            list.handler.replaceItems(records);
-            *hostListEntries[position - 1] = text;
-        }
+        break;
+    case MainWindowHostList::Entered::Replaced: {
+        BtDArray<BwListPosItem_t> records;
+        records.resize(1);
+        records[0].position = position;
+        records[0].text = text;
+        list.handler.replaceItems(records);
+        break;
+    }
+    case MainWindowHostList::Entered::Unchanged:
+        break;
     }
     hostDialog.hide();
 }

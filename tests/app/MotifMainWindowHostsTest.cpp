@@ -119,8 +119,8 @@ protected:
     // The entries of the window's own list of the dialog's names.
     Lines entries() const {
         Lines names;
-        for (int i = 0; i < window->hostListEntries.count; ++i)
-            names.push_back(window->hostListEntries[i]->cStr());
+        for (int i = 0; i < window->hostListEntries().count; ++i)
+            names.push_back(window->hostListEntries()[i]->cStr());
         return names;
     }
 
