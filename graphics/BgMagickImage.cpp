@@ -7,6 +7,8 @@
 #include <memory>
 #include <new>
 
+#include <strings.h>
+
 #include "graphics/BgImagePixels.h"
 #include "toolkit/BtByteBuffer.h"
 #include "toolkit/BtExceptionHandler.h"
@@ -114,18 +116,21 @@ bool BgIsMagickFormatName(const BtStr& format) {
 
 namespace {
 
-// The raster image formats that a file's bytes may select, by the names of ImageMagick's table of
-// file signatures. Nothing else told from the bytes is read: never a vector, script, text or
-// delegate format, and no coder outside this list is ever loaded for it.
-constexpr const char* kRasterFormats[] = {"BMP", "CUR", "DCX", "DPX", "GIF", "ICO", "JNG", "JP2", "JPC",
-                                          "JPEG", "MNG", "PAM", "PBM", "PCX", "PFM", "PGM", "PNG", "PNM",
-                                          "PPM", "PSD", "SGI", "SUN", "TIFF", "TIFF64", "WEBP"};
+// The raster image formats that may decode a file, by ImageMagick's coder names: those its table of
+// file signatures tells, and the other spellings of the same formats that file extensions give.
+// No other coder is ever loaded for a file, neither named nor told from the bytes: never a vector,
+// script, text or delegate format, which can draw, read or write other files.
+constexpr const char* kRasterFormats[] = {
+    "BMP", "CUR", "DCX", "DPX", "GIF", "ICO", "JNG", "JP2", "JPC", "JPEG", "MNG", "PAM", "PBM", "PCX", "PFM", "PGM",
+    "PNG", "PNM", "PPM", "PSD", "SGI", "SUN", "TIFF", "TIFF64", "WEBP",
+    // Spellings that extensions give.
+    "ICB", "ICON", "J2K", "JPE", "JPG", "RAS", "TGA", "TIF", "VDA", "VST", "XBM", "XPM"};
 // How much of a file ImageMagick itself looks at to tell its format.
 constexpr size_t kMagicBytes = 2 * MaxTextExtent;
 
 bool isRasterFormat(const char* name) {
     for (const char* raster : kRasterFormats) {
-        if (std::strcmp(name, raster) == 0)
+        if (strcasecmp(name, raster) == 0)
             return true;
     }
     return false;
@@ -155,7 +160,7 @@ _Image* BgReadMagickImage(const char* path, const BtStr& format) {
     BtByteBuffer bytes;
     if (!BtReadWholeFile(bytes, path) || bytes.begin() == bytes.end())
         return nullptr;
-    if (BgIsMagickFormatName(format)) {
+    if (BgIsMagickFormatName(format) && isRasterFormat(format.cStr())) {
         if (Image* image = decodeAs(bytes, format))
             return image;
     }

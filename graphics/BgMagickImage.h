@@ -38,10 +38,11 @@ bool BgImageBytePlanes(const _Image* image, uint8_t* red, uint8_t* green, uint8_
 bool BgIsMagickFormatName(const BtStr& format);
 
 /// The image file at path, read as bytes, so that the path's text never selects a coder or a
-/// frame. The coder that format names decodes it; when format names none (null included) or
-/// that coder fails, ImageMagick tells the format from the bytes, and a raster image format
-/// (never a vector, script or text one) decodes it. Null when it cannot be read (reasons of
-/// reading the file on BtGlobalExceptionHandler). ImageMagick must be running.
+/// frame. Only raster image formats ever decode it, never a vector, script or text one: the coder
+/// that format names (in any case) decodes it when it is one; when format names none (null
+/// included), names another kind, or that coder fails, ImageMagick tells the format from the
+/// bytes, and a raster one decodes it. Null when it cannot be read (reasons of reading the file
+/// on BtGlobalExceptionHandler). ImageMagick must be running.
 _Image* BgReadMagickImage(const char* path, const BtStr& format);
 
 /// The file image of image in the named format with the settings of info (a fresh record when

@@ -1,6 +1,8 @@
 // BhDovraReplies: the classification of a host's replies and the parsers of its result replies.
 #include "hostclient/BhDovraReplies.h"
 
+#include <string>
+
 #include "hostclient/BhDovraCameraCount.h"
 #include "hostclient/BhDovraCameraSettingsReader.h"
 #include "hostclient/BhDovraCommands.h"
@@ -24,6 +26,18 @@ const BtDArray<BtJSonValue>* taggedArray(const BtStr& reply, BtJSonValue& value)
     if (items->size < 1 || (*items)[0].type != BtJSonValue::String)
         return nullptr;
     return items;
+}
+
+// text held to kMaxErrorReasonBytes.
+BtStr boundedReason(const std::string& text) {
+    if (text.size() <= size_t(kMaxErrorReasonBytes))
+        return BtStr(text.c_str());
+    const size_t kEllipsisBytes = 3;
+    size_t kept = size_t(kMaxErrorReasonBytes) - kEllipsisBytes;
+    // A UTF-8 character has at most three continuation bytes.
+    for (int back = 0; back < 3 && kept > 0 && (static_cast<unsigned char>(text[kept]) & 0xC0u) == 0x80u; ++back)
+        --kept;
+    return BtStr(text.substr(0, kept).c_str()) + "...";
 }
 
 // Whether reply is exactly the error reply with reason, as the server half writes it.
@@ -75,7 +89,7 @@ BtStr errorReplyText(const BtStr& reply) {
     if (items == nullptr || items->size < 2 || *(*items)[0].string != kErrorReplyWord ||
         (*items)[1].type != BtJSonValue::String)
         return BtStr();
-    return BtStr((*items)[1].string->c_str());
+    return boundedReason(*(*items)[1].string);
 }
 
 BtNullable<BtDArray<int> > parseThresholdsReply(const BtStr& reply) {

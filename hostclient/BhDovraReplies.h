@@ -40,8 +40,12 @@ bool parseMessageValue(const BtStr& text, BtJSonValue& value);
 /// value written without blanks; null when the value cannot be written in the dialect (a string
 /// holding a double quote, a number the reader cannot take back).
 BtStr valueText(const BtJSonValue& value);
+/// The most bytes of a host's error reason that reach a status: a longer reason is cut to its
+/// first kMaxErrorReasonBytes - 3 bytes, back to the start of a UTF-8 character split there, and
+/// "..." is put after it, so that a host cannot fill a dialog with up to a whole message.
+constexpr int kMaxErrorReasonBytes = 300;
 /// For an array whose first element is the string "error" and whose second is a string: that
-/// second string; otherwise null.
+/// second string, held to kMaxErrorReasonBytes; otherwise null.
 BtStr errorReplyText(const BtStr& reply);
 /// For ["result",[...]]: the numbers of the inner array in order, each truncated toward zero,
 /// other elements left out. Null for any other reply, and when a number is not finite or does not

@@ -1,6 +1,7 @@
 // BwScaleText: the Motif scale with a text field.
 #include "widgets/BwScaleText.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <climits>
 #include <cmath>
@@ -32,21 +33,52 @@ void giveOneStepAtLeast(int& min, int& max, int& v) {
     max = min + 1;
 }
 
+int64_t floorDivide(int64_t a, int64_t b) { return a / b - (a % b != 0 && a < 0 ? 1 : 0); }
+
+int64_t ceilDivide(int64_t a, int64_t b) { return a / b + (a % b != 0 && a > 0 ? 1 : 0); }
+
 }  // namespace
+
+void BwScaleText::fitSlider(int& min, int& max, int& v) {
+    giveOneStepAtLeast(min, max, v);
+    sliderLow = min;
+    sliderHigh = max;
+    sliderUnit = 1;
+    // The ends are rounded outward, which can add a step at each.
+    const int64_t span = static_cast<int64_t>(max) - static_cast<int64_t>(min);
+    while (span / sliderUnit + 2 > kMaxSliderSpan)
+        sliderUnit *= 10;
+    min = static_cast<int>(floorDivide(sliderLow, sliderUnit));
+    max = static_cast<int>(ceilDivide(sliderHigh, sliderUnit));
+    v = toSliderStep(v);
+}
+
+int BwScaleText::toSliderStep(int v) const {
+    const int64_t held = std::min<int64_t>(std::max(v, sliderLow), sliderHigh);
+    const int64_t step = floorDivide(held + sliderUnit / 2, sliderUnit);
+    const int64_t low = floorDivide(sliderLow, sliderUnit);
+    const int64_t high = ceilDivide(sliderHigh, sliderUnit);
+    return static_cast<int>(std::min(std::max(step, low), high));
+}
+
+int BwScaleText::fromSliderStep(int step) const {
+    const int64_t scaled = static_cast<int64_t>(step) * sliderUnit;
+    return static_cast<int>(std::min<int64_t>(std::max<int64_t>(scaled, sliderLow), sliderHigh));
+}
 
 bool BwScaleText::created() const { return form != nullptr; }
 
-void BwScaleText::setScaleValue(int v) { XmScaleSetValue(scaleWidget, v); }
+void BwScaleText::setScaleValue(int v) { XmScaleSetValue(scaleWidget, toSliderStep(v)); }
 
 void BwScaleText::setScaleRange(int min, int max, int v) {
-    giveOneStepAtLeast(min, max, v);
+    fitSlider(min, max, v);
     XtVaSetValues(scaleWidget, XmNminimum, min, XmNmaximum, max, XmNvalue, v, nullptr);
 }
 
 int BwScaleText::scaleValue() const {
-    int v = 0;
-    XmScaleGetValue(scaleWidget, &v);
-    return v;
+    int step = 0;
+    XmScaleGetValue(scaleWidget, &step);
+    return fromSliderStep(step);
 }
 
 void BwScaleText::setText(const BtStr& text) {
@@ -122,7 +154,7 @@ void BwScaleText::create(Widget parent, const char* name, const BwArgList& formA
         if (value > high)
             high = value;
     }
-    giveOneStepAtLeast(low, high, at);
+    fitSlider(low, high, at);
     scaleArgs.add(XmNminimum, low);
     scaleArgs.add(XmNmaximum, high);
     const int64_t span = static_cast<int64_t>(maximum) - static_cast<int64_t>(minimum);
@@ -168,9 +200,11 @@ void BwScaleText::onTextCommit(Widget, XtPointer clientData, XtPointer callData)
 }
 
 void BwScaleText::onValueChanged(Widget, XtPointer clientData, XtPointer callData) {
-    static_cast<BwScaleText*>(clientData)->scaleValueChanged(static_cast<XmScaleCallbackStruct*>(callData)->value);
+    BwScaleText* scale = static_cast<BwScaleText*>(clientData);
+    scale->scaleValueChanged(scale->fromSliderStep(static_cast<XmScaleCallbackStruct*>(callData)->value));
 }
 
 void BwScaleText::onDrag(Widget, XtPointer clientData, XtPointer callData) {
-    static_cast<BwScaleText*>(clientData)->scaleDragged(static_cast<XmScaleCallbackStruct*>(callData)->value);
+    BwScaleText* scale = static_cast<BwScaleText*>(clientData);
+    scale->scaleDragged(scale->fromSliderStep(static_cast<XmScaleCallbackStruct*>(callData)->value));
 }

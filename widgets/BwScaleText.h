@@ -2,6 +2,9 @@
 // "text" and an optional label.
 #pragma once
 
+#include <climits>
+#include <cstdint>
+
 #include "widgets/BuScaleText.h"
 #include "widgets/BwArgList.h"
 
@@ -10,6 +13,9 @@
 
 /// The form (named by the owner) holds "text", "label" when the label is set, and "scale". The
 /// widgets are destroyed with their parent; typed text that cannot be read is refused quietly.
+/// Motif's slider spans at most kMaxSliderSpan of its steps, so a wider scaled range is laid on a
+/// slider whose steps are 10, 100, ... scaled units each; every value the slider gives lies within
+/// the range it was last given, both ends included.
 class BwScaleText : public BuScaleText {
 public:
     BwScaleText() = default;
@@ -37,7 +43,24 @@ public:
     Widget scaleWidget = nullptr;
     Widget textWidget = nullptr;
 
+    /// The widest range, in slider steps, that Motif's scale takes.
+    static constexpr int kMaxSliderSpan = INT_MAX / 2;
+
 private:
+    /// The slider's minimum, maximum and value, in its own steps, for a range and value in scaled
+    /// units; the range and the step are kept for the conversions back.
+    void fitSlider(int& minimum, int& maximum, int& value);
+    /// The slider's position nearest the scaled value, within the slider's range.
+    int toSliderStep(int value) const;
+    /// The scaled value of a slider position, within the range last given to the slider; its end
+    /// positions give the range's ends.
+    int fromSliderStep(int step) const;
+
+    /// The range last given to the slider, in scaled units, and the scaled units of one step.
+    int sliderLow = 0;
+    int sliderHigh = 100;
+    int64_t sliderUnit = 1;
+
     static void onTextCommit(Widget, XtPointer clientData, XtPointer callData);
     static void onValueChanged(Widget, XtPointer clientData, XtPointer callData);
     static void onDrag(Widget, XtPointer clientData, XtPointer callData);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/app/ControllerTestSupport.h"
+#include "tests/support/SocketTestSupport.h"
 
 using namespace controllertest;
 using camerasystemtest::hostText;
@@ -144,11 +145,7 @@ TEST(MainWindowControllerTest, StartUpConnectsToTheOnlyHostOfTheFileAndOtherwise
 }
 
 TEST(MainWindowControllerTest, AFailedConnectionShowsItsReasonsAndOpensTheHostList) {
-    std::string text;
-    {
-        SimHostProcess gone(simhostProgram(), {"--port", "0"});
-        text = hostText(gone, 1);
-    }
+    const std::string text = "127.0.0.1:" + std::to_string(sockettest::closedLoopbackPort());
     ControllerRig rig;
     BtGlobalExceptionHandler.addWarning("pending from start-up");
     rig.controller.commandLineHost = text.c_str();

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/app/MainWindowObjectSupport.h"
+#include "tests/support/MainWindowFixture.h"
 #include "tests/support/StatusText.h"
 
 // X headers last (see widgets/BwX11.h).

@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "graphics/BgwGLWidget.h"
-#include "tests/app/MainWindowObjectSupport.h"
+#include "tests/support/MainWindowFixture.h"
 
 // X headers last (see widgets/BwX11.h).
 #include "widgets/BwMotif.h"

@@ -12,11 +12,10 @@
 #include "app/MotifMainWindow.h"
 #include "app/RectangularMasksFile.h"
 #include "camerasystem/ThresholdsFile.h"
-#include "tests/camerasystem/CameraSystemTestSupport.h"
 #include "tests/support/ListEntries.h"
+#include "tests/support/MainWindowFixture.h"
 #include "tests/support/MessageBoxes.h"
 #include "tests/support/ScratchDir.h"
-#include "tests/support/SimHostProcess.h"
 #include "tests/support/XtTestApp.h"
 #include "toolkit/BtDirs.h"
 #include "widgets/BwEvents.h"
@@ -30,15 +29,6 @@
 
 namespace {
 
-using simhosttest::SimHostProcess;
-
-// No stored acquisition hosts: the window connects to the command-line host.
-class NoStoredHosts final : public Storage {
-public:
-    void load(BhAbstractAcquireHosts&, BtExceptionHandler&) override {}
-    bool exists() override { return false; }
-};
-
 // Presses the widget with real input once the display has settled, so that the click lands
 // where the widget stays. While the update ticks run, events never stop coming: then a short
 // pause stands in for the settling.
@@ -50,41 +40,28 @@ void press(Widget widget, bool ticking = false) {
     Click(widget);
 }
 
-class MotifMainWindowFileMenusTest : public XtTest {
+class MotifMainWindowFileMenusTest : public mainwintest::MainWindowFixture {
 protected:
     void SetUp() override {
-        XtTest::SetUp();
+        MainWindowFixture::SetUp();
         BtSetDataDir(BtStr(workspace.path().c_str()));
         mkdir((workspace / "thresholds").c_str(), 0755);
         mkdir((workspace / "masks").c_str(), 0755);
-        window = std::make_unique<MotifMainWindow>(&storage);
-        window->createMainWindowWidgets(shell(), "mainWindow");
-        window->manage();
-        XtVaSetValues(shell(), XmNwidth, 1100, XmNheight, 800, nullptr);
-        realize();
     }
 
     void TearDown() override {
         // The update cycle ends before the window's widgets go.
         window->disconnect();
-        if (window->timerId != 0)
-            XtRemoveTimeOut(window->timerId);
-        window->timerId = 0;
-        BtGlobalExceptionHandler.clear();
-        XtTest::TearDown();
-        window.reset();
-        host.reset();
+        MainWindowFixture::TearDown();
         BtClearDataDir();
     }
 
     // Starts the simulated host with four cameras a to d, thresholds 10 to 40 and the options,
     // and connects the window to it; waits until every camera's masks are known.
     void connect(const std::vector<std::string>& options = {}) {
-        std::vector<std::string> all = {"--log", logPath, "--port", "0", "--cameras", "4", "--names", "a,b,c,d",
-                                        "--thresholds", "10,20,30,40"};
+        std::vector<std::string> all = {"--names", "a,b,c,d", "--thresholds", "10,20,30,40"};
         all.insert(all.end(), options.begin(), options.end());
-        host = std::make_unique<SimHostProcess>(SIMHOST_PROGRAM, all);
-        window->setCommandLineHost(camerasystemtest::hostText(*host, 1).c_str());
+        startHost(all);
         window->mainController.start();
         ASSERT_TRUE(PumpUntil([&] {
             if (!window->isConnected() || window->cameraSystem.rectangularMasks.size != 4)
@@ -101,15 +78,11 @@ protected:
     // own loop, and the update tick, a timer that loops inside that wait, handles every pending
     // event itself: with the ticks running, a wait whose answering event a tick handled goes on
     // until the next input. Tests that answer boxes stop the ticks once connected.
-    void stopTicks() {
-        if (window->timerId != 0)
-            XtRemoveTimeOut(window->timerId);
-        window->timerId = 0;
-    }
+    void stopTicks() { window->stopTimer(); }
 
     // Whether the simulated host has logged every line (each as "<port> <line>").
     bool hostLogged(const std::vector<std::string>& lines) {
-        const std::string log = ReadFileText(logPath);
+        const std::string log = ReadFileText(hostLog());
         for (const std::string& line : lines) {
             if (log.find(" " + line + "\n") == std::string::npos)
                 return false;
@@ -176,10 +149,6 @@ protected:
     }
 
     ScratchDir workspace;
-    const std::string logPath = workspace / "host.log";
-    NoStoredHosts storage;
-    std::unique_ptr<SimHostProcess> host;
-    std::unique_ptr<MotifMainWindow> window;
 };
 
 TEST_F(MotifMainWindowFileMenusTest, WithoutAConnectionEveryActionSaysSoAndOpensNoDialog) {
@@ -234,7 +203,7 @@ TEST_F(MotifMainWindowFileMenusTest, ThresholdsAreSavedAndReadBackThroughTheFile
     ok(thresholds());
     ASSERT_TRUE(PumpUntil([&] { return !thresholds().isShown(); }));
     EXPECT_TRUE(awaitHostLog({"threshold a 50", "threshold b 60", "threshold c 70", "threshold d 80"}))
-        << ReadFileText(logPath);
+        << ReadFileText(hostLog());
 
     // Saving again proposes the last file, which exists: No leaves the dialog open and the file
     // as it was, Yes overwrites it with what the host now has.
@@ -348,7 +317,7 @@ TEST_F(MotifMainWindowFileMenusTest, MasksAreExportedImportedByNameThenInOrderAn
     ASSERT_TRUE(PumpUntil([&] { return !masks().isShown(); }));
     EXPECT_TRUE(awaitHostLog({"mask deleted a 10 10 50 50", "mask added a 1 2 3 4", "mask deleted c 100 100 200 150",
                               "mask added c 5 6 7 8"}))
-        << ReadFileText(logPath);
+        << ReadFileText(hostLog());
     EXPECT_EQ(std::string(window->lastMasksFile.cStr()), workspace / "masks/swap.msk");
 
     // Clearing replaces every camera's masks by none.
@@ -358,7 +327,7 @@ TEST_F(MotifMainWindowFileMenusTest, MasksAreExportedImportedByNameThenInOrderAn
                known[2].value[0].x2 == 7;
     }, 10.0));
     window->clearAllRectangularMasks();
-    EXPECT_TRUE(awaitHostLog({"mask deleted a 1 2 3 4", "mask deleted c 5 6 7 8"})) << ReadFileText(logPath);
+    EXPECT_TRUE(awaitHostLog({"mask deleted a 1 2 3 4", "mask deleted c 5 6 7 8"})) << ReadFileText(hostLog());
     EXPECT_TRUE(PumpUntil([&] {
         for (int i = 0; i < 4; ++i) {
             if (window->cameraSystem.rectangularMasks[i].isNull || window->cameraSystem.rectangularMasks[i].value.size != 0)

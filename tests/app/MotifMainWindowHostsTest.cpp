@@ -12,6 +12,7 @@
 #include "hostclient/BhAcquireHosts.h"
 #include "tests/camerasystem/CameraSystemTestSupport.h"
 #include "tests/support/ListEntries.h"
+#include "tests/support/MainWindowFixture.h"
 #include "tests/support/MessageBoxes.h"
 #include "tests/support/ScratchDir.h"
 #include "tests/support/StatusText.h"
@@ -31,27 +32,8 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-class MotifMainWindowHostsTest : public XtTest {
+class MotifMainWindowHostsTest : public mainwintest::MainWindowFixture {
 protected:
-    void SetUp() override {
-        XtTest::SetUp();
-        ::setenv("VESK_CONFIG_DIR", (configDir.path() + "/").c_str(), 1);
-        BtGlobalExceptionHandler.clear();
-        window = std::make_unique<MotifMainWindow>(&storage);
-        window->createMainWindowWidgets(shell(), "mainWindow");
-        window->manage();
-        XtVaSetValues(shell(), XmNwidth, 1100, XmNheight, 800, nullptr);
-        realize();
-    }
-    void TearDown() override {
-        window->stopTimer();
-        window->cameraSystem.resetHosts();
-        window.reset();
-        ::unsetenv("VESK_CONFIG_DIR");
-        BtGlobalExceptionHandler.clear();
-        XtTest::TearDown();
-    }
-
     BwListDialog& hostList() const { return *window->hostListDialog; }
     Widget listWidget() const { return hostList().listControl.listWidget(); }
     // "Add...", "Edit..." and "Remove" by their place in the button area.
@@ -124,9 +106,6 @@ protected:
         return names;
     }
 
-    ScratchDir configDir;
-    SystemStorage storage;
-    std::unique_ptr<MotifMainWindow> window;
     int doubleClickInterval = 0;
 };
 

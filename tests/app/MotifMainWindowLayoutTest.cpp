@@ -7,7 +7,7 @@
 
 #include "app/MotifMainWindow.h"
 #include "app/Storage.h"
-#include "tests/app/MainWindowObjectSupport.h"
+#include "tests/support/MainWindowFixture.h"
 #include "tests/support/ScratchDir.h"
 #include "tests/support/SimHostProcess.h"
 #include "tests/support/XtTestApp.h"

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/app/MainWindowObjectSupport.h"
+#include "tests/support/MainWindowFixture.h"
 #include "tests/support/HostWaitFakes.h"
 
 using namespace mainwintest;

@@ -9,7 +9,7 @@
 
 #include "app/MotifMainWindowEditorClient.h"
 #include "camerasystem/CameraDisplaySettings.h"
-#include "tests/app/MainWindowObjectSupport.h"
+#include "tests/support/MainWindowFixture.h"
 #include "toolkit/BtFileInfo.h"
 
 // X headers last (see widgets/BwX11.h).

@@ -107,6 +107,9 @@ TEST_F(BgImageReadTest, FilesMadeByImageMagickReadBackPixelForPixel) {
          {"-define", "tiff:alpha=unassociated"}},
         {"RGB TIFF", "rgb.TIF", kColourImage, 3, "RGB", {}},
         {"RGBA SGI", "rgba.sgi", kColourImage, 4, "RGB_ALPHA", {}},
+        // Targa files have no signature: only their extension names the coder.
+        {"RGBA Targa", "rgba.tga", kColourImage, 4, "RGB_ALPHA", {}},
+        {"RGB Targa", "rgb.TGA", kColourImage, 3, "RGB", {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -151,6 +154,12 @@ TEST_F(BgImageReadTest, TheExtensionChoosesTheReaderAndImageMagickTellsOtherFile
         "<rect width=\"3\" height=\"2\" fill=\"red\"/></svg>\n";
     const std::string postScriptBytes = "%!PS-Adobe-3.0\n%%BoundingBox: 0 0 3 2\nnewpath 0 0 moveto showpage\n";
     const std::string pixelTextBytes = "# ImageMagick pixel enumeration: 1,1,255,srgb\n0,0: (255,0,0)  #FF0000  red\n";
+    const std::string drawingBytes = "viewbox 0 0 3 2\nfill red\nrectangle 0,0 2,1\n";
+    // A script that, run, would write a file of its own beside the test's files.
+    const std::string written = dir / "written.png";
+    const std::string scriptBytes = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<image size=\"3x2\">\n"
+                                    "  <read filename=\"xc:red\"/>\n  <write filename=\"" +
+                                    written + "\"/>\n</image>\n";
     const std::vector<uint32_t> pngWords = expectedWords(kColourImage, 4);
     struct Case {
         const char* label;
@@ -177,6 +186,13 @@ TEST_F(BgImageReadTest, TheExtensionChoosesTheReaderAndImageMagickTellsOtherFile
          nullptr},
         {"nor is a page description", "page.img", postScriptBytes, "E:Unable to open \"@\".\n", nullptr},
         {"nor is text", "pixels.dat", pixelTextBytes, "E:Unable to open \"@\".\n", nullptr},
+        {"an extension naming vector graphics selects no coder", "drawing.svg", svgBytes,
+         "E:Unable to open \"@\".\n", nullptr},
+        {"nor does one naming a drawing script", "drawing.mvg", drawingBytes, "E:Unable to open \"@\".\n", nullptr},
+        {"nor one naming an image script", "script.msl", scriptBytes, "E:Unable to open \"@\".\n", nullptr},
+        {"nor one naming a page description", "page.ps", postScriptBytes, "E:Unable to open \"@\".\n", nullptr},
+        {"nor one naming text", "pixels.txt", pixelTextBytes, "E:Unable to open \"@\".\n", nullptr},
+        {"PNG bytes named as vector graphics are read as PNG", "image.svg", pngBytes, "", &pngWords},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -195,6 +211,7 @@ TEST_F(BgImageReadTest, TheExtensionChoosesTheReaderAndImageMagickTellsOtherFile
         if (c.words != nullptr) {
             EXPECT_EQ(*c.words, read.words());
         }
+        EXPECT_NE(0, access(written.c_str(), F_OK)) << "a script ran";
         BtGlobalExceptionHandler.clear();
     }
 }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "hostclient/BhDovraReplies.h"
 #include "hostclient/BhIPHost.h"
 #include "hostclient/BhIPHostClientConfig.h"
 #include "tests/support/HostPeer.h"
@@ -50,6 +51,9 @@ TEST(BhChangeDefaultCamerasTest, TheReplyIsAwaitedWithTheCommandTimeOut) {
         {"ok", {send(framed("\"ok\""))}, "", true},
         {"silent", {staySilent()}, "No response", false},
         {"reason", {send(framed("[\"error\",\"camera busy\"]"))}, "camera busy", false},
+        {"a reason of a million bytes is cut",
+         {send(framed("[\"error\",\"" + std::string(1000000, 'b') + "\"]"))},
+         std::string(BhDovraProtocol::kMaxErrorReasonBytes - 3, 'b') + "...", false},
         {"unsupported", {send(framed("[\"error\",\"unknown_command\"]"))}, "Not supported.", false},
     };
     for (const Case& c : cases) {

@@ -75,6 +75,37 @@ TEST(BhDovraRepliesTest, ErrorReplyTextNeedsAStringReason) {
     EXPECT_TRUE(errorReplyText(BtStr()).isNull());
 }
 
+TEST(BhDovraRepliesTest, AnErrorReasonIsHeldToItsLimitWithoutSplittingACharacter) {
+    const size_t limit = size_t(kMaxErrorReasonBytes);
+    const std::string kept(limit - 3, 'r');
+    // The dialect has no escapes: a reason holds its UTF-8 bytes as they are.
+    const std::string eAcute = "\xc3\xa9";
+    const std::string euro = "\xe2\x82\xac";
+    struct Case {
+        const char* label;
+        std::string reason;
+        std::string text;
+    } cases[] = {
+        {"at the limit", std::string(limit, 'r'), std::string(limit, 'r')},
+        {"one byte over", std::string(limit + 1, 'r'), kept + "..."},
+        {"sixteen million bytes", std::string(16000000, 'r'), kept + "..."},
+        {"a two-byte character across the cut", std::string(limit - 4, 'r') + eAcute + std::string(10, 'r'),
+         std::string(limit - 4, 'r') + "..."},
+        {"a three-byte character across the cut",
+         std::string(limit - 5, 'r') + euro + std::string(10, 'r'), std::string(limit - 5, 'r') + "..."},
+        {"a character just before the cut", std::string(limit - 5, 'r') + eAcute + std::string(10, 'r'),
+         std::string(limit - 5, 'r') + eAcute + "..."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const BtStr reply(("[\"error\",\"" + c.reason + "\"]").c_str());
+        EXPECT_EQ(c.text, errorReplyText(reply).cStr());
+        BtExceptionHandler status;
+        EXPECT_FALSE(checkOkReply(reply, status));
+        EXPECT_EQ(c.text, topText(status));
+    }
+}
+
 TEST(BhDovraRepliesTest, ThresholdsAreTruncatedAndNonNumbersLeftOut) {
     const BtNullable<BtDArray<int> > parsed = parseThresholdsReply("[\"result\",[100,\"x\",120.9,-3.7,null]]");
     ASSERT_FALSE(parsed.isNull);

@@ -6,6 +6,7 @@
 #include <cfloat>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "tests/support/XtTestApp.h"
 #include "widgets/BwScaleText.h"
@@ -537,6 +538,80 @@ TEST_F(BwScaleTextTest, TheLayoutPutsTheLabelTheSliderAndTheTextInARowOrAColumn)
             EXPECT_EQ(textBottom, XmATTACH_FORM);
         }
         XtDestroyWidget(layout.form);
+    }
+}
+
+TEST_F(BwScaleTextTest, ARangeTooWideForTheSliderGivesNoValueOutsideIt) {
+    const struct {
+        const char* label;
+        float minimum;
+        float maximum;
+        bool widen;
+        const char* lowText;
+        const char* highText;
+    } cases[] = {
+        {"minus to plus ten million at two decimals", -1e7f, 1e7f, false, "-10000000.00", "10000000.00"},
+        {"up to 21 million at two decimals", 0.0f, 2.1e7f, false, "0.00", "21000000.00"},
+        {"widening", -1e7f, 1e7f, true, "-10000000.00", "10000000.00"},
+    };
+    constexpr size_t kCases = sizeof cases / sizeof cases[0];
+    // Each case has its own scale, one below the other, all laid out before the window shows.
+    BwScaleText scales[kCases];
+    std::vector<int> values[kCases];
+    XtVaSetValues(shell(), XmNheight, 200, nullptr);
+    for (size_t i = 0; i < kCases; ++i) {
+        BwScaleText& wide = scales[i];
+        wide.valueCallback = [](BuScaleText* scale, void* data) {
+            static_cast<std::vector<int>*>(data)->push_back(scale->value);
+        };
+        wide.valueData = &values[i];
+        wide.width = 300;
+        wide.setWidenRange(cases[i].widen);
+        wide.setDecimals(2);
+        wide.setFloatRange(cases[i].minimum, cases[i].maximum, cases[i].minimum / 2 + cases[i].maximum / 2);
+        BwArgList args;
+        args.attachForm("LR");
+        if (i == 0)
+            args.attachForm("T");
+        else
+            args.attachWidget("T", scales[i - 1].form);
+        wide.create(parent, "wideScale", args);
+        wide.manage();
+    }
+    realize();
+    Display* d = display();
+    for (size_t i = 0; i < kCases; ++i) {
+        const auto& c = cases[i];
+        SCOPED_TRACE(c.label);
+        BwScaleText& wide = scales[i];
+        ASSERT_TRUE(PumpUntil([&] { return IsWidgetViewable(wide.scaleWidget); }));
+        Widget bar = sliderBar(wide);
+        ASSERT_NE(bar, nullptr);
+        Dimension width = 0, height = 0;
+        XtVaGetValues(bar, XmNwidth, &width, XmNheight, &height, nullptr);
+        // From the slider in the middle of the trough to well beyond each end of it.
+        for (const bool up : {true, false}) {
+            wide.setFloatValue(c.minimum / 2 + c.maximum / 2);
+            const int from = width / 2;
+            const int to = up ? width + 100 : -100;
+            MovePointer(bar, from, height / 2);
+            XTestFakeButtonEvent(d, 1, True, CurrentTime);
+            XSync(d, False);
+            for (int step = 1; step <= 4; ++step)
+                MovePointer(bar, from + (to - from) * step / 4, height / 2);
+            XTestFakeButtonEvent(d, 1, False, CurrentTime);
+            XSync(d, False);
+            const int end = up ? wide.maximum : wide.minimum;
+            ASSERT_TRUE(PumpUntil([&] { return !wide.dragging && wide.value == end; }))
+                << (up ? "up" : "down") << ": the value is " << wide.value;
+            EXPECT_EQ(wide.floatValue(), wide.toFloat(end));
+            EXPECT_EQ(fieldText(wide), up ? c.highText : c.lowText);
+        }
+        EXPECT_FALSE(values[i].empty());
+        for (const int v : values[i]) {
+            EXPECT_GE(v, wide.minimum);
+            EXPECT_LE(v, wide.maximum);
+        }
     }
 }
 

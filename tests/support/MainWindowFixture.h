@@ -1,9 +1,12 @@
-// MainWindowObjectSupport: the whole main window object built under a test shell, connected to a
-// simulated host that logs what it is told, with its configuration in a scratch directory.
+// MainWindowFixture: the whole main window object built under the test shell, with its
+// configuration in a scratch directory, connected on request to a simulated host that logs what it
+// is told. Every test of the real main window derives from it; see XtTestApp.h for the rules of
+// the display.
 #pragma once
 
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -72,49 +75,23 @@ inline ScreenRect ScreenRectOf(Widget widget) {
     return {x, y, x + width, y + height};
 }
 
-/// The window is built once per test and never started before connect().
-class MainWindowObjectTest : public XtTest {
+/// The window is built and realised once per test, at 1100 by 800 with the keyboard focus, and
+/// never started before connect(); its exit only counts exits. Its widgets go with the test shell,
+/// after the update cycle and the hosts have ended.
+class MainWindowFixture : public XtTest {
 protected:
     static constexpr int kCameras = 4;
     static constexpr int kWindowWidth = 1100;
     static constexpr int kWindowHeight = 800;
 
-    void SetUp() override {
-        XtTest::SetUp();
-        ::setenv("VESK_CONFIG_DIR", (configDir.path() + "/").c_str(), 1);
-        BtGlobalExceptionHandler.clear();
-        window = std::make_unique<MotifMainWindow>(&storage);
-        window->setExitProc(&MainWindowObjectTest::recordExit, this);
-        window->createMainWindowWidgets(shell(), "mainWindow");
-        window->manage();
-        window->installDeleteWindowHandler(shell());
-        XtVaSetValues(shell(), XmNwidth, kWindowWidth, XmNheight, kWindowHeight, nullptr);
-        realize();
-        focus(shell());
-        PumpPending();
-    }
-    void TearDown() override {
-        if (window != nullptr) {
-            window->stopTimer();
-            window->cameraSystem.resetHosts();
-        }
-        XtTest::TearDown();
-        ::unsetenv("VESK_CONFIG_DIR");
-        BtGlobalExceptionHandler.clear();
-    }
+    void SetUp() override;
+    void TearDown() override;
 
-    /// Starts the simulated host with options after the log and one port, makes it the command-line
-    /// host and starts the window; true once its cameras are shown.
-    bool connect(std::vector<std::string> options = {}) {
-        std::vector<std::string> all = {"--log", hostLog(), "--port", "0", "--cameras", std::to_string(kCameras)};
-        all.insert(all.end(), options.begin(), options.end());
-        host = std::make_unique<simhosttest::SimHostProcess>(SIMHOST_PROGRAM, all);
-        window->setCommandLineHost(("127.0.0.1:" + std::to_string(host->port())).c_str());
-        window->start();
-        return PumpUntil([&] {
-            return window->cameraSystem.isConnected() && window->cameraToggles.count() == kCameras;
-        }, simhosttest::kReplySeconds);
-    }
+    /// Starts the simulated host with options after its log, one port and kCameras cameras, and
+    /// makes it the command-line host.
+    void startHost(const std::vector<std::string>& options = {});
+    /// startHost(options), then starts the window; true once its cameras are shown.
+    bool connect(const std::vector<std::string>& options = {});
 
     std::string hostLog() const { return configDir / "host.log"; }
     /// Pumps events until the host's log holds line (a whole line).
@@ -229,7 +206,7 @@ protected:
     static constexpr unsigned long kAnswerPollMs = 20;
     static constexpr unsigned long kSettleMs = 150;
 
-    static void recordExit(MotifMainWindow*, void* data) { ++static_cast<MainWindowObjectTest*>(data)->exits; }
+    static void recordExit(MotifMainWindow*, void* data) { ++static_cast<MainWindowFixture*>(data)->exits; }
 
     ScratchDir configDir;
     SystemStorage storage;
@@ -237,5 +214,8 @@ protected:
     std::unique_ptr<MotifMainWindow> window;
     int exits = 0;
 };
+
+/// The suite name of the tests of the main window object itself.
+using MainWindowObjectTest = MainWindowFixture;
 
 }  // namespace mainwintest
