@@ -1,15 +1,9 @@
 // MainWindowController: camera selection, thresholds, the settings window, the modes and the mask buttons.
 #include "app/MainWindowController.h"
 
+#include "app/MainWindowMaskButtons.h"
+
 #include "toolkit/BtReport.h"
-
-namespace {
-
-// The mask buttons: the even ones act on every camera and show with the overview, the odd ones
-// on the selected camera and show without it.
-constexpr int kMaskButtonCount = 6;
-
-}  // namespace
 
 void MainWindowController::CameraSettingsWindowClient::applySetting(const BtNullable<int>& camera,
                                                                     const BtStr& settingName, float value) {
@@ -92,7 +86,7 @@ void MainWindowController::updateMaskButtons() {
     const bool selected = !selection.isNull;
     const bool overview = cameraSystem->showsAllCameras();
     for (int which = 0; which < kMaskButtonCount; ++which) {
-        const bool forAllCameras = which % 2 == 0;
+        const bool forAllCameras = maskButtonForAllCameras(static_cast<MaskButton>(which));
         const bool mapped = forAllCameras == overview;
         view->setMaskButtonMapped(which, mapped);
         if (mapped) {

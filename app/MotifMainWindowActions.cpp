@@ -18,8 +18,8 @@ namespace {
 // The bell of an F-key for a camera that does not exist.
 constexpr int kBellVolume = 100;
 // The mask buttons the message boxes of the mask actions stand over.
-constexpr int kAutoMaskAllButton = 0;
-constexpr int kAutoMaskCameraButton = 1;
+constexpr int kAutoMaskAllButton = maskButtonNumber(MaskButton::AutoMaskAll);
+constexpr int kAutoMaskCameraButton = maskButtonNumber(MaskButton::AutoMaskCamera);
 
 
 BtStr trimmedText(Widget textField) {

@@ -90,7 +90,7 @@ public:
 /// window's do. -1 in a field means it was never set.
 class RecordingView final : public MainWindowViewInterface {
 public:
-    static constexpr int kMaskButtons = 6;
+    static constexpr int kMaskButtons = kMaskButtonCount;
 
     void setController(MainWindowControllerInterface* to) override { controller = to; }
     void setMaskButtonMapped(int which, bool mapped) override { maskMapped[which] = mapped; }
