@@ -145,16 +145,7 @@ bool BhReadHostListSection(BhAbstractAcquireHosts::HostList& out, std::istream& 
     // The first position of each name, for the current-host look-ups.
     std::map<BtStr, int> firstPositions;
     int current = -1;
-    for (;;) {
-        BtStr tag;
-        BtStr value;
-        bool isValue = false;
-        if (!BtReadTaggedEntry(in, tag, value, &isValue, BtGlobalExceptionHandler)) {
-            return false;
-        }
-        if (tag.isNull()) {
-            break;
-        }
+    const bool complete = BtReadTaggedEntries(in, BtGlobalExceptionHandler, [&](const BtStr& tag, BtStr& value, bool) {
         if (tag.compareNoCase(kHostsTag) == 0) {
             const size_t before = names.size();
             appendHostWords(value, names);
@@ -189,6 +180,10 @@ bool BhReadHostListSection(BhAbstractAcquireHosts::HostList& out, std::istream& 
         } else {
             notes << "Unknown tag in acquirehosts file: " << tag << "\n";
         }
+        return true;
+    });
+    if (!complete) {
+        return false;
     }
     if (names.empty()) {
         BtAddGlobalError("No HOSTS is specified.");
