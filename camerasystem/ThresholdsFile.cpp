@@ -34,7 +34,7 @@ ThresholdScan scanThresholdValues(BtStr value, BtDArray<int>& list, BtExceptionH
             result = ThresholdScan::kNotInteger;
             break;
         }
-        if (threshold < kMinCameraThreshold || threshold > kMaxCameraThreshold) {
+        if (threshold < BhDovraProtocol::kMinThreshold || threshold > BhDovraProtocol::kMaxThreshold) {
             result = ThresholdScan::kOutOfRange;
             break;
         }

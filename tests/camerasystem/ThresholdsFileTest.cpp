@@ -59,6 +59,29 @@ TEST_F(ThresholdsFileTest, WritesOneLineOfValuesAndReadsItBack) {
     }
 }
 
+// The file holds what a host takes: the wire's threshold range, and nothing a host would refuse.
+TEST_F(ThresholdsFileTest, TheFileTakesExactlyTheThresholdsAHostTakes) {
+    using namespace BhDovraProtocol;
+    const struct {
+        const char* label;
+        int value;
+        ThresholdScan scan;
+    } cases[] = {
+        {"the lowest", kMinThreshold, ThresholdScan::kComplete},
+        {"the highest", kMaxThreshold, ThresholdScan::kComplete},
+        {"the first a host refuses", kThresholdLimit, ThresholdScan::kOutOfRange},
+        {"below the lowest", kMinThreshold - 1, ThresholdScan::kOutOfRange},
+    };
+    EXPECT_EQ(kMaxThreshold + 1, kThresholdLimit);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        BtDArray<int> list;
+        BtExceptionHandler handler;
+        EXPECT_EQ(c.scan, scanThresholdValues(BtStr(std::to_string(c.value).c_str()), list, handler));
+        EXPECT_FALSE(handler.hasMessages());
+    }
+}
+
 TEST_F(ThresholdsFileTest, ReadsEntriesWithTheirMessages) {
     // Every case starts from the thresholds {7}, which a refused entry leaves as they are.
     const struct {
