@@ -2,7 +2,6 @@
 #include "hostclient/BhAbstractAcquireHosts.h"
 
 #include <cctype>
-#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -25,7 +24,7 @@ constexpr const char* kFileName = "acquirehosts.dat";
 constexpr const char* kFileId = "Orvik Lumarin Acquire Hosts File";
 constexpr float kFileVersion = 2.0f;
 constexpr const char* kNewFormatVariable = "ORVIK_ACQUIRE_HOSTS_NEW_FORMAT";
-constexpr const char* kNewFormatPrefix = "yes";
+constexpr const char* kNewFormatValue = "yes";
 
 constexpr const char* kHostsTag = "HOSTS";
 constexpr const char* kCurrentTag = "CURRENT";
@@ -207,6 +206,11 @@ BtStr BhAcquireHostsFilePath() {
     return BtConfigDir() + kFileName;
 }
 
+bool BhNewFormatRequested(BtAbstractEnv& env) {
+    const BtStr value = BtGetEnv(kNewFormatVariable, env);
+    return !value.isNull() && value == kNewFormatValue;
+}
+
 void BhAbstractAcquireHosts::HostList::write(std::ostream& out, int level) const {
     BtStr indent("");
     indent.appendRepeated(2 * level, ' ');
@@ -287,8 +291,7 @@ void BhAbstractAcquireHosts::setHosts(const BtArray<BtStr>& newHosts) {
 }
 
 bool BhAbstractAcquireHosts::newFormatRequested() {
-    const BtStr value = BtGetEnv(kNewFormatVariable, env());
-    return !value.isNull() && std::strncmp(value.cStr(), kNewFormatPrefix, std::strlen(kNewFormatPrefix)) == 0;
+    return BhNewFormatRequested(env());
 }
 
 bool BhAbstractAcquireHosts::write(std::ostream& out) {

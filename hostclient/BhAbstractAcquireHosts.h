@@ -21,6 +21,11 @@
 /// The path of the file: BtConfigDir() followed by "acquirehosts.dat".
 BtStr BhAcquireHostsFilePath();
 
+/// Whether env asks for the new format of the file, and with it for threshold presets kept per
+/// machine: ORVIK_ACQUIRE_HOSTS_NEW_FORMAT is exactly "yes" (case matters); false when the
+/// variable is unset or holds anything else.
+bool BhNewFormatRequested(BtAbstractEnv& env);
+
 /// A default list of host texts and one list per machine; the list in use is the local machine's
 /// when there is one, else the default list, and every list operation works on it. Failures are
 /// reported to the process-wide handler; callers test whether its newest message is an error
@@ -74,8 +79,7 @@ public:
     void setHostList(const BtDLList<BtStr>& list);
     /// Replaces the hosts by a copy of hosts; the current index is not changed.
     void setHosts(const BtArray<BtStr>& hosts);
-    /// The value of ORVIK_ACQUIRE_HOSTS_NEW_FORMAT in env() begins with "yes" (case matters);
-    /// false when it is not defined.
+    /// BhNewFormatRequested of env().
     bool newFormatRequested();
 
     /// Writes the file's contents: the new format when a machine list exists or the new format is

@@ -181,15 +181,17 @@ TEST_F(BhAbstractAcquireHostsTest, TheLocalMachinesListIsTheListInUse) {
     EXPECT_EQ("d1,d2@1", describe(hosts.defaultList)) << "the default list is not touched";
 }
 
-TEST_F(BhAbstractAcquireHostsTest, TheNewFormatIsRequestedByAValueBeginningWithYes) {
+// The same rule decides whether the main window keeps its threshold presets per machine.
+TEST_F(BhAbstractAcquireHostsTest, TheNewFormatIsRequestedByExactlyYes) {
     struct Case {
         const char* label;
         const char* value;
         bool requested;
     } cases[] = {
-        {"unset", nullptr, false}, {"yes", "yes", true},    {"yesterday", "yesterday", true},
+        {"unset", nullptr, false}, {"yes", "yes", true},    {"yesterday", "yesterday", false},
         {"Yes", "Yes", false},     {"YES", "YES", false},   {"empty", "", false},
         {"no", "no", false},       {" yes", " yes", false}, {"ye", "ye", false},
+        {"yes please", "yes please", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -198,6 +200,7 @@ TEST_F(BhAbstractAcquireHostsTest, TheNewFormatIsRequestedByAValueBeginningWithY
             hosts.environment.set("ORVIK_ACQUIRE_HOSTS_NEW_FORMAT", c.value);
         }
         EXPECT_EQ(c.requested, hosts.newFormatRequested());
+        EXPECT_EQ(c.requested, BhNewFormatRequested(hosts.environment));
     }
 }
 
