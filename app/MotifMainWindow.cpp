@@ -21,7 +21,7 @@ constexpr int kStartAspectSeconds = 1;
 
 bool perHostPresets() {
     BtSystemEnv env;
-    return BhNewFormatRequested(env);
+    return BhPerMachinePresetsRequested(env);
 }
 
 BtStr machineName() {

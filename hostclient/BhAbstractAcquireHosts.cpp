@@ -2,6 +2,7 @@
 #include "hostclient/BhAbstractAcquireHosts.h"
 
 #include <cctype>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -24,7 +25,7 @@ constexpr const char* kFileName = "acquirehosts.dat";
 constexpr const char* kFileId = "Orvik Lumarin Acquire Hosts File";
 constexpr float kFileVersion = 2.0f;
 constexpr const char* kNewFormatVariable = "ORVIK_ACQUIRE_HOSTS_NEW_FORMAT";
-constexpr const char* kNewFormatValue = "yes";
+constexpr const char* kNewFormatWord = "yes";
 
 constexpr const char* kHostsTag = "HOSTS";
 constexpr const char* kCurrentTag = "CURRENT";
@@ -208,7 +209,12 @@ BtStr BhAcquireHostsFilePath() {
 
 bool BhNewFormatRequested(BtAbstractEnv& env) {
     const BtStr value = BtGetEnv(kNewFormatVariable, env);
-    return !value.isNull() && value == kNewFormatValue;
+    return !value.isNull() && std::strncmp(value.cStr(), kNewFormatWord, std::strlen(kNewFormatWord)) == 0;
+}
+
+bool BhPerMachinePresetsRequested(BtAbstractEnv& env) {
+    const BtStr value = BtGetEnv(kNewFormatVariable, env);
+    return !value.isNull() && value == kNewFormatWord;
 }
 
 void BhAbstractAcquireHosts::HostList::write(std::ostream& out, int level) const {

@@ -21,10 +21,13 @@
 /// The path of the file: BtConfigDir() followed by "acquirehosts.dat".
 BtStr BhAcquireHostsFilePath();
 
-/// Whether env asks for the new format of the file, and with it for threshold presets kept per
-/// machine: ORVIK_ACQUIRE_HOSTS_NEW_FORMAT is exactly "yes" (case matters); false when the
-/// variable is unset or holds anything else.
+// ORVIK_ACQUIRE_HOSTS_NEW_FORMAT asks for two things, each by its own rule, both kept here.
+/// Whether env asks for the new format of the file: the variable's value begins with "yes" (case
+/// matters, so "yesterday" asks and "Yes" does not); false when the variable is unset.
 bool BhNewFormatRequested(BtAbstractEnv& env);
+/// Whether env asks for threshold presets kept per machine: the variable's value is exactly "yes";
+/// false when the variable is unset or holds anything else.
+bool BhPerMachinePresetsRequested(BtAbstractEnv& env);
 
 /// A default list of host texts and one list per machine; the list in use is the local machine's
 /// when there is one, else the default list, and every list operation works on it. Failures are

@@ -79,7 +79,7 @@ TEST(BhAcquireHostsTest, UsesThisMachinesNameAndTheProcessEnvironment) {
         unsetenv("ORVIK_ACQUIRE_HOSTS_NEW_FORMAT");
         BhAcquireHosts childHosts;
         std::string result = childHosts.newFormatRequested() ? "yes" : "no";
-        setenv("ORVIK_ACQUIRE_HOSTS_NEW_FORMAT", "yes", 1);
+        setenv("ORVIK_ACQUIRE_HOSTS_NEW_FORMAT", "yes please", 1);
         result += childHosts.newFormatRequested() ? " yes" : " no";
         return result;
     });
