@@ -2,11 +2,10 @@
 #include "app/MotifMainWindow.h"
 
 #include <cstdlib>
-#include <cstring>
 #include <iostream>
 
 #include "camerasystem/CameraViewDrawing.h"
-#include "toolkit/BtDirs.h"
+#include "hostclient/BhAbstractAcquireHosts.h"
 #include "toolkit/BtProcess.h"
 #include "toolkit/BtSystemEnv.h"
 #include "widgets/BwFSDialog.h"
@@ -17,14 +16,12 @@
 
 namespace {
 
-constexpr const char* kPerHostPresetsVariable = "ORVIK_ACQUIRE_HOSTS_NEW_FORMAT";
 // The aspect query of a connection's start waits this long for the hosts.
 constexpr int kStartAspectSeconds = 1;
 
 bool perHostPresets() {
     BtSystemEnv env;
-    const BtStr value = BtGetEnv(kPerHostPresetsVariable, env);
-    return !value.isNull() && std::strcmp(value.cStr(), "yes") == 0;
+    return BhPerMachinePresetsRequested(env);
 }
 
 BtStr machineName() {
@@ -55,11 +52,7 @@ MotifMainWindow::MotifMainWindow(Storage* storage)
 
 MotifMainWindow::~MotifMainWindow() = default;
 
-BtStr MotifMainWindow::presetsPath() {
-    BtStr path;
-    path.format("%scam_thresholds.dat", BtConfigDir().cStr());
-    return path;
-}
+BtStr MotifMainWindow::presetsPath() { return presetsFilePath(); }
 
 void MotifMainWindow::readPresets() {
     const BtExceptionHandler::Message* before = BtGlobalExceptionHandler.top();
