@@ -2,10 +2,9 @@
 #include "app/MotifMainWindow.h"
 
 #include <cstdlib>
-#include <cstring>
 #include <iostream>
 
-#include "toolkit/BtDirs.h"
+#include "hostclient/BhAbstractAcquireHosts.h"
 #include "toolkit/BtProcess.h"
 #include "toolkit/BtSystemEnv.h"
 #include "widgets/BwFSDialog.h"
@@ -16,12 +15,9 @@
 
 namespace {
 
-constexpr const char* kPerHostPresetsVariable = "ORVIK_ACQUIRE_HOSTS_NEW_FORMAT";
-
 bool perHostPresets() {
     BtSystemEnv env;
-    const BtStr value = BtGetEnv(kPerHostPresetsVariable, env);
-    return !value.isNull() && std::strcmp(value.cStr(), "yes") == 0;
+    return BhPerMachinePresetsRequested(env);
 }
 
 BtStr machineName() {
@@ -51,11 +47,7 @@ MotifMainWindow::MotifMainWindow(Storage* storage)
 
 MotifMainWindow::~MotifMainWindow() = default;
 
-BtStr MotifMainWindow::presetsPath() {
-    BtStr path;
-    path.format("%scam_thresholds.dat", BtConfigDir().cStr());
-    return path;
-}
+BtStr MotifMainWindow::presetsPath() { return presetsFilePath(); }
 
 void MotifMainWindow::readPresets() {
     presetRules.read();

@@ -59,7 +59,7 @@ void throughTheTable(benchmark::State& state) {
         state.PauseTiming();
         Widget shell = newShell();
         auto table = std::make_unique<BwTable>();
-        table->selectionPolicy = 3;
+        table->selectionPolicy = BwTableSelectionPolicy::kMultipleRows;
         table->setColumnCount(kColumns);
         table->create(shell, "table", BwArgList());
         table->manage();

@@ -19,6 +19,7 @@
 #include "toolkit/BtPath.h"
 #include "toolkit/BtReport.h"
 #include "toolkit/BtScan.h"
+#include "toolkit/BtTaggedEntry.h"
 
 namespace {
 
@@ -111,7 +112,7 @@ void readPresetBlock(const BtStr& body, ThresholdPresets::PresetPair& pair, bool
     }
     bool outOfRange = false;
     std::istringstream in(body.cStr());
-    BtReadDirFileEntries(in, BtGlobalExceptionHandler, [&](const BtStr& tag, BtStr& value, bool) {
+    BtReadTaggedEntries(in, BtGlobalExceptionHandler, [&](const BtStr& tag, BtStr& value, bool) {
         if (tag.compareNoCase(kNameTag) == 0) {
             BtStr text;
             if (!BtScanDoubleQuoted(value, text, BtGlobalExceptionHandler)) {
@@ -185,7 +186,7 @@ bool ThresholdPresets::readHeader(std::istream& in, BtExceptionHandler& handler)
 void ThresholdPresets::read(std::istream& in) {
     thresholdsRefused = false;
     PresetPair topLevel;
-    const bool complete = BtReadDirFileEntries(in, BtGlobalExceptionHandler, [&](const BtStr& tag, BtStr& value, bool) {
+    const bool complete = BtReadTaggedEntries(in, BtGlobalExceptionHandler, [&](const BtStr& tag, BtStr& value, bool) {
         if (tag.compareNoCase(kPresetTag) == 0) {
             readPresetBlock(value, topLevel, thresholdsRefused);
         } else if (tag == kHostPresetsTag) {
@@ -202,7 +203,7 @@ void ThresholdPresets::readHostBlock(const BtStr& body) {
     std::istringstream in(body.cStr());
     PresetPair pair;
     BtStr host;
-    const bool complete = BtReadDirFileEntries(in, BtGlobalExceptionHandler, [&](const BtStr& tag, BtStr& value, bool) {
+    const bool complete = BtReadTaggedEntries(in, BtGlobalExceptionHandler, [&](const BtStr& tag, BtStr& value, bool) {
         if (tag == kHostNameTag) {
             host = value.isNull() ? BtStr("") : value;
         } else if (tag == kPresetTag) {

@@ -8,7 +8,7 @@
 
 #include "toolkit/BtReplaceFile.h"
 #include "toolkit/BtDataFileHeader.h"
-#include "toolkit/BtDirFileFormat.h"
+#include "toolkit/BtTaggedEntry.h"
 #include "toolkit/BtFileCheck.h"
 #include "toolkit/BtScan.h"
 #include "toolkit/BtScanNumber.h"
@@ -34,7 +34,7 @@ ThresholdScan scanThresholdValues(BtStr value, BtDArray<int>& list, BtExceptionH
             result = ThresholdScan::kNotInteger;
             break;
         }
-        if (threshold < kMinCameraThreshold || threshold > kMaxCameraThreshold) {
+        if (threshold < BhDovraProtocol::kMinThreshold || threshold > BhDovraProtocol::kMaxThreshold) {
             result = ThresholdScan::kOutOfRange;
             break;
         }
@@ -63,7 +63,7 @@ bool readThresholds(BtDArray<int>& thresholds, std::istream& in, BtExceptionHand
     if (handler.errorAddedSince(before)) {
         return false;
     }
-    BtReadDirFileEntries(in, handler, [&](const BtStr& tag, BtStr& value, bool) {
+    BtReadTaggedEntries(in, handler, [&](const BtStr& tag, BtStr& value, bool) {
         if (tag != kThresholdsTag) {
             handler.addWarning("Unknown keyword '" + tag + "'.");
             return true;

@@ -3,6 +3,7 @@
 
 #include <iosfwd>
 
+#include "hostclient/BhDovraWire.h"
 #include "toolkit/BtDArray.h"
 #include "toolkit/BtExceptionHandler.h"
 #include "toolkit/BtStr.h"
@@ -12,17 +13,14 @@
 // order (element 0 is camera 1). The body is tagged text: a value may continue on the next line
 // after a "\", blank lines and "#" lines are skipped.
 
-/// The lowest and highest threshold a camera takes.
-constexpr int kMinCameraThreshold = 0;
-constexpr int kMaxCameraThreshold = 255;
-
 /// How scanThresholdValues ended.
 enum class ThresholdScan {
     /// Every value was taken.
     kComplete,
     /// Something is no integer; the integer scanner's message is on the handler.
     kNotInteger,
-    /// A value lies outside 0 to 255; no message is pushed.
+    /// A value lies outside BhDovraProtocol::kMinThreshold to kMaxThreshold (0 to 255); no
+    /// message is pushed.
     kOutOfRange,
 };
 

@@ -2,7 +2,7 @@
 // threshold lists they read.
 #pragma once
 
-#include "camerasystem/ThresholdsFile.h"
+#include "hostclient/BhDovraWire.h"
 #include "toolkit/BtDArray.h"
 
 /// True when both lists hold the same values in the same order.
@@ -21,7 +21,7 @@ inline bool SameThresholds(const BtDArray<int>& a, const BtDArray<int>& b) {
 /// True when every value is a threshold a camera takes.
 inline bool AllInCameraRange(const BtDArray<int>& list) {
     for (int i = 0; i < list.size; ++i) {
-        if (list[i] < kMinCameraThreshold || list[i] > kMaxCameraThreshold) {
+        if (list[i] < BhDovraProtocol::kMinThreshold || list[i] > BhDovraProtocol::kMaxThreshold) {
             return false;
         }
     }

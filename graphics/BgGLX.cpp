@@ -53,6 +53,10 @@ bool createContext(BgGLXContextHolder& holder, _XDisplay* display, void* visualI
     return true;
 }
 
+bool isCurrentContext(GLXContext context) {
+    return context != nullptr && glXGetCurrentContext() == context;
+}
+
 void dropFontLists(GLXContext context) {
     BgDropGlyphLists(context);
     BgDropXFontLists(context);

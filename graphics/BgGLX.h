@@ -31,6 +31,9 @@ void makeCurrent(BgGLXDrawable drawable, GLXContext context);
 bool createContext(BgGLXContextHolder& holder, _XDisplay* display, void* visualInfo, bool direct,
                    GLXContext* shareSlot, BtExceptionHandler& status = BtGlobalExceptionHandler);
 
+/// True when context is not null and is the calling thread's current GLX context.
+bool isCurrentContext(GLXContext context);
+
 /// Forgets the font display lists recorded for context, deleting them when it is current: a
 /// context that is about to be released calls it first, or its lists are never deleted.
 void dropFontLists(GLXContext context);

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "graphics/BgContextLists.h"
 #include "graphics/BgFontSizes.h"
 #include "graphics/BgGLError.h"
 #include "graphics/BgMatrix.h"
@@ -209,20 +210,11 @@ void BgInstallWindowTextHooks() {
 }
 
 void BgDropGlyphLists(GLXContext context) {
-    std::vector<GlyphLists>& all = glyphLists();
-    const bool current = context != nullptr && glXGetCurrentContext() == context;
-    for (auto it = all.begin(); it != all.end();) {
-        if (it->context != context) {
-            ++it;
-            continue;
-        }
-        if (current) {
-            glDeleteLists(it->base, kListNames);
-            if (!it->textures.empty())
-                glDeleteTextures(static_cast<GLsizei>(it->textures.size()), it->textures.data());
-        }
-        it = all.erase(it);
-    }
+    BgForgetContextEntries(glyphLists(), context, [](const GlyphLists& lists) {
+        glDeleteLists(lists.base, kListNames);
+        if (!lists.textures.empty())
+            glDeleteTextures(static_cast<GLsizei>(lists.textures.size()), lists.textures.data());
+    });
 }
 
 bool BgHasGlyphLists(GLXContext context) {

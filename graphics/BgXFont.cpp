@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "graphics/BgContextLists.h"
 #include "graphics/BgFontSizes.h"
 #include "graphics/BgGLX.h"
 #include "graphics/BgText.h"
@@ -147,15 +148,6 @@ void xFontDrawString(const char* text) {
 }
 
 void BgDropXFontLists(GLXContext context) {
-    std::vector<XFontLists>& all = xFontLists();
-    const bool current = context != nullptr && glXGetCurrentContext() == context;
-    for (auto it = all.begin(); it != all.end();) {
-        if (it->context != context) {
-            ++it;
-            continue;
-        }
-        if (current)
-            glDeleteLists(it->base, it->count);
-        it = all.erase(it);
-    }
+    BgForgetContextEntries(xFontLists(), context,
+                           [](const XFontLists& lists) { glDeleteLists(lists.base, lists.count); });
 }

@@ -25,7 +25,7 @@ constexpr const char* kFileName = "acquirehosts.dat";
 constexpr const char* kFileId = "Orvik Lumarin Acquire Hosts File";
 constexpr float kFileVersion = 2.0f;
 constexpr const char* kNewFormatVariable = "ORVIK_ACQUIRE_HOSTS_NEW_FORMAT";
-constexpr const char* kNewFormatPrefix = "yes";
+constexpr const char* kNewFormatWord = "yes";
 
 constexpr const char* kHostsTag = "HOSTS";
 constexpr const char* kCurrentTag = "CURRENT";
@@ -145,16 +145,7 @@ bool BhReadHostListSection(BhAbstractAcquireHosts::HostList& out, std::istream& 
     // The first position of each name, for the current-host look-ups.
     std::map<BtStr, int> firstPositions;
     int current = -1;
-    for (;;) {
-        BtStr tag;
-        BtStr value;
-        bool isValue = false;
-        if (!BtReadTaggedEntry(in, tag, value, &isValue, BtGlobalExceptionHandler)) {
-            return false;
-        }
-        if (tag.isNull()) {
-            break;
-        }
+    const bool complete = BtReadTaggedEntries(in, BtGlobalExceptionHandler, [&](const BtStr& tag, BtStr& value, bool) {
         if (tag.compareNoCase(kHostsTag) == 0) {
             const size_t before = names.size();
             appendHostWords(value, names);
@@ -189,6 +180,10 @@ bool BhReadHostListSection(BhAbstractAcquireHosts::HostList& out, std::istream& 
         } else {
             notes << "Unknown tag in acquirehosts file: " << tag << "\n";
         }
+        return true;
+    });
+    if (!complete) {
+        return false;
     }
     if (names.empty()) {
         BtAddGlobalError("No HOSTS is specified.");
@@ -210,6 +205,16 @@ bool BhReadHostListSection(BhAbstractAcquireHosts::HostList& out, std::istream& 
 
 BtStr BhAcquireHostsFilePath() {
     return BtConfigDir() + kFileName;
+}
+
+bool BhNewFormatRequested(BtAbstractEnv& env) {
+    const BtStr value = BtGetEnv(kNewFormatVariable, env);
+    return !value.isNull() && std::strncmp(value.cStr(), kNewFormatWord, std::strlen(kNewFormatWord)) == 0;
+}
+
+bool BhPerMachinePresetsRequested(BtAbstractEnv& env) {
+    const BtStr value = BtGetEnv(kNewFormatVariable, env);
+    return !value.isNull() && value == kNewFormatWord;
 }
 
 void BhAbstractAcquireHosts::HostList::write(std::ostream& out, int level) const {
@@ -292,8 +297,7 @@ void BhAbstractAcquireHosts::setHosts(const BtArray<BtStr>& newHosts) {
 }
 
 bool BhAbstractAcquireHosts::newFormatRequested() {
-    const BtStr value = BtGetEnv(kNewFormatVariable, env());
-    return !value.isNull() && std::strncmp(value.cStr(), kNewFormatPrefix, std::strlen(kNewFormatPrefix)) == 0;
+    return BhNewFormatRequested(env());
 }
 
 bool BhAbstractAcquireHosts::write(std::ostream& out) {

@@ -21,6 +21,14 @@
 /// The path of the file: BtConfigDir() followed by "acquirehosts.dat".
 BtStr BhAcquireHostsFilePath();
 
+// ORVIK_ACQUIRE_HOSTS_NEW_FORMAT asks for two things, each by its own rule, both kept here.
+/// Whether env asks for the new format of the file: the variable's value begins with "yes" (case
+/// matters, so "yesterday" asks and "Yes" does not); false when the variable is unset.
+bool BhNewFormatRequested(BtAbstractEnv& env);
+/// Whether env asks for threshold presets kept per machine: the variable's value is exactly "yes";
+/// false when the variable is unset or holds anything else.
+bool BhPerMachinePresetsRequested(BtAbstractEnv& env);
+
 /// A default list of host texts and one list per machine; the list in use is the local machine's
 /// when there is one, else the default list, and every list operation works on it. Failures are
 /// reported to the process-wide handler; callers test whether its newest message is an error
@@ -74,8 +82,7 @@ public:
     void setHostList(const BtDLList<BtStr>& list);
     /// Replaces the hosts by a copy of hosts; the current index is not changed.
     void setHosts(const BtArray<BtStr>& hosts);
-    /// The value of ORVIK_ACQUIRE_HOSTS_NEW_FORMAT in env() begins with "yes" (case matters);
-    /// false when it is not defined.
+    /// BhNewFormatRequested of env().
     bool newFormatRequested();
 
     /// Writes the file's contents: the new format when a machine list exists or the new format is

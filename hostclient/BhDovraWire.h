@@ -62,8 +62,11 @@ constexpr int kLengthBytes = 4;
 
 /// The camera index that tells a host that the selected camera is not one of its own.
 constexpr int kNoCameraIndex = 0xFFFF;
-/// Thresholds are 8-bit: a host refuses values from this one up.
-constexpr int kThresholdLimit = 256;
+/// Thresholds are 8-bit: a camera takes kMinThreshold to kMaxThreshold, and a host refuses values
+/// from kThresholdLimit up.
+constexpr int kMinThreshold = 0;
+constexpr int kMaxThreshold = 255;
+constexpr int kThresholdLimit = kMaxThreshold + 1;
 /// The aspect reply gives each value times this.
 constexpr int kAspectUnits = 256;
 /// The camera-count reply: u16 count, u16 flags.

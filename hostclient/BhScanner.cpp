@@ -26,20 +26,11 @@ bool BhScanner::Value::parse() {
         ownedStream = std::make_unique<BtISStream>(text.cStr());
         stream = ownedStream.get();
     }
-    bool ok = true;
-    for (;;) {
-        BtStr tag;
-        BtStr entryText;
-        bool isValue = false;
-        if (!BtReadTaggedEntry(*stream, tag, entryText, &isValue, BtGlobalExceptionHandler)) {
-            ok = false;
-            break;
-        }
-        if (tag.isNull()) {
-            break;
-        }
-        children[tag].append(new Value(tag, entryText, isValue));
-    }
+    const bool ok =
+        BtReadTaggedEntries(*stream, BtGlobalExceptionHandler, [&](const BtStr& tag, BtStr& entryText, bool isValue) {
+            children[tag].append(new Value(tag, entryText, isValue));
+            return true;
+        });
     // The stream reads text in place, so it goes first; neither is read again.
     if (ownedStream != nullptr) {
         ownedStream.reset();

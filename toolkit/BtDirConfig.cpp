@@ -13,6 +13,7 @@
 #include "toolkit/BtPath.h"
 #include "toolkit/BtReport.h"
 #include "toolkit/BtScan.h"
+#include "toolkit/BtTaggedEntry.h"
 
 const BtStr BtDirConfigFileId("Orvik Lumarin Directory Configuration File");
 const char BtDirConfigFileName[] = ".orvik_dir_config";
@@ -111,7 +112,7 @@ bool BtDirConfig::writeHeader(std::ostream& out, BtExceptionHandler& handler) {
 }
 
 bool BtDirConfig::parse(BtDLList<BtStr>& list, std::istream& in, BtExceptionHandler& handler) {
-    return BtReadDirFileEntries(in, handler, [&](const BtStr& tag, BtStr& value, bool isValue) {
+    return BtReadTaggedEntries(in, handler, [&](const BtStr& tag, BtStr& value, bool isValue) {
         if (tag == kHiddenFilesTag && !isValue) {
             return parseHiddenFiles(list, value, handler);
         }

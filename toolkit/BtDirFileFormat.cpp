@@ -1,6 +1,6 @@
 // BtDirFileFormat: what the directory history and directory configuration files share: their
-// header, which they check with messages of their own, the reading of their tagged entries, the
-// lines of their block bodies and the last check of their writing.
+// header, which they check with messages of their own, the lines of their block bodies and the
+// last check of their writing.
 #include "toolkit/BtDirFileFormat.h"
 
 #include <cctype>
@@ -11,7 +11,6 @@
 #include <ostream>
 
 #include "toolkit/BtExceptionHandler.h"
-#include "toolkit/BtTaggedEntry.h"
 
 namespace {
 
@@ -58,24 +57,6 @@ bool BtWriteDirFileHeader(std::ostream& out, const BtStr& id, float version, BtE
         return false;
     }
     return true;
-}
-
-bool BtReadDirFileEntries(std::istream& in, BtExceptionHandler& handler,
-                          const std::function<bool(const BtStr& tag, BtStr& value, bool isValue)>& onEntry) {
-    for (;;) {
-        BtStr tag;
-        BtStr value;
-        bool isValue = false;
-        if (!BtReadTaggedEntry(in, tag, value, &isValue, handler)) {
-            return false;
-        }
-        if (tag.isNull()) {
-            return true;
-        }
-        if (!onEntry(tag, value, isValue)) {
-            return false;
-        }
-    }
 }
 
 bool BtFlushDirFileBody(std::ostream& out, BtExceptionHandler& handler) {

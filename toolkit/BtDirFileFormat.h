@@ -1,9 +1,8 @@
 // BtDirFileFormat: what the directory history and directory configuration files share: their
-// header, which they check with messages of their own, the reading of their tagged entries, the
-// lines of their block bodies and the last check of their writing.
+// header, which they check with messages of their own, the lines of their block bodies and the
+// last check of their writing.
 #pragma once
 
-#include <functional>
 #include <iosfwd>
 
 #include "toolkit/BtStr.h"
@@ -23,13 +22,6 @@ bool BtReadDirFileHeader(std::istream& in, const BtStr& id, float version, BtExc
 /// id."; the version line is then not written) or after the version line ("Unable to write data
 /// file version.").
 bool BtWriteDirFileHeader(std::ostream& out, const BtStr& id, float version, BtExceptionHandler& handler);
-
-/// Reads the tagged entries of in (BtReadTaggedEntry) to the end of the input, handing each to
-/// onEntry with its tag, its value (onEntry's to change) and whether it is a value entry. True at
-/// the end of the input; false as soon as the reader fails (its reason on handler) or onEntry
-/// returns false.
-bool BtReadDirFileEntries(std::istream& in, BtExceptionHandler& handler,
-                          const std::function<bool(const BtStr& tag, BtStr& value, bool isValue)>& onEntry);
 
 /// Flushes out once the body is written; false with "Unable to write data file." when the stream
 /// has failed.

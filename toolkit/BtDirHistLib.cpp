@@ -19,6 +19,7 @@
 #include "toolkit/BtReport.h"
 #include "toolkit/BtScan.h"
 #include "toolkit/BtStrEnv.h"
+#include "toolkit/BtTaggedEntry.h"
 
 const BtStr BtDirHistFileId("Orvik Lumarin Directory History File");
 
@@ -75,7 +76,7 @@ bool entryReadsBack(const BtStr& line, const BtStr& entry) {
 // Reads the body of a CONTEXT block into context; false after a failure, with its reason.
 bool readContext(const BtStr& body, BtDirHistContext& context, BtExceptionHandler& handler) {
     BtISStream in(body.cStr());
-    return BtReadDirFileEntries(in, handler, [&](const BtStr& tag, BtStr& value, bool isValue) {
+    return BtReadTaggedEntries(in, handler, [&](const BtStr& tag, BtStr& value, bool isValue) {
         if (tag == kNameTag) {
             BtStr name;
             if (!BtScanDoubleQuoted(value, name, handler)) {
@@ -262,7 +263,7 @@ bool BtDirHistLib::readHeader(std::istream& in, BtExceptionHandler& handler) {
 
 bool BtDirHistLib::parse(std::istream& in, BtExceptionHandler& handler) {
     removeAllContexts();
-    return BtReadDirFileEntries(in, handler, [&](const BtStr& tag, BtStr& value, bool isValue) {
+    return BtReadTaggedEntries(in, handler, [&](const BtStr& tag, BtStr& value, bool isValue) {
         if (tag == kContextTag && !isValue) {
             BtDirHistContext context;
             if (!readContext(value, context, handler)) {

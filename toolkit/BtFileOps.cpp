@@ -11,6 +11,7 @@
 #include <ctime>
 #include <memory>
 
+#include "toolkit/BtDescriptorIO.h"
 #include "toolkit/BtExceptionHandler.h"
 #include "toolkit/BtFileInfo.h"
 #include "toolkit/BtOS.h"
@@ -25,22 +26,6 @@ BtStr systemMessage(int errorNumber) {
     BtStr message(text);
     std::free(text);
     return message;
-}
-
-// Writes all n bytes; false on a write error.
-bool writeAll(int fd, const char* bytes, size_t n) {
-    while (n > 0) {
-        const ssize_t written = write(fd, bytes, n);
-        if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        bytes += written;
-        n -= static_cast<size_t>(written);
-    }
-    return true;
 }
 
 }  // namespace
@@ -155,7 +140,7 @@ bool BtCopyFile(const char* source, const char* destination, BtExceptionHandler&
             }
             handler.reportError("Error reading from %s.", source);
             copied = false;
-        } else if (!writeAll(out, block.get(), static_cast<size_t>(got))) {
+        } else if (!BtWriteAll(out, block.get(), static_cast<size_t>(got))) {
             handler.reportError("Error writing to %s.", destination);
             copied = false;
         } else {

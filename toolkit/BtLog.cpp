@@ -12,6 +12,7 @@
 #include <iostream>
 #include <string>
 
+#include "toolkit/BtDescriptorIO.h"
 #include "toolkit/BtFileInfo.h"
 #include "toolkit/BtLocalTime.h"
 #include "toolkit/BtOS.h"
@@ -62,21 +63,6 @@ int openLogFile(int extraFlags, bool truncate) {
     return fd;
 }
 
-bool writeAll(int fd, const std::string& text) {
-    size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            return false;
-        }
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
-
 }  // namespace
 
 void BtLogWritePrefix(std::ostream& out) {
@@ -118,7 +104,7 @@ void BtLogAppendLine(const char* message) {
     if (message != nullptr) {
         line.append(message).append("\n");
     }
-    writeAll(fd, line);
+    BtWriteAll(fd, line.data(), line.size());
     close(fd);
 }
 

@@ -9,6 +9,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "toolkit/BtDescriptorIO.h"
+
 namespace {
 
 // Attempts at a free temporary name before giving up; leftovers of crashed saves are skipped.
@@ -42,23 +44,6 @@ bool resolvedTarget(const BtStr& path, BtStr& target) {
         current = link;
     }
     return false;
-}
-
-bool writeAll(int fd, const std::string& contents) {
-    const char* next = contents.data();
-    size_t remaining = contents.size();
-    while (remaining > 0) {
-        const ssize_t written = ::write(fd, next, remaining);
-        if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        next += written;
-        remaining -= static_cast<size_t>(written);
-    }
-    return true;
 }
 
 // Gives the new file the old one's permissions and, when the process may, its owner.
@@ -103,7 +88,7 @@ BtReplaceResult BtReplaceFile(const BtStr& path, const std::string& contents) {
         return BtReplaceResult::kNotOpened;
     }
     copyAttributes(fd, target);
-    bool ok = writeAll(fd, contents) && fsync(fd) == 0;
+    bool ok = BtWriteAll(fd, contents.data(), contents.size()) && fsync(fd) == 0;
     ok = close(fd) == 0 && ok;
     ok = ok && rename(temporary.cStr(), target.cStr()) == 0;
     if (!ok) {

@@ -97,3 +97,21 @@ bool BtReadTaggedEntry(std::istream& in, BtStr& tag, BtStr& value, bool* isValue
     BtAddError(handler, "No ':' or '{' following tag '" + line + "'.");
     return false;
 }
+
+bool BtReadTaggedEntries(std::istream& in, BtExceptionHandler& handler,
+                         const std::function<bool(const BtStr& tag, BtStr& value, bool isValue)>& onEntry) {
+    for (;;) {
+        BtStr tag;
+        BtStr value;
+        bool isValue = false;
+        if (!BtReadTaggedEntry(in, tag, value, &isValue, handler)) {
+            return false;
+        }
+        if (tag.isNull()) {
+            return true;
+        }
+        if (!onEntry(tag, value, isValue)) {
+            return false;
+        }
+    }
+}

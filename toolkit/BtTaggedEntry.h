@@ -1,6 +1,7 @@
 // BtTaggedEntry: the reader of the tagged text entries that every data file is made of.
 #pragma once
 
+#include <functional>
 #include <iosfwd>
 
 #include "toolkit/BtStr.h"
@@ -26,3 +27,10 @@ class BtExceptionHandler;
 /// reason on handler; the stream position is then undefined.
 bool BtReadTaggedEntry(std::istream& in, BtStr& tag, BtStr& value, bool* isValue,
                        BtExceptionHandler& handler);
+
+/// Reads the entries of in with BtReadTaggedEntry to the end of the input, handing each to
+/// onEntry with its tag, its value (onEntry's to change) and whether it is a value entry. True at
+/// the end of the input; false as soon as the reader fails (its reason on handler) or onEntry
+/// returns false, the entries after it then left unread.
+bool BtReadTaggedEntries(std::istream& in, BtExceptionHandler& handler,
+                         const std::function<bool(const BtStr& tag, BtStr& value, bool isValue)>& onEntry);

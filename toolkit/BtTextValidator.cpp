@@ -69,13 +69,43 @@ bool BtTextValidator::checkFloat(const BtStr& text, float* out, float min, float
     return false;
 }
 
+namespace {
+
+// The range messages of a whole number, each with the field name and the bound or bounds.
+struct WholeNumberTexts {
+    const char* range;
+    const char* atLeast;
+    const char* atMost;
+};
+
+constexpr WholeNumberTexts kDecimalTexts = {
+    "The valid range for %s is %d - %d.",
+    "The value of %s must be greater than or equal to %d.",
+    "The value of %s must be less than or equal to %d.",
+};
+constexpr WholeNumberTexts kHexTexts = {
+    "The valid range for %s is %x - %x.",
+    "The value of %s must be greater than or equal to %x.",
+    "The value of %s must be less than or equal to %x.",
+};
+
+}  // namespace
+
 bool BtTextValidator::checkInt(const BtStr& text, int* out, int min, int max) {
+    return checkWholeNumber(text, out, min, max, false);
+}
+
+bool BtTextValidator::checkHex(const BtStr& text, int* out, int min, int max) {
+    return checkWholeNumber(text, out, min, max, true);
+}
+
+bool BtTextValidator::checkWholeNumber(const BtStr& text, int* out, int min, int max, bool hex) {
     if (text.isNull() || text == "") {
         show(noValueMessage());
         return false;
     }
     int value = 0;
-    if (!text.toInt(&value)) {
+    if (!(hex ? text.toHexInt(&value) : text.toInt(&value))) {
         show(invalidInputMessage());
         return false;
     }
@@ -84,13 +114,14 @@ bool BtTextValidator::checkInt(const BtStr& text, int* out, int min, int max) {
             *out = value;
         return true;
     }
+    const WholeNumberTexts& texts = hex ? kHexTexts : kDecimalTexts;
     BtStr message("");
     if (min != kLowestInt && max != kLargestInt)
-        message.format("The valid range for %s is %d - %d.", name(), min, max);
+        message.format(texts.range, name(), min, max);
     else if (min != kLowestInt)
-        message.format("The value of %s must be greater than or equal to %d.", name(), min);
+        message.format(texts.atLeast, name(), min);
     else
-        message.format("The value of %s must be less than or equal to %d.", name(), max);
+        message.format(texts.atMost, name(), max);
     show(message);
     return false;
 }

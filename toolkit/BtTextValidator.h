@@ -24,6 +24,9 @@ public:
     /// equal to %d." (maximum open: 2147483647) and "The value of %s must be less than or equal to
     /// %d." (minimum open: -2147483648).
     bool checkInt(const BtStr& text, int* out, int min, int max);
+    /// As checkInt for a hexadecimal int (BtStr::toHexInt: an optional "0x" prefix), the bounds
+    /// of the range messages written in hexadecimal ("%x").
+    bool checkHex(const BtStr& text, int* out, int min, int max);
 
     /// "No value entered for <field>."
     BtStr noValueMessage() const;
@@ -45,6 +48,8 @@ protected:
 
 private:
     void show(const BtStr& message);
+    // checkInt, or checkHex when hex.
+    bool checkWholeNumber(const BtStr& text, int* out, int min, int max, bool hex);
     // The field name for messages; "" when none is set.
     const char* name() const { return fieldName != nullptr ? fieldName : ""; }
 

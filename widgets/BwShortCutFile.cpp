@@ -125,25 +125,14 @@ std::istringstream streamOver(const BtStr& body) {
 // The KEY entries of a MODIFIERS block.
 bool readModifiers(const BtStr& body, int& modifiers, BtExceptionHandler& handler) {
     std::istringstream in = streamOver(body);
-    for (;;) {
-        BtStr tag;
-        BtStr value;
-        bool isValue = false;
-        if (!BtReadTaggedEntry(in, tag, value, &isValue, handler)) {
-            return false;
-        }
-        if (tag.isNull()) {
-            return true;
-        }
+    return BtReadTaggedEntries(in, handler, [&](const BtStr& tag, BtStr& value, bool isValue) {
         if (!isTag(tag, kKeyTag)) {
             BtReportError(handler, "Invalid keyword \"%s\".", tag.cStr());
             return false;
         }
-        if (!readModifier(isValue, value, modifiers, "Unable to read value for KEY.", "Unable to read MODIFIER.\n",
-                          handler)) {
-            return false;
-        }
-    }
+        return readModifier(isValue, value, modifiers, "Unable to read value for KEY.", "Unable to read MODIFIER.\n",
+                            handler);
+    });
 }
 
 // Whether the writer's FUNCTION line of the name reads back inside its section: a name with a "{"
@@ -158,16 +147,7 @@ bool functionIsWritable(const BtStr& name) {
 bool readSection(const BtStr& body, BwShortCutSection& section, BtExceptionHandler& handler) {
     std::istringstream in = streamOver(body);
     bool hasFunction = false;
-    for (;;) {
-        BtStr tag;
-        BtStr value;
-        bool isValue = false;
-        if (!BtReadTaggedEntry(in, tag, value, &isValue, handler)) {
-            return false;
-        }
-        if (tag.isNull()) {
-            break;
-        }
+    const bool complete = BtReadTaggedEntries(in, handler, [&](const BtStr& tag, BtStr& value, bool isValue) {
         if (isTag(tag, kFunctionTag)) {
             if (!readQuoted(isValue, value, section.function, handler) || !functionIsWritable(section.function)) {
                 BtReportError(handler, "Unable to read value for FUNCTION.");
@@ -201,6 +181,10 @@ bool readSection(const BtStr& body, BwShortCutSection& section, BtExceptionHandl
             BtReportError(handler, "Invalid keyword \"%s\".", tag.cStr());
             return false;
         }
+        return true;
+    });
+    if (!complete) {
+        return false;
     }
     if (!hasFunction) {
         BtReportError(handler, "No FUNCTION specified in SHORT_CUT section.");
@@ -269,16 +253,7 @@ bool BwReadShortCutFile(std::istream& in, const BtStr& id, BtDArray<BwShortCutSe
     if (!BwCheckShortCutHeader(in, id, handler)) {
         return false;
     }
-    for (;;) {
-        BtStr tag;
-        BtStr value;
-        bool isValue = false;
-        if (!BtReadTaggedEntry(in, tag, value, &isValue, handler)) {
-            return false;
-        }
-        if (tag.isNull()) {
-            return true;
-        }
+    return BtReadTaggedEntries(in, handler, [&](const BtStr& tag, BtStr& value, bool isValue) {
         if (isValue || !isTag(tag, kSectionTag)) {
             BtReportError(handler, "Invalid keyword \"%s\".", tag.cStr());
             return false;
@@ -289,7 +264,8 @@ bool BwReadShortCutFile(std::istream& in, const BtStr& id, BtDArray<BwShortCutSe
             return false;
         }
         sections.append(section);
-    }
+        return true;
+    });
 }
 
 bool BwWriteShortCutFile(std::ostream& out, const BtStr& id, const BtDArray<BwShortCutSection>& sections) {

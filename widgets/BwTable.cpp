@@ -35,19 +35,20 @@ void setIfInDatabase(BwArgList& args, Widget widget, const char* resource, const
 
 }  // namespace
 
-int BwTableGridPolicy(int policy) {
+int BwTableGridPolicy(BwTableSelectionPolicy policy) {
     switch (policy) {
-    case 0:
+    case BwTableSelectionPolicy::kNone:
         return BwGridSelectNone;
-    case 1:
+    case BwTableSelectionPolicy::kSingleRow:
         return BwGridSelectSingleRow;
-    case 3:
-        return BwGridSelectMultipleRow;
-    case 4:
-        return BwGridSelectCell;
-    default:
+    case BwTableSelectionPolicy::kBrowseRow:
         return BwGridSelectBrowseRow;
+    case BwTableSelectionPolicy::kMultipleRows:
+        return BwGridSelectMultipleRow;
+    case BwTableSelectionPolicy::kCells:
+        return BwGridSelectCell;
     }
+    return BwGridSelectBrowseRow;
 }
 
 BwTable::BwTable()
@@ -471,7 +472,7 @@ void BwTable::selectRows(const BtArray<int>& rowsToSelect, bool notify) {
         return;
     }
     requireGrid();
-    if (selectionPolicy == 3 && grid.selectedRowCount() > 0)
+    if (selectionPolicy == BwTableSelectionPolicy::kMultipleRows && grid.selectedRowCount() > 0)
         deselectAll(false);
     const bool wasFrozen = setLayoutFrozen(true);
     const int policy = grid.selectionPolicy();
@@ -558,7 +559,7 @@ void BwTable::onGridSelection(BwGrid*, int, void* data) {
     BwTable* table = static_cast<BwTable*>(data);
     // The button column follows every change of the selection; the owner hears only of the
     // browse policy's.
-    if (table->selectionPolicy == 2)
+    if (table->selectionPolicy == BwTableSelectionPolicy::kBrowseRow)
         table->selectionChanged();
     else
         table->refreshButtons();
@@ -570,7 +571,7 @@ void BwTable::onToggle(BwGrid*, int row, int column, void* data) {
     static_cast<BwTable*>(data)->cellValueChanged(row, column);
 }
 
-bool BwTable::TitleClient::isMultiSelect() { return table->selectionPolicy == 3; }
+bool BwTable::TitleClient::isMultiSelect() { return table->selectionPolicy == BwTableSelectionPolicy::kMultipleRows; }
 
 bool BwTable::TitleClient::hasSelection() { return table->hasSelection(); }
 

@@ -23,6 +23,20 @@ struct BwTablePolicy {
     using Widget = ::Widget;
 };
 
+/// How the operator's clicks select in a table.
+enum class BwTableSelectionPolicy {
+    /// Clicks select nothing.
+    kNone = 0,
+    /// A click selects its row alone; a click on the selected row deselects it.
+    kSingleRow = 1,
+    /// A click selects its row alone, and the owner hears of it.
+    kBrowseRow = 2,
+    /// A click adds its row to the selection or takes it out.
+    kMultipleRows = 3,
+    /// Clicks select single cells, no rows.
+    kCells = 4,
+};
+
 /// Owners set the configuration fields, may add rows, call create (rows added before are shown
 /// then) and manage. Its widgets: the outer form (named by the owner), the title bar "listTitle",
 /// the grid "gridWidget", "childArea" and the button column "btnForm". Operations that reach the
@@ -195,8 +209,7 @@ public:
     BwGrid grid;
     Widget childArea = nullptr;
     bool hasChildArea = false;
-    /// 0 none, 1 single row, 2 browse row, 3 multiple rows, 4 cells.
-    int selectionPolicy = 2;
+    BwTableSelectionPolicy selectionPolicy = BwTableSelectionPolicy::kBrowseRow;
     /// Wished width of each column in characters (0: from the content); empty: all from content.
     BtDArray<int> columnWidths;
     /// Rows the grid shows; 0 leaves the grid's default.
@@ -230,5 +243,5 @@ private:
     static void onToggle(BwGrid*, int row, int column, void* data);
 };
 
-/// The grid's selection policy for a table's (browse for any value outside 0 to 4).
-int BwTableGridPolicy(int policy);
+/// The grid's selection policy (a BwGridSelectionPolicy) for a table's.
+int BwTableGridPolicy(BwTableSelectionPolicy policy);

@@ -1,10 +1,6 @@
 // BwTextField: text access, editability, numeric input and labelled fields.
 #include "widgets/BwTextField.h"
 
-#include <cerrno>
-#include <climits>
-#include <cstdlib>
-
 #include "toolkit/BtTextValidator.h"
 #include "widgets/BwCreateWidget.h"
 #include "widgets/BwMessageBox.h"
@@ -277,36 +273,8 @@ int BwGetFloatText(Widget text, const char* fieldName, float* result, float mini
 }
 
 int BwGetHexField(Widget textField, const char* fieldName, int* result, int minimum, int maximum) {
-    const BtStr text = BwTextFieldGetString(textField);
-    Widget parent = XtParent(textField);
-    BtStr message;
-    if (text.length() == 0) {
-        if (fieldName != nullptr)
-            BwErrorBox(parent, BtStr("No value entered for ") + fieldName + ".");
-        return 0;
-    }
-    char* end = nullptr;
-    errno = 0;
-    const long value = strtol(text.cStr(), &end, 16);
-    if (end == text.cStr() || *end != '\0' || errno == ERANGE || value < INT_MIN || value > INT_MAX) {
-        if (fieldName != nullptr)
-            BwErrorBox(parent, BtStr("Invalid input for ") + fieldName + ".");
-        return 0;
-    }
-    if (value < minimum || value > maximum) {
-        if (fieldName != nullptr) {
-            if (minimum == INT_MIN)
-                message.format("The value of %s must be less than or equal to %x.", fieldName, maximum);
-            else if (maximum == INT_MAX)
-                message.format("The value of %s must be greater than or equal to %x.", fieldName, minimum);
-            else
-                message.format("The valid range for %s is %x - %x.", fieldName, minimum, maximum);
-            BwErrorBox(parent, message);
-        }
-        return 0;
-    }
-    *result = static_cast<int>(value);
-    return 1;
+    MotifValidator validator(fieldName, XtParent(textField));
+    return validator.checkHex(BwTextFieldGetString(textField), result, minimum, maximum) ? 1 : 0;
 }
 
 Widget BwLabeledTextField(Widget parent, const char* baseName, const BwArgList& formArgs, const char* label,

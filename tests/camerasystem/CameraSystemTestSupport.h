@@ -9,6 +9,7 @@
 #include "camerasystem/CameraSettingChangedHandlerInterface.h"
 #include "tests/camerasystem/RecordingCameraSystem.h"
 #include "tests/support/SimHostProcess.h"
+#include "tests/support/StatusText.h"
 #include "toolkit/BtExceptionHandler.h"
 #include "toolkit/BtSystemClock.h"
 
@@ -19,21 +20,7 @@ inline const char* simhostProgram() { return SIMHOST_PROGRAM; }
 /// How long a test waits for the hosts to send what it expects.
 constexpr double kWaitSeconds = 20.0;
 
-/// "127.0.0.1:<port>" of hosts first .. first + count - 1, separated by ",".
-inline std::string hostText(const simhosttest::SimHostProcess& process, int count, int first = 0) {
-    std::string text;
-    for (int i = first; i < first + count; ++i)
-        text += (text.empty() ? "" : ",") + std::string("127.0.0.1:") + std::to_string(process.port(i));
-    return text;
-}
-
-/// Every message of handler, newest first, one per line.
-inline std::string errorsOf(const BtExceptionHandler& handler) {
-    std::string text;
-    for (const BtExceptionHandler::Message* m = handler.top(); m != nullptr; m = m->next())
-        text += std::string(m->text().isNull() ? "" : m->text().cStr()) + "\n";
-    return text;
-}
+using simhosttest::hostText;
 
 /// Every message of handler is a warning; true for none.
 inline bool onlyWarnings(const BtExceptionHandler& handler) {

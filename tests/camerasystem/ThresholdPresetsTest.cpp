@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "tests/hostclient/HostFilesTestSupport.h"
-#include "tests/camerasystem/IntListSupport.h"
+#include "tests/support/Arrays.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/ChunkedInput.h"
 #include "tests/support/ScratchDir.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "tests/hostclient/HostFilesTestSupport.h"
-#include "tests/camerasystem/IntListSupport.h"
+#include "tests/support/Arrays.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/ChunkedInput.h"
 #include "tests/support/ScratchDir.h"
@@ -55,6 +55,29 @@ TEST_F(ThresholdsFileTest, WritesOneLineOfValuesAndReadsItBack) {
         BtExceptionHandler handler;
         EXPECT_TRUE(readThresholds(read, in, handler));
         EXPECT_EQ(c.thresholds, IntValues(read));
+        EXPECT_FALSE(handler.hasMessages());
+    }
+}
+
+// The file holds what a host takes: the wire's threshold range, and nothing a host would refuse.
+TEST_F(ThresholdsFileTest, TheFileTakesExactlyTheThresholdsAHostTakes) {
+    using namespace BhDovraProtocol;
+    const struct {
+        const char* label;
+        int value;
+        ThresholdScan scan;
+    } cases[] = {
+        {"the lowest", kMinThreshold, ThresholdScan::kComplete},
+        {"the highest", kMaxThreshold, ThresholdScan::kComplete},
+        {"the first a host refuses", kThresholdLimit, ThresholdScan::kOutOfRange},
+        {"below the lowest", kMinThreshold - 1, ThresholdScan::kOutOfRange},
+    };
+    EXPECT_EQ(kMaxThreshold + 1, kThresholdLimit);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        BtDArray<int> list;
+        BtExceptionHandler handler;
+        EXPECT_EQ(c.scan, scanThresholdValues(BtStr(std::to_string(c.value).c_str()), list, handler));
         EXPECT_FALSE(handler.hasMessages());
     }
 }

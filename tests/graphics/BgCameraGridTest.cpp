@@ -1,3 +1,5 @@
+// Tests of the camera grid: the layout of N cells, finding a cell by point, and drawing cells,
+// separators and labels.
 #include "graphics/BgCameraGrid.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// Tests of the colour functions of the GL layer: colour masks, drawing colours, the clear colour
+// and blending.
 #include "graphics/BgColor.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Tests of drawing pixel buffers into a GL window: placement, clipping, opacity and depth.
 #include "graphics/BgDrawPixels.h"
 
 #include <gtest/gtest.h>

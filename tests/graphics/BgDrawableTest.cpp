@@ -1,3 +1,4 @@
+// Tests of the drawables drawn over a GL window's content, in window pixels.
 #include "graphics/BgDrawable.h"
 
 #include <gtest/gtest.h>

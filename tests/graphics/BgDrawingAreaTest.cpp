@@ -1,3 +1,5 @@
+// Tests of the GL drawing area: nested drawing brackets across areas, clearing, projection and the
+// image passes.
 #include "graphics/BgxDrawingArea.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Tests of choosing a font size index for a point size.
 #include "graphics/BgFontSizes.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Tests of reporting pending GL errors on the error stream.
 #include "graphics/BgGLError.h"
 
 #include <gtest/gtest.h>

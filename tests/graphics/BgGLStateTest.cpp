@@ -1,3 +1,5 @@
+// Tests of the GL state helpers: viewport, polygon modes, switches, primitives, raster position,
+// depth and text hooks.
 #include "graphics/BgGLState.h"
 
 #include <gtest/gtest.h>

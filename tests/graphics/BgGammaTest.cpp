@@ -1,3 +1,4 @@
+// Tests of the display-gamma correction of pixel buffers.
 #include "graphics/BgGamma.h"
 
 #include <gtest/gtest.h>

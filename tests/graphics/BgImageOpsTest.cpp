@@ -1,3 +1,4 @@
+// Tests of the pixel-buffer operations: alpha changes, fields and rotations.
 #include "graphics/BgImageOps.h"
 
 #include <gtest/gtest.h>

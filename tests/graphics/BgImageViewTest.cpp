@@ -1,3 +1,5 @@
+// Tests of mapping a camera image into its window rectangle with pan and zoom, mouse steering and
+// glob points.
 #include "graphics/BgImageView.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// Tests of writing images in every write type and reading them back, and of writes that cannot
+// happen.
 #include "graphics/BgImageWrite.h"
 
 #include <gtest/gtest.h>

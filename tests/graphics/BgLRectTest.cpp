@@ -1,3 +1,5 @@
+// Tests of the pixel rectangles: reading pixels back from GL, drawing them again, copying and
+// colour keys.
 #include "graphics/BgLRect.h"
 
 #include <gtest/gtest.h>

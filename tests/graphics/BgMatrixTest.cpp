@@ -1,3 +1,5 @@
+// Tests of the matrix stacks beyond GL's own, projections, rotations, the look-at matrix and depth
+// offsets.
 #include "graphics/BgMatrix.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// Tests of the GL window's text drawn with the built-in fonts: size, drawing, the text hooks and
+// lists per context.
 #include "graphics/BgWindowFont.h"
 
 #include <gtest/gtest.h>

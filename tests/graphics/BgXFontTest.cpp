@@ -1,3 +1,5 @@
+// Tests of text drawn in GL with the X core fonts: metrics, drawing, lists per context and a
+// missing font.
 #include <gtest/gtest.h>
 
 #include <cstring>

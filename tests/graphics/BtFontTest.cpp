@@ -1,3 +1,5 @@
+// Tests of the bitmap fonts rendered from the built-in TrueType fonts: glyphs, metrics, the cache
+// and grey levels.
 #include "graphics/BtFont.h"
 
 #include <gtest/gtest.h>

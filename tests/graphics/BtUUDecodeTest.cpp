@@ -1,3 +1,4 @@
+// Tests of decoding the built-in uuencoded tables into their files.
 #include "graphics/BtUUDecode.h"
 
 #include <gtest/gtest.h>

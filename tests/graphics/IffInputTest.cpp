@@ -1,3 +1,5 @@
+// Tests of the IFF image reader: tile codings, headers, broken and cut files, read from files
+// written by the test.
 #include <gtest/gtest.h>
 
 #include <cstdint>

@@ -1,3 +1,5 @@
+// Tests of image descriptions: attribute types and sizes, data ownership, channel names and
+// attribute lookup.
 #include <gtest/gtest.h>
 
 #include <cstdint>

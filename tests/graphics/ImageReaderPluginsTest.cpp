@@ -1,3 +1,5 @@
+// Tests of the image-reader plug-in registry with test plug-ins: loading order, skipped plug-ins
+// and image requests.
 #include "graphics/ImageReaderPlugins.h"
 
 #include <gtest/gtest.h>

@@ -181,15 +181,25 @@ TEST_F(BhAbstractAcquireHostsTest, TheLocalMachinesListIsTheListInUse) {
     EXPECT_EQ("d1,d2@1", describe(hosts.defaultList)) << "the default list is not touched";
 }
 
+// The file's format is asked for by a value beginning with "yes", presets per machine by exactly
+// "yes".
 TEST_F(BhAbstractAcquireHostsTest, TheNewFormatIsRequestedByAValueBeginningWithYes) {
     struct Case {
         const char* label;
         const char* value;
         bool requested;
+        bool perMachinePresets;
     } cases[] = {
-        {"unset", nullptr, false}, {"yes", "yes", true},    {"yesterday", "yesterday", true},
-        {"Yes", "Yes", false},     {"YES", "YES", false},   {"empty", "", false},
-        {"no", "no", false},       {" yes", " yes", false}, {"ye", "ye", false},
+        {"unset", nullptr, false, false},
+        {"yes", "yes", true, true},
+        {"yesterday", "yesterday", true, false},
+        {"yes please", "yes please", true, false},
+        {"Yes", "Yes", false, false},
+        {"YES", "YES", false, false},
+        {"empty", "", false, false},
+        {"no", "no", false, false},
+        {" yes", " yes", false, false},
+        {"ye", "ye", false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -198,6 +208,8 @@ TEST_F(BhAbstractAcquireHostsTest, TheNewFormatIsRequestedByAValueBeginningWithY
             hosts.environment.set("ORVIK_ACQUIRE_HOSTS_NEW_FORMAT", c.value);
         }
         EXPECT_EQ(c.requested, hosts.newFormatRequested());
+        EXPECT_EQ(c.requested, BhNewFormatRequested(hosts.environment));
+        EXPECT_EQ(c.perMachinePresets, BhPerMachinePresetsRequested(hosts.environment));
     }
 }
 

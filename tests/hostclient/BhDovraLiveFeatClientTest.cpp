@@ -2,6 +2,7 @@
 #include "hostclient/BhDovraLiveFeatClient.h"
 
 #include "hostclient/BhStreamReceive.h"
+#include "tests/hostclient/LiveFeatStreamBytes.h"
 #include "tests/support/StreamHostPeer.h"
 #include "toolkit/BtSocketWait.h"
 
@@ -16,38 +17,10 @@
 #include <string>
 #include <vector>
 
+using namespace livefeattest;
 using namespace streamtest;
 
 namespace {
-
-struct Span {
-    int row;
-    int column;
-    int length;
-};
-
-std::string segmentList(const std::vector<Span>& spans) {
-    std::string bytes = u16(static_cast<int>(spans.size()));
-    for (const Span& s : spans)
-        bytes += u16(s.row) + u16(s.column) + u16(s.length);
-    return bytes;
-}
-
-std::vector<Span> someSpans(int n, int seed = 0) {
-    std::vector<Span> spans;
-    for (int i = 0; i < n; ++i)
-        spans.push_back({(i + seed) % 1024, (i * 7 + seed) % 1280, 1 + (i + seed) % 30});
-    return spans;
-}
-
-std::string header(const std::string& bytes) { return u16(0xFFFF) + static_cast<char>(bytes.size()) + bytes; }
-
-std::string pixels(int n, int seed) {
-    std::string bytes(static_cast<size_t>(n), '\0');
-    for (int i = 0; i < n; ++i)
-        bytes[static_cast<size_t>(i)] = static_cast<char>((i * 13 + seed) & 0xFF);
-    return bytes;
-}
 
 const std::string kEnableCommand = "C" + framed("\"enable_livefeat_messages\"");
 const std::string kMonitors = "m" + framed("\"enable_rectangular_masks_monitor\"") + "m" +

@@ -3,6 +3,7 @@
 
 #include "hostclient/BhBorrowedSocket.h"
 #include "hostclient/BhDovraJSonReceiver.h"
+#include "tests/hostclient/LiveFeatStreamBytes.h"
 #include "tests/support/SocketTestSupport.h"
 #include "tests/support/StreamHostPeer.h"
 
@@ -15,39 +16,11 @@
 #include <utility>
 #include <vector>
 
+using namespace livefeattest;
 using namespace streamtest;
 using BhDovraProtocol::Segment;
 
 namespace {
-
-struct Span {
-    int row;
-    int column;
-    int length;
-};
-
-std::string segmentList(const std::vector<Span>& runs) {
-    std::string bytes = u16(static_cast<int>(runs.size()));
-    for (const Span& r : runs)
-        bytes += u16(r.row) + u16(r.column) + u16(r.length);
-    return bytes;
-}
-
-std::vector<Span> someRuns(int n) {
-    std::vector<Span> runs;
-    for (int i = 0; i < n; ++i)
-        runs.push_back({i % 1024, (i * 7) % 1280, 1 + i % 30});
-    return runs;
-}
-
-std::string header(const std::string& bytes) { return u16(0xFFFF) + static_cast<char>(bytes.size()) + bytes; }
-
-std::string pixels(int n, int seed) {
-    std::string bytes(static_cast<size_t>(n), '\0');
-    for (int i = 0; i < n; ++i)
-        bytes[static_cast<size_t>(i)] = static_cast<char>((i * 13 + seed) & 0xFF);
-    return bytes;
-}
 
 class RecordingImage final : public BhDovraProtocol::ImageBuilderInterface {
 public:
@@ -159,7 +132,7 @@ TEST(BhDovraLiveFeatFrameTest, SegmentListKeepsAtMostMaxAndReadsTheRestAway) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        const std::vector<Span> runs = someRuns(c.count);
+        const std::vector<Span> runs = someSpans(c.count);
         Feed feed(segmentList(runs) + segmentList({{7, 8, 9}}));
         Reader stream(feed.fd());
         stream.segments.resize(c.segments);
@@ -251,8 +224,8 @@ TEST(BhDovraLiveFeatFrameTest, BrokenHeaderFailsTheFrameAndKeepsNoImageOrTimecod
         {"header bytes missing", u16(0xFFFF) + "\x0at\x01", "Socket read error.", false},
         {"image bytes missing", header("t\x01\x02\x03\x04i" + u16(10) + u16(10)) + pixels(99, 0), "Socket read error.", false},
         {"message missing", header("t\x01\x02\x03\x04m") + u32(20) + "[\"glob", "Socket read error.", false},
-        {"segments missing", segmentList(someRuns(5)).substr(0, 20), "Socket read error.", false},
-        {"surplus segments missing", segmentList(someRuns(50)).substr(0, 200), "Socket read error.", false},
+        {"segments missing", segmentList(someSpans(5)).substr(0, 20), "Socket read error.", false},
+        {"surplus segments missing", segmentList(someSpans(50)).substr(0, 200), "Socket read error.", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -304,7 +277,7 @@ TEST(BhDovraLiveFeatFrameTest, ARefusedMessageLengthEndsTheConnectionSoNothingBe
 }
 
 TEST(BhDovraLiveFeatFrameTest, FramesSplitIntoSmallPiecesReadWhole) {
-    const std::vector<Span> runs = someRuns(300);
+    const std::vector<Span> runs = someSpans(300);
     const std::string bytes = header("t\x09\x08\x07\x06i" + u16(16) + u16(9) + "m") + pixels(144, 5) +
                               framed("[\"online_states\",[1,0]]") + segmentList(runs);
     Feed feed(bytes, true);
@@ -333,7 +306,7 @@ TEST(BhDovraLiveFeatFrameTest, ASegmentListThatCannotBelongToItsImageIsCorrupt) 
     } cases[] = {
         {"fits", segmentList({{0, 0, 1}, {0, 2, 1}, {0, 4, 1}, {2, 0, 5}}), false, 0},
         // Three rows of at most three runs each hold nine; the count alone fails, nothing more is read.
-        {"more runs than the image holds", segmentList(someRuns(10)), true, 60},
+        {"more runs than the image holds", segmentList(someSpans(10)), true, 60},
         {"below the last row", segmentList({{0, 0, 1}, {3, 0, 1}}), true, 0},
         {"past the right edge", segmentList({{1, 3, 3}}), true, 0},
         {"ends at the right edge", segmentList({{1, 3, 2}}), false, 0},
@@ -369,7 +342,7 @@ TEST(BhDovraLiveFeatFrameTest, TheFrameHeadIsDecodedFromBytesGivenOneAtATime) {
         size_t length;
         int refusal;
     } cases[] = {
-        {"segment list", segmentList(someRuns(3)) + "next", nullptr, LiveFeatFrame::kSegmentList, Decoded::kComplete, 20,
+        {"segment list", segmentList(someSpans(3)) + "next", nullptr, LiveFeatFrame::kSegmentList, Decoded::kComplete, 20,
          LiveFeatFrame::kNotRefused},
         {"header with every part", header("t\x01\x02\x03\x04i" + u16(4) + u16(3) + "m") + pixels(12, 1), nullptr,
          LiveFeatFrame::kHeader, Decoded::kComplete, 14, LiveFeatFrame::kNotRefused},
@@ -377,7 +350,7 @@ TEST(BhDovraLiveFeatFrameTest, TheFrameHeadIsDecodedFromBytesGivenOneAtATime) {
          LiveFeatFrame::kInvalidHeader},
         {"image too wide", header("i" + u16(8193) + u16(1)), nullptr, LiveFeatFrame::kHeader, Decoded::kRefused, 0,
          LiveFeatFrame::kCorruptHeader},
-        {"more runs than the image holds", segmentList(someRuns(10)), &small, LiveFeatFrame::kSegmentList,
+        {"more runs than the image holds", segmentList(someSpans(10)), &small, LiveFeatFrame::kSegmentList,
          Decoded::kRefused, 62, LiveFeatFrame::kCorruptList},
     };
     for (const Case& c : cases) {

@@ -3,19 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/Arrays.h"
 #include "tests/support/HostServerFixture.h"
 
 using namespace BhDovraProtocol;
 using hostservertest::TestApplication;
 
 namespace {
-
-BtDArray<int> cameraList(std::initializer_list<int> indices) {
-    BtDArray<int> list;
-    for (int i : indices)
-        list.append(i);
-    return list;
-}
 
 /// Keeps what it is asked to send; refuses once told to.
 class Collected : public MessageSenderInterface {
@@ -32,7 +26,7 @@ public:
 
 TEST(BhDovraCameraMessagesTest, MaskAndSettingRequestsReachTheServerCameraOfThePosition) {
     TestApplication application({"a", "b", "c"});
-    const BtDArray<int> cameras = cameraList({2, 0});
+    const BtDArray<int> cameras = IntList({2, 0});
     struct Case {
         const char* label;
         const char* message;
@@ -57,7 +51,7 @@ TEST(BhDovraCameraMessagesTest, MaskAndSettingRequestsReachTheServerCameraOfTheP
 
 TEST(BhDovraCameraMessagesTest, AnythingElseIsNotACameraMessage) {
     TestApplication application({"a", "b"});
-    const BtDArray<int> cameras = cameraList({1, 0});
+    const BtDArray<int> cameras = IntList({1, 0});
     const char* messages[] = {
         "[\"camera\",2,[\"change_setting\",\"gain\",1]]",
         "[\"camera\",-1,[\"change_setting\",\"gain\",1]]",
@@ -85,7 +79,7 @@ TEST(BhDovraCameraMessagesTest, AnythingElseIsNotACameraMessage) {
 
 TEST(BhDovraCameraMessagesTest, AHostsCameraMessageGoesToEveryPositionThatHoldsTheCamera) {
     Collected sender;
-    const BtDArray<int> cameras = cameraList({3, 1, 3});
+    const BtDArray<int> cameras = IntList({3, 1, 3});
     EXPECT_TRUE(sendCameraMessageToClient(3, &cameras, "[\"setting_changed\",\"gain\",2]", sender));
     EXPECT_TRUE(sendCameraMessageToClient(2, &cameras, "[\"x\"]", sender));
     EXPECT_TRUE(sendCameraMessageToClient(4, nullptr, "[\"y\"]", sender));

@@ -6,17 +6,11 @@
 #include <gtest/gtest.h>
 
 #include "hostclient/BhDovraLiveFeatMessageParser.h"
+#include "tests/support/Arrays.h"
 
 using namespace BhDovraProtocol;
 
 namespace {
-
-BtDArray<int> cameraList(std::initializer_list<int> indices) {
-    BtDArray<int> list;
-    for (int i : indices)
-        list.append(i);
-    return list;
-}
 
 BtNullable<BtDArray<BhRectangularMask> > maskList(std::initializer_list<BhRectangularMask> masks) {
     BtDArray<BhRectangularMask> list;
@@ -40,17 +34,17 @@ TEST(BhDovraHostMessagesTest, MasksAndStatesFollowTheClientsCameraOrder) {
     masks.append(BtNullable<BtDArray<BhRectangularMask> >());
     masks.append(maskList({}));
     EXPECT_EQ(BtStr("[\"rectangular_masks\",[[],[{\"x1\":1,\"y1\":2,\"x2\":3,\"y2\":4}],null,null]]"),
-              rectangularMasksMessage(masks, cameraList({2, 0, 1, 7})));
-    EXPECT_EQ(BtStr("[\"rectangular_masks\",[]]"), rectangularMasksMessage(masks, cameraList({})));
+              rectangularMasksMessage(masks, IntList({2, 0, 1, 7})));
+    EXPECT_EQ(BtStr("[\"rectangular_masks\",[]]"), rectangularMasksMessage(masks, IntList({})));
 
     masks.append(maskList({{0, 0, NAN, 1}}));
-    EXPECT_TRUE(rectangularMasksMessage(masks, cameraList({3})).isNull());
+    EXPECT_TRUE(rectangularMasksMessage(masks, IntList({3})).isNull());
 
     OnlineStates states;
     states.append(true);
     states.append(false);
     states.append(BtNullable<bool>());
-    EXPECT_EQ(BtStr("[\"online_states\",[0,1,null,null]]"), onlineStatesMessage(states, cameraList({1, 0, 2, 5})));
+    EXPECT_EQ(BtStr("[\"online_states\",[0,1,null,null]]"), onlineStatesMessage(states, IntList({1, 0, 2, 5})));
 }
 
 TEST(BhDovraHostMessagesTest, SettingChangesAreTheInnerCameraMessageAndRefuseWhatCannotTravel) {
@@ -89,8 +83,8 @@ TEST(BhDovraHostMessagesTest, TheClientsParserReadsTheMessagesBack) {
     states.append(true);
 
     Received received;
-    parseLiveFeatMessageFromServer(rectangularMasksMessage(masks, cameraList({0, 1})), received);
-    parseLiveFeatMessageFromServer(onlineStatesMessage(states, cameraList({1, 0})), received);
+    parseLiveFeatMessageFromServer(rectangularMasksMessage(masks, IntList({0, 1})), received);
+    parseLiveFeatMessageFromServer(onlineStatesMessage(states, IntList({1, 0})), received);
     EXPECT_EQ(0, received.unrecognised);
     ASSERT_EQ(2, received.masks.size);
     ASSERT_FALSE(received.masks[0].isNull);

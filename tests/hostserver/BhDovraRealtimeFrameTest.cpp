@@ -5,6 +5,7 @@
 
 #include "hostclient/BhDovraFramePrefix.h"
 #include "hostclient/BhDovraSocketIO.h"
+#include "tests/support/Arrays.h"
 #include "tests/support/HostServerFixture.h"
 
 using namespace BhDovraProtocol;
@@ -16,13 +17,6 @@ using hostservertest::u16;
 using hostservertest::u32;
 
 namespace {
-
-BtDArray<int> cameraList(std::initializer_list<int> indices) {
-    BtDArray<int> list;
-    for (int i : indices)
-        list.append(i);
-    return list;
-}
 
 FrameMaskData noMasks() { return FrameMaskData(); }
 
@@ -38,7 +32,7 @@ TestGlobFrame twoCameras() {
 TEST(BhDovraRealtimeFrameTest, AFullFrameCarriesPrefixTimecodeAndTheClientsCamerasInItsOrder) {
     ServerLink link;
     const TestGlobFrame frame = twoCameras();
-    const BtDArray<int> cameras = cameraList({1, 0});
+    const BtDArray<int> cameras = IntList({1, 0});
     ASSERT_TRUE(sendRealtimeFrame(link.server(), ClientGlobs(frame, cameras), BtTimecode{1, 2, 3, 4, 60}, false, true,
                                   noMasks(), true));
     const std::string body = std::string("t\x01\x02\x03\x04", 5) + u16(1) + floatBytes(1.5f) + floatBytes(2.0f) +
@@ -50,7 +44,7 @@ TEST(BhDovraRealtimeFrameTest, AFullFrameCarriesPrefixTimecodeAndTheClientsCamer
 TEST(BhDovraRealtimeFrameTest, TheCompactFormSendsSixteenBitCoordinatesWithoutPrefixOrTimecode) {
     ServerLink link;
     const TestGlobFrame frame = twoCameras();
-    const BtDArray<int> cameras = cameraList({1, 0, 5});
+    const BtDArray<int> cameras = IntList({1, 0, 5});
     ASSERT_TRUE(sendRealtimeFrame(link.server(), ClientGlobs(frame, cameras), BtTimecode{-1, 0, 0, 0, 0}, true, false,
                                   noMasks(), false));
     const std::string expected = u16(1) + u16(192) + u16(256) + u16(0) + u16(0);
@@ -60,7 +54,7 @@ TEST(BhDovraRealtimeFrameTest, TheCompactFormSendsSixteenBitCoordinatesWithoutPr
 TEST(BhDovraRealtimeFrameTest, TheClientsPrefixReaderFindsTheFrameWordItWasSent) {
     ServerLink link;
     const TestGlobFrame frame = twoCameras();
-    const BtDArray<int> cameras = cameraList({0, 1});
+    const BtDArray<int> cameras = IntList({0, 1});
     ASSERT_TRUE(sendMessage(link.server(), "[\"frame_rate\",60]"));
     ASSERT_TRUE(sendRealtimeFrame(link.server(), ClientGlobs(frame, cameras), BtTimecode{-1, 0, 0, 0, 0}, false,
                                   true, noMasks(), true));
@@ -85,12 +79,12 @@ TEST(BhDovraRealtimeFrameTest, GlobsInsideACircleOrOnItsEdgeAreLeftOut) {
     masks.resize(2);
     masks[0].circles.append(BhCircularMask{10, 10, 5});
     masks[1].sendNoGlobs = true;
-    const BtDArray<int> cameras = cameraList({0, 1});
+    const BtDArray<int> cameras = IntList({0, 1});
     ASSERT_TRUE(sendRealtimeFrame(link.server(), ClientGlobs(frame, cameras), BtTimecode{-1, 0, 0, 0, 0}, true, false,
                                   masks, false));
     const std::string expected = u16(2) + u16(16 * 128) + u16(10 * 128) + u16(0) + u16(0) + u16(0);
     EXPECT_EQ(expected, link.receive(expected.size()));
-    EXPECT_EQ(BtStr("[\"glob_counts\",[2,0,2]]"), globCountsMessage(masks, frame, cameraList({0, 1, 0})));
+    EXPECT_EQ(BtStr("[\"glob_counts\",[2,0,2]]"), globCountsMessage(masks, frame, IntList({0, 1, 0})));
 }
 
 TEST(BhDovraRealtimeFrameTest, ACameraWithMoreGlobsSendsTheFirst2000) {
@@ -99,7 +93,7 @@ TEST(BhDovraRealtimeFrameTest, ACameraWithMoreGlobsSendsTheFirst2000) {
     frame.cameras.resize(1);
     for (int i = 0; i < 2500; ++i)
         frame.cameras[0].push_back(TestGlob{static_cast<float>(i % 500), static_cast<float>(i / 500), i});
-    const BtDArray<int> cameras = cameraList({0});
+    const BtDArray<int> cameras = IntList({0});
     ASSERT_TRUE(sendRealtimeFrame(link.server(), ClientGlobs(frame, cameras), BtTimecode{-1, 0, 0, 0, 0}, false,
                                   false, noMasks(), false));
     const std::string bytes = link.receive(2 + kMaxGlobsPerCamera * kFullGlobBytes);
@@ -112,12 +106,12 @@ TEST(BhDovraRealtimeFrameTest, ACameraWithMoreGlobsSendsTheFirst2000) {
 
 TEST(BhDovraRealtimeFrameTest, AClientWithoutCamerasHasNoGlobCountsAndAFailedWriteIsReported) {
     const TestGlobFrame frame = twoCameras();
-    EXPECT_TRUE(globCountsMessage(noMasks(), frame, cameraList({})).isNull());
-    EXPECT_EQ(BtStr("[\"glob_counts\",[0]]"), globCountsMessage(noMasks(), frame, cameraList({9})));
+    EXPECT_TRUE(globCountsMessage(noMasks(), frame, IntList({})).isNull());
+    EXPECT_EQ(BtStr("[\"glob_counts\",[0]]"), globCountsMessage(noMasks(), frame, IntList({9})));
 
     ServerLink link;
     link.server().abort();
-    const BtDArray<int> cameras = cameraList({1});
+    const BtDArray<int> cameras = IntList({1});
     EXPECT_FALSE(sendRealtimeFrame(link.server(), ClientGlobs(frame, cameras), BtTimecode{-1, 0, 0, 0, 0}, false,
                                    false, noMasks(), false));
     link.server().fd = -1;

@@ -4,26 +4,13 @@
 #include "hostclient/BhIPHost.h"
 #include "toolkit/BtSystemClock.h"
 #include "tests/support/SimHostProcess.h"
+#include "tests/support/StatusText.h"
 
 using namespace simhosttest;
 
 namespace {
 
 const char* const kProgram = SIMHOST_PROGRAM;
-
-std::string hostText(const SimHostProcess& process, int hosts) {
-    std::string text;
-    for (int i = 0; i < hosts; ++i)
-        text += (i > 0 ? "," : "") + std::string("127.0.0.1:") + std::to_string(process.port(i));
-    return text;
-}
-
-std::string errorsOf(const BtExceptionHandler& handler) {
-    std::string text;
-    for (const BtExceptionHandler::Message* m = handler.top(); m != nullptr; m = m->next())
-        text += std::string(m->text().cStr()) + "\n";
-    return text;
-}
 
 }  // namespace
 

@@ -12,6 +12,7 @@
 #include "hostclient/BhIPHostClientConfig.h"
 #include "toolkit/BtSystemClock.h"
 #include "tests/support/SimHostProcess.h"
+#include "tests/support/StatusText.h"
 
 using namespace simhosttest;
 
@@ -20,20 +21,6 @@ namespace {
 const char* const kProgram = SIMHOST_PROGRAM;
 /// How long a test waits for the hosts to send what it expects.
 constexpr double kWaitSeconds = 20.0;
-
-std::string hostText(const SimHostProcess& process, int hosts) {
-    std::string text;
-    for (int i = 0; i < hosts; ++i)
-        text += (i > 0 ? "," : "") + std::string("127.0.0.1:") + std::to_string(process.port(i));
-    return text;
-}
-
-std::string errorsOf(const BtExceptionHandler& handler) {
-    std::string text;
-    for (const BtExceptionHandler::Message* m = handler.top(); m != nullptr; m = m->next())
-        text += std::string(m->text().cStr()) + "\n";
-    return text;
-}
 
 /// Waits until every connected record of hosts has something to read; false after seconds.
 bool awaitAllHosts(BhIPHost& hosts, double seconds) {

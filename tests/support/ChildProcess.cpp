@@ -15,6 +15,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "toolkit/BtDescriptorIO.h"
+
 namespace {
 
 const char kFreshMarker[] = "RIGVISTA_FRESH_TEST_PROCESS";
@@ -24,20 +26,6 @@ double nowSeconds() {
     timespec now;
     clock_gettime(CLOCK_MONOTONIC, &now);
     return now.tv_sec + now.tv_nsec / 1e9;
-}
-
-void writeAll(int fd, const std::string& text) {
-    size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            return;
-        }
-        done += static_cast<size_t>(n);
-    }
 }
 
 // Reads both pipes to their ends, then reaps the child; kills it when the deadline passes first.
@@ -103,11 +91,13 @@ ChildOutcome forkRunning(const std::function<std::string()>& body, bool unprivil
         dup2(errors[1], STDERR_FILENO);
         if (unprivileged && geteuid() == 0) {
             if (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0) {
-                writeAll(result[1], "cannot drop privileges");
+                const std::string refusal = "cannot drop privileges";
+                BtWriteAll(result[1], refusal.data(), refusal.size());
                 _exit(99);
             }
         }
-        writeAll(result[1], body());
+        const std::string text = body();
+        BtWriteAll(result[1], text.data(), text.size());
         _exit(0);
     }
     close(result[1]);

@@ -58,15 +58,6 @@ std::string bytes(std::initializer_list<int> values) {
     return out;
 }
 
-std::string u16(int v) { return bytes({(v >> 8) & 0xFF, v & 0xFF}); }
-
-std::string framed(const std::string& text) {
-    const uint32_t n = static_cast<uint32_t>(text.size());
-    return bytes({static_cast<int>(n >> 24), static_cast<int>((n >> 16) & 0xFF), static_cast<int>((n >> 8) & 0xFF),
-                  static_cast<int>(n & 0xFF)}) +
-           text;
-}
-
 std::string command(const std::string& text) { return "C" + framed(text); }
 
 void EventLog::add(const std::string& event) {

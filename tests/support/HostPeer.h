@@ -9,14 +9,14 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/WireBytes.h"
+
 namespace hosttest {
 
 /// The bytes given as numbers 0..255.
 std::string bytes(std::initializer_list<int> values);
-/// v as two bytes, big-endian.
-std::string u16(int v);
-/// text framed as a bare message: its length as 32 bits big-endian, then text.
-std::string framed(const std::string& text);
+using wirebytes::framed;
+using wirebytes::u16;
 /// text framed as a command: 'C', then framed(text).
 std::string command(const std::string& text);
 

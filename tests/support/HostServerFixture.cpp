@@ -184,21 +184,4 @@ void ServerLink::awaitServerInput() {
 
 void ServerLink::closeClient() { connection.client.reset(); }
 
-std::string u16(int value) {
-    std::string bytes;
-    bytes += static_cast<char>((value >> 8) & 0xFF);
-    bytes += static_cast<char>(value & 0xFF);
-    return bytes;
-}
-
-std::string u32(int value) { return u16((value >> 16) & 0xFFFF) + u16(value & 0xFFFF); }
-
-std::string framed(const std::string& text) { return u32(static_cast<int>(text.size())) + text; }
-
-std::string floatBytes(float value) {
-    uint32_t bits = 0;
-    std::memcpy(&bits, &value, sizeof bits);
-    return u32(static_cast<int>(bits));
-}
-
 }  // namespace hostservertest

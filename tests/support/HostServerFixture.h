@@ -9,6 +9,7 @@
 #include "hostclient/server/BhDovraLiveFeatClientState.h"
 #include "hostclient/server/BhDovraServerConfig.h"
 #include "tests/support/SocketTestSupport.h"
+#include "tests/support/WireBytes.h"
 
 namespace hostservertest {
 
@@ -124,12 +125,10 @@ private:
     BhSystemSocket socket;
 };
 
-/// Big-endian bytes of a 16-bit and a 32-bit value.
-std::string u16(int value);
-std::string u32(int value);
-/// 'C' or 'm' (or nothing) and a framed message.
-std::string framed(const std::string& text);
+using wirebytes::framed;
+using wirebytes::u16;
+using wirebytes::u32;
 /// The 4-byte big-endian pattern of a float.
-std::string floatBytes(float value);
+inline std::string floatBytes(float value) { return wirebytes::f32(value); }
 
 }  // namespace hostservertest

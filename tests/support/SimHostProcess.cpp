@@ -113,6 +113,13 @@ SimHostProcess::~SimHostProcess() {
 
 int SimHostProcess::port(int n) const { return n < static_cast<int>(ports.size()) ? ports[static_cast<size_t>(n)] : 0; }
 
+std::string hostText(const SimHostProcess& process, int count, int first) {
+    std::string text;
+    for (int i = first; i < first + count; ++i)
+        text += (text.empty() ? "" : ",") + std::string("127.0.0.1:") + std::to_string(process.port(i));
+    return text;
+}
+
 std::string SimHostProcess::errors() const { return readAll(errorFile); }
 
 bool SimHostProcess::awaitError(const std::string& text, double seconds) const {
@@ -259,16 +266,5 @@ bool HostClient::closedByHost() {
             return errno == ECONNRESET;
     }
 }
-
-std::string u16(int value) {
-    std::string bytes;
-    bytes += static_cast<char>((value >> 8) & 0xFF);
-    bytes += static_cast<char>(value & 0xFF);
-    return bytes;
-}
-
-std::string u32(long value) { return u16(static_cast<int>((value >> 16) & 0xFFFF)) + u16(static_cast<int>(value & 0xFFFF)); }
-
-std::string framed(const std::string& text) { return u32(static_cast<long>(text.size())) + text; }
 
 }  // namespace simhosttest

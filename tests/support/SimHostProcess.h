@@ -6,6 +6,8 @@
 
 #include <sys/types.h>
 
+#include "tests/support/WireBytes.h"
+
 namespace simhosttest {
 
 /// How long the program may take to start listening, and a reply or stream data to come: generous,
@@ -37,6 +39,9 @@ private:
     std::vector<int> ports;
     std::string errorFile;
 };
+
+/// "127.0.0.1:<port>" of hosts first .. first + count - 1 of process, separated by ",".
+std::string hostText(const SimHostProcess& process, int count, int first = 0);
 
 /// Runs program with options to its end (at most 10 seconds): its exit status, standard output
 /// and standard error.
@@ -76,9 +81,8 @@ private:
     int socket = -1;
 };
 
-/// Big-endian bytes of a 16- and a 32-bit value; a framed message.
-std::string u16(int value);
-std::string u32(long value);
-std::string framed(const std::string& text);
+using wirebytes::framed;
+using wirebytes::u16;
+using wirebytes::u32;
 
 }  // namespace simhosttest

@@ -2,7 +2,6 @@
 #include "tests/support/StreamHostPeer.h"
 
 #include <chrono>
-#include <cstring>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
@@ -52,23 +51,6 @@ bool Signal::wait() {
     std::unique_lock<std::mutex> lock(mutex_);
     return changed_.wait_for(lock, std::chrono::duration<double>(kPeerWaitSeconds), [this] { return raised_; });
 }
-
-std::string u16(int value) {
-    const char bytes[2] = {static_cast<char>((value >> 8) & 0xFF), static_cast<char>(value & 0xFF)};
-    return std::string(bytes, 2);
-}
-
-std::string u32(uint32_t value) {
-    return u16(static_cast<int>(value >> 16)) + u16(static_cast<int>(value & 0xFFFF));
-}
-
-std::string f32(float value) {
-    uint32_t bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    return u32(bits);
-}
-
-std::string framed(const std::string& text) { return u32(static_cast<uint32_t>(text.size())) + text; }
 
 std::string receive(int fd, size_t n) { return sockettest::receiveBytes(fd, n); }
 

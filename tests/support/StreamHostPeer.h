@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "tests/support/SocketTestSupport.h"
+#include "tests/support/WireBytes.h"
 
 namespace streamtest {
 
@@ -56,12 +57,10 @@ private:
     bool raised_ = false;
 };
 
-/// The big-endian bytes of a 16-bit and a 32-bit value, and of a float's bit pattern.
-std::string u16(int value);
-std::string u32(uint32_t value);
-std::string f32(float value);
-/// A framed message: its 32-bit big-endian length and the text.
-std::string framed(const std::string& text);
+using wirebytes::f32;
+using wirebytes::framed;
+using wirebytes::u16;
+using wirebytes::u32;
 /// Exactly n bytes from fd, or fewer when the stream ended or a read timed out.
 std::string receive(int fd, size_t n);
 /// Sends bytes in pieces of 1 to 5 bytes, each its own send, so that the reader meets every split.

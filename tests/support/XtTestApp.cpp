@@ -8,23 +8,11 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/ProgramEntry.h"
 #include "widgets/BwEvents.h"
 
 // X headers last (see widgets/BwX11.h).
 #include <X11/extensions/XTest.h>
-
-const char* const kProgramFallbackResources[] = {
-    "*colorMapMode:\tfalse",
-    "*zoomFactor:\t\t3",
-    "*dragInitiatorProtocolStyle: DRAG_NONE",
-    "*dragReceiverProtocolStyle:  DRAG_NONE",
-    "*browseDialog.width:\t475",
-    "*defaultImageWidth:\t1024",
-    "*defaultImageHeight:\t726",
-    "*defaultErrorTolerance:\t0.4",
-    "*fillOnSelect:                True",
-    nullptr,
-};
 
 namespace {
 
@@ -107,7 +95,7 @@ XtTestApplication& TestApp() {
     application = new XtTestApplication();
     application->topLevel =
         XtOpenApplication(&application->context, "Rigvista", nullptr, 0, &argc, argv,
-                          const_cast<String*>(kProgramFallbackResources), applicationShellWidgetClass, nullptr, 0);
+                          kRigvistaFallbackResources, applicationShellWidgetClass, nullptr, 0);
     application->display = XtDisplay(application->topLevel);
     int eventBase = 0, errorBase = 0, major = 0, minor = 0;
     if (!XTestQueryExtension(application->display, &eventBase, &errorBase, &major, &minor))
@@ -381,7 +369,7 @@ ChildOutcome RunInDisplayChild(const std::function<void(DisplayChild&)>& body, i
             DisplayChild child;
             XtToolkitInitialize();
             child.context = XtCreateApplicationContext();
-            XtAppSetFallbackResources(child.context, const_cast<String*>(kProgramFallbackResources));
+            XtAppSetFallbackResources(child.context, kRigvistaFallbackResources);
             child.display = XtOpenDisplay(child.context, nullptr, name, "Rigvista", nullptr, 0, &argc, argv);
             if (child.display == nullptr)
                 return "no display";

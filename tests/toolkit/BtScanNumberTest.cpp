@@ -7,21 +7,10 @@
 #include <cmath>
 #include <string>
 
+#include "tests/support/StatusText.h"
 #include "toolkit/BtDLListCursor.h"
 
 namespace {
-
-std::string topText(const BtExceptionHandler& handler) {
-    const BtExceptionHandler::Message* top = handler.top();
-    return top != nullptr ? top->text().cStr() : "";
-}
-
-// The newest message of the process-wide handler ("" when none), which is then cleared.
-std::string takeGlobalMessage() {
-    const std::string text = topText(BtGlobalExceptionHandler);
-    BtGlobalExceptionHandler.clear();
-    return text;
-}
 
 void deleteAll(BtDoubleLinkedList& list) {
     while (list.count > 0) {

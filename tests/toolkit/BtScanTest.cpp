@@ -5,21 +5,7 @@
 
 #include <string>
 
-namespace {
-
-std::string topText(const BtExceptionHandler& handler) {
-    const BtExceptionHandler::Message* top = handler.top();
-    return top != nullptr ? top->text().cStr() : "";
-}
-
-// The newest message of the process-wide handler ("" when none), which is then cleared.
-std::string takeGlobalMessage() {
-    const std::string text = topText(BtGlobalExceptionHandler);
-    BtGlobalExceptionHandler.clear();
-    return text;
-}
-
-}  // namespace
+#include "tests/support/StatusText.h"
 
 TEST(BtScanTest, BlanksCommentsAndLines) {
     BtStr text(" # comment\nx");

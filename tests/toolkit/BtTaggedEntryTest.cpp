@@ -242,3 +242,45 @@ TEST(BtTaggedEntryTest, ReadsAFileStream) {
 }
 
 }  // namespace
+
+// The entry loop every data-file reader runs: it ends at the end of the input, at the reader's
+// first error, or as soon as the caller refuses an entry, leaving the rest unread.
+TEST(BtTaggedEntryTest, TheEntryLoopHandsOverEveryEntryUntilTheEndAnErrorOrARefusal) {
+    struct Case {
+        const char* label;
+        const char* text;
+        // The tag whose entry the caller refuses; null for none.
+        const char* refused;
+        bool complete;
+        std::vector<Entry> entries;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"to the end", "A: 1\n# note\nB {\n  C: 2\n}\n", nullptr, true, {{"A", "1", true}, {"B", "C: 2\n", false}}, ""},
+        {"nothing to read", "\n# only a comment\n", nullptr, true, {}, ""},
+        {"a syntax error ends it", "A: 1\nno tag here\nB: 2\n", nullptr, false, {{"A", "1", true}},
+         "No ':' or '{' following tag 'no tag here'."},
+        {"a refusal ends it", "A: 1\nB: 2\nC: 3\n", "B", false, {{"A", "1", true}, {"B", "2", true}}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        BtISStream in(c.text);
+        BtExceptionHandler handler;
+        std::vector<Entry> entries;
+        const bool complete = BtReadTaggedEntries(in, handler, [&](const BtStr& tag, BtStr& value, bool isValue) {
+            entries.push_back({tag.cStr(), value.cStr(), isValue});
+            return c.refused == nullptr || tag != c.refused;
+        });
+        EXPECT_EQ(complete, c.complete);
+        EXPECT_EQ(entries, c.entries);
+        EXPECT_EQ(handler.top() != nullptr ? handler.top()->text().cStr() : "", std::string(c.error));
+    }
+}
+
+TEST(BtTaggedEntryTest, TheEntryLoopLeavesWhatFollowsARefusedEntryUnread) {
+    BtISStream in("A: 1\nB: 2\n");
+    BtExceptionHandler handler;
+    EXPECT_FALSE(BtReadTaggedEntries(in, handler, [](const BtStr&, BtStr&, bool) { return false; }));
+    const Reading rest = readAll(in);
+    EXPECT_EQ(rest.entries, (std::vector<Entry>{{"B", "2", true}}));
+}

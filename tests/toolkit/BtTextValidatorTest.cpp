@@ -127,6 +127,36 @@ TEST(BtTextValidatorTest, IntChecksAcceptValuesWithinTheBounds) {
     EXPECT_TRUE(v.shown.empty());
 }
 
+TEST(BtTextValidatorTest, HexChecksReadBaseSixteenAndTellTheBoundsInHex) {
+    struct Case {
+        const char* label;
+        const char* text;
+        int min;
+        int max;
+        bool accepted;
+        int out;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"lower case", "ff", 0, 255, true, 255, nullptr},
+        {"prefix and upper case", "0x1F", 0, 255, true, 31, nullptr},
+        {"empty", "", 0, 255, false, 99, "No value entered for Mask."},
+        {"no hex digit", "fg", 0, 255, false, 99, "Invalid input for Mask."},
+        {"beyond the int range", "80000000", kIntMin, kIntMax, false, 99, "Invalid input for Mask."},
+        {"closed range", "100", 0, 255, false, 99, "The valid range for Mask is 0 - ff."},
+        {"open minimum", "100", kIntMin, 255, false, 99, "The value of Mask must be less than or equal to ff."},
+        {"open maximum", "a", 16, kIntMax, false, 99, "The value of Mask must be greater than or equal to 10."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        RecordingValidator v("Mask");
+        int out = 99;
+        EXPECT_EQ(v.checkHex(c.text, &out, c.min, c.max), c.accepted);
+        EXPECT_EQ(out, c.out);
+        EXPECT_EQ(v.shown, c.message != nullptr ? std::vector<std::string>{c.message} : std::vector<std::string>{});
+    }
+}
+
 TEST(BtTextValidatorTest, WithoutAFieldNameNothingIsShown) {
     RecordingValidator v(nullptr);
     float f = 0;
@@ -136,6 +166,7 @@ TEST(BtTextValidatorTest, WithoutAFieldNameNothingIsShown) {
     EXPECT_FALSE(v.checkFloat("7", &f, 0, 1));
     EXPECT_FALSE(v.checkInt("7", &i, 0, 1));
     EXPECT_FALSE(v.checkInt(BtStr(), &i, 0, 1));
+    EXPECT_FALSE(v.checkHex("zz", &i, 0, 1));
     EXPECT_TRUE(v.shown.empty());
 }
 

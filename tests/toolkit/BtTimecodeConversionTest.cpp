@@ -3,23 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/toolkit/TimecodeTestSupport.h"
 #include "toolkit/BtTimecodeText.h"
-
-namespace {
-
-BtTimecode tc(int hour, int minute, int second, int frame, int rate = 0) {
-    return BtTimecode{hour, minute, second, frame, rate};
-}
-
-void expectTimecode(const BtTimecode& expected, const BtTimecode& actual) {
-    EXPECT_EQ(expected.hour, actual.hour);
-    EXPECT_EQ(expected.minute, actual.minute);
-    EXPECT_EQ(expected.second, actual.second);
-    EXPECT_EQ(expected.frame, actual.frame);
-    EXPECT_EQ(expected.rate, actual.rate);
-}
-
-}  // namespace
 
 TEST(BtTimecodeConversionTest, DropFrameSkipsTwoFrameNumbersAMinuteExceptEveryTenth) {
     struct Case {

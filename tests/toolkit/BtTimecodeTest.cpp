@@ -3,21 +3,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
-
-BtTimecode tc(int hour, int minute, int second, int frame, int rate = 0) {
-    return BtTimecode{hour, minute, second, frame, rate};
-}
-
-void expectTimecode(const BtTimecode& expected, const BtTimecode& actual) {
-    EXPECT_EQ(expected.hour, actual.hour);
-    EXPECT_EQ(expected.minute, actual.minute);
-    EXPECT_EQ(expected.second, actual.second);
-    EXPECT_EQ(expected.frame, actual.frame);
-    EXPECT_EQ(expected.rate, actual.rate);
-}
-
-}  // namespace
+#include "tests/toolkit/TimecodeTestSupport.h"
 
 TEST(BtTimecodeTest, PartsMapToIndexesAndBack) {
     const BtTimecodePart parts[] = {BtTimecodeHour, BtTimecodeMinute, BtTimecodeSecond,

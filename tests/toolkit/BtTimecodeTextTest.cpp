@@ -5,19 +5,8 @@
 
 #include <string>
 
+#include "tests/support/StatusText.h"
 #include "toolkit/BtExceptionHandler.h"
-
-namespace {
-
-// The newest message of the process-wide handler ("" when none), which is then cleared.
-std::string takeGlobalMessage() {
-    const BtExceptionHandler::Message* top = BtGlobalExceptionHandler.top();
-    const std::string text = top != nullptr ? top->text().cStr() : "";
-    BtGlobalExceptionHandler.clear();
-    return text;
-}
-
-}  // namespace
 
 TEST(BtTimecodeTextTest, FormattingWithSeparatorFractionAndRate) {
     const BtTimecode t = {1, 2, 3, 4, 25};

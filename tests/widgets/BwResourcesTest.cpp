@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/ProgramEntry.h"
 #include "toolkit/BtDArray.h"
 #include "tests/support/XtTestApp.h"
 #include "widgets/BwColors.h"
@@ -34,6 +35,21 @@ TEST_F(BwResourcesTest, TheProgramsFallbackResourcesAnswerByTheApplicationClass)
     EXPECT_EQ(BwGetBooleanResource(shell(), "colorMapMode"), False);
     EXPECT_EQ(BwGetIntResource(shell(), "defaultImageWidth"), 1024);
     EXPECT_EQ(BwHasResource(shell(), "noSuchResource"), 0);
+}
+
+// The harness opens the application with the program's own list, so every line of it answers.
+TEST_F(BwResourcesTest, EveryFallbackResourceOfTheProgramAnswersWithItsValue) {
+    for (String* line = kRigvistaFallbackResources; *line != nullptr; ++line) {
+        SCOPED_TRACE(*line);
+        const std::string text = *line;
+        const size_t colon = text.find(':');
+        ASSERT_EQ('*', text[0]);
+        ASSERT_NE(std::string::npos, colon);
+        const std::string name = text.substr(1, colon - 1);
+        const std::string value = text.substr(text.find_first_not_of(" \t", colon + 1));
+        ASSERT_EQ(BwHasResource(shell(), name.c_str()), 1);
+        EXPECT_EQ(value, BwGetStrResource(shell(), name.c_str()));
+    }
 }
 
 TEST_F(BwResourcesTest, TypedReadersConvertTheDatabaseText) {

@@ -102,7 +102,7 @@ protected:
     }
 
     // Two text columns with a heading, the rows "name i" and "value i", created and shown.
-    void show(BwTable& table, int rows, int policy = 2) {
+    void show(BwTable& table, int rows, BwTableSelectionPolicy policy = BwTableSelectionPolicy::kBrowseRow) {
         table.selectionPolicy = policy;
         table.setColumnCount(2);
         table.setColumnTitles(textsOf({"Name", "Value"}));
@@ -138,8 +138,9 @@ protected:
         ClickHere(display());
     }
 
-    void checkClicks(int policy, const std::vector<int>& clicks, const std::vector<int>& selected, size_t reports);
-    void checkButtonsFollowClicks(int policy);
+    void checkClicks(BwTableSelectionPolicy policy, const std::vector<int>& clicks, const std::vector<int>& selected,
+                     size_t reports);
+    void checkButtonsFollowClicks(BwTableSelectionPolicy policy);
 
     Widget parent = nullptr;
     Calls calls;
@@ -276,8 +277,8 @@ TEST_F(BwTableTest, SwappingAndReorderingMoveCellsDataAndSelectionTogether) {
 
 // Clicks the rows in turn, then checks the selection and the reports; one table per test, as
 // each needs a fresh window.
-void BwTableTest::checkClicks(int policy, const std::vector<int>& clicks, const std::vector<int>& selected,
-                              size_t reports) {
+void BwTableTest::checkClicks(BwTableSelectionPolicy policy, const std::vector<int>& clicks,
+                              const std::vector<int>& selected, size_t reports) {
     BwTable table;
     show(table, 5, policy);
     for (int row : clicks) {
@@ -286,7 +287,7 @@ void BwTableTest::checkClicks(int policy, const std::vector<int>& clicks, const 
         clickCell(table, row, 0);
         if (reports > 0) {
             ASSERT_TRUE(PumpUntil([&] { return calls.log.size() > before; }));
-        } else if (policy != 0) {
+        } else if (policy != BwTableSelectionPolicy::kNone) {
             ASSERT_TRUE(PumpUntil([&] { return vectorOf(table.selectedRows()) != was; }));
         }
     }
@@ -295,19 +296,25 @@ void BwTableTest::checkClicks(int policy, const std::vector<int>& clicks, const 
     EXPECT_EQ(calls.log.size(), reports);
 }
 
-TEST_F(BwTableTest, BrowseClicksSelectOneRowAndReportEachClick) { checkClicks(2, {1, 3}, {3}, 2); }
+TEST_F(BwTableTest, BrowseClicksSelectOneRowAndReportEachClick) {
+    checkClicks(BwTableSelectionPolicy::kBrowseRow, {1, 3}, {3}, 2);
+}
 
-TEST_F(BwTableTest, MultipleClicksAddAndTakeAwayRowsUnreported) { checkClicks(3, {1, 3, 4, 1}, {3, 4}, 0); }
+TEST_F(BwTableTest, MultipleClicksAddAndTakeAwayRowsUnreported) {
+    checkClicks(BwTableSelectionPolicy::kMultipleRows, {1, 3, 4, 1}, {3, 4}, 0);
+}
 
-TEST_F(BwTableTest, SingleClicksSelectOneRowOrNoneUnreported) { checkClicks(1, {1, 2, 2}, {}, 0); }
+TEST_F(BwTableTest, SingleClicksSelectOneRowOrNoneUnreported) {
+    checkClicks(BwTableSelectionPolicy::kSingleRow, {1, 2, 2}, {}, 0);
+}
 
 TEST_F(BwTableTest, ClicksSelectNothingWithoutAPolicy) {
-    checkClicks(0, {1}, {}, 0);
+    checkClicks(BwTableSelectionPolicy::kNone, {1}, {}, 0);
 }
 
 TEST_F(BwTableTest, SelectingRowsByTheProgramReplacesTheSelection) {
     BwTable table;
-    show(table, 6, 3);
+    show(table, 6, BwTableSelectionPolicy::kMultipleRows);
     table.selectRow(0, false);
     table.selectRows(arrayOf({1, 3}), true);
     EXPECT_EQ(vectorOf(table.selectedRows()), (std::vector<int>{1, 3}));
@@ -334,14 +341,14 @@ TEST_F(BwTableTest, SelectingRowsByTheProgramReplacesTheSelection) {
 TEST_F(BwTableTest, ProgramSelectionsFollowThePolicyWithoutScrolling) {
     const struct {
         const char* label;
-        int policy;
+        BwTableSelectionPolicy policy;
         std::vector<int> rows;
         std::vector<int> selected;
     } cases[] = {
-        {"browse keeps the last row", 2, {3, 35, 7}, {7}},
-        {"single keeps the last row", 1, {7, 3}, {3}},
-        {"multiple takes them all", 3, {35, 3, 7}, {3, 7, 35}},
-        {"every row, shuffled and repeated", 3, {}, {}},
+        {"browse keeps the last row", BwTableSelectionPolicy::kBrowseRow, {3, 35, 7}, {7}},
+        {"single keeps the last row", BwTableSelectionPolicy::kSingleRow, {7, 3}, {3}},
+        {"multiple takes them all", BwTableSelectionPolicy::kMultipleRows, {35, 3, 7}, {3, 7, 35}},
+        {"every row, shuffled and repeated", BwTableSelectionPolicy::kMultipleRows, {}, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
@@ -583,7 +590,7 @@ TEST_F(BwTableTest, TheButtonColumnFollowsTheSelectionAndMovesRowsThroughTheTabl
 }
 
 // Clicks row 1 twice under a policy whose clicks reach only the button column, not the owner.
-void BwTableTest::checkButtonsFollowClicks(int policy) {
+void BwTableTest::checkButtonsFollowClicks(BwTableSelectionPolicy policy) {
     BwTable table;
     BwListBtns<BwTable>::Button* button =
         table.buttonColumn.addButton("Use", onButton, &calls, BuListButtonNeedsSelection, false);
@@ -600,9 +607,13 @@ void BwTableTest::checkButtonsFollowClicks(int policy) {
     EXPECT_TRUE(calls.log.empty());
 }
 
-TEST_F(BwTableTest, TheButtonColumnFollowsSingleClicksUnreported) { checkButtonsFollowClicks(1); }
+TEST_F(BwTableTest, TheButtonColumnFollowsSingleClicksUnreported) {
+    checkButtonsFollowClicks(BwTableSelectionPolicy::kSingleRow);
+}
 
-TEST_F(BwTableTest, TheButtonColumnFollowsMultipleClicksUnreported) { checkButtonsFollowClicks(3); }
+TEST_F(BwTableTest, TheButtonColumnFollowsMultipleClicksUnreported) {
+    checkButtonsFollowClicks(BwTableSelectionPolicy::kMultipleRows);
+}
 
 TEST_F(BwTableTest, TheToolTipClientNamesContentCellsFromOneAndNothingOverTheHeading) {
     BwTable table;

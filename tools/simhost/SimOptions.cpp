@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "hostclient/BhCameraMasksFile.h"
+#include "hostclient/BhDovraWire.h"
 #include "toolkit/BtExceptionHandler.h"
 
 namespace {
@@ -166,13 +167,14 @@ bool hostOption(const std::string& name, const std::string& value, SimHostOption
         return integer(value, 0, 7, host.flags);
     if (name == "--threshold") {
         host.thresholds.assign(1, 0);
-        return integer(value, 0, 255, host.thresholds[0]);
+        return integer(value, BhDovraProtocol::kMinThreshold, BhDovraProtocol::kMaxThreshold, host.thresholds[0]);
     }
     if (name == "--thresholds") {
         const std::vector<std::string> parts = split(value, ',');
         host.thresholds.assign(parts.size(), 0);
         for (size_t i = 0; i < parts.size(); ++i) {
-            if (!integer(parts[i], 0, 255, host.thresholds[i]))
+            if (!integer(parts[i], BhDovraProtocol::kMinThreshold, BhDovraProtocol::kMaxThreshold,
+                         host.thresholds[i]))
                 return false;
         }
         return !parts.empty() && parts.size() <= size_t(kMaxSimCameras);
