@@ -90,7 +90,7 @@ public:
     /// before the first and the first after the last; null with no selection or no toggles.
     BtNullable<int> steppedCamera(int step, int toggleCount) const;
     /// The threshold shown moved by step (+1 or -1): the view shows it and the selected camera
-    /// gets it; nothing when it would leave kMinThreshold to kMaxThreshold.
+    /// gets it; nothing when it would leave BhDovraProtocol::kMinThreshold to kMaxThreshold.
     void stepThreshold(int shown, int step);
     /// The threshold control was set to value: the selected camera gets it; nothing without one.
     void thresholdEdited(int value);
@@ -117,10 +117,6 @@ public:
     /// file that could not be read at start nothing is written, and the first such call leaves a
     /// warning saying so, with the file's path and the reason.
     void saveHosts();
-
-    /// The threshold range of a camera.
-    static constexpr int kMinThreshold = 0;
-    static constexpr int kMaxThreshold = 255;
 
     /// True while the acquisition-host file exists but could not be read: it must then not be
     /// written over with the list in memory.

@@ -2,6 +2,7 @@
 #include "app/MainWindowController.h"
 
 #include "app/MainWindowMaskButtons.h"
+#include "hostclient/BhDovraWire.h"
 
 #include "toolkit/BtReport.h"
 
@@ -164,7 +165,7 @@ BtNullable<int> MainWindowController::steppedCamera(int step, int toggleCount) c
 }
 
 void MainWindowController::stepThreshold(int shown, int step) {
-    if ((step > 0 && shown >= kMaxThreshold) || (step < 0 && shown <= kMinThreshold)) {
+    if ((step > 0 && shown >= BhDovraProtocol::kMaxThreshold) || (step < 0 && shown <= BhDovraProtocol::kMinThreshold)) {
         return;
     }
     view->setThresholdValue(shown + step);

@@ -232,7 +232,7 @@ public:
     Widget numGlobsValueLabel;
     Widget timecodeValue;
     MotifCameraToggles cameraToggles;
-    /// "Threshold:", 0 to 255.
+    /// "Threshold:", BhDovraProtocol::kMinThreshold to kMaxThreshold.
     BwScaleText thresholdScale;
     BwAutoRepeatState incRepeat;
     BwAutoRepeatState decRepeat;

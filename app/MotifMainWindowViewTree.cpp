@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "app/MotifMainWindowViewCallbacks.h"
+#include "hostclient/BhDovraWire.h"
 #include "widgets/BwCreateWidget.h"
 #include "widgets/BwStyle.h"
 #include "widgets/BwWidgetUtils.h"
@@ -22,9 +23,6 @@ namespace {
 constexpr const char* kWindowTitle = "Orvik Lumarin Rigvista";
 /// Milliseconds between the repeats of a held threshold arrow.
 constexpr int kThresholdRepeatMs = 70;
-/// The threshold control's range.
-constexpr int kThresholdMinimum = 0;
-constexpr int kThresholdMaximum = 255;
 
 Widget form(Widget parent, const char* name, const BwArgList& args) {
     return BwCreateManagedWidget(XmCreateForm, parent, name, args);
@@ -200,8 +198,8 @@ void MotifMainWindowView::createRightColumn() {
     thresholdScale.columns = 4;
     thresholdScale.width = 200;
     thresholdScale.horizontal = 1;
-    thresholdScale.minimum = kThresholdMinimum;
-    thresholdScale.maximum = kThresholdMaximum;
+    thresholdScale.minimum = BhDovraProtocol::kMinThreshold;
+    thresholdScale.maximum = BhDovraProtocol::kMaxThreshold;
     thresholdScale.value = 0;
     thresholdScale.valueCallback = onThresholdEdited;
     thresholdScale.valueData = this;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "hostclient/BhDovraWire.h"
 #include "tests/app/ControllerTestSupport.h"
 #include "toolkit/BtDLList.h"
 
@@ -85,12 +86,12 @@ TEST(MainWindowControllerRulesTest, SteppingTheThresholdStaysWithinItsRangeAndSe
     } cases[] = {
         {"up", 20, 1, 21, 21},
         {"down", 20, -1, 19, 19},
-        {"up to the top", MainWindowController::kMaxThreshold - 1, 1, MainWindowController::kMaxThreshold,
-         MainWindowController::kMaxThreshold},
-        {"not past the top", MainWindowController::kMaxThreshold, 1, -1, -1},
-        {"down to the bottom", MainWindowController::kMinThreshold + 1, -1, MainWindowController::kMinThreshold,
-         MainWindowController::kMinThreshold},
-        {"not below the bottom", MainWindowController::kMinThreshold, -1, -1, -1},
+        {"up to the top", BhDovraProtocol::kMaxThreshold - 1, 1, BhDovraProtocol::kMaxThreshold,
+         BhDovraProtocol::kMaxThreshold},
+        {"not past the top", BhDovraProtocol::kMaxThreshold, 1, -1, -1},
+        {"down to the bottom", BhDovraProtocol::kMinThreshold + 1, -1, BhDovraProtocol::kMinThreshold,
+         BhDovraProtocol::kMinThreshold},
+        {"not below the bottom", BhDovraProtocol::kMinThreshold, -1, -1, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
