@@ -43,14 +43,14 @@ void MainWindowController::_connect(bool force) {
     BtStr hostText;
     _loadHosts(hostText, storage);
     if (!commandLineHost.isNull() || hosts.hostCount() == 1 || (force && !hostText.isNull())) {
-        _connectTo(hostText);
+        connectTo(hostText);
         return;
     }
     view->showStatus(BtGlobalExceptionHandler);
     view->openHostList();
 }
 
-void MainWindowController::_connectTo(const BtStr& hostText) {
+void MainWindowController::connectTo(const BtStr& hostText) {
     if (!cameraSystem->connect(hostText, BtGlobalExceptionHandler)) {
         view->showStatus(BtGlobalExceptionHandler);
         view->openHostList();
@@ -316,7 +316,7 @@ void MainWindowController::applyConfiguredCameras(const BtDArray<BtStr>& cameras
     disconnect();
     if (known) {
         view->showStatus(BtGlobalExceptionHandler);
-        _connectTo(hostText);
+        connectTo(hostText);
     } else {
         _connect(true);
     }

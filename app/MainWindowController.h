@@ -125,34 +125,14 @@ public:
     /// beneath the others.
     const BtStr& hostsFileProblem() const { return hostsFileReason; }
 
-    /// Connects to the host text chosen from the list; force also connects to the current host
-    /// of a list of several.
-    void _connect(bool force);
-    /// Replaces the list from storage (a broken or missing store leaves it as it was) and
-    /// chooses hostText.
-    void _loadHosts(BtStr& hostText, Storage* from);
     /// Connects to hostText and starts the cycle; the host list opens when that fails.
-    void _connectTo(const BtStr& hostText);
+    void connectTo(const BtStr& hostText);
     /// Starts the connection made by connect, selects a camera and arms the timer; false, with
     /// the reasons shown, when that fails.
     bool _afterConnect();
-    /// Brings the timecode, toggle colours and glob count to the view and redraws; false (after
-    /// disconnecting and showing the status) when the update step failed.
-    bool _updateDisplay();
-    /// The current camera's glob count of the latest frame, for the "# Globs" label.
-    int _currentGlobCount();
-    void _updateCameraToggles();
-    void _updateToggleColors();
     void _updateHostLabel();
-    /// Arms the update timer, removing a pending one first so that only one tick chain runs.
-    void _armTimer();
-
-    bool _setScanMode(bool on);
-    /// A camera is selected, connected and enabled, and its threshold can be sent in this mode.
-    bool _thresholdEditable();
-    void _updateThresholdSensitivity();
+    /// The selected camera's threshold, or 0 without a selection, to the view.
     void _updateThresholdValue();
-    void _updateSettingsWindow();
 
     /// The text shown for a timecode: "--:--:--:--" when its hour is below 0.
     static BtStr timecodeText(const BtTimecode& timecode);
@@ -176,6 +156,27 @@ public:
     Storage* storage;
 
 private:
+    /// Connects to the host text chosen from the list; force also connects to the current host
+    /// of a list of several.
+    void _connect(bool force);
+    /// Replaces the list from storage (a broken or missing store leaves it as it was) and
+    /// chooses hostText.
+    void _loadHosts(BtStr& hostText, Storage* from);
+    /// Brings the timecode, toggle colours and glob count to the view and redraws; false (after
+    /// disconnecting and showing the status) when the update step failed.
+    bool _updateDisplay();
+    /// The current camera's glob count of the latest frame, for the "# Globs" label.
+    int _currentGlobCount();
+    void _updateCameraToggles();
+    void _updateToggleColors();
+    /// Arms the update timer, removing a pending one first so that only one tick chain runs.
+    void _armTimer();
+    bool _setScanMode(bool on);
+    /// A camera is selected, connected and enabled, and its threshold can be sent in this mode.
+    bool _thresholdEditable();
+    void _updateThresholdSensitivity();
+    void _updateSettingsWindow();
+
     /// The selected camera, from 1; null until a connection with cameras or a toggle selects one.
     BtNullable<int> selection;
     bool hostsFileBroken = false;

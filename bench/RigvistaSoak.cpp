@@ -164,7 +164,7 @@ int main(int argc, char** argv) {
             } else {
                 // What the operator does from the host list after a failure.
                 ++reconnects;
-                window.mainController._connectTo(hosts.c_str());
+                window.mainController.connectTo(hosts.c_str());
             }
         }
     }

@@ -19,7 +19,7 @@ TEST_F(MainWindowObjectTest, AfterAReconnectWithAnotherCameraCountResetAndPanCha
     simhosttest::SimHostProcess other(SIMHOST_PROGRAM, {"--port", "0", "--cameras", "40", "--close-mid-frame", "1"});
     const std::string text = "127.0.0.1:" + std::to_string(other.port());
     const std::string shown = statusShownBy(window->mainForm, [&] {
-        window->mainController._connectTo(text.c_str());
+        window->mainController.connectTo(text.c_str());
         PumpUntil([&] { return !window->cameraSystem.isConnected(); }, simhosttest::kReplySeconds);
     });
     ASSERT_FALSE(window->cameraSystem.isConnected()) << shown;
