@@ -38,10 +38,10 @@ MotifMainWindow::MotifMainWindow(Storage* storage)
       masksDialog(makeMotifMainWindowPart<BwFSDialog>()),
       cameraSystemAdapter(cameraSystem, this),
       presets(perHostPresets(), machineName()),
+      editorClient(makeMotifMainWindowPart<CameraEditorWindowClient>(this)),
       presetRules(presets, cameraSystemAdapter, presetsPath),
       gamma(1.0f),
       mouseController(makeMotifMainWindowPart<MainWindow::MouseController>()),
-      editorClient(makeMotifMainWindowPart<CameraEditorWindowClient>(this)),
       exitProc(nullptr),
       exitData(nullptr) {}
 

@@ -196,19 +196,20 @@ public:
     /// The last file read or written successfully; null at first.
     BtStr lastThresholdsFile;
     BtStr lastMasksFile;
+    ThresholdPresets presets;
+    MotifMainWindowPart<CameraEditorWindowClient> editorClient;
+
+private:
     /// The host names of the host list dialog and what the host-entry dialog does with them.
     MainWindowHostList hostList;
-    ThresholdPresets presets;
     /// The Set and Restore rules over presets.
     MainWindowPresets presetRules;
     /// Gamma of the grey ramp in colour-index mode; the resource "gamma", or 1.
     float gamma;
     MotifMainWindowPart<MainWindow::MouseController> mouseController;
-    MotifMainWindowPart<CameraEditorWindowClient> editorClient;
     ExitProc exitProc;
     void* exitData;
 
-private:
     /// The watch cursor stands while the camera system waits for the hosts.
     void blockingCallStarts() override;
     void blockingCallEnded() override;
