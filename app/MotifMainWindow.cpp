@@ -33,13 +33,13 @@ void onDeleteWindow(Widget, XtPointer clientData, XtPointer) {
 }  // namespace
 
 MotifMainWindow::MotifMainWindow(Storage* storage)
-    : MainWindow(&cameraSystemAdapter, this, storage),
-      thresholdsDialog(makeMotifMainWindowPart<BwFSDialog>()),
-      masksDialog(makeMotifMainWindowPart<BwFSDialog>()),
-      cameraSystemAdapter(cameraSystem, this),
-      presets(perHostPresets(), machineName()),
-      editorClient(makeMotifMainWindowPart<CameraEditorWindowClient>(this)),
-      presetRules(presets, cameraSystemAdapter, presetsPath),
+    : MainWindow(&adapter, this, storage),
+      thresholdsFileDialog(makeMotifMainWindowPart<BwFSDialog>()),
+      masksFileDialog(makeMotifMainWindowPart<BwFSDialog>()),
+      adapter(cameraSystem, this),
+      thresholdPresets(perHostPresets(), machineName()),
+      editorClientPart(makeMotifMainWindowPart<CameraEditorWindowClient>(this)),
+      presetRules(thresholdPresets, adapter, presetsPath),
       gamma(1.0f),
       mouseController(makeMotifMainWindowPart<MainWindow::MouseController>()),
       exitProc(nullptr),
@@ -51,41 +51,41 @@ BtStr MotifMainWindow::presetsPath() { return presetsFilePath(); }
 
 void MotifMainWindow::readPresets() {
     presetRules.read();
-    XmTextFieldSetString(preset1TextField, const_cast<char*>(presets.preset1Name().cStr()));
-    XmTextFieldSetString(preset2TextField, const_cast<char*>(presets.preset2Name().cStr()));
+    XmTextFieldSetString(preset1TextField, const_cast<char*>(thresholdPresets.preset1Name().cStr()));
+    XmTextFieldSetString(preset2TextField, const_cast<char*>(thresholdPresets.preset2Name().cStr()));
 }
 
 void MotifMainWindow::disconnect() { mainController.disconnect(); }
 
-bool MotifMainWindow::isScanning() { return cameraSystemAdapter.isScanning(); }
+bool MotifMainWindow::isScanning() { return adapter.isScanning(); }
 
-BhCameraSettings MotifMainWindow::cameraSettings(int index) { return cameraSystemAdapter.cameraSettings(index); }
+BhCameraSettings MotifMainWindow::cameraSettings(int index) { return adapter.cameraSettings(index); }
 
 BtNullable<int> MotifMainWindow::selectedCamera() { return mainController.selectedCamera(); }
 
 void MotifMainWindow::changeSetting(const BtNullable<int>& camera, const BtStr& name, float value) {
-    cameraSystemAdapter.changeSetting(camera, name, value);
+    adapter.changeSetting(camera, name, value);
 }
 
-bool MotifMainWindow::isConnected() { return cameraSystemAdapter.isConnected(); }
+bool MotifMainWindow::isConnected() { return adapter.isConnected(); }
 
-bool MotifMainWindow::selectSystemCamera(int camera) { return cameraSystemAdapter.selectCamera(camera); }
+bool MotifMainWindow::selectSystemCamera(int camera) { return adapter.selectCamera(camera); }
 
-bool MotifMainWindow::cameraSupportsSettings(int camera) { return cameraSystemAdapter.cameraSupportsSettings(camera); }
+bool MotifMainWindow::cameraSupportsSettings(int camera) { return adapter.cameraSupportsSettings(camera); }
 
-bool MotifMainWindow::isCameraDisabled(int camera) { return cameraSystemAdapter.isCameraDisabled(camera); }
+bool MotifMainWindow::isCameraDisabled(int camera) { return adapter.isCameraDisabled(camera); }
 
-int MotifMainWindow::cameraThreshold(int camera) { return cameraSystemAdapter.cameraThreshold(camera); }
+int MotifMainWindow::cameraThreshold(int camera) { return adapter.cameraThreshold(camera); }
 
-void MotifMainWindow::clearLiveImage() { cameraSystemAdapter.clearLiveImage(); }
+void MotifMainWindow::clearLiveImage() { adapter.clearLiveImage(); }
 
 void MotifMainWindow::update(CameraSettingChangedHandlerInterface& handler, BtExceptionHandler& status) {
-    cameraSystemAdapter.update(handler, status);
+    adapter.update(handler, status);
 }
 
-bool MotifMainWindow::startConnection(BtExceptionHandler& status) { return cameraSystemAdapter.startConnection(status); }
+bool MotifMainWindow::startConnection(BtExceptionHandler& status) { return adapter.startConnection(status); }
 
-void MotifMainWindow::setDisplayImages(bool on) { cameraSystemAdapter.setDisplayImages(on); }
+void MotifMainWindow::setDisplayImages(bool on) { adapter.setDisplayImages(on); }
 
 MainWindowController& MotifMainWindow::controller() { return mainController; }
 
@@ -125,7 +125,7 @@ void MotifMainWindow::selectCamera(int camera) {
 void MotifMainWindow::drawCurrentCamera() {
     const BtNullable<int> camera = mainController.selectedCamera();
     if (!camera.isNull) {
-        cameraSystemAdapter.drawCamera(camera.value);
+        adapter.drawCamera(camera.value);
     }
 }
 

@@ -184,25 +184,34 @@ public:
     bool confirmOverwrite(const BtStr& path);
     void applyImportedMasks(const MaskFileCameras& fileCameras);
 
+    /// "hostDialog".
+    BwStrDialog& hostDialog() { return hostEntry; }
+    /// "thresholdsFileSelectionDialog" and "masksFileSelectionDialog".
+    BwFSDialog& thresholdsDialog() { return *thresholdsFileDialog; }
+    BwFSDialog& masksDialog() { return *masksFileDialog; }
+    MainWindowCameraSystem& cameraSystemAdapter() { return adapter; }
+    /// The last file read or written successfully; null at first.
+    const BtStr& lastThresholdsFile() const { return thresholdsFileUsed; }
+    const BtStr& lastMasksFile() const { return masksFileUsed; }
+    ThresholdPresets& presets() { return thresholdPresets; }
+    CameraEditorWindowClient& editorClient() { return *editorClientPart; }
+
     // Members, after the bases.
 
-    /// "hostDialog".
-    BwStrDialog hostDialog;
-    /// "thresholdsFileSelectionDialog" and "masksFileSelectionDialog".
-    MotifMainWindowPart<BwFSDialog> thresholdsDialog;
-    MotifMainWindowPart<BwFSDialog> masksDialog;
     CameraSystem cameraSystem;
-    MainWindowCameraSystem cameraSystemAdapter;
-    /// The last file read or written successfully; null at first.
-    BtStr lastThresholdsFile;
-    BtStr lastMasksFile;
-    ThresholdPresets presets;
-    MotifMainWindowPart<CameraEditorWindowClient> editorClient;
 
 private:
+    BwStrDialog hostEntry;
+    MotifMainWindowPart<BwFSDialog> thresholdsFileDialog;
+    MotifMainWindowPart<BwFSDialog> masksFileDialog;
+    MainWindowCameraSystem adapter;
+    BtStr thresholdsFileUsed;
+    BtStr masksFileUsed;
+    ThresholdPresets thresholdPresets;
+    MotifMainWindowPart<CameraEditorWindowClient> editorClientPart;
     /// The host names of the host list dialog and what the host-entry dialog does with them.
     MainWindowHostList hostList;
-    /// The Set and Restore rules over presets.
+    /// The Set and Restore rules over the presets.
     MainWindowPresets presetRules;
     /// Gamma of the grey ramp in colour-index mode; the resource "gamma", or 1.
     float gamma;

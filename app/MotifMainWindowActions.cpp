@@ -186,7 +186,7 @@ void MotifMainWindow::openCameraEditor() {
         return;
     }
     if (cameraEditor->formWidget() == nullptr) {
-        cameraEditor->setClient(editorClient.get());
+        cameraEditor->setClient(editorClientPart.get());
         cameraEditor->create(mainForm, "cameraEditorDialog");
     }
     // Showing the editor resets it to the connection's cameras first.

@@ -93,42 +93,42 @@ void openFileDialog(MotifMainWindow& window, MotifMainWindowPart<BwFSDialog>& di
 }  // namespace
 
 void MotifMainWindow::ensureThresholdsDialog() {
-    ensureFileDialog(*thresholdsDialog, this, mainForm, kThresholdsDialogName, BtThresholdsDir(), kThresholdsFilter);
+    ensureFileDialog(*thresholdsFileDialog, this, mainForm, kThresholdsDialogName, BtThresholdsDir(), kThresholdsFilter);
 }
 
 void MotifMainWindow::ensureMasksDialog() {
-    ensureFileDialog(*masksDialog, this, mainForm, kMasksDialogName, BtMasksDir(), kMasksFilter);
+    ensureFileDialog(*masksFileDialog, this, mainForm, kMasksDialogName, BtMasksDir(), kMasksFilter);
 }
 
 void MotifMainWindow::openThresholds() {
-    openFileDialog(*this, thresholdsDialog, &MotifMainWindow::ensureThresholdsDialog, lastThresholdsFile, nullptr,
+    openFileDialog(*this, thresholdsFileDialog, &MotifMainWindow::ensureThresholdsDialog, thresholdsFileUsed, nullptr,
                    onReadThresholdsOk);
 }
 
 void MotifMainWindow::saveThresholdsAs() {
-    openFileDialog(*this, thresholdsDialog, &MotifMainWindow::ensureThresholdsDialog, lastThresholdsFile,
+    openFileDialog(*this, thresholdsFileDialog, &MotifMainWindow::ensureThresholdsDialog, thresholdsFileUsed,
                    kDefaultThresholdsFile, onWriteThresholdsOk);
 }
 
 void MotifMainWindow::importRectangularMasks() {
-    openFileDialog(*this, masksDialog, &MotifMainWindow::ensureMasksDialog, lastMasksFile, nullptr, onImportMasksOk);
+    openFileDialog(*this, masksFileDialog, &MotifMainWindow::ensureMasksDialog, masksFileUsed, nullptr, onImportMasksOk);
 }
 
 void MotifMainWindow::exportRectangularMasks() {
-    openFileDialog(*this, masksDialog, &MotifMainWindow::ensureMasksDialog, lastMasksFile, kDefaultMasksFile,
+    openFileDialog(*this, masksFileDialog, &MotifMainWindow::ensureMasksDialog, masksFileUsed, kDefaultMasksFile,
                    onExportMasksOk);
 }
 
 bool MotifMainWindow::confirmOverwrite(const BtStr& path) {
     if (!BtFileExists(path.cStr()))
         return true;
-    return BwAskYesNo(shownFileDialog(thresholdsDialog, masksDialog, mainForm), kOverwriteQuestion) == 1;
+    return BwAskYesNo(shownFileDialog(thresholdsFileDialog, masksFileDialog, mainForm), kOverwriteQuestion) == 1;
 }
 
 void MotifMainWindow::readThresholdsOk() {
     ensureThresholdsDialog();
-    Widget over = thresholdsDialog->widget();
-    const BtStr path = thresholdsDialog->selectedPath();
+    Widget over = thresholdsFileDialog->widget();
+    const BtStr path = thresholdsFileDialog->selectedPath();
     BtDArray<int> thresholds;
     const BtExceptionHandler::Message* before = BtGlobalExceptionHandler.top();
     readThresholdsFile(thresholds, path);
@@ -140,21 +140,21 @@ void MotifMainWindow::readThresholdsOk() {
     const bool refused = BtGlobalExceptionHandler.errorAddedSince(before);
     if (BwShowPendingErrors(over) || refused)
         return;
-    lastThresholdsFile = path;
+    thresholdsFileUsed = path;
     mainController._updateThresholdValue();
-    thresholdsDialog->hide();
+    thresholdsFileDialog->hide();
 }
 
 void MotifMainWindow::writeThresholdsOk() {
     ensureThresholdsDialog();
-    Widget over = thresholdsDialog->widget();
+    Widget over = thresholdsFileDialog->widget();
     // The dialog is modal, but the hosts can still go away while it is up: an empty list must
     // not be saved over a file.
     if (!isConnected()) {
         BwErrorBox(over, kNoConnection);
         return;
     }
-    const BtStr path = thresholdsDialog->selectedPath();
+    const BtStr path = thresholdsFileDialog->selectedPath();
     if (!confirmOverwrite(path))
         return;
     const BtExceptionHandler::Message* before = BtGlobalExceptionHandler.top();
@@ -163,14 +163,14 @@ void MotifMainWindow::writeThresholdsOk() {
     BwShowPendingErrors(over);
     if (failed)
         return;
-    lastThresholdsFile = path;
-    thresholdsDialog->hide();
+    thresholdsFileUsed = path;
+    thresholdsFileDialog->hide();
 }
 
 void MotifMainWindow::importMasksOk() {
     ensureMasksDialog();
-    Widget over = masksDialog->widget();
-    const BtStr path = masksDialog->selectedPath();
+    Widget over = masksFileDialog->widget();
+    const BtStr path = masksFileDialog->selectedPath();
     const BtNullable<MaskFileCameras> fileCameras = readRectangularMasksFile(path, BtGlobalExceptionHandler);
     if (BwShowPendingErrors(over) || fileCameras.isNull)
         return;
@@ -179,20 +179,20 @@ void MotifMainWindow::importMasksOk() {
         return;
     }
     applyImportedMasks(fileCameras.value);
-    lastMasksFile = path;
+    masksFileUsed = path;
     // Cameras the import had to leave alone are named in a warning.
     BwShowPendingErrors(over);
-    masksDialog->hide();
+    masksFileDialog->hide();
 }
 
 void MotifMainWindow::exportMasksOk() {
     ensureMasksDialog();
-    Widget over = masksDialog->widget();
+    Widget over = masksFileDialog->widget();
     if (!isConnected()) {
         BwErrorBox(over, kNoConnection);
         return;
     }
-    const BtStr path = masksDialog->selectedPath();
+    const BtStr path = masksFileDialog->selectedPath();
     if (!confirmOverwrite(path))
         return;
     const int count = cameraSystem.cameraCount();
@@ -210,8 +210,8 @@ void MotifMainWindow::exportMasksOk() {
     BwShowPendingErrors(over);
     if (failed)
         return;
-    lastMasksFile = path;
-    masksDialog->hide();
+    masksFileUsed = path;
+    masksFileDialog->hide();
 }
 
 void MotifMainWindow::applyImportedMasks(const MaskFileCameras& fileCameras) {

@@ -99,8 +99,8 @@ void MotifMainWindow::connectToSelectedHost() {
     case MainWindowController::HostListConnect::Connected:
         break;
     }
-    if (hostDialog.formWidget() != nullptr && hostDialog.isShown())
-        hostDialog.hide();
+    if (hostEntry.formWidget() != nullptr && hostEntry.isShown())
+        hostEntry.hide();
     dialog.hide();
     BwShowPendingErrors(mainForm);
 }
@@ -113,22 +113,22 @@ void MotifMainWindow::cancelHostList() {
 }
 
 void MotifMainWindow::ensureHostDialog() {
-    if (hostDialog.formWidget() != nullptr)
+    if (hostEntry.formWidget() != nullptr)
         return;
-    hostDialog.setButtons(BwButtonsOkCancel);
-    hostDialog.valueLabelText = "Host:";
-    hostDialog.columns = kHostTextColumns;
-    hostDialog.maxLength = kHostTextMaxLength;
-    hostDialog.okCallback = onHostEntered;
-    hostDialog.okData = this;
-    hostDialog.create(XtParent(hostListDialog->listControl.form), "hostDialog");
+    hostEntry.setButtons(BwButtonsOkCancel);
+    hostEntry.valueLabelText = "Host:";
+    hostEntry.columns = kHostTextColumns;
+    hostEntry.maxLength = kHostTextMaxLength;
+    hostEntry.okCallback = onHostEntered;
+    hostEntry.okData = this;
+    hostEntry.create(XtParent(hostListDialog->listControl.form), "hostDialog");
 }
 
 void MotifMainWindow::addHostPressed() {
     ensureHostDialog();
-    hostDialog.setTitle("Add Host");
+    hostEntry.setTitle("Add Host");
     hostList.startAdding();
-    hostDialog.show();
+    hostEntry.show();
 }
 
 void MotifMainWindow::editHostPressed() {
@@ -136,10 +136,10 @@ void MotifMainWindow::editHostPressed() {
     if (position == 0)
         return;
     ensureHostDialog();
-    hostDialog.setTitle("Edit Host");
-    hostDialog.setValue(*hostList.entryAt(position));
+    hostEntry.setTitle("Edit Host");
+    hostEntry.setValue(*hostList.entryAt(position));
     hostList.startEditing(position);
-    hostDialog.show();
+    hostEntry.show();
 }
 
 void MotifMainWindow::removeHostPressed() {
@@ -150,12 +150,12 @@ void MotifMainWindow::removeHostPressed() {
 }
 
 void MotifMainWindow::hostEntered() {
-    const BtStr text = hostDialog.value();
+    const BtStr text = hostEntry.value();
     if (const char* refusal = MainWindowHostList::entryRefusal(text)) {
-        BwErrorBox(hostDialog.formWidget(), refusal);
+        BwErrorBox(hostEntry.formWidget(), refusal);
         return;
     }
-    hostDialog.setValue("");
+    hostEntry.setValue("");
     BwList& list = hostListDialog->listControl;
     const int position = selectedPosition(list);
     switch (hostList.enter(text, position)) {
@@ -174,5 +174,5 @@ void MotifMainWindow::hostEntered() {
     case MainWindowHostList::Entered::Unchanged:
         break;
     }
-    hostDialog.hide();
+    hostEntry.hide();
 }

@@ -193,7 +193,7 @@ TEST_F(MainWindowBusyTest, BlockingOperationsShowTheWatchCursorOverTheDrawnWindo
         {"a connection that fails",
          [&] {
              BtExceptionHandler status;
-             EXPECT_FALSE(window->cameraSystemAdapter.connect("127.0.0.1:1", status));
+             EXPECT_FALSE(window->cameraSystemAdapter().connect("127.0.0.1:1", status));
          },
          false},
     };

@@ -93,8 +93,8 @@ protected:
         return PumpUntil([&] { return hostLogged(lines); }, 10.0);
     }
 
-    BwFSDialog& thresholds() { return *window->thresholdsDialog; }
-    BwFSDialog& masks() { return *window->masksDialog; }
+    BwFSDialog& thresholds() { return window->thresholdsDialog(); }
+    BwFSDialog& masks() { return window->masksDialog(); }
     static bool viewable(BwFSDialog& dialog) {
         return !dialog.isNotCreated() && dialog.isShown() && IsWidgetViewable(dialog.widget());
     }
@@ -193,7 +193,7 @@ TEST_F(MotifMainWindowFileMenusTest, ThresholdsAreSavedAndReadBackThroughTheFile
     ok(thresholds());
     ASSERT_TRUE(PumpUntil([&] { return !thresholds().isShown(); }));
     EXPECT_NE(ReadFileText(path).find("THRESHOLDS: 10 20 30 40\n"), std::string::npos) << ReadFileText(path);
-    EXPECT_EQ(std::string(window->lastThresholdsFile.cStr()), path);
+    EXPECT_EQ(std::string(window->lastThresholdsFile().cStr()), path);
 
     // Opening proposes the last file; its thresholds reach the host.
     writeThresholdsText(path, {50, 60, 70, 80});
@@ -269,7 +269,7 @@ TEST_F(MotifMainWindowFileMenusTest, AThresholdsFileThatCannotBeUsedIsReportedOv
         }
         EXPECT_FALSE(shown.empty());
         EXPECT_TRUE(thresholds().isShown());
-        EXPECT_TRUE(window->lastThresholdsFile.isNull());
+        EXPECT_TRUE(window->lastThresholdsFile().isNull());
         thresholds().hide();
     }
     EXPECT_FALSE(hostLogged({"threshold a 1"}));
@@ -318,7 +318,7 @@ TEST_F(MotifMainWindowFileMenusTest, MasksAreExportedImportedByNameThenInOrderAn
     EXPECT_TRUE(awaitHostLog({"mask deleted a 10 10 50 50", "mask added a 1 2 3 4", "mask deleted c 100 100 200 150",
                               "mask added c 5 6 7 8"}))
         << ReadFileText(hostLog());
-    EXPECT_EQ(std::string(window->lastMasksFile.cStr()), workspace / "masks/swap.msk");
+    EXPECT_EQ(std::string(window->lastMasksFile().cStr()), workspace / "masks/swap.msk");
 
     // Clearing replaces every camera's masks by none.
     ASSERT_TRUE(PumpUntil([&] {
@@ -346,7 +346,7 @@ TEST_F(MotifMainWindowFileMenusTest, EachDialogKeepsItsPatternAndItsHistoryInANe
     const struct {
         const char* label;
         void (MotifMainWindow::*action)();
-        MotifMainWindowPart<BwFSDialog> MotifMainWindow::*dialog;
+        BwFSDialog& (MotifMainWindow::*dialog)();
         const char* directory;
         const char* pattern;
         const char* file;
@@ -358,7 +358,7 @@ TEST_F(MotifMainWindowFileMenusTest, EachDialogKeepsItsPatternAndItsHistoryInANe
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
-        BwFSDialog* dialog = &*((*window).*(c.dialog));
+        BwFSDialog* dialog = &((*window).*(c.dialog))();
         std::string question;
         ModalAnswerer yes(
             [dialog] { return dialog->isNotCreated() ? nullptr : FindMessageBox(dialog->widget(), "questionMessageBox"); },
@@ -389,7 +389,7 @@ TEST_F(MotifMainWindowFileMenusTest, NothingIsWrittenOnceTheHostsAreGoneWhileThe
     const struct {
         const char* label;
         void (MotifMainWindow::*action)();
-        MotifMainWindowPart<BwFSDialog> MotifMainWindow::*dialog;
+        BwFSDialog& (MotifMainWindow::*dialog)();
         const char* file;
     } cases[] = {
         {"save thresholds", &MotifMainWindow::saveThresholdsAs, &MotifMainWindow::thresholdsDialog,
@@ -406,7 +406,7 @@ TEST_F(MotifMainWindowFileMenusTest, NothingIsWrittenOnceTheHostsAreGoneWhileThe
         }
         stopTicks();
         ((*window).*(c.action))();
-        BwFSDialog& dialog = *((*window).*(c.dialog));
+        BwFSDialog& dialog = ((*window).*(c.dialog))();
         ASSERT_TRUE(PumpUntil([&] { return viewable(dialog); }));
         window->disconnect();
         std::string text;

@@ -40,7 +40,7 @@ protected:
     Widget listButton(int index) const {
         return XtNameToWidget(hostList().listControl.form, ("*btnForm.button" + std::to_string(index)).c_str());
     }
-    BwStrDialog& hostDialog() const { return window->hostDialog; }
+    BwStrDialog& hostDialog() const { return window->hostDialog(); }
 
     // Opens the host list and waits until it shows.
     void openList() {

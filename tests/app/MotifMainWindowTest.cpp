@@ -67,12 +67,12 @@ TEST_F(MainWindowObjectTest, TheCommandLineHostIsConnectedAndItsCamerasScanInThe
     EXPECT_TRUE(XmToggleButtonGetState(window->scanModeToggle));
     EXPECT_TRUE(window->cameraSystem.showsAllCameras());
     EXPECT_FALSE(window->selectedCamera().isNull);
-    EXPECT_EQ(kCameras, window->cameraSystemAdapter.cameraCount());
-    EXPECT_STREQ("cam1", window->cameraSystemAdapter.cameraName(1).cStr());
-    EXPECT_EQ(1, window->cameraSystemAdapter.hostNames().size);
-    EXPECT_EQ(0, window->cameraSystemAdapter.globCount(0));
-    EXPECT_EQ(0, window->cameraSystemAdapter.globCount(kCameras + 1));
-    const BtDArray<BtStr> configured = window->editorClient->configuredNames();
+    EXPECT_EQ(kCameras, window->cameraSystemAdapter().cameraCount());
+    EXPECT_STREQ("cam1", window->cameraSystemAdapter().cameraName(1).cStr());
+    EXPECT_EQ(1, window->cameraSystemAdapter().hostNames().size);
+    EXPECT_EQ(0, window->cameraSystemAdapter().globCount(0));
+    EXPECT_EQ(0, window->cameraSystemAdapter().globCount(kCameras + 1));
+    const BtDArray<BtStr> configured = window->editorClient().configuredNames();
     ASSERT_EQ(kCameras, configured.size);
     EXPECT_STREQ("cam1", configured[0].cStr());
     EXPECT_STREQ("cam4", configured[kCameras - 1].cStr());
@@ -178,7 +178,7 @@ TEST_F(MainWindowObjectTest, AfterEveryConnectTheTogglesShowTheSelectedCameraAnd
         {"the camera editor's apply",
          [&] {
              BtExceptionHandler status;
-             window->editorClient->apply(window->editorClient->configuredNames(), status);
+             window->editorClient().apply(window->editorClient().configuredNames(), status);
          },
          1},
         {"a mode switch", [&] { window->toggleScanMode(); }, 2},
@@ -206,7 +206,7 @@ TEST_F(MainWindowObjectTest, PresetsAreRefusedWithoutAConnectionOrWithAnotherCam
     BtDArray<int> three;
     for (int value : {10, 20, 30})
         three.append(value);
-    window->presets.setPreset1Thresholds(three);
+    window->presets().setPreset1Thresholds(three);
     Widget restoreRow = XtParent(window->preset1RestoreBtn);
     const std::string shown = statusShownBy(restoreRow, [&] { window->restorePreset1(); });
     EXPECT_NE(std::string::npos, shown.find("Preset specifies thresholds for 3 cameras.")) << shown;
@@ -217,8 +217,8 @@ TEST_F(MainWindowObjectTest, PresetsAreRefusedWithoutAConnectionOrWithAnotherCam
     XmTextFieldSetString(window->preset2TextField, const_cast<char*>("  bright  "));
     window->setPreset2();
     EXPECT_TRUE(BtFileExists((configDir.path() + "/cam_thresholds.dat").c_str()));
-    EXPECT_STREQ("bright", window->presets.preset2Name().cStr());
-    EXPECT_EQ(kCameras, window->presets.preset2Thresholds().size);
+    EXPECT_STREQ("bright", window->presets().preset2Name().cStr());
+    EXPECT_EQ(kCameras, window->presets().preset2Thresholds().size);
 }
 
 TEST_F(MainWindowObjectTest, MaskActionsNeedHostsThatTakeMasksAndTheEditorNeedsAConnection) {
@@ -328,8 +328,8 @@ TEST_F(MainWindowObjectTest, PresetsAreKeptPerMachineOnlyWhenTheNewFormatIsAsked
         else
             ::setenv("ORVIK_ACQUIRE_HOSTS_NEW_FORMAT", c.value, 1);
         MotifMainWindow other(&storage);
-        EXPECT_EQ(c.perHost, other.presets.perHost);
-        EXPECT_FALSE(other.presets.hostName.isNull());
+        EXPECT_EQ(c.perHost, other.presets().perHost);
+        EXPECT_FALSE(other.presets().hostName.isNull());
     }
     ::unsetenv("ORVIK_ACQUIRE_HOSTS_NEW_FORMAT");
 }
@@ -424,7 +424,7 @@ TEST_F(MainWindowObjectTest, InScanModeAPresetNeedsHostsThatAnswerSettingsReques
     BtDArray<int> four;
     for (int value : {11, 12, 13, 14})
         four.append(value);
-    window->presets.setPreset2Thresholds(four);
+    window->presets().setPreset2Thresholds(four);
     const std::string shown = statusShownBy(XtParent(window->preset2RestoreBtn), [&] { window->restorePreset2(); });
     EXPECT_NE(std::string::npos, shown.find("Thresholds cannot be changed during scan mode.")) << shown;
     PumpPending();
