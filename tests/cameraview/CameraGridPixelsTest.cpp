@@ -297,6 +297,8 @@ TEST_F(CameraGridPixelsTest, TheOverviewCoversThePixelsOfThePlainDrawingOfEveryC
         {"twenty-four cameras", 24, true},
         {"eight hosts of sixteen cameras", 128, true},
         {"eight hosts of sixteen cameras, globs not shown", 128, false},
+        {"two hundred cameras", 200, true},
+        {"six hundred cameras, cells smaller than a label", 600, true},
     };
     int seed = 0;
     for (const Case& c : cases) {
