@@ -15,8 +15,8 @@
 // Reports the processor time of the update ticks (p50, p99, largest) against the 10 ms tick, the
 // realtime frames the client fell behind on (timecode steps of more than one frame between ticks),
 // the resident memory every 10 s, and every message the status display would have shown (none is
-// expected from a well-behaved host), and how many scan-mode ticks found no new frame, with the
-// frames fallen behind on in the tick after one. Per kind of view shown it then takes the ticks apart: the
+// expected from a well-behaved host), and how many ticks found no new frame, with the frames
+// fallen behind on in the tick after one. Per kind of view shown it then takes the ticks apart: the
 // camera system's update, the display operations (timecode, toggle colours, glob count, host label
 // and the controller's own work between them), the redraw (the drawing itself, and the rest:
 // context and buffer swap) and the pending events, each as real time and as processor time of the
@@ -222,24 +222,26 @@ public:
             viewSince = soakSeconds();
         }
         ticks.push_back(record);
-        if (cameraSystem.scanMode && cameraSystem.timecode.hour >= 0) {
+        // The timecode steps with every frame the hosts send, in either mode.
+        const bool scan = cameraSystem.scanMode;
+        if (cameraSystem.timecode.hour >= 0 && lastFrame >= 0 && scan == lastScan) {
             const int frame = frameNumber(cameraSystem.timecode);
-            if (lastFrame >= 0 && frame == lastFrame) {
+            if (frame == lastFrame) {
                 ++ticksWithoutFrame;
                 previousFoundNone = true;
-            } else if (lastFrame >= 0) {
-                if (frame > lastFrame + 1) {
+            } else {
+                if (scan && frame > lastFrame + 1) {
                     behind += frame - lastFrame - 1;
                     if (previousFoundNone)
                         behindAfterNone += frame - lastFrame - 1;
                 }
                 previousFoundNone = false;
             }
-            lastFrame = frame;
         } else {
-            lastFrame = -1;
             previousFoundNone = false;
         }
+        lastFrame = cameraSystem.timecode.hour >= 0 ? frameNumber(cameraSystem.timecode) : -1;
+        lastScan = scan;
     }
     void update(CameraSettingChangedHandlerInterface& handler, BtExceptionHandler& status) override {
         timed(kUpdate, [&] { MotifMainWindow::update(handler, status); });
@@ -289,12 +291,13 @@ public:
     std::vector<TickRecord> ticks;
     std::vector<std::string> messages;
     long behind = 0;
-    /// Scan-mode ticks whose update found no new frame, and the frames fallen behind on in the
+    /// Ticks whose update found no new frame, and the realtime frames fallen behind on in the
     /// tick after one.
     long ticksWithoutFrame = 0;
     long behindAfterNone = 0;
     bool previousFoundNone = false;
     int lastFrame = -1;
+    bool lastScan = false;
     int hostListsOpened = 0;
 
 private:
@@ -510,7 +513,7 @@ int main(int argc, char** argv) {
                 percentile(tickCpu, 0.5), percentile(tickCpu, 0.99), percentile(tickCpu, 1.0), kTickMs);
     std::printf("realtime frames fallen behind on: %ld;  reconnects: %ld;  host lists opened: %d\n", window.behind,
                 reconnects, window.hostListsOpened);
-    std::printf("scan-mode ticks that found no new frame: %ld;  frames fallen behind on in the tick after one: %ld\n",
+    std::printf("ticks that found no new frame: %ld;  frames fallen behind on in the tick after one: %ld\n",
                 window.ticksWithoutFrame, window.behindAfterNone);
     for (const std::string& message : window.messages)
         std::printf("status: %s\n", message.c_str());
