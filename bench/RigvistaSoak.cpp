@@ -30,10 +30,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <ctime>
 #include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
