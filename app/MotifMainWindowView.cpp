@@ -207,7 +207,12 @@ void MotifMainWindowView::setToggleColor(int index, CameraToggleColor color) {
     BwRedrawWidget(toggle);
 }
 
-void MotifMainWindowView::processPendingEvents() { BwSyncAndProcessEvents(mainForm); }
+void MotifMainWindowView::processPendingEvents() {
+    // A flush, not a sync: a steady tick waits for no reply of the X server, and what its requests
+    // bring back is dispatched by this tick or by the event loop after it.
+    XFlush(XtDisplay(mainForm));
+    BwProcessPendingEvents(XtWidgetToApplicationContext(mainForm));
+}
 
 void MotifMainWindowView::setAutoMaskAllSensitive(bool sensitive) { setMaskButtonSensitive(maskButtonNumber(MaskButton::AutoMaskAll), sensitive); }
 

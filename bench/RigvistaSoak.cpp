@@ -1,32 +1,46 @@
-// RigvistaSoak: the whole main window run against a simulated studio for a long time, cycling scan and live-feature mode, with the CPU time of every update tick and the memory watched.
+// RigvistaSoak: the whole main window run against a simulated studio for a long time, with the
+// time of every update tick taken apart, its X round trips counted and the memory watched.
 //
-// Usage (on a display, e.g. scripts/with-display.sh): RigvistaSoak [seconds] [simhost options...].
-// Starts the simulated host with 8 hosts of 16 cameras at 60 Hz on 127.0.0.1 (plus the options
-// given, for every host, e.g. "--close-mid-frame 600" or "--flood 50"), builds the main window,
-// connects as the program does and runs the Xt event loop until the seconds (default 600) are
-// over, switching between scan mode and live-feature mode every few seconds as the Space key
-// does. Reports the CPU time of the update
-// ticks (p50, p99, largest) against the 10 ms tick, the realtime frames the client fell behind on
-// (timecode steps of more than one frame between ticks), the resident memory every 10 s, and every
-// message the status display would have shown (none is expected from a well-behaved host).
+// Usage (on a display, e.g. scripts/with-display.sh):
+//   RigvistaSoak [seconds] [--hosts N] [--cameras N] [--mode cycle|scan|live] [--images]
+//                [simhost options...]
+// Starts the simulated host with N hosts (default 8) of N cameras each (default 16) at 60 Hz on
+// 127.0.0.1 (plus the simhost options given, for every host, e.g. "--close-mid-frame 600" or
+// "--flood 50"), builds the main window, connects as the program does and runs the Xt event loop
+// until the seconds (default 600) are over. The mode: "cycle" (the default) switches between scan mode and live-feature mode
+// every few seconds as the Space key does; "scan" stays in scan mode with the overview of all
+// cameras; "live" stays in live-feature mode on the first camera. --images turns Display Images on
+// as the operator does, which also leaves scan mode.
+//
+// Reports the processor time of the update ticks (p50, p99, largest) against the 10 ms tick, the
+// realtime frames the client fell behind on (timecode steps of more than one frame between ticks),
+// the resident memory every 10 s, and every message the status display would have shown (none is
+// expected from a well-behaved host), and how many ticks found no new frame, with the frames
+// fallen behind on in the tick after one. Per kind of view shown it then takes the ticks apart: the
+// camera system's update, the display operations (timecode, toggle colours, glob count, host label
+// and the controller's own work between them), the redraw (the drawing itself, and the rest:
+// context and buffer swap) and the pending events, each as real time and as processor time of the
+// main thread (the GL driver's rasteriser threads are in the process's time only), with the X
+// round trips (waits for a reply) and redraws of each, and what the event loop does between ticks.
 // After a failed tick it connects again, as the operator would from the host list. Exits 1 when
 // the memory grows beyond the tolerance or a message came from a well-behaved host, 2 on bad
 // arguments.
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <fstream>
-#include <memory>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "app/MotifMainWindow.h"
 #include "app/ProgramEntry.h"
 #include "app/Storage.h"
-#include "tests/support/ScratchDir.h"
 #include "bench/SoakMeasures.h"
+#include "bench/XRoundTrips.h"
+#include "tests/support/ScratchDir.h"
 #include "tests/support/SimHostProcess.h"
 #include "toolkit/BtExceptionHandler.h"
 #include "widgets/BwStyle.h"
@@ -35,46 +49,222 @@
 
 namespace {
 
-constexpr int kHosts = 8;
-constexpr int kCamerasPerHost = 16;
+constexpr int kDefaultHosts = 8;
+constexpr int kDefaultCamerasPerHost = 16;
+constexpr int kMaxHosts = 16;
+constexpr int kMaxCamerasPerHost = 64;
 constexpr int kDefaultSeconds = 600;
 constexpr int kMaxSeconds = 24 * 3600;
 constexpr double kModeSeconds = 5.0;
 constexpr double kSampleSeconds = 10.0;
 constexpr double kTickMs = 10.0;
 constexpr double kWarmUpSeconds = 60.0;
+// Ticks this soon after a connection or a change of view are not steady.
+constexpr double kSettleSeconds = 1.0;
 constexpr size_t kEndSamples = 3;
 constexpr long kToleranceKb = 4096;
 constexpr int kFramesPerSecond = 60;
 constexpr unsigned long kWakeMs = 100;
 
-double cpuMs() {
+enum class Mode { cycle, scan, live };
+
+double cpuMs(clockid_t clock) {
     timespec t;
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    clock_gettime(clock, &t);
     return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
 }
+
+double wallMs() { return soakSeconds() * 1e3; }
 
 int frameNumber(const BtTimecode& t) {
     return ((t.hour * 60 + t.minute) * 60 + t.second) * kFramesPerSecond + t.frame;
 }
 
-/// The main window with its ticks timed and its status display kept off the screen.
+double percentile(std::vector<double> values, double share) {
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    return values[std::min(values.size() - 1, size_t(share * values.size()))];
+}
+
+double mean(const std::vector<double>& values) {
+    double sum = 0;
+    for (double v : values)
+        sum += v;
+    return values.empty() ? 0 : sum / values.size();
+}
+
+/// Where the main thread is: the parts of a tick, and the event loop between ticks.
+enum Phase {
+    kBetweenTicks,
+    kController,
+    kUpdate,
+    kTimecode,
+    kToggles,
+    kGlobCount,
+    kHostLabel,
+    kDraw,
+    kContextAndSwap,
+    kEvents,
+    kPhases
+};
+
+const char* const kPhaseNames[kPhases] = {
+    "between ticks (event loop)", "controller's own", "camera system update", "timecode label",
+    "toggle colours", "glob count label", "host label", "redraw: drawing", "redraw: context, swap",
+    "pending events"};
+
+/// What one phase took, exclusive of the phases nested in it.
+struct Share {
+    double wall = 0;
+    double cpu = 0;
+    long roundTrips = 0;
+    int calls = 0;
+    int redraws = 0;
+};
+
+/// One tick, and the stretch of event loop before it.
+struct TickRecord {
+    std::array<Share, kPhases> phases;
+    double wall = 0;
+    double cpu = 0;
+    double processCpu = 0;
+    long xRequests = 0;
+    std::string view;
+    bool steady = false;
+};
+
+/// Splits the main thread's time into phases: the time between two switches goes to the phase
+/// on top of the stack, so that a phase nested in another (a redraw in the pending events) is
+/// counted on its own.
+class PhaseClock {
+public:
+    PhaseClock() : stack{kBetweenTicks} { stamp(); }
+
+    void enter(Phase phase) {
+        account();
+        stack.push_back(phase);
+        ++shares[phase].calls;
+    }
+    void leave() {
+        account();
+        if (stack.size() > 1)
+            stack.pop_back();
+    }
+    void countRedraw() { ++shares[stack.back()].redraws; }
+    /// The shares since the last take, all set back to nothing.
+    std::array<Share, kPhases> take() {
+        account();
+        std::array<Share, kPhases> taken = shares;
+        shares = {};
+        return taken;
+    }
+
+private:
+    void stamp() {
+        lastWall = wallMs();
+        lastCpu = cpuMs(CLOCK_THREAD_CPUTIME_ID);
+        lastTrips = xRoundTrips();
+    }
+    void account() {
+        Share& share = shares[stack.back()];
+        const double wall = lastWall;
+        const double cpu = lastCpu;
+        const long trips = lastTrips;
+        stamp();
+        share.wall += lastWall - wall;
+        share.cpu += lastCpu - cpu;
+        share.roundTrips += lastTrips - trips;
+    }
+
+    std::vector<Phase> stack;
+    std::array<Share, kPhases> shares;
+    double lastWall = 0;
+    double lastCpu = 0;
+    long lastTrips = 0;
+};
+
+/// The main window with its ticks taken apart and its status display kept off the screen.
 class SoakWindow final : public MotifMainWindow {
 public:
     explicit SoakWindow(Storage* storage) : MotifMainWindow(storage) {}
 
     void timerTick() override {
-        const double before = cpuMs();
-        MotifMainWindow::timerTick();
-        tickMs.push_back(cpuMs() - before);
-        if (cameraSystem.scanMode && cameraSystem.timecode.hour >= 0) {
-            const int frame = frameNumber(cameraSystem.timecode);
-            if (lastFrame >= 0 && frame > lastFrame + 1)
-                behind += frame - lastFrame - 1;
-            lastFrame = frame;
-        } else {
-            lastFrame = -1;
+        TickRecord record;
+        for (const Share& share : clock.take()) {
+            Share& between = record.phases[kBetweenTicks];
+            between.wall += share.wall;
+            between.cpu += share.cpu;
+            between.roundTrips += share.roundTrips;
+            between.redraws += share.redraws;
         }
+        const double wall = wallMs();
+        const double cpu = cpuMs(CLOCK_THREAD_CPUTIME_ID);
+        const double processCpu = cpuMs(CLOCK_PROCESS_CPUTIME_ID);
+        Display* display = XtDisplay(mainForm);
+        const unsigned long requests = NextRequest(display);
+        clock.enter(kController);
+        MotifMainWindow::timerTick();
+        clock.leave();
+        record.processCpu = cpuMs(CLOCK_PROCESS_CPUTIME_ID) - processCpu;
+        record.cpu = cpuMs(CLOCK_THREAD_CPUTIME_ID) - cpu;
+        record.wall = wallMs() - wall;
+        record.xRequests = static_cast<long>(NextRequest(display) - requests);
+        const std::array<Share, kPhases> tick = clock.take();
+        for (int p = kController; p < kPhases; ++p)
+            record.phases[p] = tick[p];
+        record.view = viewShown();
+        record.steady = record.view == lastView && soakSeconds() - viewSince >= kSettleSeconds;
+        if (record.view != lastView) {
+            lastView = record.view;
+            viewSince = soakSeconds();
+        }
+        ticks.push_back(record);
+        // The timecode steps with every frame the hosts send, in either mode.
+        const bool scan = cameraSystem.scanMode;
+        if (cameraSystem.timecode.hour >= 0 && lastFrame >= 0 && scan == lastScan) {
+            const int frame = frameNumber(cameraSystem.timecode);
+            if (frame == lastFrame) {
+                ++ticksWithoutFrame;
+                previousFoundNone = true;
+            } else {
+                if (scan && frame > lastFrame + 1) {
+                    behind += frame - lastFrame - 1;
+                    if (previousFoundNone)
+                        behindAfterNone += frame - lastFrame - 1;
+                }
+                previousFoundNone = false;
+            }
+        } else {
+            previousFoundNone = false;
+        }
+        lastFrame = cameraSystem.timecode.hour >= 0 ? frameNumber(cameraSystem.timecode) : -1;
+        lastScan = scan;
+    }
+    void update(CameraSettingChangedHandlerInterface& handler, BtExceptionHandler& status) override {
+        timed(kUpdate, [&] { MotifMainWindow::update(handler, status); });
+    }
+    void setTimecodeText(const BtStr& text) override {
+        timed(kTimecode, [&] { MotifMainWindow::setTimecodeText(text); });
+    }
+    void setToggleColor(int index, CameraToggleColor color) override {
+        timed(kToggles, [&] { MotifMainWindow::setToggleColor(index, color); });
+    }
+    void setGlobCountText(const BtStr& text) override {
+        timed(kGlobCount, [&] { MotifMainWindow::setGlobCountText(text); });
+    }
+    void setHostLabel(const BtStr& text) override {
+        timed(kHostLabel, [&] { MotifMainWindow::setHostLabel(text); });
+    }
+    void redraw() override {
+        timed(kContextAndSwap, [&] { MotifMainWindow::redraw(); });
+    }
+    void glExpose() override {
+        clock.countRedraw();
+        timed(kDraw, [&] { MotifMainWindow::glExpose(); });
+    }
+    void processPendingEvents() override {
+        timed(kEvents, [&] { MotifMainWindow::processPendingEvents(); });
     }
     bool showStatus(BtExceptionHandler& status) override {
         if (!status.hasMessages())
@@ -87,11 +277,38 @@ public:
     }
     void openHostList() override { ++hostListsOpened; }
 
-    std::vector<double> tickMs;
+    /// The kind of view the tick drew.
+    std::string viewShown() const {
+        if (cameraSystem.scanMode)
+            return cameraSystem.displayData.showsAllCameras() ? "scan mode, overview" : "scan mode, one camera";
+        return cameraSystem.displayImages ? "live-feature mode, image on" : "live-feature mode, image off";
+    }
+    /// Marks the ticks from now on as not steady for a while.
+    void unsettle() { viewSince = soakSeconds(); }
+
+    std::vector<TickRecord> ticks;
     std::vector<std::string> messages;
     long behind = 0;
+    /// Ticks whose update found no new frame, and the realtime frames fallen behind on in the
+    /// tick after one.
+    long ticksWithoutFrame = 0;
+    long behindAfterNone = 0;
+    bool previousFoundNone = false;
     int lastFrame = -1;
+    bool lastScan = false;
     int hostListsOpened = 0;
+
+private:
+    template <class Call>
+    void timed(Phase phase, Call call) {
+        clock.enter(phase);
+        call();
+        clock.leave();
+    }
+
+    PhaseClock clock;
+    std::string lastView;
+    double viewSince = 0;
 };
 
 // Wakes the loop regularly, so that it keeps sampling and reconnecting after a failure has
@@ -100,33 +317,142 @@ void wake(XtPointer clientData, XtIntervalId*) {
     XtAppAddTimeOut(static_cast<XtAppContext>(clientData), kWakeMs, wake, clientData);
 }
 
-double percentile(std::vector<double> values, double share) {
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    return values[std::min(values.size() - 1, size_t(share * values.size()))];
+/// Takes the view of mode from where the main window is, as the operator does.
+void enterMode(SoakWindow& window, Mode mode, bool images) {
+    if (images && !XmToggleButtonGetState(window.displayImagesToggle))
+        XmToggleButtonSetState(window.displayImagesToggle, True, True);
+    if (mode == Mode::live && window.cameraSystem.scanMode)
+        window.toggleScanMode();
+}
+
+void printTicks(const std::vector<const TickRecord*>& ticks, const char* what) {
+    auto column = [&](auto value) {
+        std::vector<double> values;
+        for (const TickRecord* t : ticks)
+            values.push_back(value(*t));
+        return values;
+    };
+    const std::vector<double> wall = column([](const TickRecord& t) { return t.wall; });
+    const std::vector<double> cpu = column([](const TickRecord& t) { return t.cpu; });
+    const std::vector<double> processCpu = column([](const TickRecord& t) { return t.processCpu; });
+    const std::vector<double> requests = column([](const TickRecord& t) { return double(t.xRequests); });
+    std::printf("  %zu %s ticks, ms p50 / p99 / max:  real %.3f / %.3f / %.3f;  main thread %.3f / %.3f / %.3f;"
+                "  process %.3f / %.3f / %.3f;  X requests per tick %.1f\n",
+                ticks.size(), what, percentile(wall, 0.5), percentile(wall, 0.99), percentile(wall, 1.0),
+                percentile(cpu, 0.5), percentile(cpu, 0.99), percentile(cpu, 1.0), percentile(processCpu, 0.5),
+                percentile(processCpu, 0.99), percentile(processCpu, 1.0), mean(requests));
+    std::printf("    %-28s %23s %23s %16s %16s %8s\n", "", "real ms mean p50 p99", "main thread mean p50 p99",
+                "round trips", "ticks with", "redraws");
+    std::printf("    %-28s %23s %23s %16s %16s %8s\n", "", "", "", "mean  max", "round trips", "per tick");
+    const std::vector<double> redrawTrips = column([](const TickRecord& t) {
+        return double(t.phases[kDraw].roundTrips + t.phases[kContextAndSwap].roundTrips);
+    });
+    const std::vector<double> otherTrips = column([](const TickRecord& t) {
+        long trips = 0;
+        for (int p = kController; p < kPhases; ++p) {
+            if (p != kDraw && p != kContextAndSwap)
+                trips += t.phases[p].roundTrips;
+        }
+        return double(trips);
+    });
+    for (int p = 0; p < kPhases; ++p) {
+        const std::vector<double> w = column([p](const TickRecord& t) { return t.phases[p].wall; });
+        const std::vector<double> c = column([p](const TickRecord& t) { return t.phases[p].cpu; });
+        const std::vector<double> trips = column([p](const TickRecord& t) { return double(t.phases[p].roundTrips); });
+        const std::vector<double> redraws = column([p](const TickRecord& t) { return double(t.phases[p].redraws); });
+        const std::vector<double> calls = column([p](const TickRecord& t) { return double(t.phases[p].calls); });
+        if (p != kBetweenTicks && mean(calls) == 0 && mean(w) == 0)
+            continue;
+        const double withTrips =
+            100.0 * std::count_if(trips.begin(), trips.end(), [](double n) { return n > 0; }) / trips.size();
+        std::printf("    %-28s %7.3f %7.3f %7.3f %7.3f %7.3f %7.3f %7.2f %7.0f %15.1f%% %8.2f\n", kPhaseNames[p],
+                    mean(w), percentile(w, 0.5), percentile(w, 0.99), mean(c), percentile(c, 0.5),
+                    percentile(c, 0.99), mean(trips), percentile(trips, 1.0), withTrips, mean(redraws));
+    }
+    std::printf("    X round trips per tick: %.2f in the redraw (the GL driver's drawable and buffer swap), %.2f elsewhere "
+                "in the tick\n",
+                mean(redrawTrips), mean(otherTrips));
+}
+
+struct Options {
+    int seconds = kDefaultSeconds;
+    int hosts = kDefaultHosts;
+    int camerasPerHost = kDefaultCamerasPerHost;
+    Mode mode = Mode::cycle;
+    bool images = false;
+    std::vector<std::string> hostOptions;
+};
+
+bool readCount(const char* text, int lo, int hi, int& value) {
+    char* end = nullptr;
+    const long n = std::strtol(text, &end, 10);
+    if (*text == '\0' || *end != '\0' || n < lo || n > hi)
+        return false;
+    value = static_cast<int>(n);
+    return true;
+}
+
+bool readOptions(int argc, char** argv, Options& options) {
+    int i = 1;
+    if (i < argc && argv[i][0] != '-') {
+        if (!readCount(argv[i], 1, kMaxSeconds, options.seconds))
+            return false;
+        ++i;
+    }
+    for (; i < argc; ++i) {
+        const std::string name = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (name == "--hosts" && hasValue) {
+            if (!readCount(argv[++i], 1, kMaxHosts, options.hosts))
+                return false;
+        } else if (name == "--cameras" && hasValue) {
+            if (!readCount(argv[++i], 1, kMaxCamerasPerHost, options.camerasPerHost))
+                return false;
+        } else if (name == "--mode" && hasValue) {
+            const std::string mode = argv[++i];
+            if (mode == "cycle")
+                options.mode = Mode::cycle;
+            else if (mode == "scan")
+                options.mode = Mode::scan;
+            else if (mode == "live")
+                options.mode = Mode::live;
+            else
+                return false;
+        } else if (name == "--images") {
+            options.images = true;
+        } else {
+            break;
+        }
+    }
+    options.hostOptions.assign(argv + i, argv + argc);
+    return true;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    const int seconds = argc > 1 ? std::atoi(argv[1]) : kDefaultSeconds;
-    if (seconds <= 0 || seconds > kMaxSeconds) {
-        std::fprintf(stderr, "Usage: RigvistaSoak [seconds 1..%d] [simhost options...]\n", kMaxSeconds);
+    Options options;
+    if (!readOptions(argc, argv, options)) {
+        std::fprintf(stderr,
+                     "Usage: RigvistaSoak [seconds 1..%d] [--hosts 1..%d] [--cameras 1..%d] [--mode cycle|scan|live] "
+                     "[--images] [simhost options...]\n",
+                     kMaxSeconds, kMaxHosts, kMaxCamerasPerHost);
         return 2;
     }
+    const int seconds = options.seconds;
+    const int hostCount = options.hosts;
     // The options given come before the first host's, so every host takes them.
-    std::vector<std::string> hostOptions(argv + std::min(argc, 2), argv + argc);
-    for (int i = 0; i < kHosts; ++i) {
-        hostOptions.insert(hostOptions.end(), {"--port", "0", "--cameras", std::to_string(kCamerasPerHost)});
+    std::vector<std::string> hostOptions = options.hostOptions;
+    for (int i = 0; i < hostCount; ++i) {
+        hostOptions.insert(hostOptions.end(), {"--port", "0", "--cameras", std::to_string(options.camerasPerHost)});
     }
-    const bool misbehaving = argc > 2;
+    const bool misbehaving = !options.hostOptions.empty();
 
     ScratchDir config;
     ::setenv("VESK_CONFIG_DIR", (config.path() + "/").c_str(), 1);
-    simhosttest::SimHostProcess host(SIMHOST_PROGRAM, hostOptions, kHosts);
+    simhosttest::SimHostProcess host(SIMHOST_PROGRAM, hostOptions, hostCount);
     std::string hosts;
-    for (int i = 0; i < kHosts; ++i)
+    for (int i = 0; i < hostCount; ++i)
         hosts += (i > 0 ? "," : "") + std::string("127.0.0.1:") + std::to_string(host.port(i));
 
     SystemStorage storage;
@@ -135,7 +461,8 @@ int main(int argc, char** argv) {
     BwSetCompactMargins(1);
     BwSetCompactSpacing(1);
     XtAppContext app = nullptr;
-    Widget top = XtVaAppInitialize(&app, "Rigvista", nullptr, 0, &argc, argv, kRigvistaFallbackResources, nullptr);
+    int xtArgc = 1;
+    Widget top = XtVaAppInitialize(&app, "Rigvista", nullptr, 0, &xtArgc, argv, kRigvistaFallbackResources, nullptr);
     window.createMainWindowWidgets(top, "mainWindow");
     window.manage();
     XtRealizeWidget(top);
@@ -145,6 +472,7 @@ int main(int argc, char** argv) {
     const double start = soakSeconds();
     double nextSample = start;
     double nextSwitch = start + kModeSeconds;
+    bool modeTaken = false;
     std::vector<std::pair<double, long> > samples;
     long reconnects = 0;
     while (soakSeconds() - start < seconds) {
@@ -153,29 +481,57 @@ int main(int argc, char** argv) {
         if (now >= nextSample) {
             samples.emplace_back(now - start, soakResidentKb());
             std::printf("%7.1f s  %8ld kB  %zu ticks  %ld frames behind  %zu messages\n", now - start,
-                        samples.back().second, window.tickMs.size(), window.behind, window.messages.size());
+                        samples.back().second, window.ticks.size(), window.behind, window.messages.size());
             std::fflush(stdout);
             nextSample = now + kSampleSeconds;
         }
+        if (!modeTaken && window.isConnected()) {
+            enterMode(window, options.mode, options.images);
+            modeTaken = true;
+        }
         if (now >= nextSwitch) {
             nextSwitch = now + kModeSeconds;
-            if (window.isConnected()) {
-                window.toggleScanMode();
-            } else {
+            if (!window.isConnected()) {
                 // What the operator does from the host list after a failure.
                 ++reconnects;
                 window.mainController.connectTo(hosts.c_str());
+                window.unsettle();
+                modeTaken = false;
+            } else if (options.mode == Mode::cycle) {
+                window.toggleScanMode();
             }
         }
     }
 
+    std::vector<double> tickCpu;
+    for (const TickRecord& t : window.ticks)
+        tickCpu.push_back(t.processCpu);
     std::printf("\ncameras %d on %d hosts\n", window.cameraSystem.cameraCount(), window.cameraSystem.hosts.hosts.size);
-    std::printf("ticks %zu  CPU per tick p50 %.3f ms  p99 %.3f ms  max %.3f ms (tick %.0f ms)\n", window.tickMs.size(),
-                percentile(window.tickMs, 0.5), percentile(window.tickMs, 0.99), percentile(window.tickMs, 1.0), kTickMs);
+    std::printf("ticks %zu  CPU per tick p50 %.3f ms  p99 %.3f ms  max %.3f ms (tick %.0f ms)\n", window.ticks.size(),
+                percentile(tickCpu, 0.5), percentile(tickCpu, 0.99), percentile(tickCpu, 1.0), kTickMs);
     std::printf("realtime frames fallen behind on: %ld;  reconnects: %ld;  host lists opened: %d\n", window.behind,
                 reconnects, window.hostListsOpened);
+    std::printf("ticks that found no new frame: %ld;  frames fallen behind on in the tick after one: %ld\n",
+                window.ticksWithoutFrame, window.behindAfterNone);
     for (const std::string& message : window.messages)
         std::printf("status: %s\n", message.c_str());
+
+    std::map<std::string, std::vector<const TickRecord*> > byView;
+    for (const TickRecord& t : window.ticks)
+        byView[t.view].push_back(&t);
+    std::printf("\nthe ticks taken apart, per view shown (steady: not within %.0f s of a connection or a change of view)\n",
+                kSettleSeconds);
+    for (const auto& view : byView) {
+        std::vector<const TickRecord*> steady;
+        for (const TickRecord* t : view.second) {
+            if (t->steady)
+                steady.push_back(t);
+        }
+        std::printf("%s:\n", view.first.c_str());
+        printTicks(view.second, "");
+        if (!steady.empty() && steady.size() != view.second.size())
+            printTicks(steady, "steady");
+    }
 
     int result = 0;
     if (!misbehaving && !window.messages.empty())

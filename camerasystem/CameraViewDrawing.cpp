@@ -166,6 +166,9 @@ private:
     bool havePending = false;
 };
 
+// A layer with nothing to draw opens no bracket: after an empty bracket Mesa's batching of the
+// brackets that follow now and then draws a later one not at all (a grid cell without its globs).
+
 // All segments in one bracket: a frame holds thousands.
 void drawSegments(const BgImageView& view, int height, const BtArray<BhDovraProtocol::Segment>& segments) {
     SegmentRectangles joined(segments.size);
@@ -177,9 +180,12 @@ void drawSegments(const BgImageView& view, int height, const BtArray<BhDovraProt
         const BgImageView::PixelPoint p2 = view.imageToWindowPixel(s.column + s.length, height - s.row);
         joined.add(WindowRun{p1.x, p1.y, p2.x, p2.y});
     }
+    const std::vector<WindowRun>& rectangles = joined.finish();
+    if (rectangles.empty())
+        return;
     BgSetColor(kSegmentColour);
     BgBeginQuads();
-    for (const WindowRun& r : joined.finish()) {
+    for (const WindowRun& r : rectangles) {
         BgVertex(r.x0 - 0.5f, r.y0 - 0.5f);
         BgVertex(r.x1 - 0.5f, r.y0 - 0.5f);
         BgVertex(r.x1 - 0.5f, r.y1 - 0.5f);
@@ -191,6 +197,8 @@ void drawSegments(const BgImageView& view, int height, const BtArray<BhDovraProt
 // All outlines in one bracket of separate lines, which the rasteriser draws as it draws the
 // closed loops through the same points; a user may have hundreds of circles.
 void drawCircles(const FrameMapping& map, const BtDArray<BhCircularMask>& circles) {
+    if (circles.size == 0)
+        return;
     float cosines[kCircleVertices];
     float sines[kCircleVertices];
     for (int k = 0; k < kCircleVertices; ++k) {
@@ -212,6 +220,8 @@ void drawCircles(const FrameMapping& map, const BtDArray<BhCircularMask>& circle
 
 // Every glob's box and half axes as separate lines in one bracket.
 void drawGlobs(const FrameMapping& map, const BtDArray<GlobStats>& globs) {
+    if (globs.size == 0)
+        return;
     BgBeginLines();
     for (int i = 0; i < globs.size; ++i) {
         const GlobStats& g = globs[i];

@@ -18,6 +18,7 @@
 #include "graphics/BgMatrix.h"
 #include "graphics/BgPrimitives.h"
 #include "tests/camerasystem/PixelComponents.h"
+#include "tests/cameraview/SameWindow.h"
 #include "tests/support/GLXTestWindow.h"
 
 #include "graphics/BgGLHeaders.h"
@@ -212,17 +213,7 @@ protected:
     /// The colours that must show, so that the comparison is not one of empty pictures.
     void expectSamePixels(const BtDArray<Segment>& segments, const std::vector<unsigned int>& shown) {
         const std::vector<unsigned int> live = liveView(segments);
-        const std::vector<unsigned int> plain = plainView(segments);
-        ASSERT_EQ(plain.size(), live.size());
-        int differing = 0;
-        size_t first = 0;
-        for (size_t i = 0; i < live.size(); ++i) {
-            if (live[i] != plain[i] && differing++ == 0)
-                first = i;
-        }
-        EXPECT_EQ(0, differing) << "first at (" << first % kWindowWidth << ", " << first / kWindowWidth << ")";
-        for (unsigned int colour : shown)
-            EXPECT_GT(std::count(live.begin(), live.end(), colour), 0) << std::hex << colour;
+        expectSameWindow(live, plainView(segments), kWindowWidth, shown);
     }
 
     GLXTestWindow window{kWindowWidth, kWindowHeight};
