@@ -36,7 +36,7 @@ MotifMainWindow::MotifMainWindow(Storage* storage)
     : MainWindow(&adapter, this, storage),
       thresholdsFileDialog(makeMotifMainWindowPart<BwFSDialog>()),
       masksFileDialog(makeMotifMainWindowPart<BwFSDialog>()),
-      adapter(cameraSystem, this),
+      adapter(system, this),
       thresholdPresets(perHostPresets(), machineName()),
       editorClientPart(makeMotifMainWindowPart<CameraEditorWindowClient>(this)),
       presetRules(thresholdPresets, adapter, presetsPath),
@@ -116,7 +116,7 @@ void MotifMainWindow::selectCamera(int camera) {
         cameraToggles.press(camera - 1);
     }
     XmToggleButtonSetState(overviewBtn, False, False);
-    cameraSystem.setShowAllCameras(false);
+    system.setShowAllCameras(false);
     // Choosing the camera already selected reaches no toggle callback, so the buttons that
     // depend on the overview are brought up to date here.
     mainController.updateMaskButtons();

@@ -196,11 +196,12 @@ public:
     ThresholdPresets& presets() { return thresholdPresets; }
     CameraEditorWindowClient& editorClient() { return *editorClientPart; }
 
-    // Members, after the bases.
-
-    CameraSystem cameraSystem;
+    /// The camera system of the connection, for the life of the window.
+    CameraSystem& cameraSystem() { return system; }
+    const CameraSystem& cameraSystem() const { return system; }
 
 private:
+    CameraSystem system;
     BwStrDialog hostEntry;
     MotifMainWindowPart<BwFSDialog> thresholdsFileDialog;
     MotifMainWindowPart<BwFSDialog> masksFileDialog;

@@ -36,12 +36,12 @@ BtStr trimmedText(Widget textField) {
 void MotifMainWindow::exitMainWindow() {
     stopTimer();
     // An unfinished prune run gives the hosts back the circles it cleared.
-    cameraSystem.disconnect();
-    if (cameraSystem.hosts.hosts.size > 0) {
+    system.disconnect();
+    if (system.hosts.hosts.size > 0) {
         saveAcquireHosts();
     }
     BwShowPendingErrors(mainForm);
-    cameraSystem.resetHosts();
+    system.resetHosts();
     if (exitProc == nullptr) {
         std::cerr << "No exit proc\n";
         return;
@@ -49,7 +49,7 @@ void MotifMainWindow::exitMainWindow() {
     exitProc(this, exitData);
 }
 
-void MotifMainWindow::resetView() { BgImageView::resetView(cameraSystem.displayData.viewStateOf(selectedCamera())); }
+void MotifMainWindow::resetView() { BgImageView::resetView(system.displayData.viewStateOf(selectedCamera())); }
 
 void MotifMainWindow::overviewToggled() { mainController.setOverview(XmToggleButtonGetState(overviewBtn) != 0); }
 
@@ -60,17 +60,17 @@ void MotifMainWindow::toggleScanMode() {
 void MotifMainWindow::displayImagesToggled() { mainController.displayImagesToggled(); }
 
 void MotifMainWindow::displayGlobsToggled() {
-    cameraSystem.displayData.displayGlobs = XmToggleButtonGetState(displayGlobsToggle) ? 1 : 0;
+    system.displayData.displayGlobs = XmToggleButtonGetState(displayGlobsToggle) ? 1 : 0;
 }
 
 void MotifMainWindow::initDisplayGlobs() {
     XmToggleButtonSetState(displayGlobsToggle, True, False);
-    cameraSystem.displayData.displayGlobs = 1;
+    system.displayData.displayGlobs = 1;
 }
 
 void MotifMainWindow::timerTick() { mainController.tick(); }
 
-void MotifMainWindow::deleteSelectedMask() { cameraSystem.deleteSelectedMask(); }
+void MotifMainWindow::deleteSelectedMask() { system.deleteSelectedMask(); }
 
 void MotifMainWindow::cameraToggleActivated(Widget button) {
     XtPointer userData = nullptr;
@@ -147,7 +147,7 @@ void MotifMainWindow::autoMaskAll(bool prune) {
         return;
     }
     BusyCursor busy(*this);
-    cameraSystem.autoMaskAllCameras(prune);
+    system.autoMaskAllCameras(prune);
 }
 
 void MotifMainWindow::autoMaskCamera(bool prune) {
@@ -158,7 +158,7 @@ void MotifMainWindow::autoMaskCamera(bool prune) {
     }
     {
         BusyCursor busy(*this);
-        cameraSystem.autoMaskCamera(BtGlobalExceptionHandler, prune);
+        system.autoMaskCamera(BtGlobalExceptionHandler, prune);
     }
     BwShowPendingErrors(button);
 }
@@ -175,7 +175,7 @@ void MotifMainWindow::clearMasks(void (CameraSystemBase::*clear)(BtExceptionHand
     }
     {
         BusyCursor busy(*this);
-        (cameraSystem.*clear)(BtGlobalExceptionHandler);
+        (system.*clear)(BtGlobalExceptionHandler);
     }
     BwShowStatus(BtGlobalExceptionHandler, button);
 }
@@ -195,7 +195,7 @@ void MotifMainWindow::openCameraEditor() {
 
 void MotifMainWindow::runSiblingProgram(const char* program) {
     mainController.disconnect();
-    if (cameraSystem.hosts.hosts.size > 0) {
+    if (system.hosts.hosts.size > 0) {
         saveAcquireHosts();
     }
     openHostList();

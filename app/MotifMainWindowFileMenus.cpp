@@ -195,13 +195,13 @@ void MotifMainWindow::exportMasksOk() {
     const BtStr path = masksFileDialog->selectedPath();
     if (!confirmOverwrite(path))
         return;
-    const int count = cameraSystem.cameraCount();
+    const int count = system.cameraCount();
     BhDovraProtocol::RectangularMaskLists masks;
     BtDArray<BtStr> names;
     for (int i = 0; i < count; ++i) {
-        masks.append(i < cameraSystem.rectangularMasks.size ? cameraSystem.rectangularMasks[i]
+        masks.append(i < system.rectangularMasks.size ? system.rectangularMasks[i]
                                                             : BtNullable<BtDArray<BhRectangularMask> >());
-        names.append(cameraSystem.cameraName(i));
+        names.append(system.cameraName(i));
     }
     const BtExceptionHandler::Message* before = BtGlobalExceptionHandler.top();
     writeRectangularMasksFile(path, masks, names, BtGlobalExceptionHandler);
@@ -215,16 +215,16 @@ void MotifMainWindow::exportMasksOk() {
 }
 
 void MotifMainWindow::applyImportedMasks(const MaskFileCameras& fileCameras) {
-    const int count = cameraSystem.cameraCount();
+    const int count = system.cameraCount();
     BtDArray<BtStr> names;
     for (int i = 0; i < count; ++i)
-        names.append(cameraSystem.cameraName(i));
+        names.append(system.cameraName(i));
     const CameraAssignment match = matchCamerasByName(cameraMaskNames(fileCameras), names);
     for (int i = 0; i < match.size; ++i) {
         if (!match[i].isNull)
-            cameraSystem.replaceRectangularMasks(i, fileCameras[match[i].value].rectangularMasks);
+            system.replaceRectangularMasks(i, fileCameras[match[i].value].rectangularMasks);
     }
-    reportUnknownRectangularMasks(cameraSystem.rectangularMasks, names, match, BtGlobalExceptionHandler);
+    reportUnknownRectangularMasks(system.rectangularMasks, names, match, BtGlobalExceptionHandler);
 }
 
 void MotifMainWindow::clearAllRectangularMasks() {
@@ -233,7 +233,7 @@ void MotifMainWindow::clearAllRectangularMasks() {
         return;
     }
     MaskFileCameras empty;
-    empty.resize(cameraSystem.cameraCount());
+    empty.resize(system.cameraCount());
     applyImportedMasks(empty);
     // Cameras whose masks are not known yet could not be cleared: the warning names them.
     BwShowPendingErrors(mainForm);

@@ -78,7 +78,7 @@ void MotifMainWindow::openHostList() {
 }
 
 void MotifMainWindow::hostButtonPressed() {
-    if (cameraSystem.isConnected())
+    if (system.isConnected())
         controller().disconnect();
     openHostList();
 }
@@ -107,7 +107,7 @@ void MotifMainWindow::connectToSelectedHost() {
 
 void MotifMainWindow::cancelHostList() {
     stopTimer();
-    cameraSystem.resetHosts();
+    system.resetHosts();
     controller()._updateHostLabel();
     hostListDialog->hide();
 }

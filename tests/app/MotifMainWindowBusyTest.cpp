@@ -231,7 +231,7 @@ TEST_F(MainWindowBusyTest, BlockingOperationsShowTheWatchCursorOverTheDrawnWindo
                     << areas[i].name << " is not drawn";
             }
         }
-        ASSERT_TRUE(PumpUntil([&] { return window->cameraSystem.isConnected() || !c.slow; }, simhosttest::kReplySeconds));
+        ASSERT_TRUE(PumpUntil([&] { return window->cameraSystem().isConnected() || !c.slow; }, simhosttest::kReplySeconds));
         PumpPending();
     }
 }

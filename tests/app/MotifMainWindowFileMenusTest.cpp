@@ -64,10 +64,10 @@ protected:
         startHost(all);
         window->mainController.start();
         ASSERT_TRUE(PumpUntil([&] {
-            if (!window->isConnected() || window->cameraSystem.rectangularMasks.size != 4)
+            if (!window->isConnected() || window->cameraSystem().rectangularMasks.size != 4)
                 return false;
             for (int i = 0; i < 4; ++i) {
-                if (window->cameraSystem.rectangularMasks[i].isNull)
+                if (window->cameraSystem().rectangularMasks[i].isNull)
                     return false;
             }
             return true;
@@ -322,7 +322,7 @@ TEST_F(MotifMainWindowFileMenusTest, MasksAreExportedImportedByNameThenInOrderAn
 
     // Clearing replaces every camera's masks by none.
     ASSERT_TRUE(PumpUntil([&] {
-        const auto& known = window->cameraSystem.rectangularMasks;
+        const auto& known = window->cameraSystem().rectangularMasks;
         return known[0].value.size == 1 && known[0].value[0].x2 == 3 && known[2].value.size == 1 &&
                known[2].value[0].x2 == 7;
     }, 10.0));
@@ -330,7 +330,7 @@ TEST_F(MotifMainWindowFileMenusTest, MasksAreExportedImportedByNameThenInOrderAn
     EXPECT_TRUE(awaitHostLog({"mask deleted a 1 2 3 4", "mask deleted c 5 6 7 8"})) << ReadFileText(hostLog());
     EXPECT_TRUE(PumpUntil([&] {
         for (int i = 0; i < 4; ++i) {
-            if (window->cameraSystem.rectangularMasks[i].isNull || window->cameraSystem.rectangularMasks[i].value.size != 0)
+            if (window->cameraSystem().rectangularMasks[i].isNull || window->cameraSystem().rectangularMasks[i].value.size != 0)
                 return false;
         }
         return true;
