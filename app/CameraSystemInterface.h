@@ -20,8 +20,6 @@ public:
     virtual bool isConnected() = 0;
     /// Connected and in scan mode.
     virtual bool isScanning() = 0;
-    /// The controller's selection; null while no camera is selected.
-    virtual BtNullable<int> selectedCamera() = 0;
     /// The settings record of camera index (from 0).
     virtual BhCameraSettings cameraSettings(int index) = 0;
     /// Sends a number setting to one camera, or to every camera when camera is null.
@@ -42,6 +40,12 @@ public:
     virtual bool isCameraDisabled(int camera) = 0;
     virtual BtStr cameraName(int camera) = 0;
     virtual int cameraThreshold(int camera) = 0;
+    /// Keeps the camera's threshold and sends it to its host; nothing is reported.
+    virtual void setCameraThreshold(int camera, int value) = 0;
+    /// Every camera's host answers camera-settings requests; true without cameras.
+    virtual bool allCamerasSupportSettings() = 0;
+    /// Every host of the connection takes masks.
+    virtual bool masksSupported() = 0;
     /// The number of cameras of the connection.
     virtual int cameraCount() = 0;
     /// Forgets the last live camera image.

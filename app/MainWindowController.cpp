@@ -43,14 +43,14 @@ void MainWindowController::_connect(bool force) {
     BtStr hostText;
     _loadHosts(hostText, storage);
     if (!commandLineHost.isNull() || hosts.hostCount() == 1 || (force && !hostText.isNull())) {
-        _connectTo(hostText);
+        connectTo(hostText);
         return;
     }
     view->showStatus(BtGlobalExceptionHandler);
     view->openHostList();
 }
 
-void MainWindowController::_connectTo(const BtStr& hostText) {
+void MainWindowController::connectTo(const BtStr& hostText) {
     if (!cameraSystem->connect(hostText, BtGlobalExceptionHandler)) {
         view->showStatus(BtGlobalExceptionHandler);
         view->openHostList();
@@ -60,6 +60,41 @@ void MainWindowController::_connectTo(const BtStr& hostText) {
         view->openHostList();
     }
     _updateHostLabel();
+}
+
+MainWindowController::HostListConnect MainWindowController::connectToHostListEntry(const BtDLList<BtStr>& entries,
+                                                                                   int index) {
+    disconnect();
+    // The camera system's connect initialises a temporary host set on the text and takes its
+    // hosts over only when every host answered.
+    if (!cameraSystem->connect(*entries[index], BtGlobalExceptionHandler)) {
+        return HostListConnect::ConnectFailed;
+    }
+    if (!_afterConnect()) {
+        return HostListConnect::StartFailed;
+    }
+    hosts.setHostList(entries);
+    hosts.setCurrentIndex(index);
+    if (cameraSystem->hostNames().size > 0) {
+        saveHosts();
+    }
+    _updateHostLabel();
+    return HostListConnect::Connected;
+}
+
+void MainWindowController::saveHosts() {
+    // A file that exists but could not be read keeps what it holds rather than the list in memory.
+    if (hostsFileBroken) {
+        if (!unsavedHostsTold) {
+            unsavedHostsTold = true;
+            BtGlobalExceptionHandler.addWarning(BtStr("The host list was not saved: the acquisition-host file ") +
+                                                BhAcquireHostsFilePath() +
+                                                BtStr(" could not be read when the program started (") +
+                                                hostsFileReason + BtStr("), and is kept as it is."));
+        }
+        return;
+    }
+    hosts.save();
 }
 
 void MainWindowController::_loadHosts(BtStr& hostText, Storage* from) {
@@ -106,20 +141,15 @@ bool MainWindowController::_afterConnect() {
         view->showStatus(BtGlobalExceptionHandler);
         return false;
     }
-    if (cameraSystem->cameraCount() != 0) {
-        selectedCamera = 1;
-        noCamera = false;
-    } else {
-        noCamera = true;
-    }
+    selection = cameraSystem->cameraCount() != 0 ? BtNullable<int>(1) : BtNullable<int>();
     _updateCameraToggles();
     // The toggles of an unchanged camera count keep the state of the connection before.
-    view->setCameraToggleState(noCamera ? -1 : selectedCamera - 1);
+    view->setCameraToggleState(selection.isNull ? -1 : selection.value - 1);
     _updateThresholdSensitivity();
     _updateThresholdValue();
     updateMaskButtons();
     view->setOverviewSensitive(cameraSystem->isConnected());
-    if (!noCamera && !cameraSystem->selectCamera(selectedCamera)) {
+    if (!selection.isNull && !cameraSystem->selectCamera(selection.value)) {
         BtGlobalExceptionHandler.addError("Unable to select camera.");
         view->showStatus(BtGlobalExceptionHandler);
         return false;
@@ -220,7 +250,7 @@ int MainWindowController::_currentGlobCount() {
     // The overview's grid draws every camera, so its own count of shown globs stays that of the
     // single-camera view.
     if (cameraSystem->showsAllCameras()) {
-        return noCamera ? 0 : cameraSystem->globCount(selectedCamera);
+        return selection.isNull ? 0 : cameraSystem->globCount(selection.value);
     }
     return cameraSystem->displayedGlobCount();
 }
@@ -286,7 +316,7 @@ void MainWindowController::applyConfiguredCameras(const BtDArray<BtStr>& cameras
     disconnect();
     if (known) {
         view->showStatus(BtGlobalExceptionHandler);
-        _connectTo(hostText);
+        connectTo(hostText);
     } else {
         _connect(true);
     }

@@ -9,6 +9,7 @@
 #include "camerasystem/CameraSettingChangedHandlerInterface.h"
 #include "hostclient/BhAcquireHosts.h"
 #include "toolkit/BtDArray.h"
+#include "toolkit/BtDLList.h"
 #include "toolkit/BtExceptionHandler.h"
 #include "toolkit/BtNullable.h"
 #include "toolkit/BtStr.h"
@@ -49,6 +50,9 @@ public:
     MainWindowController(const MainWindowController&) = delete;
     MainWindowController& operator=(const MainWindowController&) = delete;
 
+    /// The selected camera, from 1; null while no camera is selected.
+    BtNullable<int> selectedCamera() const { return selection; }
+
     void showCameraSettings() override;
     void updateMaskButtons() override;
     void cameraToggled(bool set, int camera) override;
@@ -71,6 +75,49 @@ public:
     /// connection's hosts are connected again.
     void applyConfiguredCameras(const BtDArray<BtStr>& cameras, BtExceptionHandler& status);
 
+    /// What the F-key of a camera does.
+    enum class CameraKey {
+        /// The camera becomes the selection.
+        Select,
+        /// Nothing: the camera is selected already, or is no camera.
+        Ignore,
+        /// The bell rings: the connection or the toggles have no such camera.
+        Bell,
+    };
+    /// The F-key of camera (from 1) with toggleCount camera toggles shown.
+    CameraKey cameraKeyPressed(int camera, int toggleCount);
+    /// The camera step (-1 or +1) away from the selection among toggleCount toggles: the last
+    /// before the first and the first after the last; null with no selection or no toggles.
+    BtNullable<int> steppedCamera(int step, int toggleCount) const;
+    /// The threshold shown moved by step (+1 or -1): the view shows it and the selected camera
+    /// gets it; nothing when it would leave BhDovraProtocol::kMinThreshold to kMaxThreshold.
+    void stepThreshold(int shown, int step);
+    /// The threshold control was set to value: the selected camera gets it; nothing without one.
+    void thresholdEdited(int value);
+    /// Why the camera editor cannot open now; null when it can.
+    const char* cameraEditorRefusal();
+    /// Why the cameras cannot be auto-masked all at once now; null when they can.
+    const char* autoMaskAllRefusal();
+    /// Why one camera's masks cannot be auto-masked or any masks cleared now; null when they can.
+    const char* maskRefusal();
+
+    /// How a connect from the host list ended.
+    enum class HostListConnect {
+        /// The hosts could not be connected: the reasons are on the process-wide status.
+        ConnectFailed,
+        /// The connection's start failed and was shown.
+        StartFailed,
+        Connected,
+    };
+    /// Ends the connection and connects to entries[index] (index from 0), the host list as the
+    /// operator edited it; once the connection runs, entries become the acquisition-host list
+    /// with that entry current, the list is saved and the host label follows.
+    HostListConnect connectToHostListEntry(const BtDLList<BtStr>& entries, int index);
+    /// Writes the acquisition-host list to its file; reasons on the process-wide status. Over a
+    /// file that could not be read at start nothing is written, and the first such call leaves a
+    /// warning saying so, with the file's path and the reason.
+    void saveHosts();
+
     /// True while the acquisition-host file exists but could not be read: it must then not be
     /// written over with the list in memory.
     bool hostsFileUnreadable() const { return hostsFileBroken; }
@@ -78,34 +125,14 @@ public:
     /// beneath the others.
     const BtStr& hostsFileProblem() const { return hostsFileReason; }
 
-    /// Connects to the host text chosen from the list; force also connects to the current host
-    /// of a list of several.
-    void _connect(bool force);
-    /// Replaces the list from storage (a broken or missing store leaves it as it was) and
-    /// chooses hostText.
-    void _loadHosts(BtStr& hostText, Storage* from);
     /// Connects to hostText and starts the cycle; the host list opens when that fails.
-    void _connectTo(const BtStr& hostText);
+    void connectTo(const BtStr& hostText);
     /// Starts the connection made by connect, selects a camera and arms the timer; false, with
     /// the reasons shown, when that fails.
     bool _afterConnect();
-    /// Brings the timecode, toggle colours and glob count to the view and redraws; false (after
-    /// disconnecting and showing the status) when the update step failed.
-    bool _updateDisplay();
-    /// The current camera's glob count of the latest frame, for the "# Globs" label.
-    int _currentGlobCount();
-    void _updateCameraToggles();
-    void _updateToggleColors();
     void _updateHostLabel();
-    /// Arms the update timer, removing a pending one first so that only one tick chain runs.
-    void _armTimer();
-
-    bool _setScanMode(bool on);
-    /// A camera is selected, connected and enabled, and its threshold can be sent in this mode.
-    bool _thresholdEditable();
-    void _updateThresholdSensitivity();
+    /// The selected camera's threshold, or 0 without a selection, to the view.
     void _updateThresholdValue();
-    void _updateSettingsWindow();
 
     /// The text shown for a timecode: "--:--:--:--" when its hour is below 0.
     static BtStr timecodeText(const BtTimecode& timecode);
@@ -121,9 +148,6 @@ public:
     CameraSystemInterface* cameraSystem;
     CameraSettingsWindowClient settingsClient;
     CameraSettingChangedHandler changedHandler;
-    /// The selected camera, from 1; meaningless while noCamera is set.
-    int selectedCamera = 0;
-    bool noCamera = true;
     /// The colour kind last given to each camera toggle.
     BtDArray<CameraToggleColor> toggleColors;
     /// The texts last given to the view; null before the first.
@@ -132,7 +156,32 @@ public:
     Storage* storage;
 
 private:
+    /// Connects to the host text chosen from the list; force also connects to the current host
+    /// of a list of several.
+    void _connect(bool force);
+    /// Replaces the list from storage (a broken or missing store leaves it as it was) and
+    /// chooses hostText.
+    void _loadHosts(BtStr& hostText, Storage* from);
+    /// Brings the timecode, toggle colours and glob count to the view and redraws; false (after
+    /// disconnecting and showing the status) when the update step failed.
+    bool _updateDisplay();
+    /// The current camera's glob count of the latest frame, for the "# Globs" label.
+    int _currentGlobCount();
+    void _updateCameraToggles();
+    void _updateToggleColors();
+    /// Arms the update timer, removing a pending one first so that only one tick chain runs.
+    void _armTimer();
+    bool _setScanMode(bool on);
+    /// A camera is selected, connected and enabled, and its threshold can be sent in this mode.
+    bool _thresholdEditable();
+    void _updateThresholdSensitivity();
+    void _updateSettingsWindow();
+
+    /// The selected camera, from 1; null until a connection with cameras or a toggle selects one.
+    BtNullable<int> selection;
     bool hostsFileBroken = false;
+    /// The operator has been told that the host list is not saved over an unreadable file.
+    bool unsavedHostsTold = false;
     BtStr hostsFileReason;
 };
 

@@ -1,15 +1,10 @@
 // MainWindowController: camera selection, thresholds, the settings window, the modes and the mask buttons.
 #include "app/MainWindowController.h"
 
+#include "app/MainWindowMaskButtons.h"
+#include "hostclient/BhDovraWire.h"
+
 #include "toolkit/BtReport.h"
-
-namespace {
-
-// The mask buttons: the even ones act on every camera and show with the overview, the odd ones
-// on the selected camera and show without it.
-constexpr int kMaskButtonCount = 6;
-
-}  // namespace
 
 void MainWindowController::CameraSettingsWindowClient::applySetting(const BtNullable<int>& camera,
                                                                     const BtStr& settingName, float value) {
@@ -24,29 +19,28 @@ void MainWindowController::CameraSettingChangedHandler::settingChanged(const Cam
 }
 
 void MainWindowController::CameraSettingChangedHandler::thresholdChanged(int camera, int value) {
-    if (!owner->noCamera && camera + 1 == owner->selectedCamera) {
+    if (!owner->selection.isNull && camera + 1 == owner->selection.value) {
         owner->view->setThresholdValue(value);
     }
 }
 
 bool MainWindowController::_thresholdEditable() {
-    return !noCamera && cameraSystem->isConnected() &&
-           (!cameraSystem->isScanning() || cameraSystem->cameraSupportsSettings(selectedCamera)) &&
-           !cameraSystem->isCameraDisabled(selectedCamera) && view->cameraCount() > 0;
+    return !selection.isNull && cameraSystem->isConnected() &&
+           (!cameraSystem->isScanning() || cameraSystem->cameraSupportsSettings(selection.value)) &&
+           !cameraSystem->isCameraDisabled(selection.value) && view->cameraCount() > 0;
 }
 
 void MainWindowController::_updateThresholdSensitivity() { view->setThresholdSensitive(_thresholdEditable()); }
 
 void MainWindowController::_updateThresholdValue() {
-    view->setThresholdValue(noCamera ? 0 : cameraSystem->cameraThreshold(selectedCamera));
+    view->setThresholdValue(selection.isNull ? 0 : cameraSystem->cameraThreshold(selection.value));
 }
 
 void MainWindowController::cameraToggled(bool set, int camera) {
     if (!set) {
         return;
     }
-    selectedCamera = camera;
-    noCamera = false;
+    selection = camera;
     _updateThresholdSensitivity();
     _updateThresholdValue();
     if (cameraSystem->showsAllCameras()) {
@@ -80,7 +74,7 @@ void MainWindowController::_updateSettingsWindow() {
     if (window == nullptr) {
         return;
     }
-    const BtNullable<int> camera = cameraSystem->selectedCamera();
+    const BtNullable<int> camera = selection;
     if (!camera.isNull && cameraSystem->isConnected()) {
         window->setCamera(camera.value, cameraSystem->cameraSettings(camera.value - 1));
     } else {
@@ -90,10 +84,10 @@ void MainWindowController::_updateSettingsWindow() {
 
 void MainWindowController::updateMaskButtons() {
     const bool scanning = cameraSystem->isScanning();
-    const bool selected = !cameraSystem->selectedCamera().isNull;
+    const bool selected = !selection.isNull;
     const bool overview = cameraSystem->showsAllCameras();
     for (int which = 0; which < kMaskButtonCount; ++which) {
-        const bool forAllCameras = which % 2 == 0;
+        const bool forAllCameras = maskButtonForAllCameras(static_cast<MaskButton>(which));
         const bool mapped = forAllCameras == overview;
         view->setMaskButtonMapped(which, mapped);
         if (mapped) {
@@ -141,10 +135,67 @@ void MainWindowController::setOverview(bool on) {
 
 void MainWindowController::displayImagesToggled() {
     const bool on = view->displayImagesState();
-    if (on && cameraSystem->inScanMode() && !noCamera) {
+    if (on && cameraSystem->inScanMode() && !selection.isNull) {
         _setScanMode(false);
-        view->selectCameraToggle(selectedCamera - 1);
+        view->selectCameraToggle(selection.value - 1);
         view->setScanModeState(false);
     }
     cameraSystem->setDisplayImages(on);
+}
+
+MainWindowController::CameraKey MainWindowController::cameraKeyPressed(int camera, int toggleCount) {
+    if (camera > cameraSystem->cameraCount() || camera > toggleCount) {
+        return CameraKey::Bell;
+    }
+    if (camera < 1 || (!selection.isNull && camera == selection.value)) {
+        return CameraKey::Ignore;
+    }
+    return CameraKey::Select;
+}
+
+BtNullable<int> MainWindowController::steppedCamera(int step, int toggleCount) const {
+    if (toggleCount == 0 || selection.isNull) {
+        return BtNullable<int>();
+    }
+    const int camera = selection.value + step;
+    if (camera < 1) {
+        return toggleCount;
+    }
+    return camera > toggleCount ? 1 : camera;
+}
+
+void MainWindowController::stepThreshold(int shown, int step) {
+    if ((step > 0 && shown >= BhDovraProtocol::kMaxThreshold) || (step < 0 && shown <= BhDovraProtocol::kMinThreshold)) {
+        return;
+    }
+    view->setThresholdValue(shown + step);
+    thresholdEdited(shown + step);
+}
+
+void MainWindowController::thresholdEdited(int value) {
+    if (!selection.isNull) {
+        cameraSystem->setCameraThreshold(selection.value, value);
+    }
+}
+
+const char* MainWindowController::cameraEditorRefusal() {
+    if (!cameraSystem->isConnected()) {
+        return "Can't edit cameras while not connected.";
+    }
+    if (cameraSystem->hostNames().size != 1) {
+        return "Camera editing is not supported with multiple hosts.";
+    }
+    return nullptr;
+}
+
+const char* MainWindowController::maskRefusal() {
+    return cameraSystem->masksSupported() ? nullptr : "Masks are not supported by the Dovra server.";
+}
+
+const char* MainWindowController::autoMaskAllRefusal() {
+    const char* refusal = maskRefusal();
+    if (refusal == nullptr && cameraSystem->cameraCount() == 0) {
+        return "No cameras are configured.";
+    }
+    return refusal;
 }

@@ -3,6 +3,7 @@
 
 #include "app/CameraSettingsWindow.h"
 #include "app/MainWindowControllerInterface.h"
+#include "app/MainWindowMaskButtons.h"
 #include "toolkit/BtDArray.h"
 #include "toolkit/BtExceptionHandler.h"
 #include "toolkit/BtStr.h"
@@ -18,8 +19,7 @@ enum CameraToggleColor {
 };
 
 /// The display operations of the main window and the user action the controller starts. The
-/// mask buttons are numbered 0 "Auto Mask All", 1 "Auto Mask Camera", 2 "Prune All Masks",
-/// 3 "Prune Camera Masks", 4 "Clear All Masks", 5 "Clear Camera Masks".
+/// mask buttons are numbered as MaskButton numbers them (app/MainWindowMaskButtons.h).
 class MainWindowViewInterface {
 public:
     /// The controller the widgets call; null detaches it.

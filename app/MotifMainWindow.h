@@ -2,7 +2,10 @@
 #pragma once
 
 #include "app/CameraSystemInterface.h"
+#include "app/MainWindowCameraSystem.h"
 #include "app/MainWindow.h"
+#include "app/MainWindowHostList.h"
+#include "app/MainWindowPresets.h"
 #include "app/MotifMainWindowView.h"
 #include "app/RectangularMasksFile.h"
 #include "app/Storage.h"
@@ -27,43 +30,10 @@ class BwFSDialog;
 /// it owns the camera system, the adapter through which the controller reaches it, the host-entry
 /// and file dialogs, the threshold presets, the mouse controller and the camera editor's client.
 /// main makes exactly one and never destroys it; the process ends through its exit procedure.
-class MotifMainWindow : public MotifMainWindowView, public MainWindow {
+class MotifMainWindow : public MotifMainWindowView, public MainWindow, private MainWindowCameraSystem::BlockingCalls {
 public:
-    /// The camera system as the controller sees it: every operation forwards through the window.
-    class MainWindowCameraSystem final : public CameraSystemInterface {
-    public:
-        explicit MainWindowCameraSystem(MotifMainWindow* window) : window(window) {}
-        bool connect(const BtStr& hosts, BtExceptionHandler& status) override;
-        bool isConnected() override;
-        bool isScanning() override;
-        BtNullable<int> selectedCamera() override;
-        BhCameraSettings cameraSettings(int index) override;
-        void changeSetting(const BtNullable<int>& camera, const BtStr& name, float value) override;
-        void setShowAllCameras(bool on) override;
-        bool showsAllCameras() override;
-        bool setScanMode(bool on, BtExceptionHandler& status) override;
-        bool inScanMode() override;
-        bool selectCamera(int camera) override;
-        bool cameraSupportsSettings(int camera) override;
-        bool isCameraDisabled(int camera) override;
-        BtStr cameraName(int camera) override;
-        int cameraThreshold(int camera) override;
-        int cameraCount() override;
-        void clearLiveImage() override;
-        void update(CameraSettingChangedHandlerInterface& handler, BtExceptionHandler& status) override;
-        bool startConnection(BtExceptionHandler& status) override;
-        void disconnect() override;
-        void setDisplayImages(bool on) override;
-        BtDArray<BtStr> hostNames() override;
-        BtDArray<BtNullable<bool> > onlineStates() override;
-        int globCount(int camera) override;
-        BtTimecode timecode() override;
-        bool changeDefaultCameras(const BtDArray<BtStr>& cameras, BtExceptionHandler& status) override;
-        int displayedGlobCount() override;
-
-    private:
-        MotifMainWindow* window;
-    };
+    /// The camera system as the controller sees it.
+    using MainWindowCameraSystem = ::MainWindowCameraSystem;
 
     /// The camera editor's view of the program (defined with the editor's adapter code).
     class CameraEditorWindowClient;
@@ -155,7 +125,8 @@ public:
     virtual int cameraThreshold(int camera);
     virtual void clearLiveImage();
     virtual void update(CameraSettingChangedHandlerInterface& handler, BtExceptionHandler& status);
-    /// Starts the connection with an aspect time-out of one second; true on success.
+    /// Starts the connection with an aspect time-out of one second under the watch cursor; true on
+    /// success.
     virtual bool startConnection(BtExceptionHandler& status);
     virtual void setDisplayImages(bool on);
     virtual MainWindowController& controller();
@@ -196,6 +167,10 @@ public:
     void removeHostPressed();
     void hostEntered();
     void ensureHostDialog();
+    /// The host names of the host list dialog, in list order.
+    const BtDLList<BtStr>& hostListEntries() const { return hostList.entries(); }
+    /// While the host-entry dialog adds a host or edits one.
+    MainWindowHostList::EntryMode hostDialogMode() const { return hostList.mode(); }
 
     // The thresholds and masks file menus.
 
@@ -209,42 +184,55 @@ public:
     bool confirmOverwrite(const BtStr& path);
     void applyImportedMasks(const MaskFileCameras& fileCameras);
 
-    // Members, after the bases.
-
     /// "hostDialog".
-    BwStrDialog hostDialog;
+    BwStrDialog& hostDialog() { return hostEntry; }
     /// "thresholdsFileSelectionDialog" and "masksFileSelectionDialog".
-    MotifMainWindowPart<BwFSDialog> thresholdsDialog;
-    MotifMainWindowPart<BwFSDialog> masksDialog;
-    CameraSystem cameraSystem;
-    MainWindowCameraSystem cameraSystemAdapter;
+    BwFSDialog& thresholdsDialog() { return *thresholdsFileDialog; }
+    BwFSDialog& masksDialog() { return *masksFileDialog; }
+    MainWindowCameraSystem& cameraSystemAdapter() { return adapter; }
     /// The last file read or written successfully; null at first.
-    BtStr lastThresholdsFile;
-    BtStr lastMasksFile;
-    /// The host names of the host list dialog, in list order.
-    BtDLList<BtStr> hostListEntries;
-    ThresholdPresets presets;
+    const BtStr& lastThresholdsFile() const { return thresholdsFileUsed; }
+    const BtStr& lastMasksFile() const { return masksFileUsed; }
+    ThresholdPresets& presets() { return thresholdPresets; }
+    CameraEditorWindowClient& editorClient() { return *editorClientPart; }
+
+    /// The camera system of the connection, for the life of the window.
+    CameraSystem& cameraSystem() { return system; }
+    const CameraSystem& cameraSystem() const { return system; }
+
+private:
+    CameraSystem system;
+    BwStrDialog hostEntry;
+    MotifMainWindowPart<BwFSDialog> thresholdsFileDialog;
+    MotifMainWindowPart<BwFSDialog> masksFileDialog;
+    MainWindowCameraSystem adapter;
+    BtStr thresholdsFileUsed;
+    BtStr masksFileUsed;
+    ThresholdPresets thresholdPresets;
+    MotifMainWindowPart<CameraEditorWindowClient> editorClientPart;
+    /// The host names of the host list dialog and what the host-entry dialog does with them.
+    MainWindowHostList hostList;
+    /// The Set and Restore rules over the presets.
+    MainWindowPresets presetRules;
     /// Gamma of the grey ramp in colour-index mode; the resource "gamma", or 1.
     float gamma;
     MotifMainWindowPart<MainWindow::MouseController> mouseController;
-    MotifMainWindowPart<CameraEditorWindowClient> editorClient;
     ExitProc exitProc;
     void* exitData;
-    /// 1 while the host-entry dialog adds a host, 2 while it edits one, 0 at first.
-    int hostDialogMode;
-    /// The operator has been told that the host list is not saved over an unreadable file.
-    bool unsavedHostsTold = false;
 
-private:
-    /// The preset steps shared by the two rows: row is 1 or 2.
-    void setPreset(int row);
-    void restorePreset(int row);
-    /// The threshold control's value moved by step (+1 or -1) within 0 to 255 and sent.
+    /// The watch cursor stands while the camera system waits for the hosts.
+    void blockingCallStarts() override;
+    void blockingCallEnded() override;
+
+    /// The preset steps shared by the two rows.
+    void setPreset(MainWindowPresets::Row row);
+    void restorePreset(MainWindowPresets::Row row);
+    /// The threshold control's value moved by step (+1 or -1) and sent, while it may be edited.
     void stepThreshold(int step);
+    /// The camera step (+1 or -1) away from the selection becomes the selection.
+    void stepCamera(int step);
     /// Disconnect, save the hosts, open the host list, then start program.
     void runSiblingProgram(const char* program);
     /// The two clear-masks actions: clear on the camera system, once the hosts take masks.
     void clearMasks(void (CameraSystemBase::*clear)(BtExceptionHandler& status));
-    /// The thresholds of cameras 1 to cameraCount; empty when nothing is connected.
-    BtDArray<int> currentThresholds();
 };

@@ -15,17 +15,12 @@
 
 namespace {
 
-// The threshold control's range.
-constexpr int kMinThreshold = 0;
-constexpr int kMaxThreshold = 255;
 // The bell of an F-key for a camera that does not exist.
 constexpr int kBellVolume = 100;
 // The mask buttons the message boxes of the mask actions stand over.
-constexpr int kAutoMaskAllButton = 0;
-constexpr int kAutoMaskCameraButton = 1;
+constexpr int kAutoMaskAllButton = maskButtonNumber(MaskButton::AutoMaskAll);
+constexpr int kAutoMaskCameraButton = maskButtonNumber(MaskButton::AutoMaskCamera);
 
-constexpr const char* kMasksNotSupported = "Masks are not supported by the Dovra server.";
-constexpr const char* kNoConnection = "No connection";
 
 BtStr trimmedText(Widget textField) {
     char* raw = XmTextFieldGetString(textField);
@@ -41,12 +36,12 @@ BtStr trimmedText(Widget textField) {
 void MotifMainWindow::exitMainWindow() {
     stopTimer();
     // An unfinished prune run gives the hosts back the circles it cleared.
-    cameraSystem.disconnect();
-    if (cameraSystem.hosts.hosts.size > 0) {
+    system.disconnect();
+    if (system.hosts.hosts.size > 0) {
         saveAcquireHosts();
     }
     BwShowPendingErrors(mainForm);
-    cameraSystem.resetHosts();
+    system.resetHosts();
     if (exitProc == nullptr) {
         std::cerr << "No exit proc\n";
         return;
@@ -54,7 +49,7 @@ void MotifMainWindow::exitMainWindow() {
     exitProc(this, exitData);
 }
 
-void MotifMainWindow::resetView() { BgImageView::resetView(cameraSystem.displayData.viewStateOf(selectedCamera())); }
+void MotifMainWindow::resetView() { BgImageView::resetView(system.displayData.viewStateOf(selectedCamera())); }
 
 void MotifMainWindow::overviewToggled() { mainController.setOverview(XmToggleButtonGetState(overviewBtn) != 0); }
 
@@ -65,169 +60,105 @@ void MotifMainWindow::toggleScanMode() {
 void MotifMainWindow::displayImagesToggled() { mainController.displayImagesToggled(); }
 
 void MotifMainWindow::displayGlobsToggled() {
-    cameraSystem.displayData.displayGlobs = XmToggleButtonGetState(displayGlobsToggle) ? 1 : 0;
+    system.displayData.displayGlobs = XmToggleButtonGetState(displayGlobsToggle) ? 1 : 0;
 }
 
 void MotifMainWindow::initDisplayGlobs() {
     XmToggleButtonSetState(displayGlobsToggle, True, False);
-    cameraSystem.displayData.displayGlobs = 1;
+    system.displayData.displayGlobs = 1;
 }
 
 void MotifMainWindow::timerTick() { mainController.tick(); }
 
-void MotifMainWindow::deleteSelectedMask() { cameraSystem.deleteSelectedMask(); }
+void MotifMainWindow::deleteSelectedMask() { system.deleteSelectedMask(); }
 
 void MotifMainWindow::cameraToggleActivated(Widget button) {
     XtPointer userData = nullptr;
     XtVaGetValues(button, XmNuserData, &userData, nullptr);
     const int camera = static_cast<int>(reinterpret_cast<intptr_t>(userData));
-    if (camera > cameraSystem.cameraCount() || camera > cameraToggles.count()) {
+    switch (mainController.cameraKeyPressed(camera, cameraToggles.count())) {
+    case MainWindowController::CameraKey::Bell:
         XBell(XtDisplay(button), kBellVolume);
-        return;
+        break;
+    case MainWindowController::CameraKey::Select:
+        selectCamera(camera);
+        break;
+    case MainWindowController::CameraKey::Ignore:
+        break;
     }
-    if (camera < 1 || (!mainController.noCamera && camera == mainController.selectedCamera)) {
-        return;
-    }
-    selectCamera(camera);
 }
 
-void MotifMainWindow::previousCamera() {
-    const int count = cameraToggles.count();
-    if (count == 0 || mainController.noCamera) {
-        return;
-    }
-    const int camera = mainController.selectedCamera - 1;
-    selectCamera(camera < 1 ? count : camera);
-}
+void MotifMainWindow::previousCamera() { stepCamera(-1); }
 
-void MotifMainWindow::nextCamera() {
-    const int count = cameraToggles.count();
-    if (count == 0 || mainController.noCamera) {
-        return;
+void MotifMainWindow::nextCamera() { stepCamera(1); }
+
+void MotifMainWindow::stepCamera(int step) {
+    const BtNullable<int> camera = mainController.steppedCamera(step, cameraToggles.count());
+    if (!camera.isNull) {
+        selectCamera(camera.value);
     }
-    const int camera = mainController.selectedCamera + 1;
-    selectCamera(camera > count ? 1 : camera);
 }
 
 void MotifMainWindow::stepThreshold(int step) {
-    if (!XtIsSensitive(threshForm)) {
-        return;
+    // The control's form is insensitive exactly while no threshold may be edited.
+    if (XtIsSensitive(threshForm)) {
+        mainController.stepThreshold(thresholdScale.value, step);
     }
-    const int value = thresholdScale.value;
-    if ((step > 0 && value >= kMaxThreshold) || (step < 0 && value <= kMinThreshold)) {
-        return;
-    }
-    thresholdScale.setValue(value + step, false);
-    cameraSystem.setCameraThreshold(mainController.selectedCamera, value + step);
 }
 
 void MotifMainWindow::thresholdUp() { stepThreshold(1); }
 
 void MotifMainWindow::thresholdDown() { stepThreshold(-1); }
 
-void MotifMainWindow::thresholdEdited() {
-    cameraSystem.setCameraThreshold(mainController.selectedCamera, thresholdScale.value);
-}
+void MotifMainWindow::thresholdEdited() { mainController.thresholdEdited(thresholdScale.value); }
 
 void MotifMainWindow::disableLeftRightKeys() { setTextFieldKeysEnabled(false); }
 
 void MotifMainWindow::enableLeftRightKeys() { setTextFieldKeysEnabled(true); }
 
-BtDArray<int> MotifMainWindow::currentThresholds() {
-    BtDArray<int> thresholds;
-    if (!cameraSystem.isConnected()) {
-        return thresholds;
-    }
-    const int count = cameraSystem.cameraCount();
-    for (int camera = 1; camera <= count; ++camera) {
-        thresholds.append(cameraSystem.cameraThreshold(camera));
-    }
-    return thresholds;
+void MotifMainWindow::setPreset(MainWindowPresets::Row row) {
+    const bool first = row == MainWindowPresets::Row::First;
+    presetRules.set(row, trimmedText(first ? preset1TextField : preset2TextField));
+    BwShowPendingErrors(XtParent(first ? preset1SetBtn : preset2SetBtn));
 }
 
-void MotifMainWindow::setPreset(int row) {
-    Widget setButton = row == 1 ? preset1SetBtn : preset2SetBtn;
-    // Without cameras there is nothing to keep, and the saved preset must not be emptied.
-    if (!cameraSystem.isConnected()) {
-        BtGlobalExceptionHandler.addError(kNoConnection);
-        BwShowPendingErrors(XtParent(setButton));
-        return;
-    }
-    const BtStr name = trimmedText(row == 1 ? preset1TextField : preset2TextField);
-    const BtDArray<int> thresholds = currentThresholds();
-    if (row == 1) {
-        presets.setPreset1Name(name);
-        presets.setPreset1Thresholds(thresholds);
-    } else {
-        presets.setPreset2Name(name);
-        presets.setPreset2Thresholds(thresholds);
-    }
-    presets.save(presetsPath());
-    BwShowPendingErrors(XtParent(setButton));
-}
+void MotifMainWindow::setPreset1() { setPreset(MainWindowPresets::Row::First); }
 
-void MotifMainWindow::setPreset1() { setPreset(1); }
+void MotifMainWindow::setPreset2() { setPreset(MainWindowPresets::Row::Second); }
 
-void MotifMainWindow::setPreset2() { setPreset(2); }
-
-void MotifMainWindow::restorePreset(int row) {
-    applyPreset(row == 1 ? presets.preset1Thresholds() : presets.preset2Thresholds());
-    Widget restoreButton = row == 1 ? preset1RestoreBtn : preset2RestoreBtn;
+void MotifMainWindow::restorePreset(MainWindowPresets::Row row) {
+    presetRules.restore(row);
+    Widget restoreButton = row == MainWindowPresets::Row::First ? preset1RestoreBtn : preset2RestoreBtn;
     if (!BwShowPendingErrors(XtParent(restoreButton))) {
         mainController._updateThresholdValue();
     }
 }
 
-void MotifMainWindow::restorePreset1() { restorePreset(1); }
+void MotifMainWindow::restorePreset1() { restorePreset(MainWindowPresets::Row::First); }
 
-void MotifMainWindow::restorePreset2() { restorePreset(2); }
+void MotifMainWindow::restorePreset2() { restorePreset(MainWindowPresets::Row::Second); }
 
-void MotifMainWindow::applyPreset(const BtDArray<int>& thresholds) {
-    if (!cameraSystem.isConnected()) {
-        BtGlobalExceptionHandler.addError(kNoConnection);
-        return;
-    }
-    if (cameraSystem.scanMode && !cameraSystem.allCamerasSupportSettings()) {
-        BtGlobalExceptionHandler.addError("Thresholds cannot be changed during scan mode.");
-        return;
-    }
-    const int count = cameraSystem.cameraCount();
-    if (thresholds.size == 0) {
-        BtGlobalExceptionHandler.addError("No values for this present.");
-        return;
-    }
-    if (thresholds.size != count) {
-        BtGlobalExceptionHandler.reportError("Preset specifies thresholds for %d cameras.", thresholds.size);
-        return;
-    }
-    for (int camera = 1; camera <= count; ++camera) {
-        cameraSystem.setCameraThreshold(camera, thresholds[camera - 1]);
-    }
-}
+void MotifMainWindow::applyPreset(const BtDArray<int>& thresholds) { presetRules.apply(thresholds); }
 
 void MotifMainWindow::autoMaskAll(bool prune) {
     Widget button = maskButtons[kAutoMaskAllButton];
-    if (!cameraSystem.masksSupported()) {
-        BwErrorBox(button, kMasksNotSupported);
-        return;
-    }
-    if (cameraSystem.cameraCount() == 0) {
-        BwErrorBox(button, "No cameras are configured.");
+    if (const char* refusal = mainController.autoMaskAllRefusal()) {
+        BwErrorBox(button, refusal);
         return;
     }
     BusyCursor busy(*this);
-    cameraSystem.autoMaskAllCameras(prune);
+    system.autoMaskAllCameras(prune);
 }
 
 void MotifMainWindow::autoMaskCamera(bool prune) {
     Widget button = maskButtons[kAutoMaskCameraButton];
-    if (!cameraSystem.masksSupported()) {
-        BwErrorBox(button, kMasksNotSupported);
+    if (const char* refusal = mainController.maskRefusal()) {
+        BwErrorBox(button, refusal);
         return;
     }
     {
         BusyCursor busy(*this);
-        cameraSystem.autoMaskCamera(BtGlobalExceptionHandler, prune);
+        system.autoMaskCamera(BtGlobalExceptionHandler, prune);
     }
     BwShowPendingErrors(button);
 }
@@ -238,28 +169,24 @@ void MotifMainWindow::clearCameraMasks() { clearMasks(&CameraSystemBase::clearCa
 
 void MotifMainWindow::clearMasks(void (CameraSystemBase::*clear)(BtExceptionHandler& status)) {
     Widget button = maskButtons[kAutoMaskAllButton];
-    if (!cameraSystem.masksSupported()) {
-        BwErrorBox(button, kMasksNotSupported);
+    if (const char* refusal = mainController.maskRefusal()) {
+        BwErrorBox(button, refusal);
         return;
     }
     {
         BusyCursor busy(*this);
-        (cameraSystem.*clear)(BtGlobalExceptionHandler);
+        (system.*clear)(BtGlobalExceptionHandler);
     }
     BwShowStatus(BtGlobalExceptionHandler, button);
 }
 
 void MotifMainWindow::openCameraEditor() {
-    if (!cameraSystem.isConnected()) {
-        BwErrorBox(mainForm, "Can't edit cameras while not connected.");
-        return;
-    }
-    if (cameraSystem.hosts.hosts.size != 1) {
-        BwErrorBox(mainForm, "Camera editing is not supported with multiple hosts.");
+    if (const char* refusal = mainController.cameraEditorRefusal()) {
+        BwErrorBox(mainForm, refusal);
         return;
     }
     if (cameraEditor->formWidget() == nullptr) {
-        cameraEditor->setClient(editorClient.get());
+        cameraEditor->setClient(editorClientPart.get());
         cameraEditor->create(mainForm, "cameraEditorDialog");
     }
     // Showing the editor resets it to the connection's cameras first.
@@ -268,7 +195,7 @@ void MotifMainWindow::openCameraEditor() {
 
 void MotifMainWindow::runSiblingProgram(const char* program) {
     mainController.disconnect();
-    if (cameraSystem.hosts.hosts.size > 0) {
+    if (system.hosts.hosts.size > 0) {
         saveAcquireHosts();
     }
     openHostList();

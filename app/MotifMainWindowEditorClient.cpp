@@ -3,7 +3,7 @@
 
 void MotifMainWindow::CameraEditorWindowClient::rescan() {
     BusyCursor busy(*window);
-    window->cameraSystem.findAvailableCameras();
+    window->system.findAvailableCameras();
     if (listener != nullptr) {
         listener->availableCamerasChanged();
     }
@@ -15,14 +15,14 @@ void MotifMainWindow::CameraEditorWindowClient::apply(const BtDArray<BtStr>& con
 }
 
 BtDArray<BtStr> MotifMainWindow::CameraEditorWindowClient::availableNames() {
-    return window->cameraSystem.foundCameraNames();
+    return window->system.foundCameraNames();
 }
 
 BtDArray<BtStr> MotifMainWindow::CameraEditorWindowClient::configuredNames() {
     BtDArray<BtStr> names;
-    const int count = window->cameraSystem.cameraCount();
+    const int count = window->system.cameraCount();
     for (int i = 0; i < count; ++i) {
-        names.append(window->cameraSystem.cameraName(i));
+        names.append(window->system.cameraName(i));
     }
     return names;
 }

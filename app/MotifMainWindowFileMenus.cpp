@@ -93,42 +93,42 @@ void openFileDialog(MotifMainWindow& window, MotifMainWindowPart<BwFSDialog>& di
 }  // namespace
 
 void MotifMainWindow::ensureThresholdsDialog() {
-    ensureFileDialog(*thresholdsDialog, this, mainForm, kThresholdsDialogName, BtThresholdsDir(), kThresholdsFilter);
+    ensureFileDialog(*thresholdsFileDialog, this, mainForm, kThresholdsDialogName, BtThresholdsDir(), kThresholdsFilter);
 }
 
 void MotifMainWindow::ensureMasksDialog() {
-    ensureFileDialog(*masksDialog, this, mainForm, kMasksDialogName, BtMasksDir(), kMasksFilter);
+    ensureFileDialog(*masksFileDialog, this, mainForm, kMasksDialogName, BtMasksDir(), kMasksFilter);
 }
 
 void MotifMainWindow::openThresholds() {
-    openFileDialog(*this, thresholdsDialog, &MotifMainWindow::ensureThresholdsDialog, lastThresholdsFile, nullptr,
+    openFileDialog(*this, thresholdsFileDialog, &MotifMainWindow::ensureThresholdsDialog, thresholdsFileUsed, nullptr,
                    onReadThresholdsOk);
 }
 
 void MotifMainWindow::saveThresholdsAs() {
-    openFileDialog(*this, thresholdsDialog, &MotifMainWindow::ensureThresholdsDialog, lastThresholdsFile,
+    openFileDialog(*this, thresholdsFileDialog, &MotifMainWindow::ensureThresholdsDialog, thresholdsFileUsed,
                    kDefaultThresholdsFile, onWriteThresholdsOk);
 }
 
 void MotifMainWindow::importRectangularMasks() {
-    openFileDialog(*this, masksDialog, &MotifMainWindow::ensureMasksDialog, lastMasksFile, nullptr, onImportMasksOk);
+    openFileDialog(*this, masksFileDialog, &MotifMainWindow::ensureMasksDialog, masksFileUsed, nullptr, onImportMasksOk);
 }
 
 void MotifMainWindow::exportRectangularMasks() {
-    openFileDialog(*this, masksDialog, &MotifMainWindow::ensureMasksDialog, lastMasksFile, kDefaultMasksFile,
+    openFileDialog(*this, masksFileDialog, &MotifMainWindow::ensureMasksDialog, masksFileUsed, kDefaultMasksFile,
                    onExportMasksOk);
 }
 
 bool MotifMainWindow::confirmOverwrite(const BtStr& path) {
     if (!BtFileExists(path.cStr()))
         return true;
-    return BwAskYesNo(shownFileDialog(thresholdsDialog, masksDialog, mainForm), kOverwriteQuestion) == 1;
+    return BwAskYesNo(shownFileDialog(thresholdsFileDialog, masksFileDialog, mainForm), kOverwriteQuestion) == 1;
 }
 
 void MotifMainWindow::readThresholdsOk() {
     ensureThresholdsDialog();
-    Widget over = thresholdsDialog->widget();
-    const BtStr path = thresholdsDialog->selectedPath();
+    Widget over = thresholdsFileDialog->widget();
+    const BtStr path = thresholdsFileDialog->selectedPath();
     BtDArray<int> thresholds;
     const BtExceptionHandler::Message* before = BtGlobalExceptionHandler.top();
     readThresholdsFile(thresholds, path);
@@ -140,37 +140,37 @@ void MotifMainWindow::readThresholdsOk() {
     const bool refused = BtGlobalExceptionHandler.errorAddedSince(before);
     if (BwShowPendingErrors(over) || refused)
         return;
-    lastThresholdsFile = path;
+    thresholdsFileUsed = path;
     mainController._updateThresholdValue();
-    thresholdsDialog->hide();
+    thresholdsFileDialog->hide();
 }
 
 void MotifMainWindow::writeThresholdsOk() {
     ensureThresholdsDialog();
-    Widget over = thresholdsDialog->widget();
+    Widget over = thresholdsFileDialog->widget();
     // The dialog is modal, but the hosts can still go away while it is up: an empty list must
     // not be saved over a file.
     if (!isConnected()) {
         BwErrorBox(over, kNoConnection);
         return;
     }
-    const BtStr path = thresholdsDialog->selectedPath();
+    const BtStr path = thresholdsFileDialog->selectedPath();
     if (!confirmOverwrite(path))
         return;
     const BtExceptionHandler::Message* before = BtGlobalExceptionHandler.top();
-    writeThresholdsFile(currentThresholds(), path);
+    writeThresholdsFile(presetRules.currentThresholds(), path);
     const bool failed = BtGlobalExceptionHandler.errorAddedSince(before);
     BwShowPendingErrors(over);
     if (failed)
         return;
-    lastThresholdsFile = path;
-    thresholdsDialog->hide();
+    thresholdsFileUsed = path;
+    thresholdsFileDialog->hide();
 }
 
 void MotifMainWindow::importMasksOk() {
     ensureMasksDialog();
-    Widget over = masksDialog->widget();
-    const BtStr path = masksDialog->selectedPath();
+    Widget over = masksFileDialog->widget();
+    const BtStr path = masksFileDialog->selectedPath();
     const BtNullable<MaskFileCameras> fileCameras = readRectangularMasksFile(path, BtGlobalExceptionHandler);
     if (BwShowPendingErrors(over) || fileCameras.isNull)
         return;
@@ -179,29 +179,29 @@ void MotifMainWindow::importMasksOk() {
         return;
     }
     applyImportedMasks(fileCameras.value);
-    lastMasksFile = path;
+    masksFileUsed = path;
     // Cameras the import had to leave alone are named in a warning.
     BwShowPendingErrors(over);
-    masksDialog->hide();
+    masksFileDialog->hide();
 }
 
 void MotifMainWindow::exportMasksOk() {
     ensureMasksDialog();
-    Widget over = masksDialog->widget();
+    Widget over = masksFileDialog->widget();
     if (!isConnected()) {
         BwErrorBox(over, kNoConnection);
         return;
     }
-    const BtStr path = masksDialog->selectedPath();
+    const BtStr path = masksFileDialog->selectedPath();
     if (!confirmOverwrite(path))
         return;
-    const int count = cameraSystem.cameraCount();
+    const int count = system.cameraCount();
     BhDovraProtocol::RectangularMaskLists masks;
     BtDArray<BtStr> names;
     for (int i = 0; i < count; ++i) {
-        masks.append(i < cameraSystem.rectangularMasks.size ? cameraSystem.rectangularMasks[i]
+        masks.append(i < system.rectangularMasks.size ? system.rectangularMasks[i]
                                                             : BtNullable<BtDArray<BhRectangularMask> >());
-        names.append(cameraSystem.cameraName(i));
+        names.append(system.cameraName(i));
     }
     const BtExceptionHandler::Message* before = BtGlobalExceptionHandler.top();
     writeRectangularMasksFile(path, masks, names, BtGlobalExceptionHandler);
@@ -210,21 +210,21 @@ void MotifMainWindow::exportMasksOk() {
     BwShowPendingErrors(over);
     if (failed)
         return;
-    lastMasksFile = path;
-    masksDialog->hide();
+    masksFileUsed = path;
+    masksFileDialog->hide();
 }
 
 void MotifMainWindow::applyImportedMasks(const MaskFileCameras& fileCameras) {
-    const int count = cameraSystem.cameraCount();
+    const int count = system.cameraCount();
     BtDArray<BtStr> names;
     for (int i = 0; i < count; ++i)
-        names.append(cameraSystem.cameraName(i));
+        names.append(system.cameraName(i));
     const CameraAssignment match = matchCamerasByName(cameraMaskNames(fileCameras), names);
     for (int i = 0; i < match.size; ++i) {
         if (!match[i].isNull)
-            cameraSystem.replaceRectangularMasks(i, fileCameras[match[i].value].rectangularMasks);
+            system.replaceRectangularMasks(i, fileCameras[match[i].value].rectangularMasks);
     }
-    reportUnknownRectangularMasks(cameraSystem.rectangularMasks, names, match, BtGlobalExceptionHandler);
+    reportUnknownRectangularMasks(system.rectangularMasks, names, match, BtGlobalExceptionHandler);
 }
 
 void MotifMainWindow::clearAllRectangularMasks() {
@@ -233,7 +233,7 @@ void MotifMainWindow::clearAllRectangularMasks() {
         return;
     }
     MaskFileCameras empty;
-    empty.resize(cameraSystem.cameraCount());
+    empty.resize(system.cameraCount());
     applyImportedMasks(empty);
     // Cameras whose masks are not known yet could not be cleared: the warning names them.
     BwShowPendingErrors(mainForm);

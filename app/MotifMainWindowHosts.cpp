@@ -14,8 +14,6 @@ constexpr int kHostListChars = 80;
 constexpr int kVisibleHosts = 20;
 constexpr int kHostTextColumns = 80;
 constexpr int kHostTextMaxLength = 450;
-constexpr int kAddMode = 1;
-constexpr int kEditMode = 2;
 
 MotifMainWindow* windowOf(void* data) { return static_cast<MotifMainWindow*>(data); }
 
@@ -69,10 +67,9 @@ void MotifMainWindow::openHostList() {
         dialog.create(mainForm, "hostListDialog");
     }
     list.deleteAllItems();
-    hostListEntries.clear();
     BhAcquireHosts& hosts = controller().hosts;
+    hostList.load(hosts);
     for (int i = 0; i < hosts.hostCount(); ++i) {
-        hostListEntries.append(hosts.hosts()[i]);
         list.addItem(hosts.hosts()[i], nullptr);
     }
     if (hosts.hasCurrentHost())
@@ -81,7 +78,7 @@ void MotifMainWindow::openHostList() {
 }
 
 void MotifMainWindow::hostButtonPressed() {
-    if (cameraSystem.isConnected())
+    if (system.isConnected())
         controller().disconnect();
     openHostList();
 }
@@ -93,52 +90,45 @@ void MotifMainWindow::connectToSelectedHost() {
         BwErrorBox(dialog.formWidget(), "Select an acquisition host.");
         return;
     }
-    MainWindowController& mainWindowController = controller();
-    mainWindowController.disconnect();
-    const BtStr text = *hostListEntries[position - 1];
-    // The camera system's connect initialises a temporary host set on the text and takes its
-    // hosts over only when every host answered.
-    if (!cameraSystemAdapter.connect(text, BtGlobalExceptionHandler)) {
+    switch (mainController.connectToHostListEntry(hostList.entries(), position - 1)) {
+    case MainWindowController::HostListConnect::ConnectFailed:
         BwShowPendingErrors(dialog.formWidget());
         return;
-    }
-    if (!mainWindowController._afterConnect())
+    case MainWindowController::HostListConnect::StartFailed:
         return;
-    mainWindowController.hosts.setHostList(hostListEntries);
-    mainWindowController.hosts.setCurrentIndex(position - 1);
-    if (cameraSystem.hosts.hosts.size > 0)
-        saveAcquireHosts();
-    mainWindowController._updateHostLabel();
-    if (hostDialog.formWidget() != nullptr && hostDialog.isShown())
-        hostDialog.hide();
+    case MainWindowController::HostListConnect::Connected:
+        break;
+    }
+    if (hostEntry.formWidget() != nullptr && hostEntry.isShown())
+        hostEntry.hide();
     dialog.hide();
     BwShowPendingErrors(mainForm);
 }
 
 void MotifMainWindow::cancelHostList() {
     stopTimer();
-    cameraSystem.resetHosts();
+    system.resetHosts();
     controller()._updateHostLabel();
     hostListDialog->hide();
 }
 
 void MotifMainWindow::ensureHostDialog() {
-    if (hostDialog.formWidget() != nullptr)
+    if (hostEntry.formWidget() != nullptr)
         return;
-    hostDialog.setButtons(BwButtonsOkCancel);
-    hostDialog.valueLabelText = "Host:";
-    hostDialog.columns = kHostTextColumns;
-    hostDialog.maxLength = kHostTextMaxLength;
-    hostDialog.okCallback = onHostEntered;
-    hostDialog.okData = this;
-    hostDialog.create(XtParent(hostListDialog->listControl.form), "hostDialog");
+    hostEntry.setButtons(BwButtonsOkCancel);
+    hostEntry.valueLabelText = "Host:";
+    hostEntry.columns = kHostTextColumns;
+    hostEntry.maxLength = kHostTextMaxLength;
+    hostEntry.okCallback = onHostEntered;
+    hostEntry.okData = this;
+    hostEntry.create(XtParent(hostListDialog->listControl.form), "hostDialog");
 }
 
 void MotifMainWindow::addHostPressed() {
     ensureHostDialog();
-    hostDialog.setTitle("Add Host");
-    hostDialogMode = kAddMode;
-    hostDialog.show();
+    hostEntry.setTitle("Add Host");
+    hostList.startAdding();
+    hostEntry.show();
 }
 
 void MotifMainWindow::editHostPressed() {
@@ -146,43 +136,43 @@ void MotifMainWindow::editHostPressed() {
     if (position == 0)
         return;
     ensureHostDialog();
-    hostDialog.setTitle("Edit Host");
-    hostDialog.setValue(*hostListEntries[position - 1]);
-    hostDialogMode = kEditMode;
-    hostDialog.show();
+    hostEntry.setTitle("Edit Host");
+    hostEntry.setValue(*hostList.entryAt(position));
+    hostList.startEditing(position);
+    hostEntry.show();
 }
 
 void MotifMainWindow::removeHostPressed() {
     BwList& list = hostListDialog->listControl;
     const int position = selectedPosition(list);
-    if (position == 0)
-        return;
-    delete hostListEntries.removeAt(position - 1);
-    list.deleteSelected();
+    if (hostList.remove(position))
+        list.deleteSelected();
 }
 
 void MotifMainWindow::hostEntered() {
-    const BtStr text = hostDialog.value();
-    if (text.length() == 0) {
-        BwErrorBox(hostDialog.formWidget(), "Enter a host name.");
+    const BtStr text = hostEntry.value();
+    if (const char* refusal = MainWindowHostList::entryRefusal(text)) {
+        BwErrorBox(hostEntry.formWidget(), refusal);
         return;
     }
-    hostDialog.setValue("");
+    hostEntry.setValue("");
     BwList& list = hostListDialog->listControl;
-    if (hostDialogMode == kAddMode) {
-        hostListEntries.append(text);
+    const int position = selectedPosition(list);
+    switch (hostList.enter(text, position)) {
+    case MainWindowHostList::Entered::Added:
         list.addItem(text, nullptr);
         selectPosition(list, list.itemCount());
-    } else if (hostDialogMode == kEditMode) {
-        const int position = selectedPosition(list);
-        if (position != 0) {
-            BtDArray<BwListPosItem_t> records;
-            records.resize(1);
-            records[0].position = position;
-            records[0].text = text;
-            list.handler.replaceItems(records);
-            *hostListEntries[position - 1] = text;
-        }
+        break;
+    case MainWindowHostList::Entered::Replaced: {
+        BtDArray<BwListPosItem_t> records;
+        records.resize(1);
+        records[0].position = position;
+        records[0].text = text;
+        list.handler.replaceItems(records);
+        break;
     }
-    hostDialog.hide();
+    case MainWindowHostList::Entered::Unchanged:
+        break;
+    }
+    hostEntry.hide();
 }

@@ -10,27 +10,27 @@ class MotifMainWindow::MouseControllerClient final : public MainWindow::MouseCon
 public:
     explicit MouseControllerClient(MotifMainWindow* window) : window(window) {}
 
-    bool currentCameraMasks() override { return window->cameraSystem.currentCameraMasks(); }
-    void selectMaskAt(int x, int y) override { window->cameraSystem.selectMaskAt(x, y); }
+    bool currentCameraMasks() override { return window->system.currentCameraMasks(); }
+    void selectMaskAt(int x, int y) override { window->system.selectMaskAt(x, y); }
     void pan(int dx, int dy) override {
-        CameraDisplayData& display = window->cameraSystem.displayData;
+        CameraDisplayData& display = window->system.displayData;
         display.imageView.pan(display.viewStateOf(window->selectedCamera()), float(dx), float(dy));
     }
     void zoom(int dx, int dy) override {
-        BgImageView::zoom(window->cameraSystem.displayData.viewStateOf(window->selectedCamera()), float(dx), float(dy));
+        BgImageView::zoom(window->system.displayData.viewStateOf(window->selectedCamera()), float(dx), float(dy));
     }
     void setDraggedMaskCorners(int x0, int y0, int x1, int y1) override {
-        window->cameraSystem.setDraggedMaskCorners(x0, y0, x1, y1);
+        window->system.setDraggedMaskCorners(x0, y0, x1, y1);
     }
-    void addDraggedMask() override { window->cameraSystem.addDraggedMask(); }
-    bool isDraggingMask() override { return window->cameraSystem.isDraggingMask(); }
-    bool showsAllCameras() override { return window->cameraSystem.showsAllCameras(); }
+    void addDraggedMask() override { window->system.addDraggedMask(); }
+    bool isDraggingMask() override { return window->system.isDraggingMask(); }
+    bool showsAllCameras() override { return window->system.showsAllCameras(); }
     BtNullable<int> cameraAtPoint(int x, int y) override {
-        const int camera = window->cameraSystem.cameraAtPoint(x, y);
+        const int camera = window->system.cameraAtPoint(x, y);
         return camera > 0 ? BtNullable<int>(camera) : BtNullable<int>();
     }
     void selectCamera(int camera) override { window->selectCamera(camera); }
-    void setDisplayedCamera(const BtNullable<int>& camera) override { window->cameraSystem.setDisplayedCamera(camera); }
+    void setDisplayedCamera(const BtNullable<int>& camera) override { window->system.setDisplayedCamera(camera); }
 
 private:
     MotifMainWindow* window;

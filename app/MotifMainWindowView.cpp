@@ -214,10 +214,10 @@ void MotifMainWindowView::processPendingEvents() {
     BwProcessPendingEvents(XtWidgetToApplicationContext(mainForm));
 }
 
-void MotifMainWindowView::setAutoMaskAllSensitive(bool sensitive) { setMaskButtonSensitive(0, sensitive); }
+void MotifMainWindowView::setAutoMaskAllSensitive(bool sensitive) { setMaskButtonSensitive(maskButtonNumber(MaskButton::AutoMaskAll), sensitive); }
 
-void MotifMainWindowView::setClearAllMasksSensitive(bool sensitive) { setMaskButtonSensitive(4, sensitive); }
+void MotifMainWindowView::setClearAllMasksSensitive(bool sensitive) { setMaskButtonSensitive(maskButtonNumber(MaskButton::ClearAllMasks), sensitive); }
 
-void MotifMainWindowView::setAutoMaskCameraSensitive(bool sensitive) { setMaskButtonSensitive(1, sensitive); }
+void MotifMainWindowView::setAutoMaskCameraSensitive(bool sensitive) { setMaskButtonSensitive(maskButtonNumber(MaskButton::AutoMaskCamera), sensitive); }
 
-void MotifMainWindowView::setClearCameraMasksSensitive(bool sensitive) { setMaskButtonSensitive(5, sensitive); }
+void MotifMainWindowView::setClearCameraMasksSensitive(bool sensitive) { setMaskButtonSensitive(maskButtonNumber(MaskButton::ClearCameraMasks), sensitive); }

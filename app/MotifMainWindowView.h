@@ -5,6 +5,7 @@
 #include <memory>
 #include <utility>
 
+#include "app/MainWindowMaskButtons.h"
 #include "app/CameraSettingsWindow.h"
 #include "app/MainWindowControllerInterface.h"
 #include "app/MainWindowView.h"
@@ -66,8 +67,7 @@ public:
 
     // Display operations of the controller's interface.
     void setController(MainWindowControllerInterface* controller) override;
-    /// which: 0 autoMaskButton, 1 autoMaskCameraButton, 2 pruneAllMasksButton,
-    /// 3 pruneCameraMasksButton, 4 clearMasksButton, 5 clearCameraMasksButton.
+    /// which: a MaskButton's number.
     void setMaskButtonMapped(int which, bool mapped) override;
     void setMaskButtonSensitive(int which, bool sensitive) override;
     bool isSettingsWindowCreated() override;
@@ -207,8 +207,8 @@ public:
     Widget scanModeToggle;
     /// The View menu's "Overview" toggle.
     Widget overviewBtn;
-    /// In the numbering of setMaskButtonMapped.
-    Widget maskButtons[6];
+    /// By MaskButton number.
+    Widget maskButtons[kMaskButtonCount];
     /// The Hot Keys entry that carries the BackSpace accelerator.
     Widget deleteSelectedMaskBtn;
     /// The Hot Keys entry that carries the Space accelerator.
@@ -232,7 +232,7 @@ public:
     Widget numGlobsValueLabel;
     Widget timecodeValue;
     MotifCameraToggles cameraToggles;
-    /// "Threshold:", 0 to 255.
+    /// "Threshold:", BhDovraProtocol::kMinThreshold to kMaxThreshold.
     BwScaleText thresholdScale;
     BwAutoRepeatState incRepeat;
     BwAutoRepeatState decRepeat;
@@ -250,11 +250,16 @@ public:
     Pixel offlineToggleColor;
     /// The pending update timeout; 0 when none.
     XtIntervalId timerId;
-    /// How many BusyCursor objects live.
+    /// How many BusyCursor objects and blocking calls are open.
     int busyDepth = 0;
     /// The GL area's first size, from "defaultImageWidth" and "defaultImageHeight".
     int firstGLWidth = 0;
     int firstGLHeight = 0;
+
+protected:
+    /// The watch cursor from the outermost begin to its matching end, as BusyCursor holds it.
+    void beginBusy();
+    void endBusy();
 
 private:
     static void recordTopLevel(Widget topLevel);

@@ -40,27 +40,31 @@ Widget treeRoot(Widget widget) {
 
 }  // namespace
 
-MotifMainWindowView::BusyCursor::BusyCursor(MotifMainWindowView& view) : view(view) {
-    if (view.busyDepth++ > 0 || view.mainForm == nullptr || !XtIsRealized(view.mainForm)) {
+MotifMainWindowView::BusyCursor::BusyCursor(MotifMainWindowView& view) : view(view) { view.beginBusy(); }
+
+MotifMainWindowView::BusyCursor::~BusyCursor() { view.endBusy(); }
+
+void MotifMainWindowView::beginBusy() {
+    if (busyDepth++ > 0 || mainForm == nullptr || !XtIsRealized(mainForm)) {
         return;
     }
     // Only exposures are handled here: input waiting in the queue must not start another action
     // in front of the one that is about to block.
-    XSync(XtDisplay(view.mainForm), False);
-    XmUpdateDisplay(view.mainForm);
-    BgwGLWidget::Window& gl = view.glWidget->normal;
+    XSync(XtDisplay(mainForm), False);
+    XmUpdateDisplay(mainForm);
+    BgwGLWidget::Window& gl = glWidget->normal;
     if (gl.widget != nullptr && gl.isRedrawPending()) {
         gl.redrawNow();
     }
     // A shell that appears while the operation runs keeps the normal cursor.
-    forEachShell(treeRoot(view.mainForm), [](Widget shell) { BwSetFontCursor(shell, XC_watch); });
-    XSync(XtDisplay(view.mainForm), False);
+    forEachShell(treeRoot(mainForm), [](Widget shell) { BwSetFontCursor(shell, XC_watch); });
+    XSync(XtDisplay(mainForm), False);
 }
 
-MotifMainWindowView::BusyCursor::~BusyCursor() {
-    if (--view.busyDepth > 0 || view.mainForm == nullptr || !XtIsRealized(view.mainForm)) {
+void MotifMainWindowView::endBusy() {
+    if (--busyDepth > 0 || mainForm == nullptr || !XtIsRealized(mainForm)) {
         return;
     }
     // Walked again: a shell destroyed meanwhile has no window left to restore.
-    forEachShell(treeRoot(view.mainForm), [](Widget shell) { BwUndefineCursor(shell); });
+    forEachShell(treeRoot(mainForm), [](Widget shell) { BwUndefineCursor(shell); });
 }

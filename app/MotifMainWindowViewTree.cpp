@@ -4,8 +4,10 @@
 #include "app/MotifMainWindowView.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "app/MotifMainWindowViewCallbacks.h"
+#include "hostclient/BhDovraWire.h"
 #include "widgets/BwCreateWidget.h"
 #include "widgets/BwStyle.h"
 #include "widgets/BwWidgetUtils.h"
@@ -21,9 +23,6 @@ namespace {
 constexpr const char* kWindowTitle = "Orvik Lumarin Rigvista";
 /// Milliseconds between the repeats of a held threshold arrow.
 constexpr int kThresholdRepeatMs = 70;
-/// The threshold control's range.
-constexpr int kThresholdMinimum = 0;
-constexpr int kThresholdMaximum = 255;
 
 Widget form(Widget parent, const char* name, const BwArgList& args) {
     return BwCreateManagedWidget(XmCreateForm, parent, name, args);
@@ -138,43 +137,31 @@ void MotifMainWindowView::createLeftColumn() {
 
     Widget scanModeForm = form(leftForm, "scanModeForm", sidesAndWidget("L", "T", displayImagesForm, 5));
     scanModeToggle = toggle(scanModeForm, "scanModeToggle", "Scan Mode", false, BwArgList(), onScanModeToggled, this);
-    struct MaskPair {
+    struct MaskButtonWidget {
         const char* form;
-        const char* names[2];
-        const char* labels[2];
-        XtCallbackProc callbacks[2];
+        const char* name;
+        const char* label;
+        XtCallbackProc callback;
     };
-    const MaskPair pairs[] = {
-        {"autoMaskForm",
-         {"autoMaskButton", "autoMaskCameraButton"},
-         {"Auto Mask All", "Auto Mask Camera"},
-         {MotifMainWindowViewCallFlag<&MotifMainWindowView::autoMaskAll, false>,
-          MotifMainWindowViewCallFlag<&MotifMainWindowView::autoMaskCamera, false>}},
-        {"pruneMasksForm",
-         {"pruneAllMasksButton", "pruneCameraMasksButton"},
-         {"Prune All Masks", "Prune Camera Masks"},
-         {MotifMainWindowViewCallFlag<&MotifMainWindowView::autoMaskAll, true>,
-          MotifMainWindowViewCallFlag<&MotifMainWindowView::autoMaskCamera, true>}},
-        {"clearMasksForm",
-         {"clearMasksButton", "clearCameraMasksButton"},
-         {"Clear All Masks", "Clear Camera Masks"},
-         {MotifMainWindowViewCall<&MotifMainWindowView::clearAllMasks>,
-          MotifMainWindowViewCall<&MotifMainWindowView::clearCameraMasks>}},
+    const MaskButtonWidget buttons[kMaskButtonCount] = {
+#define MAIN_WINDOW_MASK_BUTTON(id, form, name, label, forAllCameras, callback) {form, name, label, callback},
+#include "app/MainWindowMaskButtons.def"
+#undef MAIN_WINDOW_MASK_BUTTON
     };
     Widget left = scanModeToggle;
-    int which = 0;
-    for (const MaskPair& pair : pairs) {
-        BwArgList pairArgs;
-        pairArgs.attachWidget("L", left);
-        Widget pairForm = form(scanModeForm, pair.form, pairArgs);
-        for (int i = 0; i < 2; ++i) {
-            // The pair lies on top of each other; the controller maps one of them.
-            Widget button = MotifMainWindowViewButton(pairForm, pair.names[i], pair.labels[i], BwArgList());
-            XtAddCallback(button, XmNactivateCallback, pair.callbacks[i], this);
-            XtManageChild(button);
-            maskButtons[which++] = button;
+    Widget pairForm = nullptr;
+    for (int which = 0; which < kMaskButtonCount; ++which) {
+        const MaskButtonWidget& description = buttons[which];
+        // The buttons of a pair lie on top of each other in their form; the controller maps one.
+        if (pairForm == nullptr || std::strcmp(XtName(pairForm), description.form) != 0) {
+            BwArgList pairArgs;
+            pairArgs.attachWidget("L", pairForm == nullptr ? left : pairForm);
+            pairForm = form(scanModeForm, description.form, pairArgs);
         }
-        left = pairForm;
+        Widget button = MotifMainWindowViewButton(pairForm, description.name, description.label, BwArgList());
+        XtAddCallback(button, XmNactivateCallback, description.callback, this);
+        XtManageChild(button);
+        maskButtons[which] = button;
     }
     if (controller != nullptr) {
         controller->updateMaskButtons();
@@ -211,8 +198,8 @@ void MotifMainWindowView::createRightColumn() {
     thresholdScale.columns = 4;
     thresholdScale.width = 200;
     thresholdScale.horizontal = 1;
-    thresholdScale.minimum = kThresholdMinimum;
-    thresholdScale.maximum = kThresholdMaximum;
+    thresholdScale.minimum = BhDovraProtocol::kMinThreshold;
+    thresholdScale.maximum = BhDovraProtocol::kMaxThreshold;
     thresholdScale.value = 0;
     thresholdScale.valueCallback = onThresholdEdited;
     thresholdScale.valueData = this;

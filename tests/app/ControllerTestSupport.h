@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "app/CameraSettingsWindow.h"
-#include "app/CameraSystemInterface.h"
+#include "app/MainWindowCameraSystem.h"
 #include "app/MainWindowController.h"
 #include "app/MainWindowViewInterface.h"
 #include "app/Storage.h"
@@ -21,65 +21,6 @@
 
 namespace controllertest {
 
-
-/// The camera-system interface over the camera system, as the main window gives it to the
-/// controller: the selection is the controller's own.
-class SimCameraSystem final : public CameraSystemInterface {
-public:
-    explicit SimCameraSystem(CameraSystem& system) : system(system) {}
-
-    bool connect(const BtStr& hosts, BtExceptionHandler& status) override { return system.connect(hosts, status); }
-    bool isConnected() override { return system.isConnected(); }
-    bool isScanning() override { return system.isConnected() && system.scanMode; }
-    BtNullable<int> selectedCamera() override {
-        if (controller == nullptr || controller->noCamera)
-            return BtNullable<int>();
-        return controller->selectedCamera;
-    }
-    BhCameraSettings cameraSettings(int index) override {
-        if (index < 0 || static_cast<size_t>(index) >= system.cameraSettings.size())
-            return BhCameraSettings();
-        return system.cameraSettings[static_cast<size_t>(index)];
-    }
-    void changeSetting(const BtNullable<int>& camera, const BtStr& name, float value) override {
-        system.changeSetting(camera, name, value);
-    }
-    void setShowAllCameras(bool on) override { system.setShowAllCameras(on); }
-    bool showsAllCameras() override { return system.showsAllCameras(); }
-    bool setScanMode(bool on, BtExceptionHandler& status) override { return system.setScanMode(on, status); }
-    bool inScanMode() override { return system.inScanMode(); }
-    bool selectCamera(int camera) override { return system.selectCamera(camera); }
-    bool cameraSupportsSettings(int camera) override { return system.cameraSupportsSettings(camera); }
-    bool isCameraDisabled(int camera) override { return system.isCameraDisabled(camera); }
-    BtStr cameraName(int camera) override { return system.cameraName(camera - 1); }
-    int cameraThreshold(int camera) override { return system.cameraThreshold(camera); }
-    int cameraCount() override { return system.cameraCount(); }
-    void clearLiveImage() override { system.clearLiveImage(); }
-    void update(CameraSettingChangedHandlerInterface& handler, BtExceptionHandler& status) override {
-        system.update(handler, status);
-    }
-    bool startConnection(BtExceptionHandler& status) override { return system.startConnection(status, 1); }
-    void disconnect() override { system.disconnect(); }
-    void setDisplayImages(bool on) override { system.setDisplayImages(on); }
-    BtDArray<BtStr> hostNames() override {
-        BtDArray<BtStr> names;
-        for (int i = 0; i < system.hosts.hosts.size; ++i)
-            names.append(system.hosts.hosts[i].name);
-        return names;
-    }
-    BtDArray<BtNullable<bool> > onlineStates() override { return system.onlineStates; }
-    int globCount(int camera) override {
-        return camera >= 1 && camera <= system.globCounts.size ? system.globCounts[camera - 1] : 0;
-    }
-    BtTimecode timecode() override { return system.timecode; }
-    bool changeDefaultCameras(const BtDArray<BtStr>& cameras, BtExceptionHandler& status) override {
-        return system.changeDefaultCameras(cameras, status);
-    }
-    int displayedGlobCount() override { return system.displayData.displayedGlobCount(); }
-
-    CameraSystem& system;
-    MainWindowController* controller = nullptr;
-};
 
 /// A settings window whose widgets are the fields below; the operator's actions are the
 /// operations at the end.
@@ -149,7 +90,7 @@ public:
 /// window's do. -1 in a field means it was never set.
 class RecordingView final : public MainWindowViewInterface {
 public:
-    static constexpr int kMaskButtons = 6;
+    static constexpr int kMaskButtons = kMaskButtonCount;
 
     void setController(MainWindowControllerInterface* to) override { controller = to; }
     void setMaskButtonMapped(int which, bool mapped) override { maskMapped[which] = mapped; }
@@ -281,7 +222,6 @@ public:
 class ControllerRig {
 public:
     ControllerRig() : adapter(system), controller(&adapter, &view, &storage) {
-        adapter.controller = &controller;
         ::setenv("VESK_CONFIG_DIR", (configDir.path() + "/").c_str(), 1);
         BtGlobalExceptionHandler.clear();
         // The main window ends building its widgets with this.
@@ -334,7 +274,7 @@ public:
 
     ScratchDir configDir;
     CameraSystem system;
-    SimCameraSystem adapter;
+    MainWindowCameraSystem adapter;
     RecordingView view;
     SystemStorage storage;
     MainWindowController controller;

@@ -44,7 +44,7 @@ TEST(MainWindowControllerActionsTest, ChoosingACameraLeavesTheOverviewAndSelects
     EXPECT_EQ("Ms u Ms u Ms u", maskButtons(rig.view));
 
     rig.view.pressToggle(2);
-    EXPECT_EQ(3, rig.controller.selectedCamera);
+    EXPECT_EQ(3, rig.controller.selectedCamera().value);
     EXPECT_EQ(3, rig.system.currentCamera);
     EXPECT_EQ(30, rig.view.thresholdValue);
     EXPECT_FALSE(rig.system.showsAllCameras());
@@ -56,7 +56,7 @@ TEST(MainWindowControllerActionsTest, ChoosingACameraLeavesTheOverviewAndSelects
     rig.view.thresholdValue = -1;
     rig.view.overviewState = -1;
     rig.controller.cameraToggled(false, 1);
-    EXPECT_EQ(3, rig.controller.selectedCamera);
+    EXPECT_EQ(3, rig.controller.selectedCamera().value);
     EXPECT_EQ(-1, rig.view.thresholdValue);
     EXPECT_EQ(-1, rig.view.overviewState);
     EXPECT_EQ(3, rig.system.currentCamera);

@@ -88,8 +88,8 @@ TEST(MainWindowControllerTest, ACommandLineHostMissingFromTheFileIsAddedMadeCurr
     EXPECT_EQ((std::vector<std::string>{"a", "b", "c"}), rig.view.toggles);
     EXPECT_TRUE(rig.view.colorsKnown);
     EXPECT_EQ(3, rig.controller.toggleColors.size);
-    EXPECT_FALSE(rig.controller.noCamera);
-    EXPECT_EQ(1, rig.controller.selectedCamera);
+    EXPECT_FALSE(rig.controller.selectedCamera().isNull);
+    EXPECT_EQ(1, rig.controller.selectedCamera().value);
     EXPECT_EQ(1, rig.system.currentCamera);
     EXPECT_EQ(10, rig.view.thresholdValue);
     EXPECT_EQ(1, rig.view.thresholdSensitive);
@@ -329,8 +329,8 @@ TEST(MainWindowControllerTest, AConnectionWithoutCamerasSelectsNoneAndStillCycle
     rig.controller.start();
     ASSERT_TRUE(rig.system.isConnected()) << (rig.view.shown.empty() ? "" : rig.view.shown.back());
     EXPECT_EQ(0, rig.system.cameraCount());
-    EXPECT_TRUE(rig.controller.noCamera);
-    EXPECT_TRUE(rig.adapter.selectedCamera().isNull);
+    EXPECT_TRUE(rig.controller.selectedCamera().isNull);
+    EXPECT_TRUE(rig.controller.selectedCamera().isNull);
     EXPECT_TRUE(rig.view.timerPending);
     EXPECT_EQ(0, rig.view.thresholdSensitive);
     EXPECT_EQ(0, rig.view.presetsSensitive);

@@ -25,7 +25,7 @@ TEST_F(MainWindowObjectTest, APresetThresholdOutOfRangeLeavesTheOtherPresetsAsTh
     EXPECT_STREQ("High", second);
     XtFree(first);
     XtFree(second);
-    EXPECT_EQ(0, window->presets.preset1Thresholds().size);
-    EXPECT_EQ(4, window->presets.preset2Thresholds().size);
+    EXPECT_EQ(0, window->presets().preset1Thresholds().size);
+    EXPECT_EQ(4, window->presets().preset2Thresholds().size);
     EXPECT_EQ(contents, ReadFileText(path));
 }

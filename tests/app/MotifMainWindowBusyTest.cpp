@@ -193,7 +193,7 @@ TEST_F(MainWindowBusyTest, BlockingOperationsShowTheWatchCursorOverTheDrawnWindo
         {"a connection that fails",
          [&] {
              BtExceptionHandler status;
-             EXPECT_FALSE(window->cameraSystemAdapter.connect("127.0.0.1:1", status));
+             EXPECT_FALSE(window->cameraSystemAdapter().connect("127.0.0.1:1", status));
          },
          false},
     };
@@ -231,7 +231,7 @@ TEST_F(MainWindowBusyTest, BlockingOperationsShowTheWatchCursorOverTheDrawnWindo
                     << areas[i].name << " is not drawn";
             }
         }
-        ASSERT_TRUE(PumpUntil([&] { return window->cameraSystem.isConnected() || !c.slow; }, simhosttest::kReplySeconds));
+        ASSERT_TRUE(PumpUntil([&] { return window->cameraSystem().isConnected() || !c.slow; }, simhosttest::kReplySeconds));
         PumpPending();
     }
 }

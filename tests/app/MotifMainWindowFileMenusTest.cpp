@@ -64,10 +64,10 @@ protected:
         startHost(all);
         window->mainController.start();
         ASSERT_TRUE(PumpUntil([&] {
-            if (!window->isConnected() || window->cameraSystem.rectangularMasks.size != 4)
+            if (!window->isConnected() || window->cameraSystem().rectangularMasks.size != 4)
                 return false;
             for (int i = 0; i < 4; ++i) {
-                if (window->cameraSystem.rectangularMasks[i].isNull)
+                if (window->cameraSystem().rectangularMasks[i].isNull)
                     return false;
             }
             return true;
@@ -93,8 +93,8 @@ protected:
         return PumpUntil([&] { return hostLogged(lines); }, 10.0);
     }
 
-    BwFSDialog& thresholds() { return *window->thresholdsDialog; }
-    BwFSDialog& masks() { return *window->masksDialog; }
+    BwFSDialog& thresholds() { return window->thresholdsDialog(); }
+    BwFSDialog& masks() { return window->masksDialog(); }
     static bool viewable(BwFSDialog& dialog) {
         return !dialog.isNotCreated() && dialog.isShown() && IsWidgetViewable(dialog.widget());
     }
@@ -193,7 +193,7 @@ TEST_F(MotifMainWindowFileMenusTest, ThresholdsAreSavedAndReadBackThroughTheFile
     ok(thresholds());
     ASSERT_TRUE(PumpUntil([&] { return !thresholds().isShown(); }));
     EXPECT_NE(ReadFileText(path).find("THRESHOLDS: 10 20 30 40\n"), std::string::npos) << ReadFileText(path);
-    EXPECT_EQ(std::string(window->lastThresholdsFile.cStr()), path);
+    EXPECT_EQ(std::string(window->lastThresholdsFile().cStr()), path);
 
     // Opening proposes the last file; its thresholds reach the host.
     writeThresholdsText(path, {50, 60, 70, 80});
@@ -269,7 +269,7 @@ TEST_F(MotifMainWindowFileMenusTest, AThresholdsFileThatCannotBeUsedIsReportedOv
         }
         EXPECT_FALSE(shown.empty());
         EXPECT_TRUE(thresholds().isShown());
-        EXPECT_TRUE(window->lastThresholdsFile.isNull());
+        EXPECT_TRUE(window->lastThresholdsFile().isNull());
         thresholds().hide();
     }
     EXPECT_FALSE(hostLogged({"threshold a 1"}));
@@ -318,11 +318,11 @@ TEST_F(MotifMainWindowFileMenusTest, MasksAreExportedImportedByNameThenInOrderAn
     EXPECT_TRUE(awaitHostLog({"mask deleted a 10 10 50 50", "mask added a 1 2 3 4", "mask deleted c 100 100 200 150",
                               "mask added c 5 6 7 8"}))
         << ReadFileText(hostLog());
-    EXPECT_EQ(std::string(window->lastMasksFile.cStr()), workspace / "masks/swap.msk");
+    EXPECT_EQ(std::string(window->lastMasksFile().cStr()), workspace / "masks/swap.msk");
 
     // Clearing replaces every camera's masks by none.
     ASSERT_TRUE(PumpUntil([&] {
-        const auto& known = window->cameraSystem.rectangularMasks;
+        const auto& known = window->cameraSystem().rectangularMasks;
         return known[0].value.size == 1 && known[0].value[0].x2 == 3 && known[2].value.size == 1 &&
                known[2].value[0].x2 == 7;
     }, 10.0));
@@ -330,7 +330,7 @@ TEST_F(MotifMainWindowFileMenusTest, MasksAreExportedImportedByNameThenInOrderAn
     EXPECT_TRUE(awaitHostLog({"mask deleted a 1 2 3 4", "mask deleted c 5 6 7 8"})) << ReadFileText(hostLog());
     EXPECT_TRUE(PumpUntil([&] {
         for (int i = 0; i < 4; ++i) {
-            if (window->cameraSystem.rectangularMasks[i].isNull || window->cameraSystem.rectangularMasks[i].value.size != 0)
+            if (window->cameraSystem().rectangularMasks[i].isNull || window->cameraSystem().rectangularMasks[i].value.size != 0)
                 return false;
         }
         return true;
@@ -346,7 +346,7 @@ TEST_F(MotifMainWindowFileMenusTest, EachDialogKeepsItsPatternAndItsHistoryInANe
     const struct {
         const char* label;
         void (MotifMainWindow::*action)();
-        MotifMainWindowPart<BwFSDialog> MotifMainWindow::*dialog;
+        BwFSDialog& (MotifMainWindow::*dialog)();
         const char* directory;
         const char* pattern;
         const char* file;
@@ -358,7 +358,7 @@ TEST_F(MotifMainWindowFileMenusTest, EachDialogKeepsItsPatternAndItsHistoryInANe
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
-        BwFSDialog* dialog = &*((*window).*(c.dialog));
+        BwFSDialog* dialog = &((*window).*(c.dialog))();
         std::string question;
         ModalAnswerer yes(
             [dialog] { return dialog->isNotCreated() ? nullptr : FindMessageBox(dialog->widget(), "questionMessageBox"); },
@@ -389,7 +389,7 @@ TEST_F(MotifMainWindowFileMenusTest, NothingIsWrittenOnceTheHostsAreGoneWhileThe
     const struct {
         const char* label;
         void (MotifMainWindow::*action)();
-        MotifMainWindowPart<BwFSDialog> MotifMainWindow::*dialog;
+        BwFSDialog& (MotifMainWindow::*dialog)();
         const char* file;
     } cases[] = {
         {"save thresholds", &MotifMainWindow::saveThresholdsAs, &MotifMainWindow::thresholdsDialog,
@@ -406,7 +406,7 @@ TEST_F(MotifMainWindowFileMenusTest, NothingIsWrittenOnceTheHostsAreGoneWhileThe
         }
         stopTicks();
         ((*window).*(c.action))();
-        BwFSDialog& dialog = *((*window).*(c.dialog));
+        BwFSDialog& dialog = ((*window).*(c.dialog))();
         ASSERT_TRUE(PumpUntil([&] { return viewable(dialog); }));
         window->disconnect();
         std::string text;

@@ -40,7 +40,7 @@ protected:
     Widget listButton(int index) const {
         return XtNameToWidget(hostList().listControl.form, ("*btnForm.button" + std::to_string(index)).c_str());
     }
-    BwStrDialog& hostDialog() const { return window->hostDialog; }
+    BwStrDialog& hostDialog() const { return window->hostDialog(); }
 
     // Opens the host list and waits until it shows.
     void openList() {
@@ -101,8 +101,8 @@ protected:
     // The entries of the window's own list of the dialog's names.
     Lines entries() const {
         Lines names;
-        for (int i = 0; i < window->hostListEntries.count; ++i)
-            names.push_back(window->hostListEntries[i]->cStr());
+        for (int i = 0; i < window->hostListEntries().count; ++i)
+            names.push_back(window->hostListEntries()[i]->cStr());
         return names;
     }
 
@@ -157,7 +157,7 @@ TEST_F(MotifMainWindowHostsTest, AnAddedHostIsSelectedAndWrittenToTheFileOnlyOnc
 
     clickSettled(hostList().okButton());
     ASSERT_TRUE(PumpUntil([&] { return !hostList().isShown(); }));
-    EXPECT_TRUE(window->cameraSystem.isConnected());
+    EXPECT_TRUE(window->cameraSystem().isConnected());
     EXPECT_EQ("[" + host + "]", hostsFile());
     EXPECT_EQ(host, hostLabel());
     ASSERT_TRUE(PumpUntil([&] { return LabelText(window->timecodeValue) != "--:--:--:--"; })) << "the update cycle did not run";
@@ -211,9 +211,9 @@ TEST_F(MotifMainWindowHostsTest, EditingAndRemovingChangeTheListOnlyAndADoubleCl
     ClickListEntry(listWidget(), 1);
     ClickHere(display());
     ASSERT_TRUE(PumpUntil([&] { return !hostList().isShown(); }));
-    EXPECT_TRUE(window->cameraSystem.isConnected());
+    EXPECT_TRUE(window->cameraSystem().isConnected());
     EXPECT_EQ("[" + second + "]," + refused, hostsFile());
-    EXPECT_EQ(second, std::string(window->cameraSystem.hostsText.cStr()));
+    EXPECT_EQ(second, std::string(window->cameraSystem().hostsText.cStr()));
 }
 
 TEST_F(MotifMainWindowHostsTest, CancelClosesEveryConnectionAndTwoHostsInOneTextStayOneEntry) {
@@ -223,18 +223,18 @@ TEST_F(MotifMainWindowHostsTest, CancelClosesEveryConnectionAndTwoHostsInOneText
     enterHost(0, both);
     clickSettled(hostList().okButton());
     ASSERT_TRUE(PumpUntil([&] { return !hostList().isShown(); }));
-    EXPECT_EQ(2, window->cameraSystem.hosts.hosts.size);
+    EXPECT_EQ(2, window->cameraSystem().hosts.hosts.size);
     EXPECT_EQ("[" + both + "]", hostsFile());
 
     clickSettled(window->hostBtn);
     ASSERT_TRUE(PumpUntil([&] { return IsWidgetViewable(listWidget()); }));
-    EXPECT_FALSE(window->cameraSystem.isConnected());
+    EXPECT_FALSE(window->cameraSystem().isConnected());
     EXPECT_EQ((Lines{both}), ListTexts(listWidget()));
     EXPECT_EQ((std::vector<int>{1}), ListSelection(listWidget()));
 
     clickSettled(hostList().cancelButton());
     ASSERT_TRUE(PumpUntil([&] { return !hostList().isShown(); }));
-    EXPECT_EQ(0, window->cameraSystem.hosts.hosts.size);
+    EXPECT_EQ(0, window->cameraSystem().hosts.hosts.size);
     EXPECT_EQ(" [not connected]", hostLabel());
     EXPECT_EQ(window->timerId, XtIntervalId(0)) << "the update timer still runs";
 }

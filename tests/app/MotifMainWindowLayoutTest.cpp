@@ -95,7 +95,7 @@ protected:
     }
     void TearDown() override {
         window->stopTimer();
-        window->cameraSystem.resetHosts();
+        window->cameraSystem().resetHosts();
         XtDestroyWidget(topLevel);
         XtTest::TearDown();
         ::unsetenv("VESK_CONFIG_DIR");

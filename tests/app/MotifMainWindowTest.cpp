@@ -53,7 +53,7 @@ TEST(MotifMainWindowGreyRampTest, LevelsFollowTheGammaAndStayInRangeWhateverTheR
 }
 
 TEST_F(MainWindowObjectTest, BeforeAConnectionNothingIsSelectedAndThePresetsHaveTheirDefaultNames) {
-    EXPECT_TRUE(window->cameraSystemAdapter.selectedCamera().isNull);
+    EXPECT_TRUE(window->selectedCamera().isNull);
     EXPECT_FALSE(window->isScanning());
     window->readPresets();
     EXPECT_EQ("Preset 1", fieldText(window->preset1TextField));
@@ -65,14 +65,14 @@ TEST_F(MainWindowObjectTest, TheCommandLineHostIsConnectedAndItsCamerasScanInThe
     ASSERT_TRUE(connect());
     EXPECT_TRUE(window->isScanning());
     EXPECT_TRUE(XmToggleButtonGetState(window->scanModeToggle));
-    EXPECT_TRUE(window->cameraSystem.showsAllCameras());
-    EXPECT_FALSE(window->cameraSystemAdapter.selectedCamera().isNull);
-    EXPECT_EQ(kCameras, window->cameraSystemAdapter.cameraCount());
-    EXPECT_STREQ("cam1", window->cameraSystemAdapter.cameraName(1).cStr());
-    EXPECT_EQ(1, window->cameraSystemAdapter.hostNames().size);
-    EXPECT_EQ(0, window->cameraSystemAdapter.globCount(0));
-    EXPECT_EQ(0, window->cameraSystemAdapter.globCount(kCameras + 1));
-    const BtDArray<BtStr> configured = window->editorClient->configuredNames();
+    EXPECT_TRUE(window->cameraSystem().showsAllCameras());
+    EXPECT_FALSE(window->selectedCamera().isNull);
+    EXPECT_EQ(kCameras, window->cameraSystemAdapter().cameraCount());
+    EXPECT_STREQ("cam1", window->cameraSystemAdapter().cameraName(1).cStr());
+    EXPECT_EQ(1, window->cameraSystemAdapter().hostNames().size);
+    EXPECT_EQ(0, window->cameraSystemAdapter().globCount(0));
+    EXPECT_EQ(0, window->cameraSystemAdapter().globCount(kCameras + 1));
+    const BtDArray<BtStr> configured = window->editorClient().configuredNames();
     ASSERT_EQ(kCameras, configured.size);
     EXPECT_STREQ("cam1", configured[0].cStr());
     EXPECT_STREQ("cam4", configured[kCameras - 1].cStr());
@@ -130,18 +130,18 @@ TEST_F(MainWindowObjectTest, CameraStepsWrapAroundAndFKeysPickOnlyCamerasThatExi
     PumpPending();
     EXPECT_EQ(1, selected());
     window->setOverviewState(true);
-    window->cameraSystem.setShowAllCameras(true);
+    window->cameraSystem().setShowAllCameras(true);
     window->cameraToggleActivated(f2);
     EXPECT_TRUE(PumpUntil([&] { return selected() == 2; }));
     EXPECT_FALSE(XmToggleButtonGetState(window->overviewBtn));
-    EXPECT_FALSE(window->cameraSystem.showsAllCameras());
+    EXPECT_FALSE(window->cameraSystem().showsAllCameras());
 
     // The camera already selected, chosen again from the overview, leaves the overview.
     window->setOverviewState(true);
-    window->cameraSystem.setShowAllCameras(true);
+    window->cameraSystem().setShowAllCameras(true);
     window->selectCamera(2);
     EXPECT_EQ(2, selected());
-    EXPECT_FALSE(window->cameraSystem.showsAllCameras());
+    EXPECT_FALSE(window->cameraSystem().showsAllCameras());
 }
 
 TEST_F(MainWindowObjectTest, AfterEveryConnectTheTogglesShowTheSelectedCameraAndEveryFKeySelectsItsCamera) {
@@ -178,7 +178,7 @@ TEST_F(MainWindowObjectTest, AfterEveryConnectTheTogglesShowTheSelectedCameraAnd
         {"the camera editor's apply",
          [&] {
              BtExceptionHandler status;
-             window->editorClient->apply(window->editorClient->configuredNames(), status);
+             window->editorClient().apply(window->editorClient().configuredNames(), status);
          },
          1},
         {"a mode switch", [&] { window->toggleScanMode(); }, 2},
@@ -188,7 +188,7 @@ TEST_F(MainWindowObjectTest, AfterEveryConnectTheTogglesShowTheSelectedCameraAnd
         ASSERT_TRUE(pressFKey(XK_F2, 2));
         EXPECT_EQ("2", setToggles());
         c.reconnect();
-        ASSERT_TRUE(PumpUntil([&] { return window->cameraSystem.isConnected(); }, simhosttest::kReplySeconds));
+        ASSERT_TRUE(PumpUntil([&] { return window->cameraSystem().isConnected(); }, simhosttest::kReplySeconds));
         EXPECT_EQ(c.selectedAfter, selected());
         EXPECT_EQ(std::to_string(c.selectedAfter), setToggles());
         EXPECT_TRUE(pressFKey(XK_F3, 3));
@@ -206,7 +206,7 @@ TEST_F(MainWindowObjectTest, PresetsAreRefusedWithoutAConnectionOrWithAnotherCam
     BtDArray<int> three;
     for (int value : {10, 20, 30})
         three.append(value);
-    window->presets.setPreset1Thresholds(three);
+    window->presets().setPreset1Thresholds(three);
     Widget restoreRow = XtParent(window->preset1RestoreBtn);
     const std::string shown = statusShownBy(restoreRow, [&] { window->restorePreset1(); });
     EXPECT_NE(std::string::npos, shown.find("Preset specifies thresholds for 3 cameras.")) << shown;
@@ -217,8 +217,8 @@ TEST_F(MainWindowObjectTest, PresetsAreRefusedWithoutAConnectionOrWithAnotherCam
     XmTextFieldSetString(window->preset2TextField, const_cast<char*>("  bright  "));
     window->setPreset2();
     EXPECT_TRUE(BtFileExists((configDir.path() + "/cam_thresholds.dat").c_str()));
-    EXPECT_STREQ("bright", window->presets.preset2Name().cStr());
-    EXPECT_EQ(kCameras, window->presets.preset2Thresholds().size);
+    EXPECT_STREQ("bright", window->presets().preset2Name().cStr());
+    EXPECT_EQ(kCameras, window->presets().preset2Thresholds().size);
 }
 
 TEST_F(MainWindowObjectTest, MaskActionsNeedHostsThatTakeMasksAndTheEditorNeedsAConnection) {
@@ -279,7 +279,7 @@ TEST_F(MainWindowObjectTest, LeavingSavesTheHostsClosesTheConnectionAndCallsTheE
     ASSERT_TRUE(connect());
     SendDeleteWindow(shell());
     ASSERT_TRUE(PumpUntil([&] { return exits == 2; }));
-    EXPECT_EQ(0, window->cameraSystem.hosts.hosts.size);
+    EXPECT_EQ(0, window->cameraSystem().hosts.hosts.size);
     EXPECT_NE(std::string::npos, ReadFileText(hostsFile).find("127.0.0.1:"));
 }
 
@@ -294,7 +294,7 @@ TEST_F(MainWindowObjectTest, AHostListNotSavedOverAnUnreadableFileIsToldOnceWith
     // A connection made from the host list saves the list.
     window->openHostList();
     shown = statusShownBy(window->mainForm, [&] { window->connectToSelectedHost(); });
-    ASSERT_TRUE(window->cameraSystem.isConnected());
+    ASSERT_TRUE(window->cameraSystem().isConnected());
     for (const std::string& text : {std::string("The host list was not saved"), hostsFile,
                                     std::string("Unsupported datafile version")})
         EXPECT_NE(std::string::npos, shown.find(text)) << shown;
@@ -307,7 +307,7 @@ TEST_F(MainWindowObjectTest, AHostListNotSavedOverAnUnreadableFileIsToldOnceWith
 TEST_F(MainWindowObjectTest, LeavingDuringAPruneRunGivesTheHostsBackTheCirclesItCleared) {
     ASSERT_TRUE(connect({"--circle", "1:100,100,4", "--circle", "1:200,150,3", "--circle", "2:50,60,5"}));
     window->autoMaskAll(true);
-    ASSERT_TRUE(window->cameraSystem.autoMaskers.anyActive());
+    ASSERT_TRUE(window->cameraSystem().autoMaskers.anyActive());
     ASSERT_TRUE(hostLogged("circles cam1 0"));
     window->exitMainWindow();
     EXPECT_EQ(1, exits);
@@ -328,8 +328,8 @@ TEST_F(MainWindowObjectTest, PresetsAreKeptPerMachineOnlyWhenTheNewFormatIsAsked
         else
             ::setenv("ORVIK_ACQUIRE_HOSTS_NEW_FORMAT", c.value, 1);
         MotifMainWindow other(&storage);
-        EXPECT_EQ(c.perHost, other.presets.perHost);
-        EXPECT_FALSE(other.presets.hostName.isNull());
+        EXPECT_EQ(c.perHost, other.presets().perHost);
+        EXPECT_FALSE(other.presets().hostName.isNull());
     }
     ::unsetenv("ORVIK_ACQUIRE_HOSTS_NEW_FORMAT");
 }
@@ -349,13 +349,13 @@ TEST_F(MainWindowObjectTest, AnUnreadablePresetsFileIsReportedAndTheDefaultNames
 
 TEST_F(MainWindowObjectTest, AClickOnAnOverviewCellOpensItsCameraAndLeavingClearsTheHighlight) {
     ASSERT_TRUE(connect());
-    ASSERT_TRUE(window->cameraSystem.showsAllCameras());
+    ASSERT_TRUE(window->cameraSystem().showsAllCameras());
     constexpr int kWidth = 400;
     constexpr int kHeight = 300;
     setCameraGridViewExtent(0, kWidth - 1, 0, kHeight - 1);
     // The cells are laid out once frames of every camera have come. The camera system answers
     // for its display which cell lies under a point.
-    CameraSystemBase& system = window->cameraSystem;
+    CameraSystemBase& system = window->cameraSystem();
     int x = -1;
     int y = -1;
     ASSERT_TRUE(PumpUntil([&] {
@@ -372,21 +372,21 @@ TEST_F(MainWindowObjectTest, AClickOnAnOverviewCellOpensItsCameraAndLeavingClear
     })) << "no cell shows camera 3";
     for (int py = 0; py < kHeight; py += 7) {
         for (int px = 0; px < kWidth; px += 7)
-            ASSERT_EQ(window->cameraSystem.displayData.cameraAtPoint(px, py), system.cameraAtPoint(px, py));
+            ASSERT_EQ(window->cameraSystem().displayData.cameraAtPoint(px, py), system.cameraAtPoint(px, py));
     }
 
     XEvent move = motionEvent(x, y);
     window->glInput(&move);
-    EXPECT_FALSE(window->cameraSystem.displayData.displayedCamera.isNull);
+    EXPECT_FALSE(window->cameraSystem().displayData.displayedCamera.isNull);
     window->glPointerEvent();
-    EXPECT_TRUE(window->cameraSystem.displayData.displayedCamera.isNull);
+    EXPECT_TRUE(window->cameraSystem().displayData.displayedCamera.isNull);
 
     XEvent press = buttonEvent(ButtonPress, 1, x, y);
     XEvent release = buttonEvent(ButtonRelease, 1, x, y);
     window->glInput(&press);
     window->glInput(&release);
     EXPECT_TRUE(PumpUntil([&] { return selected() == 3; }));
-    EXPECT_FALSE(window->cameraSystem.showsAllCameras());
+    EXPECT_FALSE(window->cameraSystem().showsAllCameras());
 }
 
 TEST_F(MainWindowObjectTest, ADragInTheSingleCameraViewAddsAMaskAtTheHost) {
@@ -394,15 +394,15 @@ TEST_F(MainWindowObjectTest, ADragInTheSingleCameraViewAddsAMaskAtTheHost) {
     window->toggleScanMode();
     window->selectCamera(1);
     ASSERT_TRUE(PumpUntil([&] {
-        return !window->cameraSystem.scanMode && window->cameraSystem.isConnected() &&
-               window->cameraSystem.currentCameraMasks();
+        return !window->cameraSystem().scanMode && window->cameraSystem().isConnected() &&
+               window->cameraSystem().currentCameraMasks();
     }, simhosttest::kReplySeconds));
-    ASSERT_FALSE(window->cameraSystem.showsAllCameras());
+    ASSERT_FALSE(window->cameraSystem().showsAllCameras());
     // What drawing the view does first: the view state of the camera over a 400 x 300 window.
     constexpr int kWidth = 400;
     constexpr int kHeight = 300;
     setCameraGridViewExtent(0, kWidth - 1, 0, kHeight - 1);
-    CameraDisplayData& display = window->cameraSystem.displayData;
+    CameraDisplayData& display = window->cameraSystem().displayData;
     const ImageSize size = display.imageSizeFor(display.currentRegion);
     display.imageView.setView(display.cameraDrawInfos[0], kWidth, kHeight, size.width, size.height, 1.0f);
 
@@ -411,20 +411,20 @@ TEST_F(MainWindowObjectTest, ADragInTheSingleCameraViewAddsAMaskAtTheHost) {
     XEvent release = buttonEvent(ButtonRelease, 1, 180, 160);
     window->glInput(&press);
     window->glInput(&drag);
-    EXPECT_TRUE(window->cameraSystem.isDraggingMask());
+    EXPECT_TRUE(window->cameraSystem().isDraggingMask());
     window->glInput(&release);
-    EXPECT_FALSE(window->cameraSystem.isDraggingMask());
+    EXPECT_FALSE(window->cameraSystem().isDraggingMask());
     EXPECT_TRUE(PumpUntil([&] { return hostLogHas(" mask added cam1 "); }, simhosttest::kReplySeconds))
         << ReadFileText(hostLog());
 }
 
 TEST_F(MainWindowObjectTest, InScanModeAPresetNeedsHostsThatAnswerSettingsRequests) {
     ASSERT_TRUE(connect({"--flags", "6"}));
-    ASSERT_TRUE(window->cameraSystem.scanMode);
+    ASSERT_TRUE(window->cameraSystem().scanMode);
     BtDArray<int> four;
     for (int value : {11, 12, 13, 14})
         four.append(value);
-    window->presets.setPreset2Thresholds(four);
+    window->presets().setPreset2Thresholds(four);
     const std::string shown = statusShownBy(XtParent(window->preset2RestoreBtn), [&] { window->restorePreset2(); });
     EXPECT_NE(std::string::npos, shown.find("Thresholds cannot be changed during scan mode.")) << shown;
     PumpPending();

@@ -21,7 +21,7 @@ void MainWindowFixture::SetUp() {
 void MainWindowFixture::TearDown() {
     if (window != nullptr) {
         window->stopTimer();
-        window->cameraSystem.resetHosts();
+        window->cameraSystem().resetHosts();
     }
     XtTest::TearDown();
     ::unsetenv("VESK_CONFIG_DIR");
@@ -38,7 +38,7 @@ void MainWindowFixture::startHost(const std::vector<std::string>& options) {
 bool MainWindowFixture::connect(const std::vector<std::string>& options) {
     startHost(options);
     window->start();
-    return PumpUntil([&] { return window->cameraSystem.isConnected() && window->cameraToggles.count() == kCameras; },
+    return PumpUntil([&] { return window->cameraSystem().isConnected() && window->cameraToggles.count() == kCameras; },
                      simhosttest::kReplySeconds);
 }
 

@@ -105,9 +105,9 @@ protected:
     /// before them, such as its report of a threshold it was given, has been taken by then.
     bool framesPassed(int frames = 2) {
         int seen = 0;
-        int last = window->cameraSystem.realtimeTimecode.pack();
+        int last = window->cameraSystem().realtimeTimecode.pack();
         return PumpUntil([&] {
-            const int now = window->cameraSystem.realtimeTimecode.pack();
+            const int now = window->cameraSystem().realtimeTimecode.pack();
             if (now != last) {
                 last = now;
                 ++seen;
@@ -116,7 +116,10 @@ protected:
         }, simhosttest::kReplySeconds);
     }
 
-    int selected() const { return window->mainController.noCamera ? 0 : window->mainController.selectedCamera; }
+    int selected() const {
+        const BtNullable<int> camera = window->mainController.selectedCamera();
+        return camera.isNull ? 0 : camera.value;
+    }
 
     /// Answers the modal wait that call starts: every few milliseconds find() is asked for a
     /// viewable widget, which act() is given once it has stayed viewable for kSettleMs, and again

@@ -1,0 +1,126 @@
+// MainWindowCameraSystem: the camera system as the main window's controller and drawing see it.
+#include "app/MainWindowCameraSystem.h"
+
+#include "camerasystem/CameraViewDrawing.h"
+
+class MainWindowCameraSystem::BlockingScope {
+public:
+    explicit BlockingScope(BlockingCalls* blocking) : blocking(blocking) {
+        if (blocking != nullptr) {
+            blocking->blockingCallStarts();
+        }
+    }
+    ~BlockingScope() {
+        if (blocking != nullptr) {
+            blocking->blockingCallEnded();
+        }
+    }
+    BlockingScope(const BlockingScope&) = delete;
+    BlockingScope& operator=(const BlockingScope&) = delete;
+
+private:
+    BlockingCalls* blocking;
+};
+
+bool MainWindowCameraSystem::connect(const BtStr& hosts, BtExceptionHandler& status) {
+    BlockingScope scope(blocking);
+    return system.connect(hosts, status);
+}
+
+bool MainWindowCameraSystem::isConnected() { return system.isConnected(); }
+
+bool MainWindowCameraSystem::isScanning() { return system.isConnected() && system.inScanMode(); }
+
+BhCameraSettings MainWindowCameraSystem::cameraSettings(int index) {
+    if (index < 0 || static_cast<size_t>(index) >= system.cameraSettings.size()) {
+        return BhCameraSettings();
+    }
+    return system.cameraSettings[static_cast<size_t>(index)];
+}
+
+void MainWindowCameraSystem::changeSetting(const BtNullable<int>& camera, const BtStr& name, float value) {
+    system.changeSetting(camera, name, value);
+}
+
+void MainWindowCameraSystem::setShowAllCameras(bool on) { system.setShowAllCameras(on); }
+
+bool MainWindowCameraSystem::showsAllCameras() { return system.showsAllCameras(); }
+
+bool MainWindowCameraSystem::setScanMode(bool on, BtExceptionHandler& status) {
+    // While connected the switch reconnects every host.
+    BlockingScope scope(blocking);
+    return system.setScanMode(on, status);
+}
+
+bool MainWindowCameraSystem::inScanMode() { return system.inScanMode(); }
+
+bool MainWindowCameraSystem::selectCamera(int camera) { return system.selectCamera(camera); }
+
+bool MainWindowCameraSystem::cameraSupportsSettings(int camera) { return system.cameraSupportsSettings(camera); }
+
+bool MainWindowCameraSystem::isCameraDisabled(int camera) { return system.isCameraDisabled(camera); }
+
+BtStr MainWindowCameraSystem::cameraName(int camera) { return system.cameraName(camera - 1); }
+
+int MainWindowCameraSystem::cameraThreshold(int camera) { return system.cameraThreshold(camera); }
+
+void MainWindowCameraSystem::setCameraThreshold(int camera, int value) { system.setCameraThreshold(camera, value); }
+
+bool MainWindowCameraSystem::allCamerasSupportSettings() { return system.allCamerasSupportSettings(); }
+
+bool MainWindowCameraSystem::masksSupported() { return system.masksSupported(); }
+
+int MainWindowCameraSystem::cameraCount() { return system.cameraCount(); }
+
+void MainWindowCameraSystem::clearLiveImage() { system.clearLiveImage(); }
+
+void MainWindowCameraSystem::update(CameraSettingChangedHandlerInterface& handler, BtExceptionHandler& status) {
+    system.update(handler, status);
+}
+
+bool MainWindowCameraSystem::startConnection(BtExceptionHandler& status) {
+    BlockingScope scope(blocking);
+    return system.startConnection(status, kStartAspectSeconds);
+}
+
+void MainWindowCameraSystem::disconnect() { system.disconnect(); }
+
+void MainWindowCameraSystem::setDisplayImages(bool on) { system.setDisplayImages(on); }
+
+BtDArray<BtStr> MainWindowCameraSystem::hostNames() {
+    BtDArray<BtStr> names;
+    const BtDArray<BhIPHost::Host>& hosts = system.hosts.hosts;
+    for (int i = 0; i < hosts.size; ++i) {
+        names.append(hosts[i].name);
+    }
+    return names;
+}
+
+BtDArray<BtNullable<bool> > MainWindowCameraSystem::onlineStates() { return system.onlineStates; }
+
+int MainWindowCameraSystem::globCount(int camera) {
+    const BtDArray<int>& counts = system.globCounts;
+    return camera >= 1 && camera <= counts.size ? counts[camera - 1] : 0;
+}
+
+BtTimecode MainWindowCameraSystem::timecode() { return system.timecode; }
+
+bool MainWindowCameraSystem::changeDefaultCameras(const BtDArray<BtStr>& cameras, BtExceptionHandler& status) {
+    BlockingScope scope(blocking);
+    return system.changeDefaultCameras(cameras, status);
+}
+
+int MainWindowCameraSystem::displayedGlobCount() { return system.displayData.displayedGlobCount(); }
+
+void MainWindowCameraSystem::drawCamera(int camera) {
+    if (!system.isConnected()) {
+        return;
+    }
+    const BgImageView::CamDrawInfo* state = system.displayData.viewStateOf(camera);
+    if (state == nullptr) {
+        return;
+    }
+    const BhDovraLiveFeatClient& live = system.liveFeatClient;
+    drawCameraView(system.displayData, *state, ImageSize{live.imageWidth, live.imageHeight}, live.currentImage.get(),
+                   live.segments);
+}

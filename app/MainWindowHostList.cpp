@@ -1,0 +1,53 @@
+// MainWindowHostList: the host names of the host list dialog as the operator edits them, apart from the dialog's widgets.
+#include "app/MainWindowHostList.h"
+
+void MainWindowHostList::load(BhAcquireHosts& hosts) {
+    list.clear();
+    for (int i = 0; i < hosts.hostCount(); ++i) {
+        list.append(hosts.hosts()[i]);
+    }
+}
+
+const BtStr* MainWindowHostList::entryAt(int position) const {
+    if (position < 1 || position > list.count) {
+        return nullptr;
+    }
+    return list[position - 1];
+}
+
+bool MainWindowHostList::startEditing(int position) {
+    if (entryAt(position) == nullptr) {
+        return false;
+    }
+    entryMode = EntryMode::Editing;
+    return true;
+}
+
+bool MainWindowHostList::remove(int position) {
+    if (entryAt(position) == nullptr) {
+        return false;
+    }
+    delete list.removeAt(position - 1);
+    return true;
+}
+
+const char* MainWindowHostList::entryRefusal(const BtStr& text) {
+    return text.length() == 0 ? "Enter a host name." : nullptr;
+}
+
+MainWindowHostList::Entered MainWindowHostList::enter(const BtStr& text, int selected) {
+    switch (entryMode) {
+    case EntryMode::Adding:
+        list.append(text);
+        return Entered::Added;
+    case EntryMode::Editing:
+        if (entryAt(selected) == nullptr) {
+            return Entered::Unchanged;
+        }
+        *list[selected - 1] = text;
+        return Entered::Replaced;
+    case EntryMode::Idle:
+        break;
+    }
+    return Entered::Unchanged;
+}
