@@ -1,7 +1,7 @@
 // CameraSystem: the hooks of the camera system on its display data, clients and auto-maskers, and mask editing in the view.
 #include "camerasystem/CameraSystem.h"
 
-CameraSystem::CameraSystem() { autoMaskers.setParameters(kAutoMaskGrowMargin, kAutoMaskMaxRadius); }
+CameraSystem::CameraSystem() = default;
 
 CameraSystem::~CameraSystem() = default;
 
@@ -23,14 +23,6 @@ void CameraSystem::deleteSelectedMask() {
         deleteRectangularMask(currentCamera, selected.value);
 }
 
-void CameraSystem::_setRealtimeCameraThreshold(int camera, int value) {
-    realtimeClient.ipHost.setCameraThreshold(camera, value);
-}
-
-void CameraSystem::_setLiveFeatCameraThreshold(int camera, int value) {
-    liveFeatClient.hosts.setCameraThreshold(camera, value);
-}
-
 bool CameraSystem::_startRealtime(BtExceptionHandler& status) {
     // Until the first frame the grid shows every camera, without the globs of the last
     // connection. An empty list per camera, set here rather than built from empty glob lists,
@@ -38,10 +30,8 @@ bool CameraSystem::_startRealtime(BtExceptionHandler& status) {
     displayData.allGlobs.resize(cameraCount());
     for (int i = 0; i < displayData.allGlobs.size; ++i)
         displayData.allGlobs[i].setSize(0);
-    return realtimeClient.start(status);
+    return CameraSystemClientHooks::_startRealtime(status);
 }
-
-bool CameraSystem::_startLiveFeat(BtExceptionHandler& status) { return startLiveFeatClient(status); }
 
 void CameraSystem::_setCircularMasks(const BtDArray<BhCircularMask>& masks, bool scan) {
     displayData.setCircularMasks(masks, scan);
@@ -83,17 +73,7 @@ void CameraSystem::_setImageRegion(const BtGlobImageRegion& region) { displayDat
 
 void CameraSystem::_setCurrentCamera(int camera) { displayData.setCurrentCamera(camera); }
 
-void CameraSystem::_sendSelectedCamera() { sendSelectedCameraToHosts(); }
-
-void CameraSystem::_stopAutoMaskers() { autoMaskers.stop(); }
-
-CameraAutoMaskers& CameraSystem::_autoMaskers() { return autoMaskers; }
-
 void CameraSystem::_setLiveImage(const BhAbstractDovraLiveFeatClient& frame) { displayData.setLiveFrame(frame.segments); }
-
-bool CameraSystem::_applyHostCameraNames(const HostCameraNames& names, BtExceptionHandler& status) {
-    return hosts.applyHostCameraLists(names, status);
-}
 
 void CameraSystem::_resetCameraDrawInfos(int count) {
     BtDArray<BgImageView::CamDrawInfo>& states = displayData.cameraDrawInfos;
@@ -116,7 +96,3 @@ void CameraSystem::_setCurrentGlobs(const GlobList* globs, const BtGlobImageRegi
 }
 
 void CameraSystem::_setLiveImageSize(int width, int height) { displayData.setImageSize(width, height); }
-
-bool CameraSystem::_autoMaskFrame(const BtDArray<GlobList>& globs, int count, BtExceptionHandler& status) {
-    return feedAutoMaskers(globs, count, status);
-}

@@ -1,25 +1,21 @@
 // CameraSystem: the camera system the main window owns: the base's hooks carried out on the display data and the auto-maskers.
 #pragma once
 
-#include "camerasystem/CameraAutoMaskers.h"
 #include "camerasystem/CameraDisplayData.h"
-#include "camerasystem/CameraSystemBase.h"
+#include "camerasystem/CameraSystemClientHooks.h"
 #include "graphics/BgImageView.h"
 #include "toolkit/BtDArray.h"
 
 /// The concrete camera system: what the base hands to its hooks goes to displayData, which the
-/// camera views draw; the client hooks start the clients and send thresholds, the selection and the
-/// wanted cameras; autoMaskers run the auto-mask and prune runs. The display data also holds one
+/// camera views draw; the client hooks are CameraSystemClientHooks', the realtime start first
+/// emptying the grid's globs. The display data also holds one
 /// view state per camera and the operator's mask drag and selection in the single-camera view.
-class CameraSystem final : public CameraSystemBase {
+class CameraSystem final : public CameraSystemClientHooks {
 public:
-    /// The auto-maskers' circle parameters: a new circle's radius and margin, and the largest radius.
-    static constexpr float kAutoMaskGrowMargin = 2.5f;
-    static constexpr float kAutoMaskMaxRadius = 5.0f;
     /// What a view state's reset leaves: no pan, zoom 1.
     static constexpr float kResetZoom = 1.0f;
 
-    /// Live-feature mode, no hosts, no view states; the maskers take the parameters above.
+    /// Live-feature mode, no hosts, no view states.
     CameraSystem();
     /// Closes the host sets' sockets.
     ~CameraSystem();
@@ -41,13 +37,9 @@ public:
     void deleteSelectedMask();
 
     CameraDisplayData displayData;
-    CameraAutoMaskers autoMaskers;
 
 protected:
-    void _setRealtimeCameraThreshold(int camera, int value) override;
-    void _setLiveFeatCameraThreshold(int camera, int value) override;
     bool _startRealtime(BtExceptionHandler& status) override;
-    bool _startLiveFeat(BtExceptionHandler& status) override;
     void _setCircularMasks(const BtDArray<BhCircularMask>& masks, bool scan) override;
     void _setRectangularMasks(const BtDArray<BhRectangularMask>& masks) override;
     void _setShowAllCameras(bool on) override;
@@ -61,11 +53,7 @@ protected:
     int _cameraAtPoint(int x, int y) override { return displayData.cameraAtPoint(x, y); }
     void _setImageRegion(const BtGlobImageRegion& region) override;
     void _setCurrentCamera(int camera) override;
-    void _sendSelectedCamera() override;
-    void _stopAutoMaskers() override;
-    CameraAutoMaskers& _autoMaskers() override;
     void _setLiveImage(const BhAbstractDovraLiveFeatClient& frame) override;
-    bool _applyHostCameraNames(const HostCameraNames& names, BtExceptionHandler& status) override;
     /// The display data's cameraDrawInfos becomes count entries (new ones as a CamDrawInfo starts), each with its pan
     /// and zoom reset.
     void _resetCameraDrawInfos(int count) override;
@@ -73,5 +61,4 @@ protected:
     void _setAllGlobs(const BtDArray<GlobList>& globs, int count, const BtArray<BtGlobImageRegion>& regions) override;
     void _setCurrentGlobs(const GlobList* globs, const BtGlobImageRegion& region) override;
     void _setLiveImageSize(int width, int height) override;
-    bool _autoMaskFrame(const BtDArray<GlobList>& globs, int count, BtExceptionHandler& status) override;
 };

@@ -226,7 +226,7 @@ void BgwGLWidget::unmanage() {
     for (Window* window : {&normal, &overlay}) {
         if (window->widget == nullptr)
             continue;
-        window->redrawState = 0;
+        window->redrawState = RedrawState::NothingPending;
         XtUnmanageChild(window->widget);
     }
 }
@@ -340,7 +340,7 @@ BgwGLWidget::Window::Window(BgwGLWidget* owner)
       owner(owner),
       xWindow(0),
       shareSlot(nullptr),
-      redrawState(0),
+      redrawState(RedrawState::NothingPending),
       timerPending(false),
       workProcPending(false),
       workProcId(0),
@@ -423,14 +423,14 @@ void BgwGLWidget::Window::redraw() {
 
 void BgwGLWidget::Window::redrawNow() {
     redraw();
-    redrawState = 0;
+    redrawState = RedrawState::NothingPending;
 }
 
 void BgwGLWidget::Window::requestRedraw() {
     // The timer lives on the widget's application context: without a widget nothing is drawn.
     if (widget == nullptr)
         return;
-    redrawState = 1;
+    redrawState = RedrawState::TimerRequested;
     scheduleRedrawTimer();
 }
 
@@ -449,10 +449,10 @@ void BgwGLWidget::Window::fireRedrawTimer() {
     // The event is deleted after this callback; a request made while drawing schedules anew.
     timerPending = false;
     timer = nullptr;
-    if (redrawState == 1)
+    if (redrawState == RedrawState::TimerRequested)
         redrawNow();
-    else if (redrawState != 2)
-        redrawState = 0;
+    else if (redrawState != RedrawState::ExposePending)
+        redrawState = RedrawState::NothingPending;
 }
 
 void BgwGLWidget::Window::installExposeWorkProc() {
@@ -466,9 +466,9 @@ Boolean BgwGLWidget::Window::exposeWorkProc(XtPointer clientData) {
     Window* self = static_cast<Window*>(clientData);
     self->workProcPending = false;
     self->workProcId = 0;
-    if (self->redrawState != 0)
+    if (self->redrawState != RedrawState::NothingPending)
         self->redrawNow();
-    self->redrawState = 0;
+    self->redrawState = RedrawState::NothingPending;
     return True;
 }
 
@@ -642,7 +642,7 @@ void BgwGLWidget::Window::forgetWidget() {
         XtRemoveWorkProc(workProcId);
     workProcPending = false;
     workProcId = 0;
-    redrawState = 0;
+    redrawState = RedrawState::NothingPending;
     if (currentArea() == this) {
         BgGLX::makeCurrent(None, nullptr);
         forgetIfCurrent();
@@ -721,9 +721,9 @@ void BgwGLWidget::Window::onGInit(XtPointer callData) {
 }
 
 void BgwGLWidget::Window::onExpose() {
-    if (widget == nullptr || !XtIsManaged(widget) || redrawState != 0)
+    if (widget == nullptr || !XtIsManaged(widget) || redrawState != RedrawState::NothingPending)
         return;
-    redrawState = 2;
+    redrawState = RedrawState::ExposePending;
     installExposeWorkProc();
 }
 

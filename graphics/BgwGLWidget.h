@@ -33,6 +33,16 @@ public:
     /// when that is null). The resize callback always gets the client data.
     typedef void (*Callback)(BgwGLWidget* widget, void* userData);
 
+    /// Which of the two ways of scheduling a redraw, if any, still owes one: the timer redraws
+    /// only what it was asked for and leaves an expose to the work procedure.
+    enum class RedrawState {
+        NothingPending,
+        /// requestRedraw scheduled the timer to draw.
+        TimerRequested,
+        /// An expose installed the work procedure to draw.
+        ExposePending,
+    };
+
     /// One GL drawing area over one widget of the owner.
     class Window : public BgxDrawingArea {
     public:
@@ -65,7 +75,7 @@ public:
         void redrawNow();
         /// Redraws from a 1 ms timer unless a redraw is pending already.
         void requestRedraw();
-        bool isRedrawPending() const { return redrawState != 0; }
+        bool isRedrawPending() const { return redrawState != RedrawState::NothingPending; }
         /// GLwDrawingAreaSwapBuffers when double-buffered, else glFlush.
         void swapBuffers();
         /// Keeps the size; the next redraw sets the viewport.
@@ -118,8 +128,7 @@ public:
         ::Window xWindow;
         BgGLXContextHolder context;
         GLXContext* shareSlot;
-        /// 0 no redraw pending; 1 requested through the timer; 2 pending in the expose work procedure.
-        int redrawState;
+        RedrawState redrawState;
         bool timerPending;
         bool workProcPending;
         /// Colour-index mode: non-zero for each colormap cell in use.
@@ -257,7 +266,7 @@ public:
     void redraw() { window.redraw(); }
     void redrawNow() { window.redrawNow(); }
     void requestRedraw() { window.requestRedraw(); }
-    int& redrawState() { return window.redrawState; }
+    RedrawState& redrawState() { return window.redrawState; }
 
 private:
     Window& window;

@@ -24,9 +24,9 @@ std::vector<std::string> staticScene(std::vector<std::string> hostOptions) {
 
 BtDArray<BtDArray<BhCircularMask> > maskerCircles(const RecordingCameraSystem& system) {
     BtDArray<BtDArray<BhCircularMask> > circles;
-    circles.resize(system.maskers.count());
+    circles.resize(system.autoMaskers.count());
     for (int i = 0; i < circles.size; ++i)
-        circles[i] = system.maskers.circles(i);
+        circles[i] = system.autoMaskers.circles(i);
     return circles;
 }
 
@@ -55,7 +55,7 @@ void startScanning(RecordingCameraSystem& system, const std::string& text, BtExc
 bool runToTheEnd(RecordingCameraSystem& system, RecordingChanges& changes, BtExceptionHandler& status,
                  std::string& written) {
     testing::internal::CaptureStderr();
-    const bool ended = updateUntil(system, changes, status, [&] { return !system.maskers.anyActive(); });
+    const bool ended = updateUntil(system, changes, status, [&] { return !system.autoMaskers.anyActive(); });
     written = testing::internal::GetCapturedStderr();
     return ended;
 }
@@ -87,26 +87,26 @@ TEST(CameraSystemBaseAutoMaskTest, AnAddRunGrowsCirclesOverSixtyTicksOfGlobsAndW
               progressTexts(started))
         << started;
     EXPECT_FALSE(status.hasMessages()) << errorsOf(status);
-    ASSERT_EQ(2, system.maskers.count());
-    EXPECT_TRUE(system.maskers.masker(0).isActive());
-    EXPECT_TRUE(system.maskers.masker(1).isActive());
-    EXPECT_EQ(2.5f, system.maskers.masker(0).growMargin());
+    ASSERT_EQ(2, system.autoMaskers.count());
+    EXPECT_TRUE(system.autoMaskers.masker(0).isActive());
+    EXPECT_TRUE(system.autoMaskers.masker(1).isActive());
+    EXPECT_EQ(2.5f, system.autoMaskers.masker(0).growMargin());
     EXPECT_EQ(1, system.count("startRealtime")) << "an add run restarted the stream at its start";
 
     const int fedBefore = system.count("autoMaskFrame");
     bool shownBright = false;
     testing::internal::CaptureStderr();
     const bool ended = updateUntil(system, changes, status, [&] {
-        if (system.maskers.anyActive() && system.maskers.frameCount() > 0)
+        if (system.autoMaskers.anyActive() && system.autoMaskers.frameCount() > 0)
             shownBright = shownBright ||
                           (system.circlesScan && circlesText(system.allCircles) == circlesText(maskerCircles(system)));
-        return !system.maskers.anyActive();
+        return !system.autoMaskers.anyActive();
     });
     const std::string written = testing::internal::GetCapturedStderr();
     ASSERT_TRUE(ended) << errorsOf(status) << process.errors();
     EXPECT_FALSE(status.hasMessages()) << errorsOf(status);
     EXPECT_EQ(kStopLines, progressTexts(written)) << written;
-    EXPECT_EQ(CameraSystemBase::kAutoMaskTicks, system.maskers.frameCount());
+    EXPECT_EQ(CameraSystemBase::kAutoMaskTicks, system.autoMaskers.frameCount());
     EXPECT_EQ(CameraSystemBase::kAutoMaskTicks, system.count("autoMaskFrame") - fedBefore);
     EXPECT_TRUE(shownBright) << "the growing circles were not shown";
 
@@ -140,10 +140,10 @@ TEST(CameraSystemBaseAutoMaskTest, AutoMaskingOneCameraLeavesTheOthersInactiveAn
     const std::string started = testing::internal::GetCapturedStderr();
     EXPECT_TRUE(progressTexts(started).empty()) << started;
     EXPECT_FALSE(status.hasMessages()) << errorsOf(status);
-    ASSERT_EQ(3, system.maskers.count());
-    EXPECT_FALSE(system.maskers.masker(0).isActive());
-    EXPECT_TRUE(system.maskers.masker(1).isActive());
-    EXPECT_FALSE(system.maskers.masker(2).isActive());
+    ASSERT_EQ(3, system.autoMaskers.count());
+    EXPECT_FALSE(system.autoMaskers.masker(0).isActive());
+    EXPECT_TRUE(system.autoMaskers.masker(1).isActive());
+    EXPECT_FALSE(system.autoMaskers.masker(2).isActive());
 
     std::string written;
     ASSERT_TRUE(runToTheEnd(system, changes, status, written)) << errorsOf(status) << process.errors();
@@ -183,7 +183,7 @@ TEST(CameraSystemBaseAutoMaskTest, APruneRunClearsTheHostsAndWritesBackOnlyTheCi
         << started;
     EXPECT_EQ(" | ", circlesText(system.circularMasks)) << "the hosts kept their circles";
     EXPECT_EQ(circlesText(grown), circlesText(maskerCircles(system)));
-    EXPECT_EQ(CameraAutoMasker::kPruneMode, system.maskers.masker(0).mode());
+    EXPECT_EQ(CameraAutoMasker::kPruneMode, system.autoMaskers.masker(0).mode());
 
     ASSERT_TRUE(runToTheEnd(system, changes, status, written)) << errorsOf(status);
     EXPECT_EQ(kStopLines, progressTexts(written)) << written;
@@ -243,15 +243,15 @@ TEST(CameraSystemBaseAutoMaskTest, APruneRunThatEndsEarlyWritesBackItsStartingCi
             system.autoMaskCamera(status, c.prune);
         testing::internal::GetCapturedStderr();
         ASSERT_FALSE(status.hasMessages()) << errorsOf(status);
-        ASSERT_TRUE(system.maskers.anyActive());
-        ASSERT_TRUE(updateUntil(system, changes, status, [&] { return system.maskers.frameCount() >= 5; }))
+        ASSERT_TRUE(system.autoMaskers.anyActive());
+        ASSERT_TRUE(updateUntil(system, changes, status, [&] { return system.autoMaskers.frameCount() >= 5; }))
             << errorsOf(status);
-        ASSERT_TRUE(system.maskers.anyActive());
+        ASSERT_TRUE(system.autoMaskers.anyActive());
 
         testing::internal::CaptureStderr();
         c.end(system, status);
         const std::string written = testing::internal::GetCapturedStderr();
-        EXPECT_FALSE(system.maskers.anyActive());
+        EXPECT_FALSE(system.autoMaskers.anyActive());
         const std::vector<std::string> texts = progressTexts(written);
         const std::vector<std::string> writeBack = {"Writing back the masks the unfinished prune run started from."};
         EXPECT_EQ(c.prune ? writeBack : std::vector<std::string>(), texts) << written;
@@ -303,7 +303,7 @@ TEST(CameraSystemBaseAutoMaskTest, APruneRunWhoseClearingFailsDoesNotStartAndRep
         else
             system.autoMaskCamera(status, true);
         const std::string written = testing::internal::GetCapturedStderr();
-        EXPECT_FALSE(system.maskers.anyActive());
+        EXPECT_FALSE(system.autoMaskers.anyActive());
         EXPECT_EQ(joined(c.clearing, {"Writing back the masks auto mask pruning started from.",
                                       "Auto mask pruning not started."}),
                   progressTexts(written))
@@ -342,7 +342,7 @@ TEST(CameraSystemBaseAutoMaskTest, APruneRunLeavesAHostWhoseCirclesAreUnknownUnt
     EXPECT_TRUE(onlyWarnings(status)) << errorsOf(status);
     // Printed wrapped: the host's name is a word of its own.
     EXPECT_NE(std::string::npos, started.find(hostText(process, 1, 1) + ")")) << started;
-    ASSERT_TRUE(system.maskers.anyActive());
+    ASSERT_TRUE(system.autoMaskers.anyActive());
 
     std::string written;
     ASSERT_TRUE(runToTheEnd(system, changes, status, written)) << errorsOf(status);

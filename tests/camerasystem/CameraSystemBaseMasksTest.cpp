@@ -146,7 +146,7 @@ TEST(CameraSystemBaseMasksTest, RefusedRequestsPushTheirErrorAndTouchNothing) {
         EXPECT_EQ(c.error, std::string(status.top()->text().cStr()));
         EXPECT_FALSE(status.top()->hasNext()) << errorsOf(status);
         EXPECT_EQ(0, system.count("stopAutoMaskers")) << "the connection was touched";
-        EXPECT_FALSE(system.maskers.anyActive());
+        EXPECT_FALSE(system.autoMaskers.anyActive());
         for (const std::string& text : progressTexts(written))
             EXPECT_EQ(std::string::npos, text.find("onnection")) << text;
     }

@@ -1,40 +1,35 @@
-// RecordingCameraSystem: a camera system whose display hooks record what they were told, its client hooks doing what the program's do.
+// RecordingCameraSystem: a camera system whose display hooks record what they were told, its client hooks the program's.
 #pragma once
 
 #include <map>
 #include <string>
 #include <vector>
 
-#include "camerasystem/CameraSystemBase.h"
+#include "camerasystem/CameraSystemClientHooks.h"
 
 namespace camerasystemtest {
 
-/// Keeps what the base hands to its hooks; the client hooks start the clients, send thresholds,
-/// the selection and the wanted cameras, and run the auto-maskers, as the program's camera system
-/// does. calls lists the
-/// hooks by name in the order they ran.
-class RecordingCameraSystem final : public CameraSystemBase {
+/// Keeps what the base hands to its display hooks; the client hooks are the program's, noted as
+/// they run. calls lists the hooks by name in the order they ran.
+class RecordingCameraSystem final : public CameraSystemClientHooks {
 public:
     using CameraSystemBase::_setUpHosts;
 
-    /// The maskers take the circle parameters of the program's camera system.
-    RecordingCameraSystem() { maskers.setParameters(2.5f, 5.0f); }
-
     void _setRealtimeCameraThreshold(int camera, int value) override {
         note("setRealtimeCameraThreshold");
-        realtimeClient.ipHost.setCameraThreshold(camera, value);
+        CameraSystemClientHooks::_setRealtimeCameraThreshold(camera, value);
     }
     void _setLiveFeatCameraThreshold(int camera, int value) override {
         note("setLiveFeatCameraThreshold");
-        liveFeatClient.hosts.setCameraThreshold(camera, value);
+        CameraSystemClientHooks::_setLiveFeatCameraThreshold(camera, value);
     }
     bool _startRealtime(BtExceptionHandler& status) override {
         note("startRealtime");
-        return realtimeClient.start(status);
+        return CameraSystemClientHooks::_startRealtime(status);
     }
     bool _startLiveFeat(BtExceptionHandler& status) override {
         note("startLiveFeat");
-        return startLiveFeatClient(status);
+        return CameraSystemClientHooks::_startLiveFeat(status);
     }
     void _setCircularMasks(const BtDArray<BhCircularMask>& masks, bool scan) override {
         note("setCircularMasks");
@@ -86,13 +81,12 @@ public:
     }
     void _sendSelectedCamera() override {
         note("sendSelectedCamera");
-        sendSelectedCameraToHosts();
+        CameraSystemClientHooks::_sendSelectedCamera();
     }
     void _stopAutoMaskers() override {
         note("stopAutoMaskers");
-        maskers.stop();
+        CameraSystemClientHooks::_stopAutoMaskers();
     }
-    CameraAutoMaskers& _autoMaskers() override { return maskers; }
     void _setLiveImage(const BhAbstractDovraLiveFeatClient& frame) override {
         note("setLiveImage");
         ++liveFrames;
@@ -102,7 +96,7 @@ public:
     bool _applyHostCameraNames(const HostCameraNames& names, BtExceptionHandler& status) override {
         note("applyHostCameraNames");
         appliedNames = names;
-        return hosts.applyHostCameraLists(names, status);
+        return CameraSystemClientHooks::_applyHostCameraNames(names, status);
     }
     void _resetCameraDrawInfos(int count) override {
         note("resetCameraDrawInfos");
@@ -135,7 +129,7 @@ public:
     bool _autoMaskFrame(const BtDArray<GlobList>& globs, int count, BtExceptionHandler& status) override {
         note("autoMaskFrame");
         autoMaskCameras = count;
-        return feedAutoMaskers(globs, count, status);
+        return CameraSystemClientHooks::_autoMaskFrame(globs, count, status);
     }
 
     /// How often the hook ran.
@@ -177,7 +171,6 @@ public:
     int liveWidth = 0;
     int liveHeight = 0;
     int autoMaskCameras = -1;
-    CameraAutoMaskers maskers;
 
 private:
     void note(const std::string& hook) {

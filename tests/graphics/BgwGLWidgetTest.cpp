@@ -326,14 +326,14 @@ TEST_F(BgwGLWidgetTest, TheTimerLeavesAPendingExposeToTheWorkProcedure) {
     handle.requestRedraw();
     handle.redrawNow();
     const int draws = record.draws;
-    handle.redrawState() = 2;
+    handle.redrawState() = BgwGLWidget::RedrawState::ExposePending;
     ASSERT_TRUE(PumpUntil([&] { return !gl.normal.timerPending; }));
     EXPECT_EQ(draws, record.draws);
-    EXPECT_EQ(2, handle.redrawState());
+    EXPECT_EQ(BgwGLWidget::RedrawState::ExposePending, handle.redrawState());
     handle.installExposeWorkProc();
     ASSERT_TRUE(settled());
     EXPECT_EQ(draws + 1, record.draws);
-    EXPECT_EQ(0, handle.redrawState());
+    EXPECT_EQ(BgwGLWidget::RedrawState::NothingPending, handle.redrawState());
 }
 
 TEST_F(BgwGLWidgetTest, GoingAwayWithARedrawPendingDrawsNothingMore) {
