@@ -51,8 +51,8 @@ BtStr MotifMainWindow::presetsPath() { return presetsFilePath(); }
 
 void MotifMainWindow::readPresets() {
     presetRules.read();
-    XmTextFieldSetString(preset1TextField, const_cast<char*>(thresholdPresets.preset1Name().cStr()));
-    XmTextFieldSetString(preset2TextField, const_cast<char*>(thresholdPresets.preset2Name().cStr()));
+    XmTextFieldSetString(preset1TextField(), const_cast<char*>(thresholdPresets.preset1Name().cStr()));
+    XmTextFieldSetString(preset2TextField(), const_cast<char*>(thresholdPresets.preset2Name().cStr()));
 }
 
 void MotifMainWindow::disconnect() { mainController.disconnect(); }
@@ -109,13 +109,13 @@ void MotifMainWindow::setExitProc(ExitProc proc, void* data) {
 void MotifMainWindow::saveAcquireHosts() { mainController.saveHosts(); }
 
 void MotifMainWindow::selectCamera(int camera) {
-    if (camera < 1 || camera > cameraToggles.count()) {
+    if (camera < 1 || camera > cameraToggles().count()) {
         return;
     }
-    if (!cameraToggles.isSet(camera - 1)) {
-        cameraToggles.press(camera - 1);
+    if (!cameraToggles().isSet(camera - 1)) {
+        cameraToggles().press(camera - 1);
     }
-    XmToggleButtonSetState(overviewBtn, False, False);
+    XmToggleButtonSetState(overviewBtn(), False, False);
     system.setShowAllCameras(false);
     // Choosing the camera already selected reaches no toggle callback, so the buttons that
     // depend on the overview are brought up to date here.

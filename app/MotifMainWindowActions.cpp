@@ -40,7 +40,7 @@ void MotifMainWindow::exitMainWindow() {
     if (system.hosts.hosts.size > 0) {
         saveAcquireHosts();
     }
-    BwShowPendingErrors(mainForm);
+    BwShowPendingErrors(mainForm());
     system.resetHosts();
     if (exitProc == nullptr) {
         std::cerr << "No exit proc\n";
@@ -51,20 +51,20 @@ void MotifMainWindow::exitMainWindow() {
 
 void MotifMainWindow::resetView() { BgImageView::resetView(system.displayData.viewStateOf(selectedCamera())); }
 
-void MotifMainWindow::overviewToggled() { mainController.setOverview(XmToggleButtonGetState(overviewBtn) != 0); }
+void MotifMainWindow::overviewToggled() { mainController.setOverview(XmToggleButtonGetState(overviewBtn()) != 0); }
 
 void MotifMainWindow::toggleScanMode() {
-    XmToggleButtonSetState(scanModeToggle, XmToggleButtonGetState(scanModeToggle) ? False : True, True);
+    XmToggleButtonSetState(scanModeToggle(), XmToggleButtonGetState(scanModeToggle()) ? False : True, True);
 }
 
 void MotifMainWindow::displayImagesToggled() { mainController.displayImagesToggled(); }
 
 void MotifMainWindow::displayGlobsToggled() {
-    system.displayData.displayGlobs = XmToggleButtonGetState(displayGlobsToggle) ? 1 : 0;
+    system.displayData.displayGlobs = XmToggleButtonGetState(displayGlobsToggle()) ? 1 : 0;
 }
 
 void MotifMainWindow::initDisplayGlobs() {
-    XmToggleButtonSetState(displayGlobsToggle, True, False);
+    XmToggleButtonSetState(displayGlobsToggle(), True, False);
     system.displayData.displayGlobs = 1;
 }
 
@@ -76,7 +76,7 @@ void MotifMainWindow::cameraToggleActivated(Widget button) {
     XtPointer userData = nullptr;
     XtVaGetValues(button, XmNuserData, &userData, nullptr);
     const int camera = static_cast<int>(reinterpret_cast<intptr_t>(userData));
-    switch (mainController.cameraKeyPressed(camera, cameraToggles.count())) {
+    switch (mainController.cameraKeyPressed(camera, cameraToggles().count())) {
     case MainWindowController::CameraKey::Bell:
         XBell(XtDisplay(button), kBellVolume);
         break;
@@ -93,7 +93,7 @@ void MotifMainWindow::previousCamera() { stepCamera(-1); }
 void MotifMainWindow::nextCamera() { stepCamera(1); }
 
 void MotifMainWindow::stepCamera(int step) {
-    const BtNullable<int> camera = mainController.steppedCamera(step, cameraToggles.count());
+    const BtNullable<int> camera = mainController.steppedCamera(step, cameraToggles().count());
     if (!camera.isNull) {
         selectCamera(camera.value);
     }
@@ -101,8 +101,8 @@ void MotifMainWindow::stepCamera(int step) {
 
 void MotifMainWindow::stepThreshold(int step) {
     // The control's form is insensitive exactly while no threshold may be edited.
-    if (XtIsSensitive(threshForm)) {
-        mainController.stepThreshold(thresholdScale.value, step);
+    if (XtIsSensitive(threshForm())) {
+        mainController.stepThreshold(thresholdScale().value, step);
     }
 }
 
@@ -110,7 +110,7 @@ void MotifMainWindow::thresholdUp() { stepThreshold(1); }
 
 void MotifMainWindow::thresholdDown() { stepThreshold(-1); }
 
-void MotifMainWindow::thresholdEdited() { mainController.thresholdEdited(thresholdScale.value); }
+void MotifMainWindow::thresholdEdited() { mainController.thresholdEdited(thresholdScale().value); }
 
 void MotifMainWindow::disableLeftRightKeys() { setTextFieldKeysEnabled(false); }
 
@@ -118,8 +118,8 @@ void MotifMainWindow::enableLeftRightKeys() { setTextFieldKeysEnabled(true); }
 
 void MotifMainWindow::setPreset(MainWindowPresets::Row row) {
     const bool first = row == MainWindowPresets::Row::First;
-    presetRules.set(row, trimmedText(first ? preset1TextField : preset2TextField));
-    BwShowPendingErrors(XtParent(first ? preset1SetBtn : preset2SetBtn));
+    presetRules.set(row, trimmedText(first ? preset1TextField() : preset2TextField()));
+    BwShowPendingErrors(XtParent(first ? preset1SetBtn() : preset2SetBtn()));
 }
 
 void MotifMainWindow::setPreset1() { setPreset(MainWindowPresets::Row::First); }
@@ -128,7 +128,7 @@ void MotifMainWindow::setPreset2() { setPreset(MainWindowPresets::Row::Second); 
 
 void MotifMainWindow::restorePreset(MainWindowPresets::Row row) {
     presetRules.restore(row);
-    Widget restoreButton = row == MainWindowPresets::Row::First ? preset1RestoreBtn : preset2RestoreBtn;
+    Widget restoreButton = row == MainWindowPresets::Row::First ? preset1RestoreBtn() : preset2RestoreBtn();
     if (!BwShowPendingErrors(XtParent(restoreButton))) {
         mainController._updateThresholdValue();
     }
@@ -141,7 +141,7 @@ void MotifMainWindow::restorePreset2() { restorePreset(MainWindowPresets::Row::S
 void MotifMainWindow::applyPreset(const BtDArray<int>& thresholds) { presetRules.apply(thresholds); }
 
 void MotifMainWindow::autoMaskAll(bool prune) {
-    Widget button = maskButtons[kAutoMaskAllButton];
+    Widget button = maskButtons(kAutoMaskAllButton);
     if (const char* refusal = mainController.autoMaskAllRefusal()) {
         BwErrorBox(button, refusal);
         return;
@@ -151,7 +151,7 @@ void MotifMainWindow::autoMaskAll(bool prune) {
 }
 
 void MotifMainWindow::autoMaskCamera(bool prune) {
-    Widget button = maskButtons[kAutoMaskCameraButton];
+    Widget button = maskButtons(kAutoMaskCameraButton);
     if (const char* refusal = mainController.maskRefusal()) {
         BwErrorBox(button, refusal);
         return;
@@ -168,7 +168,7 @@ void MotifMainWindow::clearAllMasks() { clearMasks(&CameraSystemBase::clearAllMa
 void MotifMainWindow::clearCameraMasks() { clearMasks(&CameraSystemBase::clearCameraMasks); }
 
 void MotifMainWindow::clearMasks(void (CameraSystemBase::*clear)(BtExceptionHandler& status)) {
-    Widget button = maskButtons[kAutoMaskAllButton];
+    Widget button = maskButtons(kAutoMaskAllButton);
     if (const char* refusal = mainController.maskRefusal()) {
         BwErrorBox(button, refusal);
         return;
@@ -182,15 +182,15 @@ void MotifMainWindow::clearMasks(void (CameraSystemBase::*clear)(BtExceptionHand
 
 void MotifMainWindow::openCameraEditor() {
     if (const char* refusal = mainController.cameraEditorRefusal()) {
-        BwErrorBox(mainForm, refusal);
+        BwErrorBox(mainForm(), refusal);
         return;
     }
-    if (cameraEditor->formWidget() == nullptr) {
-        cameraEditor->setClient(editorClientPart.get());
-        cameraEditor->create(mainForm, "cameraEditorDialog");
+    if (cameraEditor().formWidget() == nullptr) {
+        cameraEditor().setClient(editorClientPart.get());
+        cameraEditor().create(mainForm(), "cameraEditorDialog");
     }
     // Showing the editor resets it to the connection's cameras first.
-    cameraEditor->show();
+    cameraEditor().show();
 }
 
 void MotifMainWindow::runSiblingProgram(const char* program) {
@@ -200,19 +200,19 @@ void MotifMainWindow::runSiblingProgram(const char* program) {
     }
     openHostList();
     BtRunApplication(program, BtGlobalExceptionHandler);
-    BwShowPendingErrors(mainForm);
+    BwShowPendingErrors(mainForm());
 }
 
 void MotifMainWindow::runCalibrate() { runSiblingProgram("calibrate"); }
 
 void MotifMainWindow::runAcquire() { runSiblingProgram("acquire"); }
 
-void MotifMainWindow::showVersion() { showVersionDialog(mainForm); }
+void MotifMainWindow::showVersion() { showVersionDialog(mainForm()); }
 
-void MotifMainWindow::showChanges() { showChangesDialog(mainForm); }
+void MotifMainWindow::showChanges() { showChangesDialog(mainForm()); }
 
 void MotifMainWindow::readGamma() {
-    if (BwHasResource(mainForm, "gamma")) {
-        gamma = BwGetFloatResource(mainForm, "gamma");
+    if (BwHasResource(mainForm(), "gamma")) {
+        gamma = BwGetFloatResource(mainForm(), "gamma");
     }
 }

@@ -78,7 +78,7 @@ Widget shownFileDialog(const MotifMainWindowPart<BwFSDialog>& first, const Motif
 void openFileDialog(MotifMainWindow& window, MotifMainWindowPart<BwFSDialog>& dialog, void (MotifMainWindow::*ensure)(),
                     const BtStr& lastFile, const char* defaultName, BwFSDialog::Hook okHook) {
     if (!window.isConnected()) {
-        BwErrorBox(window.mainForm, kNoConnection);
+        BwErrorBox(window.mainForm(), kNoConnection);
         return;
     }
     (window.*ensure)();
@@ -93,11 +93,11 @@ void openFileDialog(MotifMainWindow& window, MotifMainWindowPart<BwFSDialog>& di
 }  // namespace
 
 void MotifMainWindow::ensureThresholdsDialog() {
-    ensureFileDialog(*thresholdsFileDialog, this, mainForm, kThresholdsDialogName, BtThresholdsDir(), kThresholdsFilter);
+    ensureFileDialog(*thresholdsFileDialog, this, mainForm(), kThresholdsDialogName, BtThresholdsDir(), kThresholdsFilter);
 }
 
 void MotifMainWindow::ensureMasksDialog() {
-    ensureFileDialog(*masksFileDialog, this, mainForm, kMasksDialogName, BtMasksDir(), kMasksFilter);
+    ensureFileDialog(*masksFileDialog, this, mainForm(), kMasksDialogName, BtMasksDir(), kMasksFilter);
 }
 
 void MotifMainWindow::openThresholds() {
@@ -122,7 +122,7 @@ void MotifMainWindow::exportRectangularMasks() {
 bool MotifMainWindow::confirmOverwrite(const BtStr& path) {
     if (!BtFileExists(path.cStr()))
         return true;
-    return BwAskYesNo(shownFileDialog(thresholdsFileDialog, masksFileDialog, mainForm), kOverwriteQuestion) == 1;
+    return BwAskYesNo(shownFileDialog(thresholdsFileDialog, masksFileDialog, mainForm()), kOverwriteQuestion) == 1;
 }
 
 void MotifMainWindow::readThresholdsOk() {
@@ -229,12 +229,12 @@ void MotifMainWindow::applyImportedMasks(const MaskFileCameras& fileCameras) {
 
 void MotifMainWindow::clearAllRectangularMasks() {
     if (!isConnected()) {
-        BwErrorBox(mainForm, kNoConnection);
+        BwErrorBox(mainForm(), kNoConnection);
         return;
     }
     MaskFileCameras empty;
     empty.resize(system.cameraCount());
     applyImportedMasks(empty);
     // Cameras whose masks are not known yet could not be cleared: the warning names them.
-    BwShowPendingErrors(mainForm);
+    BwShowPendingErrors(mainForm());
 }

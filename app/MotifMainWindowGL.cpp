@@ -42,10 +42,10 @@ unsigned short MotifMainWindow::greyRampLevel(int index, float gamma) {
 }
 
 void MotifMainWindow::glInit() {
-    if (!isColorMapMode() || glWidget == nullptr || glWidget->normal.widget == nullptr) {
+    if (!isColorMapMode() || glWidget() == nullptr || glWidget()->normal.widget == nullptr) {
         return;
     }
-    BgwGLWidget::Window& area = glWidget->normal;
+    BgwGLWidget::Window& area = glWidget()->normal;
     Widget widget = area.widget;
     XVisualInfo* info = area.visualInfo();
     // A view that fell back to RGBA has a visual whose cells cannot be written.
@@ -69,19 +69,19 @@ void MotifMainWindow::glInit() {
 }
 
 void MotifMainWindow::glResize() {
-    if (glWidget == nullptr || glWidget->normal.widget == nullptr) {
+    if (glWidget() == nullptr || glWidget()->normal.widget == nullptr) {
         return;
     }
     Dimension width = 0;
     Dimension height = 0;
-    XtVaGetValues(glWidget->normal.widget, XmNwidth, &width, XmNheight, &height, nullptr);
+    XtVaGetValues(glWidget()->normal.widget, XmNwidth, &width, XmNheight, &height, nullptr);
     setCameraGridViewExtent(0, width - 1, 0, height - 1);
     BgOrtho2D(-0.5, width - 0.5, -0.5, height - 0.5);
 }
 
 void MotifMainWindow::glExpose() {
-    if (glWidget != nullptr) {
-        glWidget->normal.clear();
+    if (glWidget() != nullptr) {
+        glWidget()->normal.clear();
     }
     drawCurrentCamera();
 }

@@ -48,7 +48,7 @@ void selectPosition(BwList& list, int position) {
 }  // namespace
 
 void MotifMainWindow::openHostList() {
-    BwListDialog& dialog = *hostListDialog;
+    BwListDialog& dialog = hostListDialog();
     BwList& list = dialog.listControl;
     if (dialog.formWidget() == nullptr) {
         list.sizingChars = kHostListChars;
@@ -64,7 +64,7 @@ void MotifMainWindow::openHostList() {
         dialog.setOkHook(connectHook);
         dialog.setCancelHook(cancelHook);
         dialog.setUserData(this);
-        dialog.create(mainForm, "hostListDialog");
+        dialog.create(mainForm(), "hostListDialog");
     }
     list.deleteAllItems();
     BhAcquireHosts& hosts = controller().hosts;
@@ -84,7 +84,7 @@ void MotifMainWindow::hostButtonPressed() {
 }
 
 void MotifMainWindow::connectToSelectedHost() {
-    BwListDialog& dialog = *hostListDialog;
+    BwListDialog& dialog = hostListDialog();
     const int position = selectedPosition(dialog.listControl);
     if (position == 0) {
         BwErrorBox(dialog.formWidget(), "Select an acquisition host.");
@@ -102,14 +102,14 @@ void MotifMainWindow::connectToSelectedHost() {
     if (hostEntry.formWidget() != nullptr && hostEntry.isShown())
         hostEntry.hide();
     dialog.hide();
-    BwShowPendingErrors(mainForm);
+    BwShowPendingErrors(mainForm());
 }
 
 void MotifMainWindow::cancelHostList() {
     stopTimer();
     system.resetHosts();
     controller()._updateHostLabel();
-    hostListDialog->hide();
+    hostListDialog().hide();
 }
 
 void MotifMainWindow::ensureHostDialog() {
@@ -121,7 +121,7 @@ void MotifMainWindow::ensureHostDialog() {
     hostEntry.maxLength = kHostTextMaxLength;
     hostEntry.okCallback = onHostEntered;
     hostEntry.okData = this;
-    hostEntry.create(XtParent(hostListDialog->listControl.form), "hostDialog");
+    hostEntry.create(XtParent(hostListDialog().listControl.form), "hostDialog");
 }
 
 void MotifMainWindow::addHostPressed() {
@@ -132,7 +132,7 @@ void MotifMainWindow::addHostPressed() {
 }
 
 void MotifMainWindow::editHostPressed() {
-    const int position = selectedPosition(hostListDialog->listControl);
+    const int position = selectedPosition(hostListDialog().listControl);
     if (position == 0)
         return;
     ensureHostDialog();
@@ -143,7 +143,7 @@ void MotifMainWindow::editHostPressed() {
 }
 
 void MotifMainWindow::removeHostPressed() {
-    BwList& list = hostListDialog->listControl;
+    BwList& list = hostListDialog().listControl;
     const int position = selectedPosition(list);
     if (hostList.remove(position))
         list.deleteSelected();
@@ -156,7 +156,7 @@ void MotifMainWindow::hostEntered() {
         return;
     }
     hostEntry.setValue("");
-    BwList& list = hostListDialog->listControl;
+    BwList& list = hostListDialog().listControl;
     const int position = selectedPosition(list);
     switch (hostList.enter(text, position)) {
     case MainWindowHostList::Entered::Added:

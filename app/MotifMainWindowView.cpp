@@ -23,13 +23,6 @@ constexpr Pixel kUnresolvedPixel = ~static_cast<Pixel>(0);
 
 Widget topLevelRecord = nullptr;
 
-void onTimeout(XtPointer clientData, XtIntervalId*) {
-    MotifMainWindowView* view = static_cast<MotifMainWindowView*>(clientData);
-    // The id is spent once its timeout has fired: removing it later could remove another timeout.
-    view->timerId = 0;
-    view->timerTick();
-}
-
 BwArgList styledArgs(const char* label, const BwArgList& args) {
     BwArgList all;
     all.add("highlightThickness", static_cast<XtArgVal>(BwGetHighlightThickness()));
@@ -55,42 +48,49 @@ Widget MotifMainWindowViewToggle(Widget parent, const char* name, const char* la
     return BwCreateWidget(XmCreateToggleButton, parent, name, all);
 }
 
+void MotifMainWindowView::onTimeout(XtPointer clientData, XtIntervalId*) {
+    MotifMainWindowView* view = static_cast<MotifMainWindowView*>(clientData);
+    // The id is spent once its timeout has fired: removing it later could remove another timeout.
+    view->pendingTimerId = 0;
+    view->timerTick();
+}
+
 MotifMainWindowView::MotifMainWindowView()
     : controller(nullptr),
-      mainForm(nullptr),
+      mainFormWidget(nullptr),
       threshLeftBtn(nullptr),
       threshRightBtn(nullptr),
-      bottomForm(nullptr),
-      scanModeToggle(nullptr),
-      overviewBtn(nullptr),
-      maskButtons{},
+      bottomFormWidget(nullptr),
+      scanModeToggleWidget(nullptr),
+      overviewBtnWidget(nullptr),
+      maskButtonWidgets{},
       deleteSelectedMaskBtn(nullptr),
       toggleScanModeBtn(nullptr),
       incArrowBtn(nullptr),
       decArrowBtn(nullptr),
-      threshForm(nullptr),
-      settingsButton(nullptr),
-      presetsFrame(nullptr),
-      preset1TextField(nullptr),
-      preset2TextField(nullptr),
-      preset1SetBtn(nullptr),
-      preset1RestoreBtn(nullptr),
-      preset2SetBtn(nullptr),
-      preset2RestoreBtn(nullptr),
-      hostBtn(nullptr),
-      hostValue(nullptr),
-      displayGlobsToggle(nullptr),
-      displayImagesToggle(nullptr),
-      numGlobsValueLabel(nullptr),
-      timecodeValue(nullptr),
-      glWidget(nullptr, nullptr),
+      threshFormWidget(nullptr),
+      settingsButtonWidget(nullptr),
+      presetsFrameWidget(nullptr),
+      preset1TextFieldWidget(nullptr),
+      preset2TextFieldWidget(nullptr),
+      preset1SetBtnWidget(nullptr),
+      preset1RestoreBtnWidget(nullptr),
+      preset2SetBtnWidget(nullptr),
+      preset2RestoreBtnWidget(nullptr),
+      hostBtnWidget(nullptr),
+      hostValueWidget(nullptr),
+      displayGlobsToggleWidget(nullptr),
+      displayImagesToggleWidget(nullptr),
+      numGlobsValueLabelWidget(nullptr),
+      timecodeValueWidget(nullptr),
+      glWidgetPart(nullptr, nullptr),
       cameraSettingsWindow(nullptr, nullptr),
-      cameraEditor(nullptr, nullptr),
-      hostListDialog(nullptr, nullptr),
-      normalToggleColor(kUnresolvedPixel),
+      cameraEditorPart(nullptr, nullptr),
+      hostListDialogPart(nullptr, nullptr),
+      normalToggleBackground(kUnresolvedPixel),
       globsToggleColor(kUnresolvedPixel),
       offlineToggleColor(kUnresolvedPixel),
-      timerId(0) {
+      pendingTimerId(0) {
     createParts();
 }
 
@@ -100,50 +100,50 @@ Widget MotifMainWindowView::topLevelWidget() { return topLevelRecord; }
 
 void MotifMainWindowView::recordTopLevel(Widget topLevel) { topLevelRecord = topLevel; }
 
-void MotifMainWindowView::manage() { XtManageChild(mainForm); }
+void MotifMainWindowView::manage() { XtManageChild(mainFormWidget); }
 
 void MotifMainWindowView::setController(MainWindowControllerInterface* newController) { controller = newController; }
 
 void MotifMainWindowView::setMaskButtonMapped(int which, bool mapped) {
-    XtSetMappedWhenManaged(maskButtons[which], mapped ? True : False);
+    XtSetMappedWhenManaged(maskButtonWidgets[which], mapped ? True : False);
 }
 
 void MotifMainWindowView::setMaskButtonSensitive(int which, bool sensitive) {
-    XtSetSensitive(maskButtons[which], sensitive ? True : False);
+    XtSetSensitive(maskButtonWidgets[which], sensitive ? True : False);
 }
 
-void MotifMainWindowView::setThresholdSensitive(bool sensitive) { XtSetSensitive(threshForm, sensitive ? True : False); }
+void MotifMainWindowView::setThresholdSensitive(bool sensitive) { XtSetSensitive(threshFormWidget, sensitive ? True : False); }
 
 void MotifMainWindowView::setOverviewSensitive(bool sensitive) {
-    XtSetSensitive(overviewBtn, sensitive ? True : False);
+    XtSetSensitive(overviewBtnWidget, sensitive ? True : False);
 }
 
-void MotifMainWindowView::setOverviewState(bool on) { BwSetToggleQuietly(overviewBtn, on ? 1 : 0); }
+void MotifMainWindowView::setOverviewState(bool on) { BwSetToggleQuietly(overviewBtnWidget, on ? 1 : 0); }
 
-void MotifMainWindowView::setScanModeState(bool on) { BwSetToggleQuietly(scanModeToggle, on ? 1 : 0); }
+void MotifMainWindowView::setScanModeState(bool on) { BwSetToggleQuietly(scanModeToggleWidget, on ? 1 : 0); }
 
 void MotifMainWindowView::initToggleColors() {
-    if (cameraToggles.count() == 0) {
+    if (cameraToggleRow.count() == 0) {
         return;
     }
-    XtVaGetValues(cameraToggles.toggle(0), XmNbackground, &normalToggleColor, nullptr);
-    globsToggleColor = BwStringToPixel(mainForm, "light blue");
-    offlineToggleColor = BwStringToPixel(mainForm, "red");
+    XtVaGetValues(cameraToggleRow.toggle(0), XmNbackground, &normalToggleBackground, nullptr);
+    globsToggleColor = BwStringToPixel(mainFormWidget, "light blue");
+    offlineToggleColor = BwStringToPixel(mainFormWidget, "red");
 }
 
-int MotifMainWindowView::cameraCount() { return cameraToggles.count(); }
+int MotifMainWindowView::cameraCount() { return cameraToggleRow.count(); }
 
-void MotifMainWindowView::setThresholdValue(int value) { thresholdScale.setValue(value, false); }
+void MotifMainWindowView::setThresholdValue(int value) { thresholdScaleText.setValue(value, false); }
 
-bool MotifMainWindowView::showStatus(BtExceptionHandler& status) { return BwShowStatus(status, mainForm); }
+bool MotifMainWindowView::showStatus(BtExceptionHandler& status) { return BwShowStatus(status, mainFormWidget); }
 
-int MotifMainWindowView::cameraToggleCount() { return cameraToggles.count(); }
+int MotifMainWindowView::cameraToggleCount() { return cameraToggleRow.count(); }
 
 void MotifMainWindowView::setCameraNames(const BtDArray<BtStr>& names) {
-    if (names.size == cameraToggles.count()) {
+    if (names.size == cameraToggleRow.count()) {
         return;
     }
-    cameraToggles.setCameras(names, onCameraToggled, this);
+    cameraToggleRow.setCameras(names, onCameraToggled, this);
     if (controller != nullptr) {
         controller->setCameraCount(names.size);
     }
@@ -160,49 +160,49 @@ void MotifMainWindowView::onCameraToggled(Widget toggle, XtPointer clientData, X
     }
 }
 
-void MotifMainWindowView::selectCameraToggle(int index) { cameraToggles.select(index); }
+void MotifMainWindowView::selectCameraToggle(int index) { cameraToggleRow.select(index); }
 
-void MotifMainWindowView::setCameraToggleState(int index) { cameraToggles.setOnly(index); }
+void MotifMainWindowView::setCameraToggleState(int index) { cameraToggleRow.setOnly(index); }
 
 void MotifMainWindowView::setPresetsSensitive(bool sensitive) {
-    XtSetSensitive(presetsFrame, sensitive ? True : False);
+    XtSetSensitive(presetsFrameWidget, sensitive ? True : False);
 }
 
-bool MotifMainWindowView::displayImagesState() { return BwToggleIsSet(displayImagesToggle) != 0; }
+bool MotifMainWindowView::displayImagesState() { return BwToggleIsSet(displayImagesToggleWidget) != 0; }
 
-void MotifMainWindowView::setDisplayImagesState(bool on) { BwSetToggleQuietly(displayImagesToggle, on ? 1 : 0); }
+void MotifMainWindowView::setDisplayImagesState(bool on) { BwSetToggleQuietly(displayImagesToggleWidget, on ? 1 : 0); }
 
 void MotifMainWindowView::startTimer() {
-    timerId = XtAppAddTimeOut(XtWidgetToApplicationContext(mainForm), kUpdateIntervalMs, onTimeout, this);
+    pendingTimerId = XtAppAddTimeOut(XtWidgetToApplicationContext(mainFormWidget), kUpdateIntervalMs, onTimeout, this);
 }
 
 void MotifMainWindowView::stopTimer() {
-    if (timerId != 0) {
-        XtRemoveTimeOut(timerId);
-        timerId = 0;
+    if (pendingTimerId != 0) {
+        XtRemoveTimeOut(pendingTimerId);
+        pendingTimerId = 0;
     }
 }
 
-void MotifMainWindowView::setHostLabel(const BtStr& text) { BwSetLabelString(hostValue, text.cStr()); }
+void MotifMainWindowView::setHostLabel(const BtStr& text) { BwSetLabelString(hostValueWidget, text.cStr()); }
 
 void MotifMainWindowView::setTimecodeText(const BtStr& text) {
-    BwSetLabelString(timecodeValue, text.cStr());
-    BwRedrawWidget(timecodeValue);
+    BwSetLabelString(timecodeValueWidget, text.cStr());
+    BwRedrawWidget(timecodeValueWidget);
 }
 
 void MotifMainWindowView::setGlobCountText(const BtStr& text) {
-    BwSetLabelString(numGlobsValueLabel, text.cStr());
-    BwRedrawWidget(numGlobsValueLabel);
+    BwSetLabelString(numGlobsValueLabelWidget, text.cStr());
+    BwRedrawWidget(numGlobsValueLabelWidget);
 }
 
 void MotifMainWindowView::setToggleColor(int index, CameraToggleColor color) {
-    Pixel pixel = normalToggleColor;
+    Pixel pixel = normalToggleBackground;
     if (color == CameraToggleGlobs) {
         pixel = globsToggleColor;
     } else if (color == CameraToggleOffline) {
         pixel = offlineToggleColor;
     }
-    Widget toggle = cameraToggles.toggle(index);
+    Widget toggle = cameraToggleRow.toggle(index);
     XtVaSetValues(toggle, XmNbackground, pixel, XmNunselectColor, pixel, nullptr);
     BwRedrawWidget(toggle);
 }
@@ -210,8 +210,8 @@ void MotifMainWindowView::setToggleColor(int index, CameraToggleColor color) {
 void MotifMainWindowView::processPendingEvents() {
     // A flush, not a sync: a steady tick waits for no reply of the X server, and what its requests
     // bring back is dispatched by this tick or by the event loop after it.
-    XFlush(XtDisplay(mainForm));
-    BwProcessPendingEvents(XtWidgetToApplicationContext(mainForm));
+    XFlush(XtDisplay(mainFormWidget));
+    BwProcessPendingEvents(XtWidgetToApplicationContext(mainFormWidget));
 }
 
 void MotifMainWindowView::setAutoMaskAllSensitive(bool sensitive) { setMaskButtonSensitive(maskButtonNumber(MaskButton::AutoMaskAll), sensitive); }

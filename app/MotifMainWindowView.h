@@ -198,58 +198,93 @@ public:
     static constexpr int kMinimumGLWidth = 160;
     static constexpr int kMinimumGLHeight = 120;
 
+    // The widgets and parts that the main window and its tests reach.
+    Widget mainForm() const { return mainFormWidget; }
+    Widget bottomForm() const { return bottomFormWidget; }
+    Widget scanModeToggle() const { return scanModeToggleWidget; }
+    Widget overviewBtn() const { return overviewBtnWidget; }
+    /// which: a MaskButton's number.
+    Widget maskButtons(int which) const { return maskButtonWidgets[which]; }
+    Widget threshForm() const { return threshFormWidget; }
+    Widget settingsButton() const { return settingsButtonWidget; }
+    Widget preset1TextField() const { return preset1TextFieldWidget; }
+    Widget preset2TextField() const { return preset2TextFieldWidget; }
+    Widget preset1SetBtn() const { return preset1SetBtnWidget; }
+    Widget preset1RestoreBtn() const { return preset1RestoreBtnWidget; }
+    Widget preset2SetBtn() const { return preset2SetBtnWidget; }
+    Widget preset2RestoreBtn() const { return preset2RestoreBtnWidget; }
+    Widget hostBtn() const { return hostBtnWidget; }
+    Widget hostValue() const { return hostValueWidget; }
+    Widget displayGlobsToggle() const { return displayGlobsToggleWidget; }
+    Widget displayImagesToggle() const { return displayImagesToggleWidget; }
+    Widget timecodeValue() const { return timecodeValueWidget; }
+    Widget presetsFrame() const { return presetsFrameWidget; }
+    Widget numGlobsValueLabel() const { return numGlobsValueLabelWidget; }
+    /// The toggles' normal background; all bits set until resolved.
+    Pixel normalToggleColor() const { return normalToggleBackground; }
+    MotifCameraToggles& cameraToggles() { return cameraToggleRow; }
+    const MotifCameraToggles& cameraToggles() const { return cameraToggleRow; }
+    const BwScaleText& thresholdScale() const { return thresholdScaleText; }
+    /// Null before the tree is made.
+    BgwGLWidget* glWidget() const { return glWidgetPart.get(); }
+    MotifCameraEditorDialog& cameraEditor() { return *cameraEditorPart; }
+    BwListDialog& hostListDialog() { return *hostListDialogPart; }
+    /// 0 while no update timeout is pending.
+    XtIntervalId timerId() const { return pendingTimerId; }
+
+private:
     MainWindowControllerInterface* controller;
-    Widget mainForm;
+    Widget mainFormWidget;
     /// Hidden hot-key buttons of the Left and Right accelerators.
     Widget threshLeftBtn;
     Widget threshRightBtn;
-    Widget bottomForm;
-    Widget scanModeToggle;
+    Widget bottomFormWidget;
+    Widget scanModeToggleWidget;
     /// The View menu's "Overview" toggle.
-    Widget overviewBtn;
+    Widget overviewBtnWidget;
     /// By MaskButton number.
-    Widget maskButtons[kMaskButtonCount];
+    Widget maskButtonWidgets[kMaskButtonCount];
     /// The Hot Keys entry that carries the BackSpace accelerator.
     Widget deleteSelectedMaskBtn;
     /// The Hot Keys entry that carries the Space accelerator.
     Widget toggleScanModeBtn;
     Widget incArrowBtn;
     Widget decArrowBtn;
-    Widget threshForm;
+    Widget threshFormWidget;
     /// Also the parent of the camera settings dialog.
-    Widget settingsButton;
-    Widget presetsFrame;
-    Widget preset1TextField;
-    Widget preset2TextField;
-    Widget preset1SetBtn;
-    Widget preset1RestoreBtn;
-    Widget preset2SetBtn;
-    Widget preset2RestoreBtn;
-    Widget hostBtn;
-    Widget hostValue;
-    Widget displayGlobsToggle;
-    Widget displayImagesToggle;
-    Widget numGlobsValueLabel;
-    Widget timecodeValue;
-    MotifCameraToggles cameraToggles;
+    Widget settingsButtonWidget;
+    Widget presetsFrameWidget;
+    Widget preset1TextFieldWidget;
+    Widget preset2TextFieldWidget;
+    Widget preset1SetBtnWidget;
+    Widget preset1RestoreBtnWidget;
+    Widget preset2SetBtnWidget;
+    Widget preset2RestoreBtnWidget;
+    Widget hostBtnWidget;
+    Widget hostValueWidget;
+    Widget displayGlobsToggleWidget;
+    Widget displayImagesToggleWidget;
+    Widget numGlobsValueLabelWidget;
+    Widget timecodeValueWidget;
+    MotifCameraToggles cameraToggleRow;
     /// "Threshold:", BhDovraProtocol::kMinThreshold to kMaxThreshold.
-    BwScaleText thresholdScale;
+    BwScaleText thresholdScaleText;
     BwAutoRepeatState incRepeat;
     BwAutoRepeatState decRepeat;
     /// "middleSB", holding the presets frame.
     BwSpacedForm middleSpacedForm;
     /// The camera view; made with the tree.
-    MotifMainWindowPart<BgwGLWidget> glWidget;
+    MotifMainWindowPart<BgwGLWidget> glWidgetPart;
     /// Their widgets are made on first use.
     MotifMainWindowPart<MotifCameraSettingsWindow> cameraSettingsWindow;
-    MotifMainWindowPart<MotifCameraEditorDialog> cameraEditor;
-    MotifMainWindowPart<BwListDialog> hostListDialog;
+    MotifMainWindowPart<MotifCameraEditorDialog> cameraEditorPart;
+    MotifMainWindowPart<BwListDialog> hostListDialogPart;
     /// The toggles' normal background, "light blue" and "red"; all bits set until resolved.
-    Pixel normalToggleColor;
+    Pixel normalToggleBackground;
     Pixel globsToggleColor;
     Pixel offlineToggleColor;
     /// The pending update timeout; 0 when none.
-    XtIntervalId timerId;
+    XtIntervalId pendingTimerId;
     /// How many BusyCursor objects and blocking calls are open.
     int busyDepth = 0;
     /// The GL area's first size, from "defaultImageWidth" and "defaultImageHeight".
@@ -263,6 +298,7 @@ protected:
 
 private:
     static void recordTopLevel(Widget topLevel);
+    static void onTimeout(XtPointer clientData, XtIntervalId* id);
     static void onCameraToggled(Widget toggle, XtPointer clientData, XtPointer callData);
     static void onScanModeToggled(Widget toggle, XtPointer clientData, XtPointer callData);
     static void onSettingsButton(Widget button, XtPointer clientData, XtPointer callData);

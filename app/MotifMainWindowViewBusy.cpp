@@ -45,26 +45,26 @@ MotifMainWindowView::BusyCursor::BusyCursor(MotifMainWindowView& view) : view(vi
 MotifMainWindowView::BusyCursor::~BusyCursor() { view.endBusy(); }
 
 void MotifMainWindowView::beginBusy() {
-    if (busyDepth++ > 0 || mainForm == nullptr || !XtIsRealized(mainForm)) {
+    if (busyDepth++ > 0 || mainFormWidget == nullptr || !XtIsRealized(mainFormWidget)) {
         return;
     }
     // Only exposures are handled here: input waiting in the queue must not start another action
     // in front of the one that is about to block.
-    XSync(XtDisplay(mainForm), False);
-    XmUpdateDisplay(mainForm);
-    BgwGLWidget::Window& gl = glWidget->normal;
+    XSync(XtDisplay(mainFormWidget), False);
+    XmUpdateDisplay(mainFormWidget);
+    BgwGLWidget::Window& gl = glWidgetPart->normal;
     if (gl.widget != nullptr && gl.isRedrawPending()) {
         gl.redrawNow();
     }
     // A shell that appears while the operation runs keeps the normal cursor.
-    forEachShell(treeRoot(mainForm), [](Widget shell) { BwSetFontCursor(shell, XC_watch); });
-    XSync(XtDisplay(mainForm), False);
+    forEachShell(treeRoot(mainFormWidget), [](Widget shell) { BwSetFontCursor(shell, XC_watch); });
+    XSync(XtDisplay(mainFormWidget), False);
 }
 
 void MotifMainWindowView::endBusy() {
-    if (--busyDepth > 0 || mainForm == nullptr || !XtIsRealized(mainForm)) {
+    if (--busyDepth > 0 || mainFormWidget == nullptr || !XtIsRealized(mainFormWidget)) {
         return;
     }
     // Walked again: a shell destroyed meanwhile has no window left to restore.
-    forEachShell(treeRoot(mainForm), [](Widget shell) { BwUndefineCursor(shell); });
+    forEachShell(treeRoot(mainFormWidget), [](Widget shell) { BwUndefineCursor(shell); });
 }

@@ -20,7 +20,7 @@ XtWidgetGeometry wantedSize(Widget widget) {
 }  // namespace
 
 void MotifMainWindowView::realizeFitted() {
-    Widget shell = XtParent(mainForm);
+    Widget shell = XtParent(mainFormWidget);
     XtSetMappedWhenManaged(shell, False);
     XtRealizeWidget(shell);
     fitToScreen();
@@ -30,23 +30,23 @@ void MotifMainWindowView::realizeFitted() {
 
 void MotifMainWindowView::fitToScreen() {
     // The forms work their sizes out only once realised; asked before, they keep wrong ones.
-    if (mainForm == nullptr || !XtIsRealized(mainForm) || glWidget->normal.widget == nullptr) {
+    if (mainFormWidget == nullptr || !XtIsRealized(mainFormWidget) || glWidgetPart->normal.widget == nullptr) {
         return;
     }
-    Widget shell = XtParent(mainForm);
+    Widget shell = XtParent(mainFormWidget);
     Screen* screen = XtScreen(shell);
     const int screenWidth = WidthOfScreen(screen);
     const int screenHeight = HeightOfScreen(screen);
-    Widget menuBar = XtNameToWidget(mainForm, "menuBar");
+    Widget menuBar = XtNameToWidget(mainFormWidget, "menuBar");
 
-    int rows = MotifCameraToggles::rowsFor(cameraToggles.count());
-    if (cameraToggles.container != nullptr && cameraToggles.rows() != rows) {
-        cameraToggles.setRows(rows);
+    int rows = MotifCameraToggles::rowsFor(cameraToggleRow.count());
+    if (cameraToggleRow.container != nullptr && cameraToggleRow.rows() != rows) {
+        cameraToggleRow.setRows(rows);
     }
-    XtWidgetGeometry bottom = wantedSize(bottomForm);
-    while (bottom.width + 2 * kWindowMargin > screenWidth && rows < cameraToggles.count()) {
-        cameraToggles.setRows(++rows);
-        bottom = wantedSize(bottomForm);
+    XtWidgetGeometry bottom = wantedSize(bottomFormWidget);
+    while (bottom.width + 2 * kWindowMargin > screenWidth && rows < cameraToggleRow.count()) {
+        cameraToggleRow.setRows(++rows);
+        bottom = wantedSize(bottomFormWidget);
     }
 
     // The main form stacks the menu bar, the GL area's form and the bottom panel.
@@ -65,7 +65,7 @@ void MotifMainWindowView::fitToScreen() {
     if (windowHeight(glHeight) > screenHeight) {
         glHeight = std::max(kMinimumGLHeight, glHeight - (windowHeight(glHeight) - screenHeight));
     }
-    Widget gl = glWidget->normal.widget;
+    Widget gl = glWidgetPart->normal.widget;
     const XtWidgetGeometry glAsked = wantedSize(XtParent(gl));
     if (glAsked.width != glWidth + 2 * kGLInset || glAsked.height != glHeight + 2 * kGLInset) {
         XtVaSetValues(gl, XmNwidth, glWidth, XmNheight, glHeight, nullptr);

@@ -160,7 +160,7 @@ void MotifMainWindowView::createMenus(Widget menuBar) {
          MotifMainWindowViewCall<&V::overviewToggled>, false},
     };
     createEntries(this, view, viewEntries);
-    overviewBtn = XtNameToWidget(view, "overviewBtn");
+    overviewBtnWidget = XtNameToWidget(view, "overviewBtn");
 
     Widget apps = createPulldown(menuBar, {"Applications", 'A', "appsCascade", "appsPulldown"});
     const MenuEntry appsEntries[] = {

@@ -39,10 +39,10 @@ void onGLLeave(BgwGLWidget*, void* data, XEvent*) { viewOf(data)->glPointerEvent
 }  // namespace
 
 void MotifMainWindowView::createParts() {
-    glWidget = makeMotifMainWindowPart<BgwGLWidget>();
+    glWidgetPart = makeMotifMainWindowPart<BgwGLWidget>();
     cameraSettingsWindow = makeMotifMainWindowPart<MotifCameraSettingsWindow>();
-    cameraEditor = makeMotifMainWindowPart<MotifCameraEditorDialog>();
-    hostListDialog = makeMotifMainWindowPart<BwListDialog>();
+    cameraEditorPart = makeMotifMainWindowPart<MotifCameraEditorDialog>();
+    hostListDialogPart = makeMotifMainWindowPart<BwListDialog>();
 }
 
 void MotifMainWindowView::createGLWidget(Widget glWidgetForm) {
@@ -52,7 +52,7 @@ void MotifMainWindowView::createGLWidget(Widget glWidgetForm) {
     BwArgList args("width", static_cast<XtArgVal>(firstGLWidth), "height", static_cast<XtArgVal>(firstGLHeight),
                    nullptr);
     args.attachFormOffset("LRTB", kGLInset);
-    BgwGLWidget::Window& window = glWidget->normal;
+    BgwGLWidget::Window& window = glWidgetPart->normal;
     window.doubleBuffer = true;
     window.rgba = !isColorMapMode();
     window.clearColour = kGLBackgroundColour;
@@ -62,23 +62,23 @@ void MotifMainWindowView::createGLWidget(Widget glWidgetForm) {
     window.projectionUserData = this;
     window.setInitCallback(onGLInit);
     window.setDrawCallback(onGLDraw);
-    glWidget->setClientData(this);
-    glWidget->setInputCallback(onGLInput);
-    glWidget->leaveCallback = onGLLeave;
-    if (glWidget->create(glWidgetForm, "glWidget", args)) {
-        glWidget->manage();
+    glWidgetPart->setClientData(this);
+    glWidgetPart->setInputCallback(onGLInput);
+    glWidgetPart->leaveCallback = onGLLeave;
+    if (glWidgetPart->create(glWidgetForm, "glWidget", args)) {
+        glWidgetPart->manage();
     }
 }
 
-void MotifMainWindowView::redraw() { glWidget->normal.redrawNow(); }
+void MotifMainWindowView::redraw() { glWidgetPart->normal.redrawNow(); }
 
 bool MotifMainWindowView::isSettingsWindowCreated() { return cameraSettingsWindow->formWidget() != nullptr; }
 
 void MotifMainWindowView::openSettingsWindow(CameraSettingsWindow::Client* client) {
     cameraSettingsWindow->setClient(client);
-    cameraSettingsWindow->create(settingsButton, "settingsWindow");
+    cameraSettingsWindow->create(settingsButtonWidget, "settingsWindow");
 }
 
 CameraSettingsWindow* MotifMainWindowView::settingsWindow() { return cameraSettingsWindow.get(); }
 
-bool MotifMainWindowView::isHostListShown() { return hostListDialog->isShown(); }
+bool MotifMainWindowView::isHostListShown() { return hostListDialogPart->isShown(); }

@@ -69,28 +69,28 @@ BwArgList sidesAndWidget(const char* formSides, const char* side, Widget widget,
 
 void MotifMainWindowView::createMainWindowWidgets(Widget topLevel, const char* name) {
     recordTopLevel(topLevel);
-    mainForm = BwCreateWidget(XmCreateForm, topLevel, name);
-    BwSetDialogTitle(mainForm, kWindowTitle);
+    mainFormWidget = BwCreateWidget(XmCreateForm, topLevel, name);
+    BwSetDialogTitle(mainFormWidget, kWindowTitle);
 
     BwArgList barArgs("shadowThickness", static_cast<XtArgVal>(BwGetShadowThickness()), nullptr);
     barArgs.attachForm("LRT");
-    Widget menuBar = BwCreateManagedWidget(XmCreateMenuBar, mainForm, "menuBar", barArgs);
+    Widget menuBar = BwCreateManagedWidget(XmCreateMenuBar, mainFormWidget, "menuBar", barArgs);
     createMenus(menuBar);
 
     BwArgList bottomArgs;
     bottomArgs.attachFormOffset("LRB", kWindowMargin);
-    bottomForm = BwCreateWidget(XmCreateForm, mainForm, "bottomForm", bottomArgs);
+    bottomFormWidget = BwCreateWidget(XmCreateForm, mainFormWidget, "bottomForm", bottomArgs);
     createLeftColumn();
     createRightColumn();
-    createMiddleColumn(XtNameToWidget(bottomForm, "leftForm"), XtNameToWidget(bottomForm, "rightForm"));
-    XtManageChild(bottomForm);
+    createMiddleColumn(XtNameToWidget(bottomFormWidget, "leftForm"), XtNameToWidget(bottomFormWidget, "rightForm"));
+    XtManageChild(bottomFormWidget);
 
     BwArgList glFormArgs("shadowThickness", static_cast<XtArgVal>(4), "shadowType", static_cast<XtArgVal>(XmSHADOW_IN),
                          nullptr);
     glFormArgs.attachFormOffset("LR", kWindowMargin);
     glFormArgs.attachWidgetOffset("T", menuBar, kWindowMargin);
-    glFormArgs.attachWidgetOffset("B", bottomForm, kGLGap);
-    Widget glWidgetForm = BwCreateWidget(XmCreateForm, mainForm, "glWidgetForm", glFormArgs);
+    glFormArgs.attachWidgetOffset("B", bottomFormWidget, kGLGap);
+    Widget glWidgetForm = BwCreateWidget(XmCreateForm, mainFormWidget, "glWidgetForm", glFormArgs);
     createGLWidget(glWidgetForm);
     XtManageChild(glWidgetForm);
 
@@ -102,41 +102,41 @@ void MotifMainWindowView::createMainWindowWidgets(Widget topLevel, const char* n
 }
 
 void MotifMainWindowView::createLeftColumn() {
-    Widget leftForm = BwCreateWidget(XmCreateForm, bottomForm, "leftForm", sides("LTB"));
+    Widget leftForm = BwCreateWidget(XmCreateForm, bottomFormWidget, "leftForm", sides("LTB"));
 
     Widget leftUpperForm = form(leftForm, "leftUpperForm", sides("LT"));
     Widget hostForm = form(leftUpperForm, "hostForm", sides("LTB"));
-    hostBtn = MotifMainWindowViewButton(hostForm, "hostBtn", "Host:", sides("LTB"));
-    XtAddCallback(hostBtn, XmNactivateCallback, MotifMainWindowViewCall<&MotifMainWindowView::hostButtonPressed>,
+    hostBtnWidget = MotifMainWindowViewButton(hostForm, "hostBtn", "Host:", sides("LTB"));
+    XtAddCallback(hostBtnWidget, XmNactivateCallback, MotifMainWindowViewCall<&MotifMainWindowView::hostButtonPressed>,
                   this);
-    XtManageChild(hostBtn);
-    hostValue = label(hostForm, "hostValue", " ", sidesAndWidget("TB", "L", hostBtn, 5));
+    XtManageChild(hostBtnWidget);
+    hostValueWidget = label(hostForm, "hostValue", " ", sidesAndWidget("TB", "L", hostBtnWidget, 5));
 
     Widget timecodeForm = form(leftForm, "timecodeForm", sidesAndWidget("L", "T", leftUpperForm, 5));
     Widget timecodeLabel = label(timecodeForm, "timecodeLabel", "Timecode: ", sides("TB"));
     BwArgList valueArgs;
     valueArgs.attachWidget("L", timecodeLabel);
     valueArgs.attachForm("TB");
-    timecodeValue = label(timecodeForm, "timecodeValue", "--:--:--:--", valueArgs);
+    timecodeValueWidget = label(timecodeForm, "timecodeValue", "--:--:--:--", valueArgs);
 
     Widget displayGlobsForm = form(leftForm, "displayGlobsForm", sidesAndWidget("L", "T", timecodeForm, 5));
-    displayGlobsToggle = toggle(displayGlobsForm, "displayGlobsToggle", "Display Globs", false, sides("LTB"),
+    displayGlobsToggleWidget = toggle(displayGlobsForm, "displayGlobsToggle", "Display Globs", false, sides("LTB"),
                                 MotifMainWindowViewCall<&MotifMainWindowView::displayGlobsToggled>, this);
     Widget numGlobsLabel =
-        label(displayGlobsForm, "numGlobsLabel", "# Globs:", sidesAndWidget("TB", "L", displayGlobsToggle, 30));
+        label(displayGlobsForm, "numGlobsLabel", "# Globs:", sidesAndWidget("TB", "L", displayGlobsToggleWidget, 30));
     BwArgList countArgs("recomputeSize", static_cast<XtArgVal>(False), nullptr);
     countArgs.attachWidgetOffset("L", numGlobsLabel, 5);
     countArgs.attachForm("TB");
     // Made with four wide letters so that its width stays that of any count it shows.
-    numGlobsValueLabel = label(displayGlobsForm, "numGlobsValueLabel", "WWWW", countArgs);
-    BwSetLabelString(numGlobsValueLabel, " ");
+    numGlobsValueLabelWidget = label(displayGlobsForm, "numGlobsValueLabel", "WWWW", countArgs);
+    BwSetLabelString(numGlobsValueLabelWidget, " ");
 
     Widget displayImagesForm = form(leftForm, "displayImagesForm", sidesAndWidget("L", "T", displayGlobsForm, 5));
-    displayImagesToggle = toggle(displayImagesForm, "displayImagesToggle", "Display Images", true, sides("LTB"),
+    displayImagesToggleWidget = toggle(displayImagesForm, "displayImagesToggle", "Display Images", true, sides("LTB"),
                                  MotifMainWindowViewCall<&MotifMainWindowView::displayImagesToggled>, this);
 
     Widget scanModeForm = form(leftForm, "scanModeForm", sidesAndWidget("L", "T", displayImagesForm, 5));
-    scanModeToggle = toggle(scanModeForm, "scanModeToggle", "Scan Mode", false, BwArgList(), onScanModeToggled, this);
+    scanModeToggleWidget = toggle(scanModeForm, "scanModeToggle", "Scan Mode", false, BwArgList(), onScanModeToggled, this);
     struct MaskButtonWidget {
         const char* form;
         const char* name;
@@ -148,7 +148,7 @@ void MotifMainWindowView::createLeftColumn() {
 #include "app/MainWindowMaskButtons.def"
 #undef MAIN_WINDOW_MASK_BUTTON
     };
-    Widget left = scanModeToggle;
+    Widget left = scanModeToggleWidget;
     Widget pairForm = nullptr;
     for (int which = 0; which < kMaskButtonCount; ++which) {
         const MaskButtonWidget& description = buttons[which];
@@ -161,7 +161,7 @@ void MotifMainWindowView::createLeftColumn() {
         Widget button = MotifMainWindowViewButton(pairForm, description.name, description.label, BwArgList());
         XtAddCallback(button, XmNactivateCallback, description.callback, this);
         XtManageChild(button);
-        maskButtons[which] = button;
+        maskButtonWidgets[which] = button;
     }
     if (controller != nullptr) {
         controller->updateMaskButtons();
@@ -170,7 +170,7 @@ void MotifMainWindowView::createLeftColumn() {
 }
 
 void MotifMainWindowView::createRightColumn() {
-    Widget rightForm = BwCreateWidget(XmCreateForm, bottomForm, "rightForm", sides("RTB"));
+    Widget rightForm = BwCreateWidget(XmCreateForm, bottomFormWidget, "rightForm", sides("RTB"));
 
     Widget camForm = form(rightForm, "camForm", sides("LTR"));
     Widget cameraLabelForm = form(camForm, "cameraLabelForm", sides("LTB"));
@@ -180,36 +180,36 @@ void MotifMainWindowView::createRightColumn() {
     Widget nextCamBtn = arrow(cameraLabelForm, "nextCamBtn", XmARROW_RIGHT, sidesAndWidget("T", "L", prevCamBtn, 0));
     XtAddCallback(nextCamBtn, XmNactivateCallback, MotifMainWindowViewCall<&MotifMainWindowView::nextCamera>, this);
     label(cameraLabelForm, "cameraLabel", "Camera:", sidesAndWidget("LB", "T", prevCamBtn, 0));
-    cameraToggles.createInForm(camForm, sidesAndWidget("TB", "L", cameraLabelForm, 10));
+    cameraToggleRow.createInForm(camForm, sidesAndWidget("TB", "L", cameraLabelForm, 10));
 
     BwArgList settingsArgs;
     settingsArgs.attachForm("R");
     settingsArgs.attachWidgetOffset("T", camForm, 15);
-    settingsButton = MotifMainWindowViewButton(rightForm, "settingsButton", "Settings...", settingsArgs);
-    XtAddCallback(settingsButton, XmNactivateCallback, onSettingsButton, this);
-    XtManageChild(settingsButton);
+    settingsButtonWidget = MotifMainWindowViewButton(rightForm, "settingsButton", "Settings...", settingsArgs);
+    XtAddCallback(settingsButtonWidget, XmNactivateCallback, onSettingsButton, this);
+    XtManageChild(settingsButtonWidget);
 
     BwArgList threshArgs("sensitive", static_cast<XtArgVal>(False), nullptr);
     threshArgs.attachForm("L");
     threshArgs.attachWidgetOffset("T", camForm, 15);
-    threshArgs.attachWidgetOffset("R", settingsButton, 15);
-    threshForm = form(rightForm, "threshForm", threshArgs);
-    thresholdScale.label = "Threshold:";
-    thresholdScale.columns = 4;
-    thresholdScale.width = 200;
-    thresholdScale.horizontal = 1;
-    thresholdScale.minimum = BhDovraProtocol::kMinThreshold;
-    thresholdScale.maximum = BhDovraProtocol::kMaxThreshold;
-    thresholdScale.value = 0;
-    thresholdScale.valueCallback = onThresholdEdited;
-    thresholdScale.valueData = this;
-    thresholdScale.create(threshForm, "threshScaleText", sides("LTB"));
-    thresholdScale.manage();
-    addTextFieldFocusHandler(thresholdScale.textWidget);
-    incArrowBtn = arrow(threshForm, "incArrowBtn", XmARROW_UP, sidesAndWidget("TB", "L", thresholdScale.form, 5));
+    threshArgs.attachWidgetOffset("R", settingsButtonWidget, 15);
+    threshFormWidget = form(rightForm, "threshForm", threshArgs);
+    thresholdScaleText.label = "Threshold:";
+    thresholdScaleText.columns = 4;
+    thresholdScaleText.width = 200;
+    thresholdScaleText.horizontal = 1;
+    thresholdScaleText.minimum = BhDovraProtocol::kMinThreshold;
+    thresholdScaleText.maximum = BhDovraProtocol::kMaxThreshold;
+    thresholdScaleText.value = 0;
+    thresholdScaleText.valueCallback = onThresholdEdited;
+    thresholdScaleText.valueData = this;
+    thresholdScaleText.create(threshFormWidget, "threshScaleText", sides("LTB"));
+    thresholdScaleText.manage();
+    addTextFieldFocusHandler(thresholdScaleText.textWidget);
+    incArrowBtn = arrow(threshFormWidget, "incArrowBtn", XmARROW_UP, sidesAndWidget("TB", "L", thresholdScaleText.form, 5));
     XtAddCallback(incArrowBtn, XmNactivateCallback, MotifMainWindowViewCall<&MotifMainWindowView::thresholdUp>,
                   this);
-    decArrowBtn = arrow(threshForm, "decArrowBtn", XmARROW_DOWN, sidesAndWidget("TB", "L", incArrowBtn, 0));
+    decArrowBtn = arrow(threshFormWidget, "decArrowBtn", XmARROW_DOWN, sidesAndWidget("TB", "L", incArrowBtn, 0));
     XtAddCallback(decArrowBtn, XmNactivateCallback, MotifMainWindowViewCall<&MotifMainWindowView::thresholdDown>,
                   this);
     BwAutoRepeat(&incRepeat, incArrowBtn, kThresholdRepeatMs);
@@ -222,16 +222,16 @@ void MotifMainWindowView::createMiddleColumn(Widget leftForm, Widget rightForm) 
     middleArgs.attachForm("TB");
     middleArgs.attachWidget("L", leftForm);
     middleArgs.attachWidget("R", rightForm);
-    Widget middleForm = form(bottomForm, "middleForm", middleArgs);
+    Widget middleForm = form(bottomFormWidget, "middleForm", middleArgs);
     middleSpacedForm.create(middleForm, "middleSB", sides("LRTB"));
-    presetsFrame = BwCreateWidget(XmCreateFrame, middleSpacedForm.widget(), "presetsFrame",
+    presetsFrameWidget = BwCreateWidget(XmCreateFrame, middleSpacedForm.widget(), "presetsFrame",
                                   BwArgList("sensitive", static_cast<XtArgVal>(False), nullptr));
-    label(presetsFrame, "presetsFrameTitle", "Threshold Presets",
+    label(presetsFrameWidget, "presetsFrameTitle", "Threshold Presets",
           BwArgList("childType", static_cast<XtArgVal>(XmFRAME_TITLE_CHILD), nullptr));
-    Widget presetsForm = form(presetsFrame, "presetsForm", BwArgList());
+    Widget presetsForm = form(presetsFrameWidget, "presetsForm", BwArgList());
     createPresetRow(presetsForm, 1, nullptr);
     createPresetRow(presetsForm, 2, XtNameToWidget(presetsForm, "preset1Form"));
-    XtManageChild(presetsFrame);
+    XtManageChild(presetsFrameWidget);
     middleSpacedForm.manage();
 }
 
@@ -263,16 +263,16 @@ void MotifMainWindowView::createPresetRow(Widget presetsForm, int number, Widget
     Widget restore = MotifMainWindowViewButton(row, name, "Restore", sidesAndWidget("TB", "L", set, 5));
     XtManageChild(restore);
     if (number == 1) {
-        preset1TextField = field;
-        preset1SetBtn = set;
-        preset1RestoreBtn = restore;
+        preset1TextFieldWidget = field;
+        preset1SetBtnWidget = set;
+        preset1RestoreBtnWidget = restore;
         XtAddCallback(set, XmNactivateCallback, MotifMainWindowViewCall<&MotifMainWindowView::setPreset1>, this);
         XtAddCallback(restore, XmNactivateCallback, MotifMainWindowViewCall<&MotifMainWindowView::restorePreset1>,
                       this);
     } else {
-        preset2TextField = field;
-        preset2SetBtn = set;
-        preset2RestoreBtn = restore;
+        preset2TextFieldWidget = field;
+        preset2SetBtnWidget = set;
+        preset2RestoreBtnWidget = restore;
         XtAddCallback(set, XmNactivateCallback, MotifMainWindowViewCall<&MotifMainWindowView::setPreset2>, this);
         XtAddCallback(restore, XmNactivateCallback, MotifMainWindowViewCall<&MotifMainWindowView::restorePreset2>,
                       this);

@@ -79,7 +79,7 @@ int main(int argc, char** argv) {
     installProgramErrorHandlers(rigvistaAppContext);
     // Asked for before the window is mapped: without a window manager the map, and with it the
     // first visibility, happens at once.
-    XtAddEventHandler(window->mainForm, VisibilityChangeMask, True, onFirstVisibility, window);
+    XtAddEventHandler(window->mainForm(), VisibilityChangeMask, True, onFirstVisibility, window);
     window->realizeFitted();
 
     runEventLoop(rigvistaAppContext, arguments.logXEvents);

@@ -201,7 +201,7 @@ public:
         const double wall = wallMs();
         const double cpu = cpuMs(CLOCK_THREAD_CPUTIME_ID);
         const double processCpu = cpuMs(CLOCK_PROCESS_CPUTIME_ID);
-        Display* display = XtDisplay(mainForm);
+        Display* display = XtDisplay(mainForm());
         const unsigned long requests = NextRequest(display);
         clock.enter(kController);
         MotifMainWindow::timerTick();
@@ -319,8 +319,8 @@ void wake(XtPointer clientData, XtIntervalId*) {
 
 /// Takes the view of mode from where the main window is, as the operator does.
 void enterMode(SoakWindow& window, Mode mode, bool images) {
-    if (images && !XmToggleButtonGetState(window.displayImagesToggle))
-        XmToggleButtonSetState(window.displayImagesToggle, True, True);
+    if (images && !XmToggleButtonGetState(window.displayImagesToggle()))
+        XmToggleButtonSetState(window.displayImagesToggle(), True, True);
     if (mode == Mode::live && window.cameraSystem().scanMode)
         window.toggleScanMode();
 }

@@ -138,7 +138,7 @@ protected:
     /// The widget at the XtNameToWidget path below the main form ("*filePulldown.exitBtn"); null
     /// (with a failure) when there is none.
     Widget widget(const char* path) {
-        Widget found = XtNameToWidget(view.mainForm, path);
+        Widget found = XtNameToWidget(view.mainForm(), path);
         EXPECT_NE(found, nullptr) << path;
         return found;
     }

@@ -103,7 +103,7 @@ protected:
     // Presses OK in the shown dialog, which runs its OK action.
     void ok(BwFSDialog& dialog) {
         ASSERT_TRUE(PumpUntil([&] { return viewable(dialog); }));
-        press(dialog.okButton(), window->timerId != 0);
+        press(dialog.okButton(), window->timerId() != 0);
     }
 
     // Answers the status shown over the dialog with Close, keeping its text.
@@ -164,7 +164,7 @@ TEST_F(MotifMainWindowFileMenusTest, WithoutAConnectionEveryActionSaysSoAndOpens
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
-        Widget over = window->mainForm;
+        Widget over = window->mainForm();
         std::string text;
         ModalAnswerer answer([over] { return FindMessageBox(over, "errorMessageBox"); },
                              [&text](Widget box) {

@@ -34,7 +34,7 @@ using Lines = std::vector<std::string>;
 
 class MotifMainWindowHostsTest : public mainwintest::MainWindowFixture {
 protected:
-    BwListDialog& hostList() const { return *window->hostListDialog; }
+    BwListDialog& hostList() const { return window->hostListDialog(); }
     Widget listWidget() const { return hostList().listControl.listWidget(); }
     // "Add...", "Edit..." and "Remove" by their place in the button area.
     Widget listButton(int index) const {
@@ -84,7 +84,7 @@ protected:
         return shown;
     }
 
-    std::string hostLabel() const { return LabelText(window->hostValue); }
+    std::string hostLabel() const { return LabelText(window->hostValue()); }
     bool hostsFileExists() const { return BtFileExists((configDir / "acquirehosts.dat").c_str()); }
     // The file's hosts, the current one in brackets.
     std::string hostsFile() const {
@@ -160,7 +160,7 @@ TEST_F(MotifMainWindowHostsTest, AnAddedHostIsSelectedAndWrittenToTheFileOnlyOnc
     EXPECT_TRUE(window->cameraSystem().isConnected());
     EXPECT_EQ("[" + host + "]", hostsFile());
     EXPECT_EQ(host, hostLabel());
-    ASSERT_TRUE(PumpUntil([&] { return LabelText(window->timecodeValue) != "--:--:--:--"; })) << "the update cycle did not run";
+    ASSERT_TRUE(PumpUntil([&] { return LabelText(window->timecodeValue()) != "--:--:--:--"; })) << "the update cycle did not run";
 }
 
 TEST_F(MotifMainWindowHostsTest, EditingAndRemovingChangeTheListOnlyAndADoubleClickConnects) {
@@ -226,7 +226,7 @@ TEST_F(MotifMainWindowHostsTest, CancelClosesEveryConnectionAndTwoHostsInOneText
     EXPECT_EQ(2, window->cameraSystem().hosts.hosts.size);
     EXPECT_EQ("[" + both + "]", hostsFile());
 
-    clickSettled(window->hostBtn);
+    clickSettled(window->hostBtn());
     ASSERT_TRUE(PumpUntil([&] { return IsWidgetViewable(listWidget()); }));
     EXPECT_FALSE(window->cameraSystem().isConnected());
     EXPECT_EQ((Lines{both}), ListTexts(listWidget()));
@@ -236,5 +236,5 @@ TEST_F(MotifMainWindowHostsTest, CancelClosesEveryConnectionAndTwoHostsInOneText
     ASSERT_TRUE(PumpUntil([&] { return !hostList().isShown(); }));
     EXPECT_EQ(0, window->cameraSystem().hosts.hosts.size);
     EXPECT_EQ(" [not connected]", hostLabel());
-    EXPECT_EQ(window->timerId, XtIntervalId(0)) << "the update timer still runs";
+    EXPECT_EQ(window->timerId(), XtIntervalId(0)) << "the update timer still runs";
 }

@@ -91,7 +91,7 @@ protected:
         window->createMainWindowWidgets(topLevel, "mainWindow");
         window->manage();
         window->realizeFitted();
-        ASSERT_TRUE(PumpUntil([&] { return IsWidgetViewable(window->mainForm); }));
+        ASSERT_TRUE(PumpUntil([&] { return IsWidgetViewable(window->mainForm()); }));
     }
     void TearDown() override {
         window->stopTimer();
@@ -120,7 +120,7 @@ TEST_F(MainWindowLayoutTest, ManyCamerasFitTheScreenAndAtItsMinimumEveryControlO
         text += (i > 0 ? "," : "") + std::string("127.0.0.1:") + std::to_string(hosts.port(i));
     window->setCommandLineHost(text.c_str());
     window->start();
-    ASSERT_TRUE(PumpUntil([&] { return window->cameraToggles.count() == kHosts * kCamerasPerHost; },
+    ASSERT_TRUE(PumpUntil([&] { return window->cameraToggles().count() == kHosts * kCamerasPerHost; },
                           simhosttest::kReplySeconds));
     PumpPending();
 
@@ -150,6 +150,6 @@ TEST_F(MainWindowLayoutTest, ManyCamerasFitTheScreenAndAtItsMinimumEveryControlO
         SCOPED_TRACE(c.label);
         XtVaSetValues(topLevel, XmNwidth, c.width, XmNheight, c.height, nullptr);
         PumpPending();
-        EXPECT_EQ(std::vector<std::string>{}, layoutFaults(topLevel, window->bottomForm));
+        EXPECT_EQ(std::vector<std::string>{}, layoutFaults(topLevel, window->bottomForm()));
     }
 }

@@ -18,7 +18,7 @@ TEST_F(MainWindowObjectTest, AfterAReconnectWithAnotherCameraCountResetAndPanCha
     // first frame, so no drawing comes between the reconnect and the operator's reset and pan.
     simhosttest::SimHostProcess other(SIMHOST_PROGRAM, {"--port", "0", "--cameras", "40", "--close-mid-frame", "1"});
     const std::string text = "127.0.0.1:" + std::to_string(other.port());
-    const std::string shown = statusShownBy(window->mainForm, [&] {
+    const std::string shown = statusShownBy(window->mainForm(), [&] {
         window->mainController.connectTo(text.c_str());
         PumpUntil([&] { return !window->cameraSystem().isConnected(); }, simhosttest::kReplySeconds);
     });
@@ -41,14 +41,14 @@ TEST_F(MainWindowObjectTest, AfterAReconnectWithAnotherCameraCountResetAndPanCha
 }
 
 TEST_F(MainWindowObjectTest, MasksAHostCannotSendAreReportedAtTheConnectAndNotAgain) {
-    const std::string atConnect = statusShownBy(window->mainForm, [&] { EXPECT_TRUE(connect({"--refuse", "cgm"})); });
+    const std::string atConnect = statusShownBy(window->mainForm(), [&] { EXPECT_TRUE(connect({"--refuse", "cgm"})); });
     const std::string text = "127.0.0.1:" + std::to_string(host->port());
     EXPECT_NE(std::string::npos, atConnect.find("Could not read the circular masks of host " + text + "."))
         << atConnect;
     EXPECT_FALSE(BtGlobalExceptionHandler.hasMessages());
 
     // The mode switch shows the status: nothing of the connect is left for it.
-    const std::string atSwitch = statusShownBy(window->mainForm, [&] {
+    const std::string atSwitch = statusShownBy(window->mainForm(), [&] {
         window->toggleScanMode();
         PumpUntil([&] { return !window->cameraSystem().scanMode && window->cameraSystem().isConnected(); },
                   simhosttest::kReplySeconds);
@@ -65,14 +65,14 @@ TEST_F(MainWindowObjectTest, AHostThatFallsSilentIsReportedByNameAndTheConnectio
     // The host has sent its two frames and nothing after them.
     ASSERT_TRUE(PumpUntil([&] { return window->cameraSystem().realtimeClient.receiptGapFrames >= 2; },
                           simhosttest::kReplySeconds));
-    EXPECT_EQ(std::string::npos, LabelText(window->hostValue).find("[not connected]"));
+    EXPECT_EQ(std::string::npos, LabelText(window->hostValue()).find("[not connected]"));
 
-    const std::string shown = statusShownBy(window->mainForm, [&] {
+    const std::string shown = statusShownBy(window->mainForm(), [&] {
         clock.advance(CameraSystemBase::kStreamSilenceSeconds);
         PumpUntil([&] { return !window->cameraSystem().isConnected(); }, simhosttest::kReplySeconds);
     });
     const std::string text = "127.0.0.1:" + std::to_string(host->port());
     EXPECT_NE(std::string::npos, shown.find("No data from host " + text + " for 5 seconds.")) << shown;
     EXPECT_FALSE(window->cameraSystem().isConnected());
-    EXPECT_EQ(text + " [not connected]", LabelText(window->hostValue));
+    EXPECT_EQ(text + " [not connected]", LabelText(window->hostValue()));
 }

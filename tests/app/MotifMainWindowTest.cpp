@@ -56,15 +56,15 @@ TEST_F(MainWindowObjectTest, BeforeAConnectionNothingIsSelectedAndThePresetsHave
     EXPECT_TRUE(window->selectedCamera().isNull);
     EXPECT_FALSE(window->isScanning());
     window->readPresets();
-    EXPECT_EQ("Preset 1", fieldText(window->preset1TextField));
-    EXPECT_EQ("Preset 2", fieldText(window->preset2TextField));
+    EXPECT_EQ("Preset 1", fieldText(window->preset1TextField()));
+    EXPECT_EQ("Preset 2", fieldText(window->preset2TextField()));
     EXPECT_FALSE(BtGlobalExceptionHandler.hasMessages());
 }
 
 TEST_F(MainWindowObjectTest, TheCommandLineHostIsConnectedAndItsCamerasScanInTheOverview) {
     ASSERT_TRUE(connect());
     EXPECT_TRUE(window->isScanning());
-    EXPECT_TRUE(XmToggleButtonGetState(window->scanModeToggle));
+    EXPECT_TRUE(XmToggleButtonGetState(window->scanModeToggle()));
     EXPECT_TRUE(window->cameraSystem().showsAllCameras());
     EXPECT_FALSE(window->selectedCamera().isNull);
     EXPECT_EQ(kCameras, window->cameraSystemAdapter().cameraCount());
@@ -99,7 +99,7 @@ TEST_F(MainWindowObjectTest, ThresholdStepsStayWithinTheRangeAndReachTheHost) {
             window->thresholdUp();
         else
             window->thresholdDown();
-        EXPECT_EQ(c.expected, window->thresholdScale.value);
+        EXPECT_EQ(c.expected, window->thresholdScale().value);
     }
     EXPECT_TRUE(hostLogged("threshold cam1 255"));
     EXPECT_TRUE(hostLogged("threshold cam1 0"));
@@ -122,8 +122,8 @@ TEST_F(MainWindowObjectTest, CameraStepsWrapAroundAndFKeysPickOnlyCamerasThatExi
     window->nextCamera();
     EXPECT_TRUE(PumpUntil([&] { return selected() == 1; }));
 
-    Widget f2 = XtNameToWidget(window->mainForm, "*cam2Btn");
-    Widget f5 = XtNameToWidget(window->mainForm, "*cam5Btn");
+    Widget f2 = XtNameToWidget(window->mainForm(), "*cam2Btn");
+    Widget f5 = XtNameToWidget(window->mainForm(), "*cam5Btn");
     ASSERT_NE(f2, nullptr);
     ASSERT_NE(f5, nullptr);
     window->cameraToggleActivated(f5);
@@ -133,7 +133,7 @@ TEST_F(MainWindowObjectTest, CameraStepsWrapAroundAndFKeysPickOnlyCamerasThatExi
     window->cameraSystem().setShowAllCameras(true);
     window->cameraToggleActivated(f2);
     EXPECT_TRUE(PumpUntil([&] { return selected() == 2; }));
-    EXPECT_FALSE(XmToggleButtonGetState(window->overviewBtn));
+    EXPECT_FALSE(XmToggleButtonGetState(window->overviewBtn()));
     EXPECT_FALSE(window->cameraSystem().showsAllCameras());
 
     // The camera already selected, chosen again from the overview, leaves the overview.
@@ -148,8 +148,8 @@ TEST_F(MainWindowObjectTest, AfterEveryConnectTheTogglesShowTheSelectedCameraAnd
     // The numbers of the camera toggles that are set, joined by ",".
     auto setToggles = [&] {
         std::string numbers;
-        for (int i = 0; i < window->cameraToggles.count(); ++i) {
-            if (window->cameraToggles.isSet(i))
+        for (int i = 0; i < window->cameraToggles().count(); ++i) {
+            if (window->cameraToggles().isSet(i))
                 numbers += (numbers.empty() ? "" : ",") + std::to_string(i + 1);
         }
         return numbers;
@@ -198,7 +198,7 @@ TEST_F(MainWindowObjectTest, AfterEveryConnectTheTogglesShowTheSelectedCameraAnd
 
 TEST_F(MainWindowObjectTest, PresetsAreRefusedWithoutAConnectionOrWithAnotherCameraCount) {
     window->readPresets();
-    Widget setRow = XtParent(window->preset1SetBtn);
+    Widget setRow = XtParent(window->preset1SetBtn());
     EXPECT_NE(std::string::npos, statusShownBy(setRow, [&] { window->setPreset1(); }).find("No connection"));
     EXPECT_FALSE(BtFileExists((configDir.path() + "/cam_thresholds.dat").c_str()));
 
@@ -207,14 +207,14 @@ TEST_F(MainWindowObjectTest, PresetsAreRefusedWithoutAConnectionOrWithAnotherCam
     for (int value : {10, 20, 30})
         three.append(value);
     window->presets().setPreset1Thresholds(three);
-    Widget restoreRow = XtParent(window->preset1RestoreBtn);
+    Widget restoreRow = XtParent(window->preset1RestoreBtn());
     const std::string shown = statusShownBy(restoreRow, [&] { window->restorePreset1(); });
     EXPECT_NE(std::string::npos, shown.find("Preset specifies thresholds for 3 cameras.")) << shown;
     PumpPending();
     EXPECT_FALSE(hostLogHas("threshold cam1 10"));
 
     // A preset taken from the connection is saved and comes back whole.
-    XmTextFieldSetString(window->preset2TextField, const_cast<char*>("  bright  "));
+    XmTextFieldSetString(window->preset2TextField(), const_cast<char*>("  bright  "));
     window->setPreset2();
     EXPECT_TRUE(BtFileExists((configDir.path() + "/cam_thresholds.dat").c_str()));
     EXPECT_STREQ("bright", window->presets().preset2Name().cStr());
@@ -223,7 +223,7 @@ TEST_F(MainWindowObjectTest, PresetsAreRefusedWithoutAConnectionOrWithAnotherCam
 
 TEST_F(MainWindowObjectTest, MaskActionsNeedHostsThatTakeMasksAndTheEditorNeedsAConnection) {
     EXPECT_EQ("Can't edit cameras while not connected.",
-              errorBoxShownBy(window->mainForm, [&] { window->openCameraEditor(); }));
+              errorBoxShownBy(window->mainForm(), [&] { window->openCameraEditor(); }));
     ASSERT_TRUE(connect({"--flags", "5"}));
     struct Case {
         const char* label;
@@ -239,7 +239,7 @@ TEST_F(MainWindowObjectTest, MaskActionsNeedHostsThatTakeMasksAndTheEditorNeedsA
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         EXPECT_EQ("Masks are not supported by the Dovra server.",
-                  errorBoxShownBy(window->maskButtons[c.button], c.action));
+                  errorBoxShownBy(window->maskButtons(c.button), c.action));
     }
 }
 
@@ -263,7 +263,7 @@ TEST_F(MainWindowObjectTest, ASiblingProgramThatCannotBeFoundOrStartedIsReported
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        const std::string shown = statusShownBy(window->mainForm, c.action);
+        const std::string shown = statusShownBy(window->mainForm(), c.action);
         for (const std::string& line : c.lines)
             EXPECT_NE(std::string::npos, shown.find(line)) << shown;
     }
@@ -287,19 +287,19 @@ TEST_F(MainWindowObjectTest, AHostListNotSavedOverAnUnreadableFileIsToldOnceWith
     const std::string hostsFile = configDir.writeFile("acquirehosts.dat", "Orvik Lumarin Acquire Hosts File\nv9.00\n");
     const std::string contents = ReadFileText(hostsFile);
     bool connected = false;
-    std::string shown = statusShownBy(window->mainForm, [&] { connected = connect(); });
+    std::string shown = statusShownBy(window->mainForm(), [&] { connected = connect(); });
     ASSERT_TRUE(connected);
     EXPECT_NE(std::string::npos, shown.find("Unable to read")) << shown;
 
     // A connection made from the host list saves the list.
     window->openHostList();
-    shown = statusShownBy(window->mainForm, [&] { window->connectToSelectedHost(); });
+    shown = statusShownBy(window->mainForm(), [&] { window->connectToSelectedHost(); });
     ASSERT_TRUE(window->cameraSystem().isConnected());
     for (const std::string& text : {std::string("The host list was not saved"), hostsFile,
                                     std::string("Unsupported datafile version")})
         EXPECT_NE(std::string::npos, shown.find(text)) << shown;
 
-    EXPECT_EQ("", statusShownBy(window->mainForm, [&] { window->exitMainWindow(); })) << "told again";
+    EXPECT_EQ("", statusShownBy(window->mainForm(), [&] { window->exitMainWindow(); })) << "told again";
     EXPECT_EQ(1, exits);
     EXPECT_EQ(contents, ReadFileText(hostsFile));
 }
@@ -344,7 +344,7 @@ TEST_F(MainWindowObjectTest, AnUnreadablePresetsFileIsReportedAndTheDefaultNames
     window->readPresets();
     ASSERT_NE(nullptr, BtGlobalExceptionHandler.top());
     EXPECT_STREQ("Error reading presets.  Setting to default values.", BtGlobalExceptionHandler.top()->text().cStr());
-    EXPECT_EQ("Preset 1", fieldText(window->preset1TextField));
+    EXPECT_EQ("Preset 1", fieldText(window->preset1TextField()));
 }
 
 TEST_F(MainWindowObjectTest, AClickOnAnOverviewCellOpensItsCameraAndLeavingClearsTheHighlight) {
@@ -425,7 +425,7 @@ TEST_F(MainWindowObjectTest, InScanModeAPresetNeedsHostsThatAnswerSettingsReques
     for (int value : {11, 12, 13, 14})
         four.append(value);
     window->presets().setPreset2Thresholds(four);
-    const std::string shown = statusShownBy(XtParent(window->preset2RestoreBtn), [&] { window->restorePreset2(); });
+    const std::string shown = statusShownBy(XtParent(window->preset2RestoreBtn()), [&] { window->restorePreset2(); });
     EXPECT_NE(std::string::npos, shown.find("Thresholds cannot be changed during scan mode.")) << shown;
     PumpPending();
     EXPECT_FALSE(hostLogHas("threshold cam1 11"));

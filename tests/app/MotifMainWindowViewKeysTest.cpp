@@ -78,9 +78,9 @@ TEST_F(MainWindowViewTest, TextFieldsTakeLeftRightBackSpaceAndSpaceWhileTheyHave
         Widget field;
     };
     const Case cases[] = {
-        {"threshold", view.thresholdScale.textWidget},
-        {"preset 1", view.preset1TextField},
-        {"preset 2", view.preset2TextField},
+        {"threshold", view.thresholdScale().textWidget},
+        {"preset 1", view.preset1TextField()},
+        {"preset 2", view.preset2TextField()},
     };
     // The threshold field is editable only while the control is sensitive.
     view.setThresholdSensitive(true);
@@ -110,7 +110,7 @@ TEST_F(MainWindowViewTest, TextFieldsTakeLeftRightBackSpaceAndSpaceWhileTheyHave
         EXPECT_TRUE(waitFor("thresholdUp")) << calls();
 
         // Once the focus has left, the keys act again.
-        ASSERT_TRUE(XmProcessTraversal(view.hostBtn, XmTRAVERSE_CURRENT));
+        ASSERT_TRUE(XmProcessTraversal(view.hostBtn(), XmTRAVERSE_CURRENT));
         ASSERT_TRUE(waitFor("enableLeftRightKeys")) << calls();
         log.clear();
         TapKey(XK_Left);

@@ -68,14 +68,14 @@ void countClientMessage(Widget, XtPointer clientData, XEvent* event, Boolean*) {
 TEST_F(MainWindowViewTest, PendingEventsAreDispatchedWithoutWaitingForTheServer) {
     show();
     int dispatched = 0;
-    XtAddEventHandler(view.mainForm, NoEventMask, True, countClientMessage, &dispatched);
+    XtAddEventHandler(view.mainForm(), NoEventMask, True, countClientMessage, &dispatched);
     // An event the server has delivered already, queued on the program's side.
     XEvent message = {};
     message.xclient.type = ClientMessage;
-    message.xclient.window = XtWindow(view.mainForm);
+    message.xclient.window = XtWindow(view.mainForm());
     message.xclient.message_type = XInternAtom(display(), "RIGVISTA_TEST", False);
     message.xclient.format = 32;
-    XSendEvent(display(), XtWindow(view.mainForm), False, NoEventMask, &message);
+    XSendEvent(display(), XtWindow(view.mainForm()), False, NoEventMask, &message);
     XSync(display(), False);
     ASSERT_EQ(0, dispatched);
 
@@ -85,7 +85,7 @@ TEST_F(MainWindowViewTest, PendingEventsAreDispatchedWithoutWaitingForTheServer)
     view.processPendingEvents();
     EXPECT_FALSE(grab.release()) << "the view waited for a reply of the server";
     EXPECT_EQ(1, dispatched);
-    XtRemoveEventHandler(view.mainForm, NoEventMask, True, countClientMessage, &dispatched);
+    XtRemoveEventHandler(view.mainForm(), NoEventMask, True, countClientMessage, &dispatched);
 }
 
 }  // namespace

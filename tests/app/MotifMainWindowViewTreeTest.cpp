@@ -203,17 +203,17 @@ TEST_F(MainWindowViewTest, TheTreeHoldsItsNamedWidgetsAndLabels) {
         ASSERT_NE(w, nullptr);
         EXPECT_EQ(LabelText(w), l.text);
     }
-    EXPECT_EQ(ShellTitle(view.mainForm), "Orvik Lumarin Rigvista");
+    EXPECT_EQ(ShellTitle(view.mainForm()), "Orvik Lumarin Rigvista");
 }
 
 TEST_F(MainWindowViewTest, BuildingEndsWithTheInitialStatesAndTheControllersSetUp) {
     EXPECT_EQ(calls(), "updateMaskButtons; readGamma; initDisplayGlobs; showAllCamerasScanning");
-    EXPECT_FALSE(XtIsSensitive(view.threshForm));
-    EXPECT_FALSE(XtIsSensitive(view.presetsFrame));
-    EXPECT_TRUE(XmToggleButtonGetState(view.displayImagesToggle));
-    EXPECT_FALSE(XmToggleButtonGetState(view.displayGlobsToggle));
-    EXPECT_FALSE(XmToggleButtonGetState(view.scanModeToggle));
-    EXPECT_FALSE(XmToggleButtonGetState(view.overviewBtn));
+    EXPECT_FALSE(XtIsSensitive(view.threshForm()));
+    EXPECT_FALSE(XtIsSensitive(view.presetsFrame()));
+    EXPECT_TRUE(XmToggleButtonGetState(view.displayImagesToggle()));
+    EXPECT_FALSE(XmToggleButtonGetState(view.displayGlobsToggle()));
+    EXPECT_FALSE(XmToggleButtonGetState(view.scanModeToggle()));
+    EXPECT_FALSE(XmToggleButtonGetState(view.overviewBtn()));
     EXPECT_EQ(view.cameraToggleCount(), 0);
     // The dialogs make their widgets on first use.
     EXPECT_FALSE(view.isHostListShown());
@@ -221,7 +221,7 @@ TEST_F(MainWindowViewTest, BuildingEndsWithTheInitialStatesAndTheControllersSetU
     int value = -1;
     int minimum = -1;
     int maximum = -1;
-    XtVaGetValues(view.thresholdScale.scaleWidget, XmNvalue, &value, XmNminimum, &minimum, XmNmaximum, &maximum,
+    XtVaGetValues(view.thresholdScale().scaleWidget, XmNvalue, &value, XmNminimum, &minimum, XmNmaximum, &maximum,
                   nullptr);
     EXPECT_EQ(value, 0);
     EXPECT_EQ(minimum, 0);
@@ -244,7 +244,7 @@ TEST_F(MainWindowViewTest, TheBottomBandKeepsItsMarginsOnBothSidesAndBelow) {
         SCOPED_TRACE(c.label);
         unsigned char attachment = XmATTACH_NONE;
         int offset = -1;
-        XtVaGetValues(view.bottomForm, c.attachmentResource, &attachment, c.offsetResource, &offset, nullptr);
+        XtVaGetValues(view.bottomForm(), c.attachmentResource, &attachment, c.offsetResource, &offset, nullptr);
         EXPECT_EQ(attachment, XmATTACH_FORM);
         EXPECT_EQ(offset, 15);
     }
@@ -253,7 +253,7 @@ TEST_F(MainWindowViewTest, TheBottomBandKeepsItsMarginsOnBothSidesAndBelow) {
     Position glX = 0;
     Dimension bandWidth = 0;
     Dimension glWidth = 0;
-    XtVaGetValues(view.bottomForm, XmNx, &bandX, XmNwidth, &bandWidth, nullptr);
+    XtVaGetValues(view.bottomForm(), XmNx, &bandX, XmNwidth, &bandWidth, nullptr);
     XtVaGetValues(widget("glWidgetForm"), XmNx, &glX, XmNwidth, &glWidth, nullptr);
     EXPECT_EQ(bandX, glX);
     EXPECT_EQ(bandWidth, glWidth);
@@ -262,13 +262,13 @@ TEST_F(MainWindowViewTest, TheBottomBandKeepsItsMarginsOnBothSidesAndBelow) {
 TEST_F(MainWindowViewTest, TheGlobCountKeepsTheWidthOfFourWideLettersWhateverItShows) {
     show();
     Dimension before = 0;
-    XtVaGetValues(view.numGlobsValueLabel, XmNwidth, &before, nullptr);
+    XtVaGetValues(view.numGlobsValueLabel(), XmNwidth, &before, nullptr);
     for (const char* text : {"0", "123456789", " "}) {
         SCOPED_TRACE(text);
         view.setGlobCountText(text);
         PumpPending();
         Dimension width = 0;
-        XtVaGetValues(view.numGlobsValueLabel, XmNwidth, &width, nullptr);
+        XtVaGetValues(view.numGlobsValueLabel(), XmNwidth, &width, nullptr);
         EXPECT_EQ(width, before);
     }
 }
@@ -286,9 +286,9 @@ TEST_F(MainWindowViewTest, ResizingKeepsTheBandAtTheBottomAndGivesTheGLAreaTheRe
     auto layout = [&] {
         Layout l = {};
         Widget gl = widget("glWidgetForm");
-        XtVaGetValues(view.bottomForm, XmNy, &l.bandY, XmNheight, &l.bandHeight, nullptr);
+        XtVaGetValues(view.bottomForm(), XmNy, &l.bandY, XmNheight, &l.bandHeight, nullptr);
         XtVaGetValues(gl, XmNwidth, &l.glWidth, XmNheight, &l.glHeight, nullptr);
-        XtVaGetValues(view.mainForm, XmNwidth, &l.windowWidth, XmNheight, &l.windowHeight, nullptr);
+        XtVaGetValues(view.mainForm(), XmNwidth, &l.windowWidth, XmNheight, &l.windowHeight, nullptr);
         return l;
     };
     const Layout before = layout();
