@@ -1,3 +1,5 @@
+// Tests of reading image files: the reader each file goes to, the pixels that come back, and the
+// sizes, buffers and files that are refused.
 #include "graphics/BgImageRead.h"
 
 #include <gtest/gtest.h>
