@@ -30,7 +30,7 @@ BtDArray<BtStr> cameraNames(CameraSystemInterface& cameraSystem) {
 
 MainWindowController::MainWindowController(CameraSystemInterface* cameraSystem, MainWindowViewInterface* view,
                                            Storage* storage)
-    : view(view), cameraSystem(cameraSystem), settingsClient(this), changedHandler(this), storage(storage) {
+    : view(view), cameraSystem(cameraSystem), settingsWindowClient(this), settingChangedHandler(this), storage(storage) {
     view->setController(this);
 }
 
@@ -42,7 +42,7 @@ void MainWindowController::_connect(bool force) {
     view->showStatus(BtGlobalExceptionHandler);
     BtStr hostText;
     _loadHosts(hostText, storage);
-    if (!commandLineHost.isNull() || hosts.hostCount() == 1 || (force && !hostText.isNull())) {
+    if (!commandLineHostText.isNull() || acquireHosts.hostCount() == 1 || (force && !hostText.isNull())) {
         connectTo(hostText);
         return;
     }
@@ -73,8 +73,8 @@ MainWindowController::HostListConnect MainWindowController::connectToHostListEnt
     if (!_afterConnect()) {
         return HostListConnect::StartFailed;
     }
-    hosts.setHostList(entries);
-    hosts.setCurrentIndex(index);
+    acquireHosts.setHostList(entries);
+    acquireHosts.setCurrentIndex(index);
     if (cameraSystem->hostNames().size > 0) {
         saveHosts();
     }
@@ -94,7 +94,7 @@ void MainWindowController::saveHosts() {
         }
         return;
     }
-    hosts.save();
+    acquireHosts.save();
 }
 
 void MainWindowController::_loadHosts(BtStr& hostText, Storage* from) {
@@ -117,21 +117,21 @@ void MainWindowController::_loadHosts(BtStr& hostText, Storage* from) {
         }
     } else {
         hostsFileBroken = false;
-        hosts.defaultList = loaded.defaultList;
-        hosts.machineLists = loaded.machineLists;
+        acquireHosts.defaultList = loaded.defaultList;
+        acquireHosts.machineLists = loaded.machineLists;
     }
-    if (!commandLineHost.isNull()) {
-        hostText = commandLineHost;
-        if (!hosts.findHost(commandLineHost, nullptr)) {
-            hosts.addHost(commandLineHost);
+    if (!commandLineHostText.isNull()) {
+        hostText = commandLineHostText;
+        if (!acquireHosts.findHost(commandLineHostText, nullptr)) {
+            acquireHosts.addHost(commandLineHostText);
         }
-        hosts.setCurrentHost(commandLineHost);
-    } else if (hasCurrentHostInList(hosts)) {
-        hostText = hosts.currentHost();
-    } else if (hosts.hostCount() == 1) {
+        acquireHosts.setCurrentHost(commandLineHostText);
+    } else if (hasCurrentHostInList(acquireHosts)) {
+        hostText = acquireHosts.currentHost();
+    } else if (acquireHosts.hostCount() == 1) {
         // The only host of a list that names no current one is still the one to connect to.
-        hosts.setCurrentIndex(0);
-        hostText = hosts.currentHost();
+        acquireHosts.setCurrentIndex(0);
+        hostText = acquireHosts.currentHost();
     }
 }
 
@@ -185,9 +185,9 @@ void MainWindowController::_updateCameraToggles() {
 }
 
 void MainWindowController::setCameraCount(int count) {
-    toggleColors.resize(count > 0 ? count : 0);
-    for (int i = 0; i < toggleColors.size; ++i) {
-        toggleColors[i] = CameraToggleNoGlobs;
+    toggleColorKinds.resize(count > 0 ? count : 0);
+    for (int i = 0; i < toggleColorKinds.size; ++i) {
+        toggleColorKinds[i] = CameraToggleNoGlobs;
     }
 }
 
@@ -222,7 +222,7 @@ BtStr MainWindowController::timecodeText(const BtTimecode& timecode) {
 
 bool MainWindowController::_updateDisplay() {
     const BtExceptionHandler::Message* before = BtGlobalExceptionHandler.top();
-    cameraSystem->update(changedHandler, BtGlobalExceptionHandler);
+    cameraSystem->update(settingChangedHandler, BtGlobalExceptionHandler);
     if (BtGlobalExceptionHandler.errorAddedSince(before)) {
         disconnect();
         view->showStatus(BtGlobalExceptionHandler);
@@ -233,7 +233,7 @@ bool MainWindowController::_updateDisplay() {
         view->setTimecodeText(timecode);
         lastTimecodeText = timecode;
     }
-    if (toggleColors.size > 0) {
+    if (toggleColorKinds.size > 0) {
         _updateToggleColors();
     }
     BtStr globCount("");
@@ -265,13 +265,13 @@ void MainWindowController::_updateToggleColors() {
         } else if (cameraSystem->globCount(i + 1) != 0) {
             kind = CameraToggleGlobs;
         }
-        if (i >= toggleColors.size) {
+        if (i >= toggleColorKinds.size) {
             std::cerr << "No toggle for camera " << i << "\n";
             continue;
         }
-        if (kind != toggleColors[i]) {
+        if (kind != toggleColorKinds[i]) {
             view->setToggleColor(i, kind);
-            toggleColors[i] = kind;
+            toggleColorKinds[i] = kind;
         }
     }
 }
@@ -311,8 +311,8 @@ void MainWindowController::applyConfiguredCameras(const BtDArray<BtStr>& cameras
     }
     // The connection to reconnect is the list's current host: every connection, from the
     // command line or the host list, leaves its host text current there.
-    const bool known = hasCurrentHostInList(hosts);
-    const BtStr hostText = known ? hosts.currentHost() : BtStr();
+    const bool known = hasCurrentHostInList(acquireHosts);
+    const BtStr hostText = known ? acquireHosts.currentHost() : BtStr();
     disconnect();
     if (known) {
         view->showStatus(BtGlobalExceptionHandler);

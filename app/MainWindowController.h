@@ -141,19 +141,16 @@ public:
     static BtStr hostLabel(const BtDArray<BtStr>& names, bool connected);
 
     /// The acquisition-host list.
-    BhAcquireHosts hosts;
+    BhAcquireHosts& hosts() { return acquireHosts; }
     /// The host text of the command line; null when none was given.
-    BtStr commandLineHost;
-    MainWindowViewInterface* view;
-    CameraSystemInterface* cameraSystem;
-    CameraSettingsWindowClient settingsClient;
-    CameraSettingChangedHandler changedHandler;
+    const BtStr& commandLineHost() const { return commandLineHostText; }
+    void setCommandLineHost(const BtStr& text) { commandLineHostText = text; }
+    /// Given to the camera settings window.
+    CameraSettingsWindowClient& settingsClient() { return settingsWindowClient; }
+    /// Given to every update of the camera system.
+    CameraSettingChangedHandler& changedHandler() { return settingChangedHandler; }
     /// The colour kind last given to each camera toggle.
-    BtDArray<CameraToggleColor> toggleColors;
-    /// The texts last given to the view; null before the first.
-    BtStr lastTimecodeText;
-    BtStr lastGlobCountText;
-    Storage* storage;
+    const BtDArray<CameraToggleColor>& toggleColors() const { return toggleColorKinds; }
 
 private:
     /// Connects to the host text chosen from the list; force also connects to the current host
@@ -177,6 +174,17 @@ private:
     void _updateThresholdSensitivity();
     void _updateSettingsWindow();
 
+    BhAcquireHosts acquireHosts;
+    BtStr commandLineHostText;
+    MainWindowViewInterface* view;
+    CameraSystemInterface* cameraSystem;
+    CameraSettingsWindowClient settingsWindowClient;
+    CameraSettingChangedHandler settingChangedHandler;
+    BtDArray<CameraToggleColor> toggleColorKinds;
+    /// The texts last given to the view; null before the first.
+    BtStr lastTimecodeText;
+    BtStr lastGlobCountText;
+    Storage* storage;
     /// The selected camera, from 1; null until a connection with cameras or a toggle selects one.
     BtNullable<int> selection;
     bool hostsFileBroken = false;

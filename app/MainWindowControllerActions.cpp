@@ -60,7 +60,7 @@ void MainWindowController::cameraToggled(bool set, int camera) {
 
 void MainWindowController::showCameraSettings() {
     if (!view->isSettingsWindowCreated()) {
-        view->openSettingsWindow(&settingsClient);
+        view->openSettingsWindow(&settingsWindowClient);
     }
     _updateSettingsWindow();
     CameraSettingsWindow* window = view->settingsWindow();

@@ -89,7 +89,7 @@ void MotifMainWindow::setDisplayImages(bool on) { adapter.setDisplayImages(on); 
 
 MainWindowController& MotifMainWindow::controller() { return mainController; }
 
-void MotifMainWindow::setCommandLineHost(const BtStr& text) { mainController.commandLineHost = text; }
+void MotifMainWindow::setCommandLineHost(const BtStr& text) { mainController.setCommandLineHost(text); }
 
 void MotifMainWindow::installDeleteWindowHandler(Widget shell) {
     Atom protocols = XmInternAtom(XtDisplay(shell), const_cast<char*>("WM_PROTOCOLS"), False);

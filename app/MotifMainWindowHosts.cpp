@@ -67,7 +67,7 @@ void MotifMainWindow::openHostList() {
         dialog.create(mainForm(), "hostListDialog");
     }
     list.deleteAllItems();
-    BhAcquireHosts& hosts = controller().hosts;
+    BhAcquireHosts& hosts = controller().hosts();
     hostList.load(hosts);
     for (int i = 0; i < hosts.hostCount(); ++i) {
         list.addItem(hosts.hosts()[i], nullptr);

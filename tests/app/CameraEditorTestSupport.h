@@ -66,7 +66,7 @@ public:
         : process(camerasystemtest::simhostProgram(),
                   {"--search-seconds", "0.05", "--port", "0", "--cameras", "4", "--names", "n1,n2,n3,n4"}, 1),
           host(camerasystemtest::hostText(process, 1)) {
-        rig.controller.commandLineHost = host.c_str();
+        rig.controller.setCommandLineHost(host.c_str());
         rig.controller.start();
     }
 

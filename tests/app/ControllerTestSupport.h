@@ -247,9 +247,9 @@ public:
     /// The controller's host list as "a,b" with the current host in brackets.
     std::string hostList() {
         std::string text;
-        for (int i = 0; i < controller.hosts.hostCount(); ++i) {
-            const std::string name = controller.hosts.hosts()[i].cStr();
-            text += (i ? "," : "") + (i == controller.hosts.currentIndex() ? "[" + name + "]" : name);
+        for (int i = 0; i < controller.hosts().hostCount(); ++i) {
+            const std::string name = controller.hosts().hosts()[i].cStr();
+            text += (i ? "," : "") + (i == controller.hosts().currentIndex() ? "[" + name + "]" : name);
         }
         return text;
     }

@@ -30,7 +30,7 @@ std::string maskButtons(const RecordingView& view) {
 
 // Starts rig on the first host of process; fails the test when it does not connect.
 void startOn(ControllerRig& rig, const SimHostProcess& process) {
-    rig.controller.commandLineHost = hostText(process, 1).c_str();
+    rig.controller.setCommandLineHost(hostText(process, 1).c_str());
     rig.controller.start();
     ASSERT_TRUE(rig.system.isConnected()) << (rig.view.shown.empty() ? "" : rig.view.shown.back());
 }
@@ -87,7 +87,7 @@ TEST(MainWindowControllerActionsTest, TheThresholdFormIsUsableOnlyWhereTheThresh
         if (!c.scan)
             rig.view.toggleScanMode(false);
         const std::string text = hostText(process, 1);
-        rig.controller.commandLineHost = (c.disabledFirst ? "1#127.0.0.9," + text : text).c_str();
+        rig.controller.setCommandLineHost((c.disabledFirst ? "1#127.0.0.9," + text : text).c_str());
         rig.controller.start();
         ASSERT_TRUE(rig.system.isConnected()) << (rig.view.shown.empty() ? "" : rig.view.shown.back());
         EXPECT_EQ(c.sensitive, rig.view.thresholdSensitive == 1);
@@ -114,10 +114,10 @@ TEST(MainWindowControllerActionsTest, ThresholdReportsReachTheThresholdFieldOnly
     rig.view.thresholdValue = -1;
     ASSERT_TRUE(rig.tickUntil([&] { return rig.view.thresholdValue == 55; })) << process.errors();
 
-    rig.controller.changedHandler.thresholdChanged(2, 99);
+    rig.controller.changedHandler().thresholdChanged(2, 99);
     EXPECT_EQ(55, rig.view.thresholdValue) << "a report for camera 3 reached camera 2's field";
     rig.view.pressToggle(2);
-    rig.controller.changedHandler.thresholdChanged(2, 99);
+    rig.controller.changedHandler().thresholdChanged(2, 99);
     EXPECT_EQ(99, rig.view.thresholdValue);
 }
 

@@ -17,7 +17,7 @@ namespace {
 
 // Starts rig on the first host of process; fails the test when it does not connect.
 void startOn(ControllerRig& rig, const SimHostProcess& process) {
-    rig.controller.commandLineHost = hostText(process, 1).c_str();
+    rig.controller.setCommandLineHost(hostText(process, 1).c_str());
     rig.controller.start();
     ASSERT_TRUE(rig.system.isConnected()) << (rig.view.shown.empty() ? "" : rig.view.shown.back());
 }
@@ -121,7 +121,7 @@ TEST(MainWindowControllerRulesTest, TheEditorAndTheMaskActionsSayWhyTheyCannotRu
     EXPECT_EQ(nullptr, rig.controller.maskRefusal());
 
     rig.controller.disconnect();
-    rig.controller.commandLineHost = (hostText(one, 1) + "," + hostText(noMasks, 1)).c_str();
+    rig.controller.setCommandLineHost((hostText(one, 1) + "," + hostText(noMasks, 1)).c_str());
     rig.controller.start();
     ASSERT_TRUE(rig.system.isConnected()) << (rig.view.shown.empty() ? "" : rig.view.shown.back());
     EXPECT_STREQ("Camera editing is not supported with multiple hosts.", rig.controller.cameraEditorRefusal());

@@ -75,7 +75,7 @@ TEST(MainWindowControllerTest, ACommandLineHostMissingFromTheFileIsAddedMadeCurr
     rig.writeHostsFile({"alpha", "beta"}, 0);
     const std::string fileBefore = ReadFileText(rig.hostsFilePath());
     const std::string text = hostText(process, 1);
-    rig.controller.commandLineHost = text.c_str();
+    rig.controller.setCommandLineHost(text.c_str());
     rig.controller.start();
 
     EXPECT_EQ(std::vector<std::string>{}, rig.view.shown);
@@ -87,7 +87,7 @@ TEST(MainWindowControllerTest, ACommandLineHostMissingFromTheFileIsAddedMadeCurr
     EXPECT_EQ(text, rig.view.hostLabel);
     EXPECT_EQ((std::vector<std::string>{"a", "b", "c"}), rig.view.toggles);
     EXPECT_TRUE(rig.view.colorsKnown);
-    EXPECT_EQ(3, rig.controller.toggleColors.size);
+    EXPECT_EQ(3, rig.controller.toggleColors().size);
     EXPECT_FALSE(rig.controller.selectedCamera().isNull);
     EXPECT_EQ(1, rig.controller.selectedCamera().value);
     EXPECT_EQ(1, rig.system.currentCamera);
@@ -137,7 +137,7 @@ TEST(MainWindowControllerTest, StartUpConnectsToTheOnlyHostOfTheFileAndOtherwise
             EXPECT_NE(std::string::npos, rig.view.shown[0].find("E:Unsupported datafile version")) << rig.view.shown[0];
             EXPECT_EQ("", rig.hostList()) << "the list of a broken file was taken";
         } else if (!c.hosts.empty()) {
-            EXPECT_EQ(static_cast<int>(c.hosts.size()), rig.controller.hosts.hostCount());
+            EXPECT_EQ(static_cast<int>(c.hosts.size()), rig.controller.hosts().hostCount());
         }
         EXPECT_FALSE(BtGlobalExceptionHandler.hasMessages()) << StatusText(BtGlobalExceptionHandler);
         EXPECT_EQ(fileBefore, ReadFileText(rig.hostsFilePath()));
@@ -148,7 +148,7 @@ TEST(MainWindowControllerTest, AFailedConnectionShowsItsReasonsAndOpensTheHostLi
     const std::string text = "127.0.0.1:" + std::to_string(sockettest::closedLoopbackPort());
     ControllerRig rig;
     BtGlobalExceptionHandler.addWarning("pending from start-up");
-    rig.controller.commandLineHost = text.c_str();
+    rig.controller.setCommandLineHost(text.c_str());
     rig.controller.start();
     ASSERT_EQ(2u, rig.view.shown.size());
     EXPECT_EQ("W:pending from start-up\n", rig.view.shown[0]) << "messages pending from start-up come first";
@@ -162,7 +162,7 @@ TEST(MainWindowControllerTest, AFailedConnectionShowsItsReasonsAndOpensTheHostLi
 TEST(MainWindowControllerTest, TicksShowTimecodeGlobCountAndToggleColoursOnlyWhenTheyChange) {
     SimHostProcess process(simhostProgram(), {"--markers", "20", "--port", "0", "--cameras", "3", "--offline", "2"});
     ControllerRig rig;
-    rig.controller.commandLineHost = hostText(process, 1).c_str();
+    rig.controller.setCommandLineHost(hostText(process, 1).c_str());
     rig.controller.start();
     ASSERT_TRUE(rig.system.isConnected()) << rig.view.shown.size();
 
@@ -200,7 +200,7 @@ TEST(MainWindowControllerTest, AnUpdateErrorDisconnectsShowsTheReasonsAndEndsThe
     SimHostProcess process(simhostProgram(), {"--port", "0", "--cameras", "2", "--close-mid-frame", "4"});
     ControllerRig rig;
     const std::string text = hostText(process, 1);
-    rig.controller.commandLineHost = text.c_str();
+    rig.controller.setCommandLineHost(text.c_str());
     rig.controller.start();
     ASSERT_TRUE(rig.system.isConnected());
     EXPECT_FALSE(rig.tickUntil([] { return false; }));
@@ -257,7 +257,7 @@ TEST(MainWindowControllerTest, TheEditorsApplyReconnectsToTheCurrentConnectionWi
     ControllerRig rig;
     const std::string first = hostText(process, 1, 0);
     const std::string second = hostText(process, 1, 1);
-    rig.controller.commandLineHost = first.c_str();
+    rig.controller.setCommandLineHost(first.c_str());
     rig.controller.start();
     ASSERT_TRUE(rig.system.isConnected());
 
@@ -266,8 +266,8 @@ TEST(MainWindowControllerTest, TheEditorsApplyReconnectsToTheCurrentConnectionWi
     BtExceptionHandler status;
     ASSERT_TRUE(rig.adapter.connect(second.c_str(), status)) << StatusText(status);
     ASSERT_TRUE(rig.controller._afterConnect()) << rig.view.shown.size();
-    rig.controller.hosts.addHost(second.c_str());
-    rig.controller.hosts.setCurrentIndex(rig.controller.hosts.hostCount() - 1);
+    rig.controller.hosts().addHost(second.c_str());
+    rig.controller.hosts().setCurrentIndex(rig.controller.hosts().hostCount() - 1);
     rig.controller._updateHostLabel();
     EXPECT_EQ((std::vector<std::string>{"a", "b", "c", "d"}), rig.view.toggles);
     ASSERT_TRUE(rig.tickUntil([&] { return rig.view.colors[0] == CameraToggleGlobs; }));
@@ -283,8 +283,8 @@ TEST(MainWindowControllerTest, TheEditorsApplyReconnectsToTheCurrentConnectionWi
     EXPECT_EQ(second, rig.view.hostLabel) << "the reconnection went elsewhere";
     EXPECT_EQ(0, rig.view.secondTimers) << "a second tick chain was started";
     EXPECT_EQ((std::vector<std::string>{"b", "d"}), rig.view.toggles);
-    for (int i = 0; i < rig.controller.toggleColors.size; ++i)
-        EXPECT_EQ(CameraToggleNoGlobs, rig.controller.toggleColors[i]);
+    for (int i = 0; i < rig.controller.toggleColors().size; ++i)
+        EXPECT_EQ(CameraToggleNoGlobs, rig.controller.toggleColors()[i]);
 
     // The first tick after the rebuild sends exactly the colours that differ from the normal one.
     rig.view.colorChanges.clear();
@@ -300,7 +300,7 @@ TEST(MainWindowControllerTest, TheEditorsApplyReconnectsToTheCurrentConnectionWi
 TEST(MainWindowControllerTest, MessagesPendingBeforeATickStayAndDoNotEndTheCycle) {
     SimHostProcess process(simhostProgram(), {"--port", "0", "--cameras", "1"});
     ControllerRig rig;
-    rig.controller.commandLineHost = hostText(process, 1).c_str();
+    rig.controller.setCommandLineHost(hostText(process, 1).c_str());
     rig.controller.start();
     ASSERT_TRUE(rig.system.isConnected());
     struct Case {
@@ -325,7 +325,7 @@ TEST(MainWindowControllerTest, MessagesPendingBeforeATickStayAndDoNotEndTheCycle
 TEST(MainWindowControllerTest, AConnectionWithoutCamerasSelectsNoneAndStillCycles) {
     ControllerRig rig;
     // A disabled host without cameras takes part without a socket.
-    rig.controller.commandLineHost = "0#127.0.0.9";
+    rig.controller.setCommandLineHost("0#127.0.0.9");
     rig.controller.start();
     ASSERT_TRUE(rig.system.isConnected()) << (rig.view.shown.empty() ? "" : rig.view.shown.back());
     EXPECT_EQ(0, rig.system.cameraCount());

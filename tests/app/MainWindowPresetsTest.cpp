@@ -22,7 +22,7 @@ struct PresetsRig {
 
     std::string path() const { return rig.configDir / "cam_thresholds.dat"; }
     void connect(const SimHostProcess& process) {
-        rig.controller.commandLineHost = hostText(process, 1).c_str();
+        rig.controller.setCommandLineHost(hostText(process, 1).c_str());
         rig.controller.start();
         ASSERT_TRUE(rig.system.isConnected()) << (rig.view.shown.empty() ? "" : rig.view.shown.back());
     }

@@ -43,14 +43,14 @@ class MotifCameraSettingsWindowTest : public XtTest {
 protected:
     void start(ControllerRig& rig, const SimHostProcess& process) {
         rig.view.toggleScanMode(false);
-        rig.controller.commandLineHost = hostText(process, 1).c_str();
+        rig.controller.setCommandLineHost(hostText(process, 1).c_str());
         rig.controller.start();
         ASSERT_TRUE(rig.system.isConnected()) << (rig.view.shown.empty() ? "" : rig.view.shown.back());
         ASSERT_EQ(rig.system.cameraSettings.size(), 2u);
     }
     void open(MotifCameraSettingsWindow& window, ControllerRig& rig) {
         realize();
-        window.setClient(&rig.controller.settingsClient);
+        window.setClient(&rig.controller.settingsClient());
         window.create(shell(), "settingsWindow");
         window.setCamera(1, rig.system.cameraSettings[0]);
         window.show();

@@ -168,10 +168,10 @@ TEST_F(MotifMainWindowHostsTest, EditingAndRemovingChangeTheListOnlyAndADoubleCl
     const std::string second = hostText(process, 1);
     // Nothing listens on port 1: a connection to it is refused at once.
     const std::string refused = "127.0.0.1:1";
-    window->controller().hosts.addHost("old-a");
-    window->controller().hosts.addHost("old-b");
-    window->controller().hosts.addHost(refused.c_str());
-    window->controller().hosts.setCurrentIndex(1);
+    window->controller().hosts().addHost("old-a");
+    window->controller().hosts().addHost("old-b");
+    window->controller().hosts().addHost(refused.c_str());
+    window->controller().hosts().setCurrentIndex(1);
     openList();
     EXPECT_EQ((Lines{"old-a", "old-b", refused}), ListTexts(listWidget()));
     EXPECT_EQ((std::vector<int>{2}), ListSelection(listWidget())) << "the current host is not selected";
@@ -192,7 +192,7 @@ TEST_F(MotifMainWindowHostsTest, EditingAndRemovingChangeTheListOnlyAndADoubleCl
     EXPECT_EQ((Lines{second, refused}), ListTexts(listWidget()));
     EXPECT_EQ((Lines{second, refused}), entries());
     EXPECT_FALSE(hostsFileExists()) << "editing or removing wrote the file";
-    EXPECT_EQ(3, window->controller().hosts.hostCount()) << "the controller's list changed before a connection";
+    EXPECT_EQ(3, window->controller().hosts().hostCount()) << "the controller's list changed before a connection";
 
     // A host that does not answer leaves the dialog open and the lists and the file as they were.
     selectEntry(2);
@@ -202,7 +202,7 @@ TEST_F(MotifMainWindowHostsTest, EditingAndRemovingChangeTheListOnlyAndADoubleCl
     EXPECT_FALSE(failure.empty());
     EXPECT_TRUE(hostList().isShown());
     EXPECT_FALSE(hostsFileExists());
-    EXPECT_EQ(3, window->controller().hosts.hostCount());
+    EXPECT_EQ(3, window->controller().hosts().hostCount());
 
     // A double click on an entry connects to it as OK does.
     selectEntry(1);

@@ -230,7 +230,7 @@ TEST(RectangularMasksFileTest, MasksExportedFromOneStudioAreImportedByNameIntoAn
     const std::string path = dir / "studio.msk";
     {
         controllertest::ControllerRig from;
-        from.controller.commandLineHost = hostText(process, 1, 0).c_str();
+        from.controller.setCommandLineHost(hostText(process, 1, 0).c_str());
         from.controller.start();
         ASSERT_TRUE(from.tickUntil([&] { return allReported(from.system.rectangularMasks, 2); })) << process.errors();
         BtExceptionHandler status;
@@ -239,7 +239,7 @@ TEST(RectangularMasksFileTest, MasksExportedFromOneStudioAreImportedByNameIntoAn
     }
 
     controllertest::ControllerRig to;
-    to.controller.commandLineHost = hostText(process, 1, 1).c_str();
+    to.controller.setCommandLineHost(hostText(process, 1, 1).c_str());
     to.controller.start();
     ASSERT_TRUE(to.tickUntil([&] { return allReported(to.system.rectangularMasks, 3); })) << process.errors();
     BtExceptionHandler status;
