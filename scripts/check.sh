@@ -9,13 +9,15 @@ jobs=$(nproc)
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
 bash scripts/install-deps.sh
 
-run_suite() {
+build_suite() {
   local dir=$1; shift
   cmake -S . -B "$dir" -DRIGVISTA_WERROR=ON "$@" >/dev/null
   cmake --build "$dir" -j "$jobs"
-  bash scripts/with-display.sh ctest --test-dir "$dir" --output-on-failure -j "$jobs"
 }
 
+run_suite() { bash scripts/with-display.sh ctest --test-dir "$1" --output-on-failure -j "$jobs"; }
+
+build_suite build
 run_suite build
 
 # Fuzz targets: clang with libFuzzer; every seed is run once so a crash once found stays fixed.
@@ -33,4 +35,27 @@ for source in fuzz/*Fuzz.cpp; do
   echo "fuzz corpus replayed: $name (${#seeds[@]} seeds)"
 done
 
-run_suite build-sanitize -DRIGVISTA_SANITIZE=ON -DRIGVISTA_BENCH=OFF
+# LeakSanitizer's tracer thread, which stops the process for the leak check at exit, now and then
+# crashes while the GL driver's threads are still running ("LeakSanitizer has encountered a fatal
+# error"), after the test itself has passed. A test that failed only that way runs once more;
+# every other failure stands.
+tracerCrashesOnly() {
+  local log=$1/Testing/Temporary/LastTest.log failed=$1/Testing/Temporary/LastTestsFailed.log name
+  [ -s "$failed" ] || return 1
+  while IFS=: read -r _ name; do
+    awk -v n="$name" '
+      $0 ~ "^[0-9]+/[0-9]+ Testing: " && $3 == n { inTest = 1; next }
+      inTest && index($0, "\"" n "\" end time:") == 1 { exit }
+      inTest && /^\[  PASSED  \] / { passed = 1 }
+      inTest && /LeakSanitizer has encountered a fatal error/ { crashed = 1 }
+      END { exit !(passed && crashed) }
+    ' "$log" || return 1
+  done < "$failed"
+}
+
+build_suite build-sanitize -DRIGVISTA_SANITIZE=ON -DRIGVISTA_BENCH=OFF
+if ! run_suite build-sanitize; then
+  tracerCrashesOnly build-sanitize || exit 1
+  echo "only LeakSanitizer's tracer failed; those tests run once more:"
+  bash scripts/with-display.sh ctest --test-dir build-sanitize --output-on-failure --rerun-failed
+fi
