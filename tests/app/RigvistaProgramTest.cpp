@@ -299,34 +299,52 @@ protected:
             tap(display, keysym, shifted ? XK_Shift_L : NoSymbol);
         }
     }
+    /// Opens the File menu from the main window: with its mnemonic (Meta+F), or with F10 and
+    /// Down where the keyboard map has no Meta; the pulldown is up once one more top-level window
+    /// is viewable.
+    bool openFileMenu(Window main) {
+        if (!focusWindow(display, main))
+            return false;
+        const int before = viewableTopLevels();
+        tap(display, XK_f, XK_Meta_L);
+        if (waitFor([&] { return viewableTopLevels() > before; }, 3.0))
+            return true;
+        tap(display, XK_F10);
+        tap(display, XK_Down);
+        if (waitFor([&] { return viewableTopLevels() > before; }, 5.0))
+            return true;
+        ADD_FAILURE() << "the File menu did not open";
+        return false;
+    }
     /// Opens the File menu entry of mnemonic key from the main window, answers the question to
     /// make a missing directory with Yes, types path as the selection and clicks OK; true once the
     /// dialog has gone again.
     bool answerFileDialog(Window main, KeySym key, const std::string& path) {
-        if (!focusWindow(display, main))
-            return false;
-        // The File menu opens with its mnemonic (Meta+F), or with F10 and Down where the keyboard
-        // map has no Meta; the pulldown is up once one more top-level window is viewable.
-        const int before = viewableTopLevels();
-        tap(display, XK_f, XK_Meta_L);
-        if (!waitFor([&] { return viewableTopLevels() > before; }, 3.0)) {
-            tap(display, XK_F10);
-            tap(display, XK_Down);
-            if (!waitFor([&] { return viewableTopLevels() > before; }, 5.0)) {
-                ADD_FAILURE() << "the File menu did not open";
-                return false;
-            }
-        }
-        tap(display, key);
+        // A key that comes before the pulldown has taken the keyboard is lost; the menu is then
+        // closed and opened again.
+        constexpr int kAttempts = 3;
+        const int menuClosed = viewableTopLevels();
         Window dialog = None;
-        if (!waitFor([&] {
+        for (int attempt = 1; dialog == None; ++attempt) {
+            if (!openFileMenu(main))
+                return false;
+            tap(display, key);
+            const bool shown = waitFor([&] {
                 Window query = topLevelNamed(display, "Query");
                 if (query != None && focusWindow(display, query))
                     tap(display, XK_Return);
                 dialog = topLevelNamed(display, "Select File");
                 return dialog != None;
-            }))
-            return false;
+            }, attempt < kAttempts ? 10.0 : kStepSeconds);
+            if (!shown && attempt == kAttempts) {
+                ADD_FAILURE() << "the file dialog did not open";
+                return false;
+            }
+            if (!shown) {
+                tap(display, XK_Escape);
+                waitFor([&] { return viewableTopLevels() <= menuClosed; }, 3.0);
+            }
+        }
         // A missing directory is offered for creation once the dialog shows; Yes is the default.
         waitFor([&] {
             Window query = topLevelNamed(display, "Query");
@@ -336,54 +354,60 @@ protected:
                 tap(display, XK_Return);
             return topLevelNamed(display, "Query") == None;
         }, 3.0);
-        // The selection field is the lowest wide field; the file is typed into it.
-        Window field = None;
-        int fieldY = -1;
-        findWindow(display, dialog, [&](Window w, const XWindowAttributes& a) {
-            if (a.width < 300 || a.height < 20 || a.height > 40)
-                return false;
-            int x = 0;
-            int y = 0;
-            Window child = 0;
-            XTranslateCoordinates(display, w, DefaultRootWindow(display), 0, 0, &x, &y, &child);
-            if (y > fieldY) {
-                field = w;
-                fieldY = y;
+        // The selection field is the lowest wide field, OK the first button of the row along the
+        // dialog's bottom edge. A dialog that has just been mapped may still be laid out, so both
+        // are looked for until they stay where they are.
+        struct Controls {
+            Window field = None;
+            int fieldY = -1;
+            Window ok = None;
+            int okX = 0;
+            int okY = -1;
+            bool operator==(const Controls& o) const {
+                return field == o.field && fieldY == o.fieldY && ok == o.ok && okX == o.okX && okY == o.okY;
             }
+        };
+        const auto locate = [&] {
+            Controls c;
+            findWindow(display, dialog, [&](Window w, const XWindowAttributes& a) {
+                int x = 0;
+                int y = 0;
+                Window child = 0;
+                XTranslateCoordinates(display, w, DefaultRootWindow(display), 0, 0, &x, &y, &child);
+                if (a.width >= 300 && a.height >= 20 && a.height <= 40 && y > c.fieldY) {
+                    c.field = w;
+                    c.fieldY = y;
+                }
+                if (a.width >= 30 && a.width <= 160 && a.height >= 15 && a.height <= 45 &&
+                    (y > c.okY + 5 || (y >= c.okY - 5 && x < c.okX))) {
+                    c.ok = w;
+                    c.okX = x;
+                    c.okY = y;
+                }
+                return false;
+            });
+            return c;
+        };
+        Controls controls = locate();
+        waitFor([&] {
+            usleep(300 * 1000);
+            const Controls again = locate();
+            const bool settled = again == controls;
+            controls = again;
+            return settled;
+        }, 5.0);
+        if (controls.field == None || controls.ok == None)
             return false;
-        });
-        if (field == None)
-            return false;
-        pointerTo(display, field, 20, 10);
+        pointerTo(display, controls.field, 20, 10);
         button(display, true);
         button(display, false);
         tap(display, XK_End);
         for (int i = 0; i < 120; ++i)
             tap(display, XK_BackSpace);
         typeText(path);
-        // OK is the first button of the row along the dialog's bottom edge.
-        Window ok = None;
-        int okX = 0;
-        int okY = -1;
-        findWindow(display, dialog, [&](Window w, const XWindowAttributes& a) {
-            if (a.width < 30 || a.width > 160 || a.height < 15 || a.height > 45)
-                return false;
-            int x = 0;
-            int y = 0;
-            Window child = 0;
-            XTranslateCoordinates(display, w, DefaultRootWindow(display), 0, 0, &x, &y, &child);
-            if (y > okY + 5 || (y >= okY - 5 && x < okX)) {
-                ok = w;
-                okX = x;
-                okY = y;
-            }
-            return false;
-        });
-        if (ok == None)
-            return false;
         XWindowAttributes okSize;
-        XGetWindowAttributes(display, ok, &okSize);
-        pointerTo(display, ok, okSize.width / 2, okSize.height / 2);
+        XGetWindowAttributes(display, controls.ok, &okSize);
+        pointerTo(display, controls.ok, okSize.width / 2, okSize.height / 2);
         button(display, true);
         button(display, false);
         return waitFor([&] { return topLevelNamed(display, "Select File") == None; });
