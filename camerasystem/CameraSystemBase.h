@@ -20,6 +20,7 @@
 #include "toolkit/BtNullable.h"
 #include "toolkit/BtStr.h"
 #include "toolkit/BtSystemClock.h"
+#include "toolkit/BtSystemSelector.h"
 #include "toolkit/BtTimecode.h"
 #include "toolkit/BtVec.h"
 
@@ -232,7 +233,8 @@ public:
     /// Update.
 
     /// One timer tick. Scan mode: the frames already waiting on all hosts are read, at most
-    /// kMaxFramesPerTick (when none is, the tick sleeps one clock tick and changes nothing); the
+    /// kMaxFramesPerTick (when none is, the tick waits at most one clock tick for every host to have
+    /// input, and changes nothing if they do not); the
     /// last frame's globs go to the display, its glob counts to globCounts, running auto-maskers are fed; a read error
     /// disconnects and ends the tick with the error on status. Live-feature mode (only while
     /// connected): one poll of the hosts; a failed poll ends the tick with its reasons on status.
@@ -246,6 +248,9 @@ public:
     /// The clock that times the hosts' silence: the system clock until another is set (not owned;
     /// it must outlive the camera system).
     void setStreamClock(BtClockInterface& clock) { streamClock = &clock; }
+    /// The selector on which a scan tick waits for the hosts' input: the system's until another
+    /// is set (not owned; it must outlive the camera system).
+    void setStreamSelector(BtSelector& selector) { streamSelector = &selector; }
 
     /// State.
 
@@ -451,5 +456,7 @@ private:
     bool startingCirclesOwed = false;
     BtSystemClock systemClock;
     BtClockInterface* streamClock = &systemClock;
+    BtSystemSelector systemSelector;
+    BtSelector* streamSelector = &systemSelector;
     StreamSilence silence{kStreamSilenceSeconds};
 };

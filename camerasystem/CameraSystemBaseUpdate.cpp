@@ -1,11 +1,15 @@
 // CameraSystemBase update: one timer tick of either mode, the host events it receives and the frame-disabled states.
 #include "camerasystem/CameraSystemBase.h"
 
+#include <cstdint>
+#include <ctime>
 #include <iostream>
 
 #include "camerasystem/IPHostRealtimeMessageHandler.h"
 #include "camerasystem/LiveFeatEventHandler.h"
 #include "toolkit/BtOS.h"
+#include "toolkit/BtSelector.h"
+#include "toolkit/BtSystemClock.h"
 
 namespace {
 
@@ -21,6 +25,40 @@ public:
 private:
     const CameraSystemBase* system;
 };
+
+int64_t microsecondsOf(const BtWallTime& time) { return time.seconds * 1000000 + time.microseconds; }
+
+// Waits at most one clock tick, on selector, until every enabled host of hosts has input. A
+// frame that comes a few milliseconds into the tick is thus read in that tick, not one tick
+// later, which at the hosts' frame rate would leave it behind. The tick's length is read from the
+// system clock, not a stand-in, and a clock that jumps out of the tick ends the wait, as does a
+// failing select (after the rest of the tick as a plain sleep), so a tick never waits longer.
+void waitForAllHostsInput(BhIPHost& hosts, BtSelector& selector) {
+    const long ticksPerSecond = BtClockTicksPerSecond();
+    if (ticksPerSecond <= 0)
+        return;
+    const int64_t tick = 1000000 / ticksPerSecond;
+    BtSystemClock clock;
+    const int64_t start = microsecondsOf(clock.now());
+    while (!hosts.allHostsHaveInput()) {
+        const int64_t elapsed = microsecondsOf(clock.now()) - start;
+        if (elapsed < 0 || elapsed >= tick)
+            return;
+        const int64_t left = tick - elapsed;
+        selector.reset();
+        BtPreSelectInterface& pre = selector.preSelect();
+        for (int i = 0; i < hosts.hosts.size; ++i) {
+            if (!hosts.hosts[i].disabled && !hosts.hosts[i].hasInput())
+                pre.watchRead(hosts.hosts[i].fd);
+        }
+        pre.proposeTimeout(left / 1000000, int(left % 1000000));
+        if (!selector.wait()) {
+            const timespec rest = {time_t(left / 1000000), long(left % 1000000) * 1000};
+            nanosleep(&rest, nullptr);
+            return;
+        }
+    }
+}
 
 }  // namespace
 
@@ -88,8 +126,10 @@ bool CameraSystemBase::updateScan(CameraSettingChangedHandlerInterface& changes,
         if (!streamHosts.allHostsHaveInput()) {
             if (read > 0)
                 break;
-            BtSleepTicks(1);
-            return false;
+            waitForAllHostsInput(streamHosts, *streamSelector);
+            if (!streamHosts.allHostsHaveInput())
+                return false;
+            continue;
         }
         const BtExceptionHandler::Message* before = status.top();
         applyRealtimeFrame(realtimeClient, globLists, rectangularMasks, onlineStates, changes, realtimeTimecode,

@@ -6,6 +6,9 @@
 #include "hostclient/BhStreamReceive.h"
 #include "tests/camerasystem/CameraSystemTestSupport.h"
 #include "tests/support/HostWaitFakes.h"
+#include "toolkit/BtSelector.h"
+#include "toolkit/BtSystemClock.h"
+#include "toolkit/BtSystemSelector.h"
 
 using namespace camerasystemtest;
 using simhosttest::SimHostProcess;
@@ -86,4 +89,60 @@ TEST(CameraSystemBaseStreamTest, AHostSilentForTheLimitEndsTheTickWithItsNameAsA
         EXPECT_EQ(c.lost ? silent + "\n" : "", errorsOf(status)) << "after " << round << " rounds";
         EXPECT_EQ(c.connectedAfterwards, system.isConnected());
     }
+}
+
+namespace {
+
+// The system's selector, except that each wait first lets the host's next frame arrive, as it
+// does when a host sends a few milliseconds into a tick.
+class FrameArrivingSelector final : public BtSelector {
+public:
+    explicit FrameArrivingSelector(int fd) : fd(fd) {}
+    void reset() override { system.reset(); }
+    BtPreSelectInterface& preSelect() override { return system.preSelect(); }
+    bool wait() override {
+        ++waits;
+        BhWaitReadableFor(fd, kWaitSeconds);
+        return system.wait();
+    }
+    BtPostSelectInterface& postSelect() override { return system.postSelect(); }
+
+    int waits = 0;
+
+private:
+    int fd;
+    BtSystemSelector system;
+};
+
+}  // namespace
+
+TEST(CameraSystemBaseStreamTest, ATickWithoutInputReadsTheFrameThatArrivesWhileItWaits) {
+    SimHostProcess process(simhostProgram(), {"--port", "0", "--cameras", "2"});
+    RecordingCameraSystem system;
+    BtExceptionHandler status;
+    ASSERT_TRUE(system.setScanMode(true, status));
+    ASSERT_TRUE(connectAndStart(system, hostText(process, 1), status)) << errorsOf(status);
+    BhIPHost& hosts = system.realtimeClient.ipHost;
+    FrameArrivingSelector selector(hosts.hosts[0].fd);
+    system.setStreamSelector(selector);
+    RecordingChanges changes;
+
+    // A tick that begins after the host's last frame was read has to wait for the next one; a
+    // frame may still slip in before a tick begins, so the rounds go on until a tick has waited.
+    BtSystemClock wall;
+    const double end = wall.now().seconds + kWaitSeconds;
+    while (selector.waits == 0 && wall.now().seconds < end) {
+        awaitAnyHost(hosts, kWaitSeconds);
+        system.update(changes, status);
+        ASSERT_FALSE(status.hasMessages()) << errorsOf(status);
+        if (hosts.allHostsHaveInput())
+            continue;
+        const int frames = system.realtimeClient.receiptGapFrames;
+        system.update(changes, status);
+        ASSERT_FALSE(status.hasMessages()) << errorsOf(status);
+        if (selector.waits > 0) {
+            EXPECT_EQ(frames + 1, system.realtimeClient.receiptGapFrames) << "the frame is read in the same tick";
+        }
+    }
+    EXPECT_GT(selector.waits, 0) << "no tick waited for the hosts";
 }
