@@ -274,14 +274,19 @@ void CameraSystemBase::watchStream() {
     silence.restart(watched, streamClock->now());
 }
 
-bool CameraSystemBase::streamFellSilent(BtExceptionHandler& status) {
+void CameraSystemBase::hearHostsWithInput(const BtWallTime& now) {
     BhIPHost& stream = activeHosts();
-    const BtWallTime now = streamClock->now();
     for (int h = 0; h < stream.hosts.size; ++h) {
         BhIPHost::Host& record = stream.hosts[h];
         if (!record.disabled && record.hasInput())
             silence.heard(h, now);
     }
+}
+
+bool CameraSystemBase::streamFellSilent(BtExceptionHandler& status) {
+    BhIPHost& stream = activeHosts();
+    const BtWallTime now = streamClock->now();
+    hearHostsWithInput(now);
     const int silent = silence.silentHost(now);
     if (silent < 0 || silent >= stream.hosts.size)
         return false;

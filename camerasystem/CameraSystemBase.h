@@ -438,6 +438,8 @@ private:
     // The hosts of the active client with something waiting are heard now; true, with the
     // silence reported on status, when a watched host has been silent for kStreamSilenceSeconds.
     bool streamFellSilent(BtExceptionHandler& status);
+    // The enabled hosts of the active stream that have input waiting are heard at now.
+    void hearHostsWithInput(const BtWallTime& now);
     // The scan-mode and live-feature halves of update; false when the tick ends there.
     bool updateScan(CameraSettingChangedHandlerInterface& changes, BtExceptionHandler& status);
     bool updateLiveFeat(CameraSettingChangedHandlerInterface& changes, BtExceptionHandler& status);

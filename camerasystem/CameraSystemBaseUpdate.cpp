@@ -127,6 +127,9 @@ bool CameraSystemBase::updateScan(CameraSettingChangedHandlerInterface& changes,
             if (read > 0)
                 break;
             waitForAllHostsInput(streamHosts, *streamSelector);
+            // What came while the tick waited is read now, so the next tick may find nothing
+            // left to hear: it is heard here.
+            hearHostsWithInput(streamClock->now());
             if (!streamHosts.allHostsHaveInput())
                 return false;
             continue;

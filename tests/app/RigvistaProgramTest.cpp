@@ -227,17 +227,20 @@ protected:
             kSimHost, std::vector<std::string>{"--log", hostLog(), "--port", "0", "--cameras", std::to_string(kCameras)});
         hostText = "127.0.0.1:" + std::to_string(host->port());
     }
-    /// Waits until the host's log has a line of this host holding text.
-    bool hostLogged(const std::string& text, double seconds = kStepSeconds) {
-        const std::string prefix = std::to_string(host->port()) + " ";
-        return waitFor([&] {
-            const std::string log = ReadFileText(hostLog());
-            for (size_t at = log.find(prefix + text); at != std::string::npos; at = log.find(prefix + text, at + 1)) {
-                if (at == 0 || log[at - 1] == '\n')
-                    return true;
-            }
-            return false;
-        }, seconds);
+    /// The lines of this host in the host's log that begin with text.
+    size_t hostLogLines(const std::string& text) const {
+        const std::string prefix = std::to_string(host->port()) + " " + text;
+        const std::string log = ReadFileText(hostLog());
+        size_t count = 0;
+        for (size_t at = log.find(prefix); at != std::string::npos; at = log.find(prefix, at + 1)) {
+            if (at == 0 || log[at - 1] == '\n')
+                ++count;
+        }
+        return count;
+    }
+    /// Waits until the host's log has more than `before` lines of this host holding text.
+    bool hostLogged(const std::string& text, double seconds = kStepSeconds, size_t before = 0) {
+        return waitFor([&] { return hostLogLines(text) > before; }, seconds);
     }
     /// The threshold changes the host has logged so far.
     size_t thresholdChanges() const {
@@ -544,9 +547,9 @@ TEST_F(RigvistaProgramTest, CamerasArePickedInTheOverviewAndMasksDrawnExportedAn
     ASSERT_TRUE(hostLogged("command f ")) << ReadFileText(hostLog());
 
     // The overview lays the cameras out in display order, row by row from the top, as the
-    // program's grid layout decides for this area. The overview is asked for again until the
-    // click has picked camera 3: keys and clicks that come while the program is still switching
-    // modes are not all taken.
+    // program's grid layout decides for this area. The overview is asked for again only until the
+    // host is told to scan, and the click is tried again until it has picked camera 3: keys and
+    // clicks that come while the program is still switching modes are not all taken.
     XWindowAttributes area;
     ASSERT_TRUE(XGetWindowAttributes(display, gl, &area));
     const BgCameraGrid::Layout layout =
@@ -554,10 +557,14 @@ TEST_F(RigvistaProgramTest, CamerasArePickedInTheOverviewAndMasksDrawnExportedAn
     const int cell = 2;
     const int cellX = (2 * (cell % layout.columns) + 1) * area.width / (2 * layout.columns);
     const int cellY = (2 * (cell / layout.columns) + 1) * area.height / (2 * layout.rows);
-    EXPECT_TRUE(waitFor([&] {
+    const size_t scansBefore = hostLogLines("command R ");
+    ASSERT_TRUE(waitFor([&] {
         if (!focusWindow(display, main))
             return false;
         tap(display, XK_o, XK_Control_L);
+        return hostLogged("command R ", 3.0, scansBefore);
+    })) << ReadFileText(hostLog());
+    EXPECT_TRUE(waitFor([&] {
         pointerTo(display, gl, cellX, cellY);
         button(display, true);
         button(display, false);

@@ -94,14 +94,18 @@ TEST(CameraSystemBaseStreamTest, AHostSilentForTheLimitEndsTheTickWithItsNameAsA
 namespace {
 
 // The system's selector, except that each wait first lets the host's next frame arrive, as it
-// does when a host sends a few milliseconds into a tick.
+// does when a host sends a few milliseconds into a tick. Given a clock, each wait also moves it
+// on by the given seconds.
 class FrameArrivingSelector final : public BtSelector {
 public:
-    explicit FrameArrivingSelector(int fd) : fd(fd) {}
+    explicit FrameArrivingSelector(int fd, hosttest::ManualClock* clock = nullptr, int seconds = 0)
+        : fd(fd), clock(clock), seconds(seconds) {}
     void reset() override { system.reset(); }
     BtPreSelectInterface& preSelect() override { return system.preSelect(); }
     bool wait() override {
         ++waits;
+        if (clock != nullptr)
+            clock->advance(seconds);
         BhWaitReadableFor(fd, kWaitSeconds);
         return system.wait();
     }
@@ -111,6 +115,8 @@ public:
 
 private:
     int fd;
+    hosttest::ManualClock* clock;
+    int seconds;
     BtSystemSelector system;
 };
 
@@ -145,4 +151,31 @@ TEST(CameraSystemBaseStreamTest, ATickWithoutInputReadsTheFrameThatArrivesWhileI
         }
     }
     EXPECT_GT(selector.waits, 0) << "no tick waited for the hosts";
+}
+
+TEST(CameraSystemBaseStreamTest, AHostWhoseFramesComeWhileTheTicksWaitIsNotSilent) {
+    SimHostProcess process(simhostProgram(), {"--port", "0", "--cameras", "2"});
+    hosttest::ManualClock clock;
+    RecordingCameraSystem system;
+    system.setStreamClock(clock);
+    BtExceptionHandler status;
+    ASSERT_TRUE(system.setScanMode(true, status));
+    ASSERT_TRUE(connectAndStart(system, hostText(process, 1), status)) << errorsOf(status);
+    BhIPHost& hosts = system.realtimeClient.ipHost;
+    // Each wait lasts the silence limit on the stream clock, so a frame heard only while it
+    // waits at the start of a tick would be too late by the next tick.
+    FrameArrivingSelector selector(hosts.hosts[0].fd, &clock, CameraSystemBase::kStreamSilenceSeconds);
+    system.setStreamSelector(selector);
+    RecordingChanges changes;
+
+    // Ticks one straight after the other find the host's last frame already read, and wait.
+    constexpr int kWaits = 5;
+    BtSystemClock wall;
+    const double end = wall.now().seconds + kWaitSeconds;
+    while (selector.waits < kWaits && wall.now().seconds < end) {
+        system.update(changes, status);
+        ASSERT_FALSE(status.hasMessages()) << errorsOf(status) << "after " << selector.waits << " waits";
+    }
+    EXPECT_EQ(kWaits, selector.waits);
+    EXPECT_TRUE(system.isConnected());
 }
