@@ -3,7 +3,6 @@
 
 #include "app/MainWindowMaskButtons.h"
 #include "hostclient/BhDovraWire.h"
-
 #include "toolkit/BtReport.h"
 
 void MainWindowController::CameraSettingsWindowClient::applySetting(const BtNullable<int>& camera,

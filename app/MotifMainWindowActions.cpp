@@ -21,7 +21,6 @@ constexpr int kBellVolume = 100;
 constexpr int kAutoMaskAllButton = maskButtonNumber(MaskButton::AutoMaskAll);
 constexpr int kAutoMaskCameraButton = maskButtonNumber(MaskButton::AutoMaskCamera);
 
-
 BtStr trimmedText(Widget textField) {
     char* raw = XmTextFieldGetString(textField);
     BtStr text(raw != nullptr ? raw : "");

@@ -214,10 +214,18 @@ void MotifMainWindowView::processPendingEvents() {
     BwProcessPendingEvents(XtWidgetToApplicationContext(mainFormWidget));
 }
 
-void MotifMainWindowView::setAutoMaskAllSensitive(bool sensitive) { setMaskButtonSensitive(maskButtonNumber(MaskButton::AutoMaskAll), sensitive); }
+void MotifMainWindowView::setAutoMaskAllSensitive(bool sensitive) {
+    setMaskButtonSensitive(maskButtonNumber(MaskButton::AutoMaskAll), sensitive);
+}
 
-void MotifMainWindowView::setClearAllMasksSensitive(bool sensitive) { setMaskButtonSensitive(maskButtonNumber(MaskButton::ClearAllMasks), sensitive); }
+void MotifMainWindowView::setClearAllMasksSensitive(bool sensitive) {
+    setMaskButtonSensitive(maskButtonNumber(MaskButton::ClearAllMasks), sensitive);
+}
 
-void MotifMainWindowView::setAutoMaskCameraSensitive(bool sensitive) { setMaskButtonSensitive(maskButtonNumber(MaskButton::AutoMaskCamera), sensitive); }
+void MotifMainWindowView::setAutoMaskCameraSensitive(bool sensitive) {
+    setMaskButtonSensitive(maskButtonNumber(MaskButton::AutoMaskCamera), sensitive);
+}
 
-void MotifMainWindowView::setClearCameraMasksSensitive(bool sensitive) { setMaskButtonSensitive(maskButtonNumber(MaskButton::ClearCameraMasks), sensitive); }
+void MotifMainWindowView::setClearCameraMasksSensitive(bool sensitive) {
+    setMaskButtonSensitive(maskButtonNumber(MaskButton::ClearCameraMasks), sensitive);
+}

@@ -5,9 +5,9 @@
 #include <memory>
 #include <utility>
 
-#include "app/MainWindowMaskButtons.h"
 #include "app/CameraSettingsWindow.h"
 #include "app/MainWindowControllerInterface.h"
+#include "app/MainWindowMaskButtons.h"
 #include "app/MainWindowView.h"
 #include "app/MotifCameraToggles.h"
 #include "toolkit/BtDArray.h"

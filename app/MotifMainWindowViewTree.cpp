@@ -148,14 +148,14 @@ void MotifMainWindowView::createLeftColumn() {
 #include "app/MainWindowMaskButtons.def"
 #undef MAIN_WINDOW_MASK_BUTTON
     };
-    Widget left = scanModeToggleWidget;
+    // Each pair's form stands right of the one before it, the first right of the scan-mode toggle.
     Widget pairForm = nullptr;
     for (int which = 0; which < kMaskButtonCount; ++which) {
         const MaskButtonWidget& description = buttons[which];
         // The buttons of a pair lie on top of each other in their form; the controller maps one.
         if (pairForm == nullptr || std::strcmp(XtName(pairForm), description.form) != 0) {
             BwArgList pairArgs;
-            pairArgs.attachWidget("L", pairForm == nullptr ? left : pairForm);
+            pairArgs.attachWidget("L", pairForm == nullptr ? scanModeToggleWidget : pairForm);
             pairForm = form(scanModeForm, description.form, pairArgs);
         }
         Widget button = MotifMainWindowViewButton(pairForm, description.name, description.label, BwArgList());
