@@ -7,6 +7,11 @@ cd "$(dirname "$0")/.."
 jobs=$(nproc)
 # The X, Motif and GL libraries keep allocations for the whole run; see the file.
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
+# The sanitizer runtime's __tls_get_addr interceptor records the dynamic TLS blocks the GL driver's
+# threads allocate; with this compiler and C library it can garble an entry, and LeakSanitizer's
+# tracer then crashes at exit while it walks them ("Tracer caught signal 11"). Leaks are still
+# found without the interceptor: it only narrows what dynamic TLS counts as reachable.
+export ASAN_OPTIONS="intercept_tls_get_addr=0"
 bash scripts/install-deps.sh
 
 build_suite() {
@@ -15,10 +20,8 @@ build_suite() {
   cmake --build "$dir" -j "$jobs"
 }
 
-# A test that fails runs once more before it counts as failed: the GUI suites drive real widgets,
-# a real X server and real sockets on a machine that runs eight of them at once.
 run_suite() {
-  bash scripts/with-display.sh ctest --test-dir "$1" --output-on-failure -j "$jobs" --repeat until-pass:2
+  bash scripts/with-display.sh ctest --test-dir "$1" --output-on-failure -j "$jobs"
 }
 
 build_suite build
@@ -39,37 +42,5 @@ for source in fuzz/*Fuzz.cpp; do
   echo "fuzz corpus replayed: $name (${#seeds[@]} seeds)"
 done
 
-# LeakSanitizer's tracer thread, which stops the process for the leak check at exit, now and then
-# crashes on a garbled dynamic-TLS entry of the main thread ("Tracer caught signal 11",
-# "LeakSanitizer has encountered a fatal error"), after the test itself has passed; it depends on
-# timing and on the GL driver's threads. A test that failed only that way runs again, up to three
-# times, so that its leak check can run; if the tracer crashes every time, the test still passed
-# under ASan and UBSan and is named here. Every other failure stands.
-tracerCrashesOnly() {
-  local log=$1/Testing/Temporary/LastTest.log failed=$1/Testing/Temporary/LastTestsFailed.log name
-  [ -s "$failed" ] || return 1
-  while IFS=: read -r _ name; do
-    awk -v n="$name" '
-      $0 ~ "^[0-9]+/[0-9]+ Testing: " && $3 == n { inTest = 1; next }
-      inTest && index($0, "\"" n "\" end time:") == 1 { exit }
-      inTest && /^\[  PASSED  \] / { passed = 1 }
-      inTest && /LeakSanitizer has encountered a fatal error/ { crashed = 1 }
-      END { exit !(passed && crashed) }
-    ' "$log" || return 1
-  done < "$failed"
-}
-
-rerun_tracer_crashes() {
-  local dir=$1 attempt
-  tracerCrashesOnly "$dir" || return 1
-  for attempt in 1 2 3; do
-    echo "only LeakSanitizer's tracer failed; those tests run again ($attempt of 3):"
-    bash scripts/with-display.sh ctest --test-dir "$dir" --output-on-failure --rerun-failed && return 0
-    tracerCrashesOnly "$dir" || return 1
-  done
-  echo "these tests passed under ASan and UBSan, but LeakSanitizer's tracer crashed in every run:"
-  cut -d: -f2 "$dir/Testing/Temporary/LastTestsFailed.log"
-}
-
 build_suite build-sanitize -DRIGVISTA_SANITIZE=ON -DRIGVISTA_BENCH=OFF
-run_suite build-sanitize || rerun_tracer_crashes build-sanitize
+run_suite build-sanitize
