@@ -3,6 +3,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchCheck.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -173,7 +175,7 @@ inline void printRatios(const std::vector<Comparison>& comparisons, const RoundR
 }
 
 /// The benchmark program's main: registers the rounds, runs what the command line selects and
-/// prints the ratios.
+/// prints the ratios; 1 when a case's result was wrong (see BenchCheck).
 inline int runComparisons(const std::vector<Comparison>& comparisons, int argc, char** argv) {
     const int rounds = takeRounds(argc, argv);
     registerRounds(comparisons, rounds);
@@ -184,7 +186,7 @@ inline int runComparisons(const std::vector<Comparison>& comparisons, int argc, 
     benchmark::RunSpecifiedBenchmarks(&reporter);
     printRatios(comparisons, reporter, rounds);
     benchmark::Shutdown();
-    return 0;
+    return BenchCheck::exitStatus();
 }
 
 }  // namespace BenchRounds

@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchCheck.h"
 #include "bench/BenchRounds.h"
 
 #include <new>
@@ -14,43 +15,77 @@ namespace {
 // Growth step the directory listing uses for its names.
 constexpr int kStep = 50;
 
+BtDArray<int> appendedOneAtATime(int n) {
+    BtDArray<int> a;
+    for (int i = 0; i < n; ++i) {
+        a.append(i);
+    }
+    return a;
+}
+
+// The array in steps of kStep, cut to the n items appended.
+BtDArray<int> appendedInSteps(int n) {
+    BtDArray<int> a;
+    int used = 0;
+    for (int i = 0; i < n; ++i) {
+        if (used == a.size) {
+            a.resize(a.size + kStep);
+        }
+        a[used++] = i;
+    }
+    a.setSize(used);
+    return a;
+}
+
+std::vector<int> pushedBack(int n) {
+    std::vector<int> v;
+    for (int i = 0; i < n; ++i) {
+        v.push_back(i);
+    }
+    return v;
+}
+
+// Whether items is 0, 1, 2 ... n - 1, as appended.
+bool holdsCount(const int* items, int size, int n) {
+    if (size != n)
+        return false;
+    for (int i = 0; i < n; ++i) {
+        if (items[i] != i)
+            return false;
+    }
+    return true;
+}
+
 void appendOneAtATime(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     for (auto _ : state) {
-        BtDArray<int> a;
-        for (int i = 0; i < n; ++i) {
-            a.append(i);
-        }
+        BtDArray<int> a = appendedOneAtATime(n);
         benchmark::DoNotOptimize(a.items);
     }
+    const BtDArray<int> a = appendedOneAtATime(n);
+    BenchCheck::expect(state, holdsCount(a.items, a.size, n), "the array is not what was appended");
     state.SetItemsProcessed(state.iterations() * n);
 }
 
 void appendInSteps(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     for (auto _ : state) {
-        BtDArray<int> a;
-        int used = 0;
-        for (int i = 0; i < n; ++i) {
-            if (used == a.size) {
-                a.resize(a.size + kStep);
-            }
-            a[used++] = i;
-        }
+        BtDArray<int> a = appendedInSteps(n);
         benchmark::DoNotOptimize(a.items);
     }
+    const BtDArray<int> a = appendedInSteps(n);
+    BenchCheck::expect(state, holdsCount(a.items, a.size, n), "the array is not what was appended");
     state.SetItemsProcessed(state.iterations() * n);
 }
 
 void vectorPushBack(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     for (auto _ : state) {
-        std::vector<int> v;
-        for (int i = 0; i < n; ++i) {
-            v.push_back(i);
-        }
+        std::vector<int> v = pushedBack(n);
         benchmark::DoNotOptimize(v.data());
     }
+    const std::vector<int> v = pushedBack(n);
+    BenchCheck::expect(state, holdsCount(v.data(), static_cast<int>(v.size()), n), "the vector is not what was appended");
     state.SetItemsProcessed(state.iterations() * n);
 }
 

@@ -1,11 +1,15 @@
 // Benchmarks of the listing's time sort (BtDirDetails::sortByTime over BtPivotSort) against the
-// plain recursive quicksort it reproduces, on equal, few-valued and distinct times.
+// plain recursive quicksort it reproduces and against std::sort, on equal, few-valued and distinct
+// times. std::sort is free to order ties as it likes, so it is a reference for speed only.
 #include "toolkit/BtDirDetails.h"
 
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchCheck.h"
 #include "bench/BenchRounds.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <random>
 #include <utility>
 #include <vector>
@@ -57,15 +61,46 @@ void plainSort(std::vector<int64_t>& times, std::vector<BtStr>& names, int lo, i
     plainSort(times, names, last + 1, hi);
 }
 
+// Whether times run from the latest down and every name still stands beside its own time
+// (name "entryK" was given times source[K]).
+bool sortedDescendingWithNames(const int64_t* times, const BtStr* names, int count, const std::vector<int64_t>& source) {
+    for (int i = 0; i < count; ++i) {
+        if (i > 0 && times[i - 1] < times[i])
+            return false;
+        const int entry = std::atoi(names[i].cStr() + 5);
+        if (entry < 0 || entry >= count || source[static_cast<size_t>(entry)] != times[i])
+            return false;
+    }
+    return true;
+}
+
+// Whether every entry appears once.
+bool everyNameOnce(const BtStr* names, int count) {
+    std::vector<bool> seen(static_cast<size_t>(count), false);
+    for (int i = 0; i < count; ++i) {
+        const int entry = std::atoi(names[i].cStr() + 5);
+        if (entry < 0 || entry >= count || seen[static_cast<size_t>(entry)])
+            return false;
+        seen[static_cast<size_t>(entry)] = true;
+    }
+    return true;
+}
+
+void checkSorted(benchmark::State& state, const int64_t* times, const BtStr* names, int count,
+                 const std::vector<int64_t>& source) {
+    BenchCheck::expect(state, sortedDescendingWithNames(times, names, count, source) && everyNameOnce(names, count),
+                       "the entries are not sorted latest first, each with its own time");
+}
+
 void pivotSortTimes(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     const std::vector<int64_t> source = makeTimes(count, static_cast<int>(state.range(1)));
     const std::vector<BtStr> sourceNames = makeNames(count);
+    BtArray<int64_t> times;
+    BtDArray<BtStr> names;
     for (auto _ : state) {
         state.PauseTiming();
-        BtArray<int64_t> times;
         times.setSize(count);
-        BtDArray<BtStr> names;
         names.resize(count);
         for (int i = 0; i < count; ++i) {
             times[i] = source[i];
@@ -75,6 +110,7 @@ void pivotSortTimes(benchmark::State& state) {
         BtDirDetails::sortByTime(times, names, BtDirDetails::kDescending);
         benchmark::DoNotOptimize(times.items);
     }
+    checkSorted(state, times.items, names.items, count, source);
     state.SetItemsProcessed(state.iterations() * count);
 }
 
@@ -82,10 +118,12 @@ void plainSortTimes(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     const std::vector<int64_t> source = makeTimes(count, static_cast<int>(state.range(1)));
     const std::vector<BtStr> sourceNames = makeNames(count);
+    std::vector<int64_t> times;
+    std::vector<BtStr> names;
     for (auto _ : state) {
         state.PauseTiming();
-        std::vector<int64_t> times = source;
-        std::vector<BtStr> names;
+        times = source;
+        names.clear();
         for (const BtStr& name : sourceNames) {
             names.push_back(BtStr(name.cStr()));
         }
@@ -93,6 +131,34 @@ void plainSortTimes(benchmark::State& state) {
         plainSort(times, names, 0, count - 1);
         benchmark::DoNotOptimize(times.data());
     }
+    checkSorted(state, times.data(), names.data(), count, source);
+    state.SetItemsProcessed(state.iterations() * count);
+}
+
+// The same entries as time and name pairs through std::sort, latest first.
+void stdSortTimes(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    const std::vector<int64_t> source = makeTimes(count, static_cast<int>(state.range(1)));
+    const std::vector<BtStr> sourceNames = makeNames(count);
+    std::vector<std::pair<int64_t, BtStr> > entries;
+    for (auto _ : state) {
+        state.PauseTiming();
+        entries.clear();
+        for (int i = 0; i < count; ++i) {
+            entries.emplace_back(source[static_cast<size_t>(i)], BtStr(sourceNames[static_cast<size_t>(i)].cStr()));
+        }
+        state.ResumeTiming();
+        std::sort(entries.begin(), entries.end(),
+                  [](const std::pair<int64_t, BtStr>& a, const std::pair<int64_t, BtStr>& b) { return a.first > b.first; });
+        benchmark::DoNotOptimize(entries.data());
+    }
+    std::vector<int64_t> times;
+    std::vector<BtStr> names;
+    for (const std::pair<int64_t, BtStr>& entry : entries) {
+        times.push_back(entry.first);
+        names.push_back(entry.second);
+    }
+    checkSorted(state, times.data(), names.data(), count, source);
     state.SetItemsProcessed(state.iterations() * count);
 }
 
@@ -105,7 +171,7 @@ int main(int argc, char** argv) {
         for (const int shape : {kEqual, kFewValues, kDistinct}) {
             comparisons.emplace_back("SortByTime/" + std::to_string(count) + "/" + shapes[shape],
                                      BenchRounds::kTimeRatio);
-            comparisons.back().add("pivotSort", pivotSortTimes);
+            comparisons.back().add("pivotSort", pivotSortTimes).add("std::sort", stdSortTimes);
             // The plain form recurses once per element on equal times; 50000 of them may exhaust
             // the stack.
             if (count < 50000 || shape == kDistinct)

@@ -2,11 +2,14 @@
 // replacing every match.
 #include "toolkit/BtStr.h"
 
+#include "bench/BenchCheck.h"
 #include "bench/BenchRounds.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <numeric>
 #include <string>
 #include <string_view>
 
@@ -42,6 +45,17 @@ const std::string& textOfSize(int64_t bytes)
     return bytes == kMegabyte ? oneMegabyte : tenMegabytes;
 }
 
+// What the token loops must count: every byte that is not a delimiter.
+int64_t tokenBytesOf(const std::string& text)
+{
+    return std::count_if(text.begin(), text.end(), [](char c) { return c != ' ' && c != ','; });
+}
+
+int64_t byteSumOf(const std::string& text)
+{
+    return std::accumulate(text.begin(), text.end(), int64_t{0});
+}
+
 void reportPerByte(benchmark::State& state, int64_t bytes)
 {
     state.SetBytesProcessed(state.iterations() * bytes);
@@ -53,15 +67,17 @@ void reportPerByte(benchmark::State& state, int64_t bytes)
 void BM_BtStrTakeToken(benchmark::State& state)
 {
     const std::string& source = textOfSize(state.range(0));
+    int64_t tokenBytes = 0;
     for (auto _ : state) {
         state.PauseTiming();
         BtStr text(source.c_str());
         state.ResumeTiming();
-        int64_t tokenBytes = 0;
+        tokenBytes = 0;
         while (!text.isNull())
             tokenBytes += text.takeToken(kDelimiters).length();
         benchmark::DoNotOptimize(tokenBytes);
     }
+    BenchCheck::expect(state, tokenBytes == tokenBytesOf(source), "the tokens do not hold every non-delimiter byte");
     reportPerByte(state, state.range(0));
 }
 
@@ -70,11 +86,12 @@ void BM_BtStrTakeToken(benchmark::State& state)
 void BM_StdStringTakeToken(benchmark::State& state)
 {
     const std::string& source = textOfSize(state.range(0));
+    int64_t tokenBytes = 0;
     for (auto _ : state) {
         state.PauseTiming();
         std::string text(source);
         state.ResumeTiming();
-        int64_t tokenBytes = 0;
+        tokenBytes = 0;
         size_t pos = 0;
         for (;;) {
             const size_t start = text.find_first_not_of(kDelimiters, pos);
@@ -89,23 +106,26 @@ void BM_StdStringTakeToken(benchmark::State& state)
         }
         benchmark::DoNotOptimize(tokenBytes);
     }
+    BenchCheck::expect(state, tokenBytes == tokenBytesOf(source), "the tokens do not hold every non-delimiter byte");
     reportPerByte(state, state.range(0));
 }
 
 void BM_BtStrRemoveFront(benchmark::State& state)
 {
     const std::string& source = textOfSize(state.range(0));
+    int64_t sum = 0;
     for (auto _ : state) {
         state.PauseTiming();
         BtStr text(source.c_str());
         state.ResumeTiming();
-        int64_t sum = 0;
+        sum = 0;
         while (text.length() > 0) {
             sum += text.cStr()[0];
             text.remove(0, 1);
         }
         benchmark::DoNotOptimize(sum);
     }
+    BenchCheck::expect(state, sum == byteSumOf(source), "the removed bytes are not the text's");
     reportPerByte(state, state.range(0));
 }
 
@@ -113,23 +133,39 @@ void BM_BtStrRemoveFront(benchmark::State& state)
 void BM_StdStringViewRemoveFront(benchmark::State& state)
 {
     const std::string& source = textOfSize(state.range(0));
+    int64_t sum = 0;
     for (auto _ : state) {
         state.PauseTiming();
         std::string text(source);
         state.ResumeTiming();
         std::string_view rest(text);
-        int64_t sum = 0;
+        sum = 0;
         while (!rest.empty()) {
             sum += rest.front();
             rest.remove_prefix(1);
         }
         benchmark::DoNotOptimize(sum);
     }
+    BenchCheck::expect(state, sum == byteSumOf(source), "the removed bytes are not the text's");
     reportPerByte(state, state.range(0));
+}
+
+// The append loops' text: the alphabet over and over, kAppendCount characters.
+const std::string& appendedText()
+{
+    static const std::string text = [] {
+        std::string alphabets;
+        while (alphabets.size() < static_cast<size_t>(kAppendCount))
+            alphabets += "abcdefghijklmnopqrstuvwxyz";
+        alphabets.resize(static_cast<size_t>(kAppendCount));
+        return alphabets;
+    }();
+    return text;
 }
 
 void BM_BtStrAppendChar(benchmark::State& state)
 {
+    BtStr appended("");
     for (auto _ : state) {
         BtStr text("");
         char one[2] = {'\0', '\0'};
@@ -138,18 +174,23 @@ void BM_BtStrAppendChar(benchmark::State& state)
             text.append(one);
         }
         benchmark::DoNotOptimize(text.cStr());
+        appended = text;
     }
+    BenchCheck::expect(state, appended.cStr() == appendedText(), "the appended text is not the characters appended");
     reportPerByte(state, kAppendCount);
 }
 
 void BM_StdStringAppendChar(benchmark::State& state)
 {
+    std::string appended;
     for (auto _ : state) {
         std::string text;
         for (int i = 0; i < kAppendCount; ++i)
             text.push_back(static_cast<char>('a' + i % 26));
         benchmark::DoNotOptimize(text.data());
+        appended = std::move(text);
     }
+    BenchCheck::expect(state, appended == appendedText(), "the appended text is not the characters appended");
     reportPerByte(state, kAppendCount);
 }
 
@@ -161,16 +202,28 @@ std::string replaceSource()
     return text;
 }
 
+// What replacing every "," of replaceSource by ", " gives.
+std::string replacedText()
+{
+    std::string text;
+    for (int i = 0; i < kReplaceBytes / 4; ++i)
+        text += "abc, ";
+    return text;
+}
+
 void BM_BtStrReplaceAll(benchmark::State& state)
 {
     const std::string source = replaceSource();
+    BtStr replaced("");
     for (auto _ : state) {
         state.PauseTiming();
         BtStr text(source.c_str());
         state.ResumeTiming();
         text.replaceAll(",", ", ");
         benchmark::DoNotOptimize(text.cStr());
+        replaced = text;
     }
+    BenchCheck::expect(state, replaced.cStr() == replacedText(), "not every match was replaced");
     reportPerByte(state, kReplaceBytes);
 }
 
@@ -178,6 +231,7 @@ void BM_BtStrReplaceAll(benchmark::State& state)
 void BM_StdStringReplaceAll(benchmark::State& state)
 {
     const std::string source = replaceSource();
+    std::string replaced;
     for (auto _ : state) {
         std::string text;
         text.reserve(source.size() + source.size() / 4);
@@ -188,7 +242,9 @@ void BM_StdStringReplaceAll(benchmark::State& state)
         }
         text.append(source, from, std::string::npos);
         benchmark::DoNotOptimize(text.data());
+        replaced = std::move(text);
     }
+    BenchCheck::expect(state, replaced == replacedText(), "not every match was replaced");
     reportPerByte(state, kReplaceBytes);
 }
 

@@ -10,6 +10,7 @@
 #include <rapidjson/writer.h>
 #include <string>
 
+#include "bench/BenchCheck.h"
 #include "bench/BenchRounds.h"
 
 #include "toolkit/BtJSonParser.h"
@@ -94,6 +95,18 @@ std::string rectangularMasksMessage() {
     return text + "]]";
 }
 
+// Whether written holds the same values as the text it was made from, as a third reader sees them.
+bool sameDocument(const std::string& written, const std::string& text) {
+    const nlohmann::json read = nlohmann::json::parse(written, nullptr, false);
+    return !read.is_discarded() && read == nlohmann::json::parse(text);
+}
+
+std::string writtenText(const BtJSonValue& value) {
+    BtOSStream stream;
+    BtWriteJSonValue(stream, value);
+    return stream.text().cStr();
+}
+
 void parseRigvista(benchmark::State& state, const std::string& text) {
     BtJSonParser::IgnoreErrorHandler ignore;
     for (auto _ : state) {
@@ -101,9 +114,14 @@ void parseRigvista(benchmark::State& state, const std::string& text) {
         BtJSonParser parser(text.c_str(), ignore);
         if (!BtParseJSonValue(parser, value)) {
             state.SkipWithError("text does not read");
+            return;
         }
         benchmark::DoNotOptimize(value.array);
     }
+    BtJSonValue read;
+    BtJSonParser parser(text.c_str(), ignore);
+    BenchCheck::expect(state, BtParseJSonValue(parser, read) && sameDocument(writtenText(read), text),
+                       "the value read is not the text's");
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
 }
 
@@ -120,21 +138,27 @@ void writeRigvista(benchmark::State& state, const std::string& text) {
     BtJSonValue value;
     BtJSonParser parser(text.c_str(), ignore);
     BtParseJSonValue(parser, value);
+    BtStr last("");
     for (auto _ : state) {
         BtOSStream stream;
         BtWriteJSonValue(stream, value);
         BtStr written = stream.text();
         benchmark::DoNotOptimize(written);
+        last = written;
     }
+    BenchCheck::expect(state, sameDocument(last.cStr(), text), "the text written is not the value's");
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
 }
 
 void writeNlohmann(benchmark::State& state, const std::string& text) {
     nlohmann::json value = nlohmann::json::parse(text);
+    std::string last;
     for (auto _ : state) {
         std::string written = value.dump();
         benchmark::DoNotOptimize(written);
+        last = std::move(written);
     }
+    BenchCheck::expect(state, sameDocument(last, text), "the text written is not the value's");
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
 }
 
@@ -153,13 +177,16 @@ void parseRapidJson(benchmark::State& state, const std::string& text) {
 void writeRapidJson(benchmark::State& state, const std::string& text) {
     rapidjson::Document value;
     value.Parse(text.c_str());
+    std::string last;
     for (auto _ : state) {
         rapidjson::StringBuffer buffer;
         rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
         value.Accept(writer);
         std::string written(buffer.GetString(), buffer.GetSize());
         benchmark::DoNotOptimize(written);
+        last = std::move(written);
     }
+    BenchCheck::expect(state, sameDocument(last, text), "the text written is not the value's");
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchCheck.h"
 #include "widgets/BwTable.h"
 
 // X headers last (see widgets/BwX11.h).
@@ -48,6 +49,19 @@ void destroyAndSettle(Widget shell) {
         XtAppProcessEvent(gApp, XtIMAll);
 }
 
+// Whether the grid shows n rows with the middle column in ascending order, all of them selected.
+bool sortedAndSelected(Widget matrix, int n) {
+    if (matrix == nullptr || XbaeMatrixNumRows(matrix) != n)
+        return false;
+    for (int row = 0; row < n; ++row) {
+        if (row > 0 && std::strcmp(XbaeMatrixGetCell(matrix, row - 1, 1), XbaeMatrixGetCell(matrix, row, 1)) > 0)
+            return false;
+        if (XbaeMatrixIsRowSelected(matrix, row) == False)
+            return false;
+    }
+    return true;
+}
+
 void throughTheTable(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     std::vector<BwTable::Row> rows(static_cast<size_t>(n));
@@ -55,6 +69,7 @@ void throughTheTable(benchmark::State& state) {
         for (int j = 0; j < kColumns; ++j)
             rows[static_cast<size_t>(i)].cells.emplace_back(BtStr(cellText(i, j).c_str()));
     }
+    bool held = true;
     for (auto _ : state) {
         state.PauseTiming();
         Widget shell = newShell();
@@ -85,10 +100,12 @@ void throughTheTable(benchmark::State& state) {
         XSync(gDisplay, False);
 
         state.PauseTiming();
+        held = held && table->selectedRowCount() == n && sortedAndSelected(XtNameToWidget(shell, "*gridWidget"), n);
         table.reset();
         destroyAndSettle(shell);
         state.ResumeTiming();
     }
+    BenchCheck::expect(state, held, "the table is not sorted by its middle column with every row selected");
     state.SetComplexityN(n);
 }
 
@@ -107,6 +124,7 @@ void bareMatrix(benchmark::State& state) {
     std::vector<String> cells;
     for (std::string& text : texts)
         cells.push_back(const_cast<char*>(text.c_str()));
+    bool held = true;
     for (auto _ : state) {
         state.PauseTiming();
         Widget shell = newShell();
@@ -125,9 +143,11 @@ void bareMatrix(benchmark::State& state) {
         XSync(gDisplay, False);
 
         state.PauseTiming();
+        held = held && sortedAndSelected(matrix, n);
         destroyAndSettle(shell);
         state.ResumeTiming();
     }
+    BenchCheck::expect(state, held, "the matrix is not sorted by its middle column with every row selected");
     state.SetComplexityN(n);
 }
 
@@ -154,5 +174,5 @@ int main(int argc, char** argv) {
         ->Complexity(benchmark::oNLogN);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    return BenchCheck::exitStatus();
 }
