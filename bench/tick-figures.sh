@@ -14,37 +14,99 @@ out=$(mktemp -d "${TMPDIR:-/tmp}/tick-figures.XXXXXX")
 
 median() { sort -g | awk '{v[NR] = $1} END {if (NR == 0) print "-"; else print v[int((NR + 1) / 2)]}'; }
 
+# Runs a benchmark program with its output to $1 and its error stream beside it; a run that fails
+# stops the script with the error stream shown.
+runInto() {
+  local output=$1 status=0; shift
+  "$@" > "$output" 2> "$output.err" || status=$?
+  if [ "$status" -ne 0 ]; then
+    echo "failed: $* (exit status $status); its error stream:" >&2
+    cat "$output.err" >&2
+    exit 1
+  fi
+}
+
+# The awk functions that read figures by their labels: after(label, k) is the k-th number after
+# the words of label in the current line ("" when the label is not in it).
+readers='
+  function after(label, k,    words, n, i, j, match_, found, v) {
+    n = split(label, words, " ")
+    for (i = 1; i + n - 1 <= NF; i++) {
+      match_ = 1
+      for (j = 1; j <= n; j++) if ($(i + j - 1) != words[j]) { match_ = 0; break }
+      if (!match_) continue
+      found = 0
+      for (j = i + n; j <= NF; j++) {
+        if ($j ~ /^-?[0-9.]+[;,%]?$/ && ++found == k) { v = $j; gsub(/[;,%]/, "", v); return v }
+      }
+    }
+    return ""
+  }
+  function figure(name, value) {
+    if (value == "") { print "no figure " name " in " FILENAME > "/dev/stderr"; missing = 1 }
+    else print name, value
+  }
+  END { if (missing) exit 1 }
+'
+
 # The figures of the steady ticks of one view in a soak's output: "name value" lines.
 soakFigures() {
-  awk -v view="$2" '
-    /^ticks [0-9]+  CPU per tick/ { print "process_p50_all", $7; print "process_p99_all", $10; print "process_max_all", $13 }
-    /^realtime frames fallen behind on:/ { gsub(";", "", $6); print "frames_behind", $6 }
-    /^ticks that found no new frame:/ { gsub(";", "", $7); print "ticks_without_frame", $7; print "behind_after_none", $NF }
+  awk -v view="$2" "$readers"'
+    /^ticks [0-9]+ / {
+      figure("process_p50_all", after("p50", 1)); figure("process_p99_all", after("p99", 1))
+      figure("process_max_all", after("max", 1))
+    }
+    /^realtime frames fallen behind on:/ { figure("frames_behind", after("behind on:", 1)) }
+    /^ticks that found no new frame:/ {
+      figure("ticks_without_frame", after("no new frame:", 1)); figure("behind_after_none", after("after one:", 1))
+    }
     $0 == view ":" { inView = 1; next }
     /^[^ ]/ { inView = 0 }
     inView && /steady ticks, ms p50/ {
       steady = 1
-      gsub(";", "")
-      print "real_p50", $11; print "real_p99", $13; print "real_max", $15
-      print "main_p50", $18; print "main_p99", $20; print "main_max", $22
-      print "process_p50", $24; print "process_p99", $26; print "process_max", $28
-      print "x_requests", $NF
+      figure("real_p50", after("real", 1)); figure("real_p99", after("real", 2)); figure("real_max", after("real", 3))
+      figure("main_p50", after("main thread", 1)); figure("main_p99", after("main thread", 2))
+      figure("main_max", after("main thread", 3))
+      figure("process_p50", after("process", 1)); figure("process_p99", after("process", 2))
+      figure("process_max", after("process", 3))
+      figure("x_requests", after("X requests per tick", 1))
     }
-    inView && steady && /X round trips per tick:/ { print "trips_redraw", $6; print "trips_elsewhere", $17; steady = 0 }
+    inView && steady && /X round trips per tick:/ {
+      figure("trips_redraw", after("X round trips per tick:", 1)); figure("trips_elsewhere", after("in the redraw", 1))
+      steady = 0
+    }
   ' "$1"
+}
+
+# The soak overview's figures of CameraGridBench's summary: ms per frame, real / drawing thread /
+# process, after each case's name.
+gridFigures() {
+  awk "$readers"'
+    /^soak-(program|bare)-(finish|swap) / {
+      figure($1 "_real", after($1, 1)); figure($1 "_thread", after($1, 2)); figure($1 "_process", after($1, 3))
+    }
+  ' "$1"
+}
+
+# Every figure a view must give; a soak that printed fewer fails the script.
+expectFigures() {
+  local file=$1 count=$2
+  [ "$(wc -l < "$file")" -ge "$count" ] || { echo "too few figures in $file" >&2; exit 1; }
 }
 
 for run in $(seq 1 "$runs"); do
   echo "run $run: $(uptime)" | tee -a "$out/load"
-  "$build/bench/RigvistaSoak" "$seconds" --mode scan > "$out/scan.$run" 2> /dev/null || true
+  runInto "$out/scan.$run" "$build/bench/RigvistaSoak" "$seconds" --mode scan
   soakFigures "$out/scan.$run" "scan mode, overview" > "$out/scan.$run.figures"
+  expectFigures "$out/scan.$run.figures" 18
   echo "run $run: $(uptime)" | tee -a "$out/load"
-  "$build/bench/RigvistaSoak" "$seconds" --hosts 1 --cameras 4 --mode live --images > "$out/live.$run" 2> /dev/null || true
+  runInto "$out/live.$run" "$build/bench/RigvistaSoak" "$seconds" --hosts 1 --cameras 4 --mode live --images
   soakFigures "$out/live.$run" "live-feature mode, image on" > "$out/live.$run.figures"
+  expectFigures "$out/live.$run.figures" 18
   echo "run $run: $(uptime)" | tee -a "$out/load"
-  "$build/bench/CameraGridBench" --benchmark_filter=soak --benchmark_repetitions=3 > "$out/grid.$run" 2> /dev/null || true
-  awk '/^soak-(program|bare)-(finish|swap) / { print $1 "_real", $2; print $1 "_thread", $3; print $1 "_process", $4 }' \
-    "$out/grid.$run" > "$out/grid.$run.figures"
+  runInto "$out/grid.$run" "$build/bench/CameraGridBench" --benchmark_filter=soak --benchmark_repetitions=3
+  gridFigures "$out/grid.$run" > "$out/grid.$run.figures"
+  expectFigures "$out/grid.$run.figures" 12
 done
 
 echo
