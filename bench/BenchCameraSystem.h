@@ -7,6 +7,9 @@
 class BenchCameraSystem final : public CameraSystemClientHooks {
 public:
     long shownGlobs = 0;
+    /// The cameras and the globs of the last frame shown.
+    int lastFrameCameras = 0;
+    long lastFrameGlobs = 0;
 
 protected:
     void _setCircularMasks(const BtDArray<BhCircularMask>&, bool) override {}
@@ -26,8 +29,11 @@ protected:
     void _resetCameraDrawInfos(int) override {}
     void _setAspect(float, float) override {}
     void _setAllGlobs(const BtDArray<GlobList>& globs, int count, const BtArray<BtGlobImageRegion>&) override {
+        lastFrameCameras = count;
+        lastFrameGlobs = 0;
         for (int i = 0; i < count; ++i)
-            shownGlobs += globs[i].count;
+            lastFrameGlobs += globs[i].count;
+        shownGlobs += lastFrameGlobs;
     }
     void _setCurrentGlobs(const GlobList*, const BtGlobImageRegion&) override {}
     void _setLiveImageSize(int, int) override {}

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchCheck.h"
 #include "toolkit/BtArray.h"
 #include "toolkit/BtDArray.h"
 #include "widgets/BwList.h"
@@ -169,53 +170,122 @@ struct BareList {
 
 int countOf(const benchmark::State& state) { return static_cast<int>(state.range(0)); }
 
+// Whether the XmList shows count entries, the k-th of them textOf(entry(k)).
+template <class EntryAt>
+bool showsEntries(Widget list, int count, const EntryAt& entry) {
+    XmString* items = nullptr;
+    int shown = 0;
+    XtVaGetValues(list, XmNitems, &items, XmNitemCount, &shown, nullptr);
+    if (shown != count)
+        return false;
+    for (int k = 0; k < count; ++k) {
+        char* text = nullptr;
+        if (!XmStringGetLtoR(items[k], const_cast<char*>(XmFONTLIST_DEFAULT_TAG), &text))
+            return false;
+        const bool same = textOf(entry(k)) == text;
+        XtFree(text);
+        if (!same)
+            return false;
+    }
+    return true;
+}
+
+bool showsAllEntries(Widget list, int n) {
+    return showsEntries(list, n, [](int k) { return k; });
+}
+
+// The entries of n that a selection expression matches, counted apart from either list.
+int matchingEntries(int n, const char* expression) {
+    regex_t regex;
+    regcomp(&regex, expression, REG_EXTENDED | REG_NOSUB | REG_ICASE);
+    int matches = 0;
+    for (int i = 0; i < n; ++i)
+        matches += regexec(&regex, textOf(i).c_str(), 0, nullptr, 0) == 0 ? 1 : 0;
+    regfree(&regex);
+    return matches;
+}
+
+int selectedItemCount(Widget list) {
+    int selected = 0;
+    XtVaGetValues(list, XmNselectedItemCount, &selected, nullptr);
+    return selected;
+}
+
+// After every other entry was deleted from n, the odd ones are left.
+bool showsOddEntries(Widget list, int n) {
+    return showsEntries(list, n - n / 2, [](int k) { return 2 * k + 1; });
+}
+
 void OurFillAtOnce(benchmark::State& state) {
     const int n = countOf(state);
     entries(n);
     OurList ours;
+    bool held = true;
+    bool checked = false;
     for (auto _ : state) {
         ours.fill(n);
         settle();
         state.PauseTiming();
+        if (!checked) {
+            held = showsAllEntries(ours.list.listWidget(), n);
+            checked = true;
+        }
         ours.list.deleteAllItems();
         settle();
         state.ResumeTiming();
     }
+    BenchCheck::expect(state, held, "the list does not show every entry in order");
 }
 
 void BareFillAtOnce(benchmark::State& state) {
     const int n = countOf(state);
     entries(n);
     BareList bare;
+    bool held = true;
+    bool checked = false;
     for (auto _ : state) {
         bare.fill(n);
         settle();
         state.PauseTiming();
+        if (!checked) {
+            held = showsAllEntries(bare.list, n);
+            checked = true;
+        }
         XmListDeleteAllItems(bare.list);
         settle();
         state.ResumeTiming();
     }
+    BenchCheck::expect(state, held, "the list does not show every entry in order");
 }
 
 void OurFillOneByOne(benchmark::State& state) {
     const int n = countOf(state);
     const Entries& e = entries(n);
     OurList ours;
+    bool held = true;
+    bool checked = false;
     for (auto _ : state) {
         for (int i = 0; i < n; ++i)
             ours.list.addItem(e.texts[i], e.items[i]);
         settle();
         state.PauseTiming();
+        if (!checked) {
+            held = showsAllEntries(ours.list.listWidget(), n);
+            checked = true;
+        }
         ours.list.deleteAllItems();
         settle();
         state.ResumeTiming();
     }
+    BenchCheck::expect(state, held, "the list does not show every entry in order");
 }
 
 void BareFillOneByOne(benchmark::State& state) {
     const int n = countOf(state);
     const Entries& e = entries(n);
     BareList bare;
+    bool held = true;
+    bool checked = false;
     for (auto _ : state) {
         for (int i = 0; i < n; ++i) {
             XmString s = XmStringCreate(const_cast<char*>(e.texts[i].cStr()), const_cast<char*>(XmFONTLIST_DEFAULT_TAG));
@@ -224,28 +294,37 @@ void BareFillOneByOne(benchmark::State& state) {
         }
         settle();
         state.PauseTiming();
+        if (!checked) {
+            held = showsAllEntries(bare.list, n);
+            checked = true;
+        }
         XmListDeleteAllItems(bare.list);
         settle();
         state.ResumeTiming();
     }
+    BenchCheck::expect(state, held, "the list does not show every entry in order");
 }
 
-void ourSelect(benchmark::State& state, const char* pattern) {
+void ourSelect(benchmark::State& state, const char* pattern, const char* expression) {
     const int n = countOf(state);
     OurList ours(pattern);
     ours.fill(n);
     settle();
+    const int expected = matchingEntries(n, expression);
+    bool held = true;
     int selected = 0;
     for (auto _ : state) {
         ours.list.title.selectByPattern(ours.list.title.patternDialog);
         settle();
         state.PauseTiming();
         selected = ours.list.selectedCount();
+        held = held && selected == expected && selectedItemCount(ours.list.listWidget()) == expected;
         ours.list.deselectAll(false);
         XmListSetPos(ours.list.listWidget(), 1);
         settle();
         state.ResumeTiming();
     }
+    BenchCheck::expect(state, held, "the selection is not the entries the pattern matches");
     state.counters["selected"] = selected;
 }
 
@@ -256,6 +335,8 @@ void bareSelect(benchmark::State& state, const char* expression) {
     settle();
     regex_t regex;
     regcomp(&regex, expression, REG_EXTENDED | REG_NOSUB | REG_ICASE);
+    const int expected = matchingEntries(n, expression);
+    bool held = true;
     int selected = 0;
     for (auto _ : state) {
         XmString* items = nullptr;
@@ -283,18 +364,20 @@ void bareSelect(benchmark::State& state, const char* expression) {
         settle();
         selected = static_cast<int>(matches.size());
         state.PauseTiming();
+        held = held && selected == expected && selectedItemCount(bare.list) == expected;
         XmListDeselectAllItems(bare.list);
         XmListSetPos(bare.list, 1);
         settle();
         state.ResumeTiming();
     }
     regfree(&regex);
+    BenchCheck::expect(state, held, "the selection is not the entries the expression matches");
     state.counters["selected"] = selected;
 }
 
-void OurSelectManyByPattern(benchmark::State& state) { ourSelect(state, kManyPattern); }
+void OurSelectManyByPattern(benchmark::State& state) { ourSelect(state, kManyPattern, kManyRegex); }
 void BareSelectManyByPattern(benchmark::State& state) { bareSelect(state, kManyRegex); }
-void OurSelectFewByPattern(benchmark::State& state) { ourSelect(state, kFewPattern); }
+void OurSelectFewByPattern(benchmark::State& state) { ourSelect(state, kFewPattern, kFewRegex); }
 void BareSelectFewByPattern(benchmark::State& state) { bareSelect(state, kFewRegex); }
 
 void OurDeleteHalf(benchmark::State& state) {
@@ -314,6 +397,7 @@ void OurDeleteHalf(benchmark::State& state) {
         ours.list.deleteItems(half);
         settle();
     }
+    BenchCheck::expect(state, showsOddEntries(ours.list.listWidget(), n), "the entries left are not the odd ones");
     state.counters["left"] = ours.list.itemCount();
 }
 
@@ -332,6 +416,7 @@ void BareDeleteHalf(benchmark::State& state) {
         XmListDeletePositions(bare.list, half.data(), static_cast<int>(half.size()));
         settle();
     }
+    BenchCheck::expect(state, showsOddEntries(bare.list, n), "the entries left are not the odd ones");
     int left = 0;
     XtVaGetValues(bare.list, XmNitemCount, &left, nullptr);
     state.counters["left"] = left;
@@ -395,5 +480,5 @@ int main(int argc, char** argv) {
     Summary summary;
     benchmark::RunSpecifiedBenchmarks(&summary);
     benchmark::Shutdown();
-    return 0;
+    return BenchCheck::exitStatus();
 }

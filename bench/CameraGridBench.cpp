@@ -10,10 +10,12 @@
 #include "graphics/BgColor.h"
 #include "graphics/BgMatrix.h"
 #include "graphics/BgPrimitives.h"
+#include "bench/BenchCheck.h"
 #include "tests/support/GLXTestWindow.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <map>
@@ -106,6 +108,40 @@ void clearFrame() {
     glClear(GL_COLOR_BUFFER_BIT);
 }
 
+// The frame each picture was drawn to, by a name of the picture: the layer's drawing and the bare
+// loop draw the same picture, and whichever runs second is checked against the first.
+std::map<std::string, std::vector<unsigned char> >& framesDrawn() {
+    static std::map<std::string, std::vector<unsigned char> > frames;
+    return frames;
+}
+
+// Reads the frame just finished (the buffer drawn to) and checks it against the other drawing's
+// frame of the same picture, of which at most allowedDiffering pixels may differ. A frame of one
+// colour is wrong in any case.
+void checkFrame(benchmark::State& state, const std::string& picture, long allowedDiffering = 0) {
+    std::vector<unsigned char> pixels(static_cast<size_t>(kWidth) * kHeight * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    bool plain = true;
+    for (size_t i = 4; i < pixels.size() && plain; i += 4)
+        plain = std::equal(pixels.begin() + i, pixels.begin() + i + 3, pixels.begin());
+    BenchCheck::expect(state, !plain, "the frame is of one colour");
+    auto& frames = framesDrawn();
+    const auto other = frames.find(picture);
+    if (other == frames.end()) {
+        frames.emplace(picture, std::move(pixels));
+        return;
+    }
+    long differing = 0;
+    for (size_t i = 0; i < pixels.size(); i += 4)
+        differing += std::equal(pixels.begin() + i, pixels.begin() + i + 3, other->second.begin() + i) ? 0 : 1;
+    if (differing > allowedDiffering)
+        std::fprintf(stderr, "%s: %ld pixels differ between the two drawings\n", picture.c_str(), differing);
+    BenchCheck::expect(state, differing <= allowedDiffering, "the frame is not the other drawing's picture");
+}
+
+std::string pictureOf(int cameras, int globs) { return std::to_string(cameras) + "x" + std::to_string(globs); }
+
 void throughTheLayer(benchmark::State& state, int cameras, int globs) {
     if (!ready(state))
         return;
@@ -116,6 +152,7 @@ void throughTheLayer(benchmark::State& state, int cameras, int globs) {
         scene.grid.draw({kWidth, kHeight}, function);
         glFinish();
     }
+    checkFrame(state, pictureOf(cameras, globs));
 }
 
 // With plain GL calls: the cell less its left column and bottom row as viewport and scissor box,
@@ -188,6 +225,8 @@ void bareLoop(benchmark::State& state, int cameras, int globs, float half, bool 
         glDisable(GL_SCISSOR_TEST);
         glFinish();
     }
+    if (half == kBoxHalf && !points)
+        checkFrame(state, pictureOf(cameras, globs));
 }
 
 void bareImmediateMode(benchmark::State& state, int cameras, int globs) {
@@ -279,6 +318,14 @@ void measureFrames(benchmark::State& state, Frame frame) {
         frame();
 }
 
+// After a swap the back buffer's contents are undefined: only the frames finished in place are
+// compared. The bare loop computes the glob shapes' line ends with its own arithmetic, so the
+// rasteriser may end a line one pixel apart from the program's: one pixel per glob may differ.
+void checkSoakFrame(benchmark::State& state, Finish finish) {
+    if (finish == Finish::glFinish)
+        checkFrame(state, "soak", static_cast<long>(kSoakCameras) * kSoakGlobs);
+}
+
 void soakOverview(benchmark::State& state, Finish finish) {
     if (!ready(state))
         return;
@@ -292,6 +339,7 @@ void soakOverview(benchmark::State& state, Finish finish) {
         finishFrame(finish);
     };
     measureFrames(state, frame);
+    checkSoakFrame(state, finish);
 }
 
 // The soak's cells with plain GL calls: per cell the viewport, scissor box and projection, the
@@ -346,6 +394,7 @@ void soakBare(benchmark::State& state, Finish finish) {
         finishFrame(finish);
     };
     measureFrames(state, frame);
+    checkSoakFrame(state, finish);
 }
 
 std::string nameOf(const char* kind, int cameras, int globs) {
@@ -412,6 +461,7 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     FrameTimes reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
 
     std::printf("\nms per frame at %d x %d, against the %.0f ms update tick (real time; CPU time of the "
                 "drawing thread in brackets):\n",
@@ -447,5 +497,5 @@ int main(int argc, char** argv) {
                             cpu.at(name), reporter.processMedians.count(name) ? reporter.processMedians.at(name) : 0.0);
         }
     }
-    return 0;
+    return BenchCheck::exitStatus();
 }

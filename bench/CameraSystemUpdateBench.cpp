@@ -8,6 +8,7 @@
 // allocations are counted over the measured part.
 #include "bench/AllocationCounter.h"
 #include "bench/BenchCameraSystem.h"
+#include "bench/BenchCheck.h"
 #include "tests/support/SimHostProcess.h"
 #include "toolkit/BtSocketWait.h"
 
@@ -24,6 +25,11 @@ typedef BhAbstractDovraRealtimeClient::GlobList GlobList;
 constexpr int kCameras = 64;
 constexpr int kMarkers = 1950;
 constexpr int kReflections = 50;
+// The globs of a frame: at most every marker and reflection in every camera; a marker that has
+// moved out of a camera's view is not in its list, so a frame may hold fewer, but never none.
+bool holdsFrameGlobs(long globs) {
+    return globs > 0 && globs <= static_cast<long>(kCameras) * (kMarkers + kReflections);
+}
 constexpr int kTicks = 300;
 // Past the frames whose arrival the client times after its start.
 constexpr int kWarmUpTicks = 15;
@@ -108,6 +114,9 @@ void BM_CameraSystemScanUpdate(benchmark::State& state) {
     }
     if (status.hasMessages())
         state.SkipWithError(status.top()->text().cStr());
+    else
+        BenchCheck::expect(state, system.lastFrameCameras == kCameras && holdsFrameGlobs(system.lastFrameGlobs),
+                           "the last frame shown is not every camera with its globs");
     report(state, tAllocations, system.shownGlobs - shownBefore, wall);
     system.disconnect();
 }
@@ -143,8 +152,14 @@ void BM_RealtimeClientDrain(benchmark::State& state) {
         for (int c = 0; c < lists.size; ++c)
             globs += lists[c].count;
     }
+    long lastFrameGlobs = 0;
+    for (int c = 0; c < lists.size; ++c)
+        lastFrameGlobs += lists[c].count;
     if (status.hasMessages())
         state.SkipWithError(status.top()->text().cStr());
+    else
+        BenchCheck::expect(state, lists.size == kCameras && holdsFrameGlobs(lastFrameGlobs),
+                           "the last frame read is not every camera with its globs");
     report(state, tAllocations, globs, wall);
     client.stop();
 }
@@ -156,4 +171,11 @@ BENCHMARK(BM_CameraSystemScanUpdate)->UseManualTime()->Iterations(kTicks)->Unit(
 BENCHMARK(BM_RealtimeClientDrain)->UseManualTime()->Iterations(kTicks)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CameraSystemScanUpdate)->UseManualTime()->Iterations(kTicks)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return BenchCheck::exitStatus();
+}
