@@ -288,8 +288,11 @@ std::string screenCaseName(const testing::TestParamInfo<ScreenCase>& info) {
 // Run in a fresh process on a display of the screen size asked for: the window opens in the
 // program's style, connects, and is checked as opened and at its minimum size.
 FRESH_TEST(MainWindowScreenFitFresh, TheWindowFitsItsScreen) {
-    const int hosts = std::atoi(std::getenv("RIGVISTA_TEST_HOSTS"));
-    const int camerasPerHost = std::atoi(std::getenv("RIGVISTA_TEST_CAMERAS_PER_HOST"));
+    const char* hostsText = std::getenv("RIGVISTA_TEST_HOSTS");
+    const char* camerasText = std::getenv("RIGVISTA_TEST_CAMERAS_PER_HOST");
+    ASSERT_TRUE(hostsText != nullptr && camerasText != nullptr) << "started without its case";
+    const int hosts = std::atoi(hostsText);
+    const int camerasPerHost = std::atoi(camerasText);
     // The style the program sets before it builds its window.
     BwSetCompactMargins(1);
     BwSetCompactSpacing(1);
