@@ -113,12 +113,6 @@ void MotifCameraToggles::setRows(int rows) {
     BwSetValue(container, "numColumns", static_cast<XtArgVal>(rows < 1 ? 1 : rows));
 }
 
-int MotifCameraToggles::rows() const {
-    short rows = 0;
-    XtVaGetValues(container, XmNnumColumns, &rows, nullptr);
-    return rows;
-}
-
 void MotifCameraToggles::select(int index) {
     if (!isSet(index)) {
         press(index);

@@ -56,11 +56,6 @@ public:
     /// Whether the toggle at index is set.
     bool isSet(int index) const;
     int count() const { return toggles.size; }
-    /// The rows count toggles are laid out in: one per 20, at least one.
-    static int rowsFor(int count);
-    /// Lays the toggles out in rows (at least one), as many in each.
-    void setRows(int rows);
-    int rows() const;
     /// The toggle at index (from 0).
     Widget toggle(int index) const { return toggles[index].widget; }
 
@@ -71,6 +66,10 @@ public:
     Widget container = nullptr;
 
 private:
+    /// The rows count toggles are laid out in: one per 20, at least one.
+    static int rowsFor(int count);
+    /// Lays the toggles out in rows (at least one), as many in each.
+    void setRows(int rows);
     void createForm(Widget parent, const BwArgList& args, int containerMode);
     /// A new, managed container of the current mode in the form.
     Widget createContainer();

@@ -168,11 +168,12 @@ public:
     void manage();
     /// Realises the top-level shell, fits the window to the screen, then maps the shell.
     void realizeFitted();
-    /// Fits the window to its screen: while the bottom panel is wider than the screen the camera
-    /// toggles take one more row each, and the GL area gives way from its first size to what the
-    /// screen leaves, down to kMinimumGLWidth x kMinimumGLHeight; the shell's minimum size becomes
-    /// the one at which every control of the bottom panel shows whole, with the smallest GL area.
-    /// Nothing happens before the main form is realised.
+    /// Fits the window to its screen: the columns of the bottom panel that do not fit side by side
+    /// into the screen's width wrap into bands below each other (placeBottomColumns), and the GL
+    /// area gives way from its first size to what the screen leaves, down to kMinimumGLWidth and a
+    /// height of a quarter of the screen's (at least kMinimumGLHeight); the shell's minimum size
+    /// becomes the one at which every control of the bottom panel shows whole, with the smallest
+    /// GL area. Nothing happens before the main form is realised.
     void fitToScreen();
     /// Binds "<Key>BackSpace" to deleteSelectedMaskBtn, or removes its accelerator.
     void setDeleteMaskKeyEnabled(bool enabled);
@@ -314,6 +315,10 @@ private:
     void createRightColumn();
     void createMiddleColumn(Widget leftForm, Widget rightForm);
     void createPresetRow(Widget presetsForm, int number, Widget above);
+    /// Places the bottom panel's left, middle and right columns side by side, or wrapped into
+    /// bands below each other where they do not fit into available pixels together
+    /// (MainWindowPanelBands); the tallest column of a band gives it its height.
+    void placeBottomColumns(int available);
     /// The GL view in its form.
     void createGLWidget(Widget glWidgetForm);
 };

@@ -1,5 +1,7 @@
 // Tests of the main window's size: fitted to the screen with many cameras, and a minimum at which every control of the bottom panel shows whole.
+#include <cstdlib>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -7,11 +9,15 @@
 
 #include "app/MotifMainWindow.h"
 #include "app/Storage.h"
+#include "graphics/BgwGLWidget.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/MainWindowFixture.h"
+#include "tests/support/PrivateXServer.h"
 #include "tests/support/ScratchDir.h"
 #include "tests/support/SimHostProcess.h"
 #include "tests/support/XtTestApp.h"
 #include "toolkit/BtExceptionHandler.h"
+#include "widgets/BwStyle.h"
 #include "widgets/BwWidgetUtils.h"
 
 // X headers last (see widgets/BwX11.h).
@@ -24,8 +30,8 @@ using mainwintest::ScreenRectOf;
 
 namespace {
 
-constexpr int kHosts = 8;
-constexpr int kCamerasPerHost = 16;
+/// The most cameras one simulated host serves.
+constexpr int kMostCamerasPerHost = 64;
 
 /// The managed children of a composite that are mapped when managed.
 std::vector<Widget> shownChildren(Widget widget) {
@@ -78,51 +84,93 @@ std::vector<std::string> layoutFaults(Widget shell, Widget panel) {
     return faults;
 }
 
-/// The main window built and realised under a top-level shell of its own as the program does it.
-class MainWindowLayoutTest : public XtTest {
-protected:
-    void SetUp() override {
-        XtTest::SetUp();
+/// The main window built and realised under a top-level shell of its own as the program does it,
+/// then connected to simulated hosts; its hosts and widgets go with it.
+class ConnectedMainWindow {
+public:
+    ConnectedMainWindow() {
         ::setenv("VESK_CONFIG_DIR", (configDir.path() + "/").c_str(), 1);
         BtGlobalExceptionHandler.clear();
-        topLevel = XtVaAppCreateShell("rigvista", "Rigvista", applicationShellWidgetClass, display(),
+        topLevel = XtVaAppCreateShell("rigvista", "Rigvista", applicationShellWidgetClass, TestApp().display,
                                       XmNallowShellResize, True, nullptr);
         window = std::make_unique<MotifMainWindow>(&storage);
         window->createMainWindowWidgets(topLevel, "mainWindow");
         window->manage();
         window->realizeFitted();
-        ASSERT_TRUE(PumpUntil([&] { return IsWidgetViewable(window->mainForm()); }));
+        EXPECT_TRUE(PumpUntil([&] { return IsWidgetViewable(window->mainForm()); }));
     }
-    void TearDown() override {
+    ~ConnectedMainWindow() {
         window->stopTimer();
         window->cameraSystem().resetHosts();
         XtDestroyWidget(topLevel);
-        XtTest::TearDown();
+        PumpPending();
         ::unsetenv("VESK_CONFIG_DIR");
         BtGlobalExceptionHandler.clear();
+    }
+    ConnectedMainWindow(const ConnectedMainWindow&) = delete;
+    ConnectedMainWindow& operator=(const ConnectedMainWindow&) = delete;
+
+    /// Connects to hosts simulated hosts of camerasPerHost cameras each; true once the window
+    /// shows every camera.
+    bool connect(int hosts, int camerasPerHost) {
+        std::vector<std::string> options;
+        for (int i = 0; i < hosts; ++i)
+            options.insert(options.end(), {"--port", "0", "--cameras", std::to_string(camerasPerHost)});
+        simHosts = std::make_unique<simhosttest::SimHostProcess>(SIMHOST_PROGRAM, options, hosts);
+        window->setCommandLineHost(simhosttest::hostText(*simHosts, hosts).c_str());
+        window->start();
+        const bool shown = PumpUntil([&] { return window->cameraToggles().count() == hosts * camerasPerHost; },
+                                     simhosttest::kReplySeconds);
+        PumpPending();
+        return shown;
+    }
+
+    /// The shell's minimum size as the window manager is told it; 0 x 0 when none is given.
+    XSizeHints minimumSize() const {
+        XSizeHints hints{};
+        long supplied = 0;
+        if (!XGetWMNormalHints(XtDisplay(topLevel), XtWindow(topLevel), &hints, &supplied) ||
+            (hints.flags & PMinSize) == 0) {
+            hints.min_width = 0;
+            hints.min_height = 0;
+        }
+        return hints;
+    }
+    /// Gives the shell a size, as a window manager does, and lets the window lay itself out.
+    void resize(int width, int height) {
+        XtVaSetValues(topLevel, XmNwidth, width, XmNheight, height, nullptr);
+        PumpPending();
     }
 
     ScratchDir configDir;
     SystemStorage storage;
     Widget topLevel = nullptr;
     std::unique_ptr<MotifMainWindow> window;
+    std::unique_ptr<simhosttest::SimHostProcess> simHosts;
+};
+
+/// The main window on the test display.
+class MainWindowLayoutTest : public XtTest {
+protected:
+    void SetUp() override {
+        XtTest::SetUp();
+        connected = std::make_unique<ConnectedMainWindow>();
+    }
+    void TearDown() override {
+        connected.reset();
+        XtTest::TearDown();
+    }
+
+    std::unique_ptr<ConnectedMainWindow> connected;
 };
 
 }  // namespace
 
 TEST_F(MainWindowLayoutTest, ManyCamerasFitTheScreenAndAtItsMinimumEveryControlOfTheBottomPanelShowsWhole) {
-    std::vector<std::string> options;
-    for (int i = 0; i < kHosts; ++i)
-        options.insert(options.end(), {"--port", "0", "--cameras", std::to_string(kCamerasPerHost)});
-    simhosttest::SimHostProcess hosts(SIMHOST_PROGRAM, options, kHosts);
-    std::string text;
-    for (int i = 0; i < kHosts; ++i)
-        text += (i > 0 ? "," : "") + std::string("127.0.0.1:") + std::to_string(hosts.port(i));
-    window->setCommandLineHost(text.c_str());
-    window->start();
-    ASSERT_TRUE(PumpUntil([&] { return window->cameraToggles().count() == kHosts * kCamerasPerHost; },
-                          simhosttest::kReplySeconds));
-    PumpPending();
+    constexpr int kHosts = 8;
+    constexpr int kCamerasPerHost = 16;
+    ASSERT_TRUE(connected->connect(kHosts, kCamerasPerHost));
+    Widget topLevel = connected->topLevel;
 
     Dimension width = 0;
     Dimension height = 0;
@@ -131,10 +179,8 @@ TEST_F(MainWindowLayoutTest, ManyCamerasFitTheScreenAndAtItsMinimumEveryControlO
     EXPECT_LE(width, WidthOfScreen(screen));
     EXPECT_LE(height, HeightOfScreen(screen));
 
-    XSizeHints hints{};
-    long supplied = 0;
-    ASSERT_TRUE(XGetWMNormalHints(display(), XtWindow(topLevel), &hints, &supplied));
-    ASSERT_TRUE(hints.flags & PMinSize) << "no minimum size";
+    const XSizeHints hints = connected->minimumSize();
+    ASSERT_GT(hints.min_width, 0) << "no minimum size";
     EXPECT_LE(hints.min_width, width);
     EXPECT_LE(hints.min_height, height);
 
@@ -148,8 +194,143 @@ TEST_F(MainWindowLayoutTest, ManyCamerasFitTheScreenAndAtItsMinimumEveryControlO
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        XtVaSetValues(topLevel, XmNwidth, c.width, XmNheight, c.height, nullptr);
-        PumpPending();
-        EXPECT_EQ(std::vector<std::string>{}, layoutFaults(topLevel, window->bottomForm()));
+        connected->resize(c.width, c.height);
+        EXPECT_EQ(std::vector<std::string>{}, layoutFaults(topLevel, connected->window->bottomForm()));
     }
 }
+
+namespace {
+
+/// A screen and the hosts the window connects to on it.
+struct ScreenCase {
+    int screenWidth;
+    int screenHeight;
+    int hosts;
+    int camerasPerHost;
+};
+
+/// What keeps the window from fitting its screen in its present size: the window outside the
+/// screen, a named control of the bottom panel or the menu bar that is not viewable, lies outside
+/// the window or is cut (layoutFaults), a GL area lower than a quarter of the screen, or camera
+/// toggles in other rows than one per 20 cameras. Empty when it fits.
+std::vector<std::string> screenFitFaults(const ConnectedMainWindow& connected) {
+    std::vector<std::string> faults;
+    Widget shell = connected.topLevel;
+    const MotifMainWindow& window = *connected.window;
+    Screen* screen = XtScreen(shell);
+    const ScreenRect screenRect{0, 0, WidthOfScreen(screen), HeightOfScreen(screen)};
+    const ScreenRect windowRect = ScreenRectOf(shell);
+    if (!screenRect.contains(windowRect))
+        faults.push_back("the window (" + std::to_string(windowRect.width()) + "x" +
+                         std::to_string(windowRect.height()) + ") lies outside the screen");
+
+    Widget menuBar = XtNameToWidget(window.mainForm(), "menuBar");
+    const char* named[] = {
+        "*hostBtn", "*hostValue", "*timecodeLabel", "*timecodeValue", "*displayGlobsToggle", "*numGlobsLabel",
+        "*numGlobsValueLabel", "*displayImagesToggle", "*scanModeToggle", "*preset1TextField", "*preset1SetBtn",
+        "*preset1RestoreBtn", "*preset2TextField", "*preset2SetBtn", "*preset2RestoreBtn", "*presetsFrameTitle",
+        "*cameraLabelForm.prevCamBtn", "*cameraLabelForm.nextCamBtn", "*cameraLabel", "*threshScaleText.label",
+        "*threshScaleText.scale", "*threshScaleText.text", "*incArrowBtn", "*decArrowBtn", "*settingsButton",
+        "menuBar.fileCascade", "menuBar.viewCascade", "menuBar.appsCascade", "menuBar.toolsCascade",
+        "menuBar.hotkeysCascade", "menuBar.helpCascade"};
+    std::vector<Widget> controls;
+    for (const char* name : named) {
+        Widget control = XtNameToWidget(window.mainForm(), name);
+        if (control == nullptr)
+            faults.push_back(std::string(name) + " is missing");
+        else
+            controls.push_back(control);
+    }
+    // One button of each mask-button pair is shown, whichever the controller maps.
+    for (int which = 0; which < kMaskButtonCount; which += 2) {
+        Boolean firstShown = False;
+        XtVaGetValues(window.maskButtons(which), XmNmappedWhenManaged, &firstShown, nullptr);
+        controls.push_back(window.maskButtons(firstShown ? which : which + 1));
+    }
+    const MotifCameraToggles& toggles = window.cameraToggles();
+    std::set<int> toggleRows;
+    for (int i = 0; i < toggles.count(); ++i) {
+        controls.push_back(toggles.toggle(i));
+        toggleRows.insert(ScreenRectOf(toggles.toggle(i)).top);
+    }
+    for (Widget control : controls) {
+        const std::string name = BwWidgetPath(control, shell).cStr();
+        if (!IsWidgetViewable(control))
+            faults.push_back(name + " is not viewable");
+        if (!windowRect.contains(ScreenRectOf(control)))
+            faults.push_back(name + " lies outside the window");
+    }
+    for (Widget panel : {window.bottomForm(), menuBar}) {
+        for (const std::string& fault : layoutFaults(shell, panel))
+            faults.push_back(fault);
+    }
+
+    const int glHeight = ScreenRectOf(window.glWidget()->normal.widget).height();
+    if (glHeight < screenRect.height() / 4)
+        faults.push_back("the GL area is only " + std::to_string(glHeight) + " pixels high");
+    const int wantedRows = (toggles.count() + 19) / 20;
+    if (static_cast<int>(toggleRows.size()) != wantedRows)
+        faults.push_back(std::to_string(toggles.count()) + " camera toggles stand in " +
+                         std::to_string(toggleRows.size()) + " rows, not " + std::to_string(wantedRows));
+    return faults;
+}
+
+class MainWindowScreenFitTest : public testing::TestWithParam<ScreenCase> {};
+
+std::string screenCaseName(const testing::TestParamInfo<ScreenCase>& info) {
+    const ScreenCase& c = info.param;
+    return std::to_string(c.screenWidth) + "x" + std::to_string(c.screenHeight) + "With" + std::to_string(c.hosts) +
+           "HostsOf" + std::to_string(c.camerasPerHost) + "Cameras";
+}
+
+}  // namespace
+
+// Run in a fresh process on a display of the screen size asked for: the window opens in the
+// program's style, connects, and is checked as opened and at its minimum size.
+FRESH_TEST(MainWindowScreenFitFresh, TheWindowFitsItsScreen) {
+    const char* hostsText = std::getenv("RIGVISTA_TEST_HOSTS");
+    const char* camerasText = std::getenv("RIGVISTA_TEST_CAMERAS_PER_HOST");
+    ASSERT_TRUE(hostsText != nullptr && camerasText != nullptr) << "started without its case";
+    const int hosts = std::atoi(hostsText);
+    const int camerasPerHost = std::atoi(camerasText);
+    // The style the program sets before it builds its window.
+    BwSetCompactMargins(1);
+    BwSetCompactSpacing(1);
+    BwSetShadowThickness(1);
+    BwSetHighlightThickness(1);
+    ConnectedMainWindow connected;
+    ASSERT_TRUE(connected.connect(hosts, camerasPerHost));
+    Screen* screen = XtScreen(connected.topLevel);
+    const XSizeHints hints = connected.minimumSize();
+    ASSERT_GT(hints.min_width, 0) << "no minimum size";
+    EXPECT_LE(hints.min_width, WidthOfScreen(screen));
+    EXPECT_LE(hints.min_height, HeightOfScreen(screen));
+
+    EXPECT_EQ(std::vector<std::string>{}, screenFitFaults(connected)) << "as opened";
+    connected.resize(hints.min_width, hints.min_height);
+    EXPECT_EQ(std::vector<std::string>{}, screenFitFaults(connected)) << "at its minimum size";
+}
+
+TEST_P(MainWindowScreenFitTest, TheWindowAndItsMinimumLieInsideTheScreenWithEveryControlWhole) {
+    const ScreenCase& c = GetParam();
+    PrivateXServer server(c.screenWidth, c.screenHeight);
+    ASSERT_FALSE(server.displayName().empty());
+    std::vector<std::string> environment = {"DISPLAY=" + server.displayName(),
+                                            "RIGVISTA_TEST_HOSTS=" + std::to_string(c.hosts),
+                                            "RIGVISTA_TEST_CAMERAS_PER_HOST=" + std::to_string(c.camerasPerHost)};
+    for (const char* name : {"HOME", "PATH", "TMPDIR"}) {
+        if (const char* value = std::getenv(name))
+            environment.push_back(std::string(name) + "=" + value);
+    }
+    const std::string testName = "MainWindowScreenFitFresh.TheWindowFitsItsScreen";
+    const ChildOutcome outcome = RunTestFresh(testName, environment, 90);
+    EXPECT_TRUE(FreshTestPassed(outcome, testName)) << outcome.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(SmallAndLargeScreens, MainWindowScreenFitTest,
+                         testing::Values(ScreenCase{1024, 768, 1, 4}, ScreenCase{1024, 768, 1, 16},
+                                         ScreenCase{1024, 768, 2, kMostCamerasPerHost}, ScreenCase{1024, 768, 8, 16},
+                                         ScreenCase{1280, 1024, 1, 4}, ScreenCase{1280, 1024, 1, 16},
+                                         ScreenCase{1280, 1024, 2, kMostCamerasPerHost},
+                                         ScreenCase{1280, 1024, 8, 16}),
+                         screenCaseName);
