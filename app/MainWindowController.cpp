@@ -342,8 +342,8 @@ BtStr MainWindowController::hostLabel(const BtDArray<BtStr>& names, bool connect
 
 void MainWindowController::_updateHostLabel() {
     const BtDArray<BtStr> names = cameraSystem->hostNames();
-    // Cancel in the host list leaves the connection without hosts; the label still names those
-    // that were not connected.
+    // Cancel in the host list leaves the connection without hosts; the label still names the
+    // hosts of the connection that ended.
     if (names.size > 0) {
         labelledHosts = names;
     }
