@@ -22,6 +22,27 @@ private:
     BlockingCalls* blocking;
 };
 
+MainWindowCameraSystem::MainWindowCameraSystem(CameraSystem& system, BlockingCalls* blocking)
+    : system(system), blocking(blocking) {
+    system.setAutoMaskEndListener(this);
+}
+
+MainWindowCameraSystem::~MainWindowCameraSystem() { system.setAutoMaskEndListener(nullptr); }
+
+// The run's circles are written with the connection closed and the connection restarts, all
+// inside the update: a blocking call like a connect.
+void MainWindowCameraSystem::autoMaskEndStarts() {
+    if (blocking != nullptr) {
+        blocking->blockingCallStarts();
+    }
+}
+
+void MainWindowCameraSystem::autoMaskEndDone() {
+    if (blocking != nullptr) {
+        blocking->blockingCallEnded();
+    }
+}
+
 bool MainWindowCameraSystem::connect(const BtStr& hosts, BtExceptionHandler& status) {
     BlockingScope scope(blocking);
     return system.connect(hosts, status);

@@ -6,8 +6,9 @@
 
 /// Implements CameraSystemInterface over one camera system, which it does not own; it keeps no
 /// state of its own (the selection is the controller's). Operations that block on the hosts are
-/// reported to the blocking-call observer when there is one.
-class MainWindowCameraSystem final : public CameraSystemInterface {
+/// reported to the blocking-call observer when there is one, and so is the end of an auto-mask
+/// run inside an update.
+class MainWindowCameraSystem final : public CameraSystemInterface, private CameraSystemBase::AutoMaskEndListener {
 public:
     /// Told before and after each operation that waits for the hosts (connect, mode switch,
     /// start of a connection, default cameras), so that the window can show that it is busy.
@@ -23,9 +24,10 @@ public:
     /// The aspect query of a connection's start waits this long for the hosts.
     static constexpr int kStartAspectSeconds = 1;
 
-    /// blocking may be null.
-    explicit MainWindowCameraSystem(CameraSystem& system, BlockingCalls* blocking = nullptr)
-        : system(system), blocking(blocking) {}
+    /// blocking may be null. The camera system tells this adapter when an update ends an
+    /// auto-mask run, until the adapter goes.
+    explicit MainWindowCameraSystem(CameraSystem& system, BlockingCalls* blocking = nullptr);
+    ~MainWindowCameraSystem();
     MainWindowCameraSystem(const MainWindowCameraSystem&) = delete;
     MainWindowCameraSystem& operator=(const MainWindowCameraSystem&) = delete;
 
@@ -69,6 +71,9 @@ public:
 private:
     /// Keeps the observer told for the life of one blocking call.
     class BlockingScope;
+
+    void autoMaskEndStarts() override;
+    void autoMaskEndDone() override;
 
     CameraSystem& system;
     BlockingCalls* blocking;

@@ -139,16 +139,15 @@ bool MainWindowController::_afterConnect() {
     cameraSystem->clearLiveImage();
     if (!cameraSystem->startConnection(BtGlobalExceptionHandler)) {
         view->showStatus(BtGlobalExceptionHandler);
+        showConnectionState();
         return false;
     }
     selection = cameraSystem->cameraCount() != 0 ? BtNullable<int>(1) : BtNullable<int>();
     _updateCameraToggles();
     // The toggles of an unchanged camera count keep the state of the connection before.
     view->setCameraToggleState(selection.isNull ? -1 : selection.value - 1);
-    _updateThresholdSensitivity();
     _updateThresholdValue();
-    updateMaskButtons();
-    view->setOverviewSensitive(cameraSystem->isConnected());
+    showConnectionState();
     if (!selection.isNull && !cameraSystem->selectCamera(selection.value)) {
         BtGlobalExceptionHandler.addError("Unable to select camera.");
         view->showStatus(BtGlobalExceptionHandler);
@@ -173,8 +172,6 @@ void MainWindowController::_armTimer() {
 void MainWindowController::_updateCameraToggles() {
     const int had = view->cameraToggleCount();
     view->setCameraNames(cameraNames(*cameraSystem));
-    _updateThresholdSensitivity();
-    view->setPresetsSensitive(view->cameraCount() > 0);
     if (had == 0) {
         view->initToggleColors();
     }
@@ -198,16 +195,60 @@ void MainWindowController::showAllCamerasScanning() {
     view->setOverviewState(cameraSystem->showsAllCameras());
     view->setDisplayImagesState(false);
     view->setScanModeState(cameraSystem->inScanMode());
+    showConnectionState();
+}
+
+void MainWindowController::showConnectionState() {
+    const bool connected = cameraSystem->isConnected();
+    _updateThresholdSensitivity();
+    view->setPresetsSensitive(connected && view->cameraCount() > 0);
+    view->setSettingsSensitive(connected);
+    updateMaskButtons();
+    view->setOverviewSensitive(connected);
+    _updateHostLabel();
+    if (!connected) {
+        _showNoConnection();
+    }
+}
+
+void MainWindowController::_showNoConnection() {
+    const BtStr noTimecode = timecodeText(BtTimecode{-1, 0, 0, 0, 0});
+    if (noTimecode != lastTimecodeText) {
+        view->setTimecodeText(noTimecode);
+        lastTimecodeText = noTimecode;
+    }
+    const BtStr noGlobCount(" ");
+    if (noGlobCount != lastGlobCountText) {
+        view->setGlobCountText(noGlobCount);
+        lastGlobCountText = noGlobCount;
+    }
+    // Neither globs nor an offline state are known without a connection.
+    for (int i = 0; i < toggleColorKinds.size; ++i) {
+        if (toggleColorKinds[i] != CameraToggleNoGlobs) {
+            view->setToggleColor(i, CameraToggleNoGlobs);
+            toggleColorKinds[i] = CameraToggleNoGlobs;
+        }
+    }
+    CameraSettingsWindow* window = view->settingsWindow();
+    if (window != nullptr && window->isShown()) {
+        _updateSettingsWindow();
+    }
+    // The camera view draws nothing without a connection: the last frame is not left standing.
+    view->redraw();
 }
 
 void MainWindowController::tick() {
+    // However the connection ended since the last tick, the window stops showing it as live.
     if (!cameraSystem->isConnected()) {
+        showConnectionState();
         return;
     }
     _updateDisplay();
     view->processPendingEvents();
     if (cameraSystem->isConnected()) {
         _armTimer();
+    } else {
+        showConnectionState();
     }
 }
 
@@ -243,6 +284,12 @@ bool MainWindowController::_updateDisplay() {
         lastGlobCountText = globCount;
     }
     view->redraw();
+    // What the step reported without failing, such as the masks a host could not send when an
+    // auto-mask run ended and the connection restarted, is shown now, over the window that shows
+    // its outcome, and not at the operator's next action.
+    if (BtGlobalExceptionHandler.top() != before) {
+        view->showStatus(BtGlobalExceptionHandler);
+    }
     return true;
 }
 
@@ -294,14 +341,18 @@ BtStr MainWindowController::hostLabel(const BtDArray<BtStr>& names, bool connect
 }
 
 void MainWindowController::_updateHostLabel() {
-    view->setHostLabel(hostLabel(cameraSystem->hostNames(), cameraSystem->isConnected()));
+    const BtDArray<BtStr> names = cameraSystem->hostNames();
+    // Cancel in the host list leaves the connection without hosts; the label still names the
+    // hosts of the connection that ended.
+    if (names.size > 0) {
+        labelledHosts = names;
+    }
+    view->setHostLabel(hostLabel(labelledHosts, cameraSystem->isConnected()));
 }
 
 void MainWindowController::disconnect() {
     cameraSystem->disconnect();
-    updateMaskButtons();
-    view->setOverviewSensitive(cameraSystem->isConnected());
-    _updateHostLabel();
+    showConnectionState();
 }
 
 void MainWindowController::applyConfiguredCameras(const BtDArray<BtStr>& cameras, BtExceptionHandler& status) {

@@ -90,9 +90,11 @@ public:
     /// before the first and the first after the last; null with no selection or no toggles.
     BtNullable<int> steppedCamera(int step, int toggleCount) const;
     /// The threshold shown moved by step (+1 or -1): the view shows it and the selected camera
-    /// gets it; nothing when it would leave BhDovraProtocol::kMinThreshold to kMaxThreshold.
+    /// gets it; nothing when it would leave BhDovraProtocol::kMinThreshold to kMaxThreshold, or
+    /// while the threshold cannot be edited (no connection, no camera selected, ...).
     void stepThreshold(int shown, int step);
-    /// The threshold control was set to value: the selected camera gets it; nothing without one.
+    /// The threshold control was set to value: the selected camera gets it. While the threshold
+    /// cannot be edited nothing is sent and the control shows the selected camera's threshold again.
     void thresholdEdited(int value);
     /// Why the camera editor cannot open now; null when it can.
     const char* cameraEditorRefusal();
@@ -130,6 +132,14 @@ public:
     /// Starts the connection made by connect, selects a camera and arms the timer; false, with
     /// the reasons shown, when that fails.
     bool _afterConnect();
+    /// Brings every control that depends on the connection in step with it. Without a connection
+    /// the threshold control, the presets, Settings... and every mask button are insensitive, the
+    /// timecode reads "--:--:--:--" and the glob count is blank, every camera toggle has its normal
+    /// background, the GL area is cleared and a shown settings window is emptied; the host label
+    /// names the hosts of the connection last made, followed by " [not connected]".
+    void showConnectionState();
+    /// The host names of the connection, or of the one last made when the connection has no
+    /// hosts left, as hostLabel joins them.
     void _updateHostLabel();
     /// The selected camera's threshold, or 0 without a selection, to the view.
     void _updateThresholdValue();
@@ -166,6 +176,9 @@ private:
     int _currentGlobCount();
     void _updateCameraToggles();
     void _updateToggleColors();
+    /// What no connection shows: the timecode and glob count without values, every toggle with
+    /// its normal background and a cleared GL area.
+    void _showNoConnection();
     /// Arms the update timer, removing a pending one first so that only one tick chain runs.
     void _armTimer();
     bool _setScanMode(bool on);
@@ -184,6 +197,8 @@ private:
     /// The texts last given to the view; null before the first.
     BtStr lastTimecodeText;
     BtStr lastGlobCountText;
+    /// The host names the host label last named; empty before the first connection.
+    BtDArray<BtStr> labelledHosts;
     Storage* storage;
     /// The selected camera, from 1; null until a connection with cameras or a toggle selects one.
     BtNullable<int> selection;

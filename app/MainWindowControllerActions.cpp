@@ -85,11 +85,14 @@ void MainWindowController::updateMaskButtons() {
     const bool scanning = cameraSystem->isScanning();
     const bool selected = !selection.isNull;
     const bool overview = cameraSystem->showsAllCameras();
+    // Without a connection the hidden buttons are made insensitive too, so that none is left
+    // usable from the connection before.
+    const bool connected = cameraSystem->isConnected();
     for (int which = 0; which < kMaskButtonCount; ++which) {
         const bool forAllCameras = maskButtonForAllCameras(static_cast<MaskButton>(which));
         const bool mapped = forAllCameras == overview;
         view->setMaskButtonMapped(which, mapped);
-        if (mapped) {
+        if (mapped || !connected) {
             view->setMaskButtonSensitive(which, scanning && (forAllCameras || selected));
         }
     }
@@ -107,10 +110,7 @@ bool MainWindowController::_setScanMode(bool on) {
     if (!ok) {
         view->stopTimer();
     }
-    _updateThresholdSensitivity();
-    updateMaskButtons();
-    view->setOverviewSensitive(cameraSystem->isConnected());
-    _updateHostLabel();
+    showConnectionState();
     view->showStatus(BtGlobalExceptionHandler);
     return ok;
 }
@@ -164,6 +164,9 @@ BtNullable<int> MainWindowController::steppedCamera(int step, int toggleCount) c
 }
 
 void MainWindowController::stepThreshold(int shown, int step) {
+    if (!_thresholdEditable()) {
+        return;
+    }
     if ((step > 0 && shown >= BhDovraProtocol::kMaxThreshold) || (step < 0 && shown <= BhDovraProtocol::kMinThreshold)) {
         return;
     }
@@ -172,9 +175,12 @@ void MainWindowController::stepThreshold(int shown, int step) {
 }
 
 void MainWindowController::thresholdEdited(int value) {
-    if (!selection.isNull) {
-        cameraSystem->setCameraThreshold(selection.value, value);
+    // A value that cannot be sent is not left standing in the control.
+    if (!_thresholdEditable()) {
+        _updateThresholdValue();
+        return;
     }
+    cameraSystem->setCameraThreshold(selection.value, value);
 }
 
 const char* MainWindowController::cameraEditorRefusal() {

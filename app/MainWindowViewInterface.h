@@ -57,6 +57,8 @@ public:
     /// callbacks; -1 unsets them all.
     virtual void setCameraToggleState(int index) = 0;
     virtual void setPresetsSensitive(bool sensitive) = 0;
+    /// The Settings... button.
+    virtual void setSettingsSensitive(bool sensitive) = 0;
     virtual bool displayImagesState() = 0;
     virtual void setDisplayImagesState(bool on) = 0;
     /// Arms the one-shot 10 ms timeout whose expiry calls the controller's tick; stopTimer

@@ -108,7 +108,7 @@ void MotifMainWindow::connectToSelectedHost() {
 void MotifMainWindow::cancelHostList() {
     stopTimer();
     system.resetHosts();
-    controller()._updateHostLabel();
+    controller().showConnectionState();
     hostListDialog().hide();
 }
 

@@ -168,6 +168,10 @@ void MotifMainWindowView::setPresetsSensitive(bool sensitive) {
     XtSetSensitive(presetsFrameWidget, sensitive ? True : False);
 }
 
+void MotifMainWindowView::setSettingsSensitive(bool sensitive) {
+    XtSetSensitive(settingsButtonWidget, sensitive ? True : False);
+}
+
 bool MotifMainWindowView::displayImagesState() { return BwToggleIsSet(displayImagesToggleWidget) != 0; }
 
 void MotifMainWindowView::setDisplayImagesState(bool on) { BwSetToggleQuietly(displayImagesToggleWidget, on ? 1 : 0); }

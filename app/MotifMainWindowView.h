@@ -88,6 +88,7 @@ public:
     void selectCameraToggle(int index) override;
     void setCameraToggleState(int index) override;
     void setPresetsSensitive(bool sensitive) override;
+    void setSettingsSensitive(bool sensitive) override;
     bool displayImagesState() override;
     void setDisplayImagesState(bool on) override;
     /// Arms a one-shot 10 ms timeout whose expiry calls timerTick.

@@ -70,6 +70,18 @@ public:
         CameraSettingChangedHandlerInterface* next;
     };
 
+    /// Told before and after the one wait on the hosts that an update makes beyond reading the
+    /// stream: ending an auto-mask run, which writes the circles with the connection closed and
+    /// restarts it (stopAutoMasking), so that whoever drives the updates can show it is busy.
+    class AutoMaskEndListener {
+    public:
+        virtual void autoMaskEndStarts() = 0;
+        virtual void autoMaskEndDone() = 0;
+
+    protected:
+        ~AutoMaskEndListener() = default;
+    };
+
     /// Set from the command line: the live-feature polls of every camera system write their
     /// segments to the error stream.
     static bool debugFlag;
@@ -229,6 +241,8 @@ public:
     /// unknown when the run started are left out, with a warning), then the connection restarts.
     /// A failed write or restart leaves its reasons on status.
     void stopAutoMasking(BtExceptionHandler& status);
+    /// Who is told when an update ends an auto-mask run; null (at first) for nobody. Not owned.
+    void setAutoMaskEndListener(AutoMaskEndListener* listener) { autoMaskEndListener = listener; }
 
     /// Update.
 
@@ -385,8 +399,8 @@ protected:
     /// Sends currentCamera to the live-feature hosts when it is not the camera sent last.
     void sendSelectedCameraToHosts();
     /// While a masker runs: feeds it the glob lists of count cameras, shows the maskers' circles
-    /// bright, and once kAutoMaskTicks frames were fed, stopAutoMasking. False when stopping left
-    /// an error on status.
+    /// bright, and once kAutoMaskTicks frames were fed, stopAutoMasking, told to the auto-mask end
+    /// listener. False when stopping left an error on status.
     bool feedAutoMaskers(const BtDArray<GlobList>& globs, int count, BtExceptionHandler& status);
 
 private:
@@ -456,6 +470,7 @@ private:
     // A prune run cleared the hosts' circles and its result has not been written: the starting
     // circles are owed to the hosts.
     bool startingCirclesOwed = false;
+    AutoMaskEndListener* autoMaskEndListener = nullptr;
     BtSystemClock systemClock;
     BtClockInterface* streamClock = &systemClock;
     BtSystemSelector systemSelector;

@@ -116,7 +116,11 @@ bool CameraSystemBase::feedAutoMaskers(const BtDArray<GlobList>& globs, int coun
     if (maskers.frameCount() < kAutoMaskTicks)
         return true;
     const BtExceptionHandler::Message* before = status.top();
+    if (autoMaskEndListener != nullptr)
+        autoMaskEndListener->autoMaskEndStarts();
     stopAutoMasking(status);
+    if (autoMaskEndListener != nullptr)
+        autoMaskEndListener->autoMaskEndDone();
     return !status.errorAddedSince(before);
 }
 

@@ -135,6 +135,7 @@ public:
     void selectCameraToggle(int index) override { selectedToggle = index; }
     void setCameraToggleState(int index) override { selectedToggle = index; }
     void setPresetsSensitive(bool on) override { presetsSensitive = on; }
+    void setSettingsSensitive(bool on) override { settingsSensitive = on; }
     bool displayImagesState() override { return displayImages; }
     void setDisplayImagesState(bool on) override { displayImages = on; }
     void startTimer() override {
@@ -202,6 +203,7 @@ public:
     /// Every status shown, as StatusText gives it.
     std::vector<std::string> shown;
     int presetsSensitive = -1;
+    int settingsSensitive = -1;
     /// The toggle is set when the window is built.
     bool displayImages = true;
     bool timerPending = false;

@@ -130,7 +130,8 @@ TEST(MainWindowControllerTest, StartUpConnectsToTheOnlyHostOfTheFileAndOtherwise
         EXPECT_EQ(c.connects, rig.system.isConnected());
         EXPECT_EQ(c.connects ? 0 : 1, rig.view.hostListsOpened);
         EXPECT_EQ(c.connects, rig.view.timerPending);
-        EXPECT_EQ(c.connects ? text : "<unset>", rig.view.hostLabel);
+        // Before any connection the label names no host.
+        EXPECT_EQ(c.connects ? text : " [not connected]", rig.view.hostLabel);
         EXPECT_EQ(c.reported, rig.controller.hostsFileUnreadable());
         ASSERT_EQ(c.reported ? 1u : 0u, rig.view.shown.size());
         if (c.reported) {
@@ -155,7 +156,7 @@ TEST(MainWindowControllerTest, AFailedConnectionShowsItsReasonsAndOpensTheHostLi
     EXPECT_NE(std::string::npos, rig.view.shown[1].find("E:")) << rig.view.shown[1];
     EXPECT_EQ(1, rig.view.hostListsOpened);
     EXPECT_FALSE(rig.view.timerPending);
-    EXPECT_EQ("<unset>", rig.view.hostLabel);
+    EXPECT_EQ(" [not connected]", rig.view.hostLabel);
     EXPECT_EQ("[" + text + "]", rig.hostList());
 }
 

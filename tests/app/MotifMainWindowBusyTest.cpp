@@ -188,6 +188,14 @@ TEST_F(MainWindowBusyTest, BlockingOperationsShowTheWatchCursorOverTheDrawnWindo
     const Case cases[] = {
         {"connecting", [&] { window->start(); }, true},
         {"clearing masks", [&] { window->clearAllMasks(); }, true},
+        {"an auto-mask run that ends inside a tick",
+         [&] {
+             // Started without the action's own busy cursor: what is watched is the run's end,
+             // when the circles are written and the connection restarts.
+             window->cameraSystem().autoMaskAllCameras(false);
+             PumpUntil([&] { return !window->cameraSystem().autoMaskers.anyActive(); }, simhosttest::kReplySeconds);
+         },
+         true},
         {"auto-masking", [&] { window->autoMaskAll(true); }, true},
         {"a mode switch that reconnects", [&] { window->toggleScanMode(); }, true},
         {"a connection that fails",

@@ -235,6 +235,6 @@ TEST_F(MotifMainWindowHostsTest, CancelClosesEveryConnectionAndTwoHostsInOneText
     clickSettled(hostList().cancelButton());
     ASSERT_TRUE(PumpUntil([&] { return !hostList().isShown(); }));
     EXPECT_EQ(0, window->cameraSystem().hosts.hosts.size);
-    EXPECT_EQ(" [not connected]", hostLabel());
+    EXPECT_EQ(both + " [not connected]", hostLabel()) << "the label names the hosts that were connected";
     EXPECT_EQ(window->timerId(), XtIntervalId(0)) << "the update timer still runs";
 }

@@ -1,5 +1,6 @@
 // Tests of the main window against hosts whose streams fail, and of the camera view states across reconnects.
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -75,4 +76,41 @@ TEST_F(MainWindowObjectTest, AHostThatFallsSilentIsReportedByNameAndTheConnectio
     EXPECT_NE(std::string::npos, shown.find("No data from host " + text + " for 5 seconds.")) << shown;
     EXPECT_FALSE(window->cameraSystem().isConnected());
     EXPECT_EQ(text + " [not connected]", LabelText(window->hostValue()));
+}
+
+TEST_F(MainWindowObjectTest, AnAutoMaskRunEndingInATickShowsTheMasksItsHostCannotSendOnceThenAndNotAtTheNextAction) {
+    statusShownBy(window->mainForm(), [&] { EXPECT_TRUE(connect({"--refuse", "cgm"})); });
+    ASSERT_FALSE(BtGlobalExceptionHandler.hasMessages());
+    const std::string text = "127.0.0.1:" + std::to_string(host->port());
+
+    // The run ends inside a tick, which writes the circles and restarts the connection.
+    std::vector<std::string> shown;
+    answerWhile([&] { return FindDialog(window->mainForm(), "exceptionDialog"); },
+                [&](Widget form) {
+                    shown.push_back(BwTextGetStringRaw(XtNameToWidget(form, "*text")).cStr());
+                    activate(XtNameToWidget(form, "*CloseBtn"));
+                },
+                [&] {
+                    window->cameraSystem().autoMaskAllCameras(false);
+                    ASSERT_TRUE(window->cameraSystem().autoMaskers.anyActive());
+                    PumpUntil([&] { return !window->cameraSystem().autoMaskers.anyActive() && !shown.empty(); },
+                              simhosttest::kReplySeconds);
+                    // A second box would come with the tick after.
+                    framesPassed();
+                });
+    ASSERT_EQ(1u, shown.size()) << (shown.empty() ? "nothing was shown" : shown.back());
+    const std::string warning = "Could not read the circular masks of host " + text + ".";
+    const size_t at = shown[0].find(warning);
+    EXPECT_NE(std::string::npos, at) << shown[0];
+    EXPECT_EQ(std::string::npos, shown[0].find(warning, at + 1)) << "shown twice: " << shown[0];
+    EXPECT_TRUE(window->cameraSystem().isConnected());
+    EXPECT_FALSE(BtGlobalExceptionHandler.hasMessages()) << "left for the next action";
+
+    // The mode switch has nothing of the run's end left to show.
+    const std::string atSwitch = statusShownBy(window->mainForm(), [&] {
+        window->toggleScanMode();
+        PumpUntil([&] { return !window->cameraSystem().scanMode && window->cameraSystem().isConnected(); },
+                  simhosttest::kReplySeconds);
+    });
+    EXPECT_EQ("", atSwitch);
 }
