@@ -125,6 +125,9 @@ bool BhAbstractDovraLiveFeatClient::start(BtExceptionHandler& status) {
         }
     }
     outOfStep = false;
+    // What the last stream left half-read belongs to none of the frames to come.
+    announced.setSize(0);
+    headerTimecodes.setSize(0);
     return true;
 }
 
@@ -147,12 +150,17 @@ bool BhAbstractDovraLiveFeatClient::poll(LiveFeatEventHandlerInterface& events, 
     if (imageArrived.size != hosts.hosts.size) {
         imageArrived.setSize(hosts.hosts.size);
         framesRead.setSize(hosts.hosts.size);
+    }
+    if (announced.size != hosts.hosts.size) {
         announced.setSize(hosts.hosts.size);
+        headerTimecodes.setSize(0);
+        headerTimecodes.resize(hosts.hosts.size);
+        for (int i = 0; i < announced.size; ++i)
+            announced[i] = BhDovraProtocol::SegmentBounds{0, 0};
     }
     for (int i = 0; i < imageArrived.size; ++i) {
         imageArrived[i] = false;
         framesRead[i] = 0;
-        announced[i] = BhDovraProtocol::SegmentBounds{0, 0};
     }
     bool delivered = false;
     bool result = true;
@@ -198,8 +206,9 @@ bool BhAbstractDovraLiveFeatClient::readHostFrame(BhIPHost::Host& record, int ho
     BhArrivalDeadline frame(kBhStreamReceiveSeconds);
     const BhDovraProtocol::SegmentBounds image = announced[hostIndex];
     announced[hostIndex] = BhDovraProtocol::SegmentBounds{0, 0};
+    BtNullable<BtTimecode>& header = headerTimecodes[hostIndex];
     const BtNullable<int> kept = BhDovraProtocol::readLiveFeatFrame(
-        socket, record.received, segments, max, builder, timecode, hostEvents, status, &frame, &image);
+        socket, record.received, segments, max, builder, header, hostEvents, status, &frame, &image);
     if (status.errorAddedSince(before)) {
         status.addError("Unable to read segments.");
         BhReportStreamHost(status, record.name);
@@ -218,6 +227,9 @@ bool BhAbstractDovraLiveFeatClient::readHostFrame(BhIPHost::Host& record, int ho
         announced[hostIndex] = BhDovraProtocol::SegmentBounds{builder.width, builder.height};
     }
     if (!kept.isNull) {
+        if (!header.isNull)
+            timecode = header;
+        header = BtNullable<BtTimecode>();
         if (pendingImage) {
             recycle(currentImage, currentImageBytes, spareImage, spareImageBytes);
             currentImage = std::move(pendingImage);

@@ -114,13 +114,15 @@ public:
     /// within kBhStreamReceiveSeconds of its first byte. Frames are received into the record's
     /// received buffer (BhDovraProtocol::readLiveFeatFrame, so no byte beyond the frame is taken), a
     /// header image's pixels straight into the image, whose room is reused from the last image
-    /// dropped. A segment list that follows a header
-    /// image of the same host in the same poll must fit that image. Events
+    /// dropped. A frame's header and its segment list may come in different polls: the list that
+    /// follows a header image of the same host must fit that image, and takes the header's
+    /// timecode along. Events
     /// go to events with the host's index. While images are on and none has arrived yet, segment
     /// lists are read but not kept. A header image waits in pendingImage until the next kept segment
     /// list makes it current; with images off the current image is dropped at every segment list.
     /// Every host that sent an image is acknowledged once ('i', 2). frameComplete follows when a
-    /// segment list arrived. debug (when not null) gets every kept segment. False when a read
+    /// segment list arrived, with the timecode of the last such list whose header carried one
+    /// (null when none did). debug (when not null) gets every kept segment. False when a read
     /// failed ("Unable to read segments." on top of the reason): no acknowledgement is sent, and
     /// the stream being out of step, every later poll fails at once with "Unable to read
     /// segments." until start succeeds again.
@@ -145,9 +147,11 @@ private:
     BtDArray<bool> imageArrived;
     // Per host: the frames read during the current poll.
     BtDArray<int> framesRead;
-    // Per host: the image its last header frame of the current poll announced, which the segment
-    // list after it belongs to; 0, 0 when there is none.
+    // Per host: the image its last header frame announced, which the segment list after it belongs
+    // to; 0, 0 when there is none.
     BtDArray<BhDovraProtocol::SegmentBounds> announced;
+    // Per host: the timecode of its last header frame whose segment list has not come yet.
+    BtDArray<BtNullable<BtTimecode> > headerTimecodes;
     // A poll failed part-way through a frame; cleared by a successful start.
     bool outOfStep = false;
     // The room of pendingImage and currentImage (at least their pixels).

@@ -1,52 +1,43 @@
 // BhDovraCameraCount: the host's reply to the camera-count byte command: count and capability flags.
 #include "hostclient/BhDovraCameraCount.h"
 
-#include <chrono>
-#include <thread>
-
+#include "hostclient/BhArrivalDeadline.h"
 #include "hostclient/BhDovraByteReplies.h"
+#include "hostclient/BhDovraSocketIO.h"
 
 namespace BhDovraProtocol {
 
 namespace {
 
-// The pause between two looks at the socket while waiting for the flags.
-constexpr std::chrono::milliseconds kFlagsPollInterval(2);
-
-// Reads into bytes until all kCameraCountReplyBytes are there, the stream fails or the wait runs
-// out; the count of bytes then held.
-int awaitFlags(BhSocketInterface& socket, unsigned char* bytes, int got) {
-    const auto deadline = std::chrono::steady_clock::now() +
-                          std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                              std::chrono::duration<double>(kCameraCountFlagsWaitSeconds));
-    while (got < kCameraCountReplyBytes && std::chrono::steady_clock::now() < deadline) {
-        if (!socket.readableNow()) {
-            std::this_thread::sleep_for(kFlagsPollInterval);
-            continue;
-        }
-        const int count = socket.read(bytes + got, static_cast<size_t>(kCameraCountReplyBytes - got));
-        if (count < 0)
-            break;
-        got += count;
-    }
-    return got;
-}
+// The count's bytes, which the flags follow.
+constexpr int kCountBytes = 2;
 
 }  // namespace
 
-bool readCameraCountReply(BhSocketInterface& socket, int& count, int& flags) {
+bool readCameraCountReply(BhSocketInterface& socket, int& count, int& flags, float seconds) {
     unsigned char bytes[kCameraCountReplyBytes];
-    int got = socket.read(bytes, kCameraCountReplyBytes);
+    // The first read takes what the readable socket holds at once; the reply's time runs from there.
+    BhArrivalDeadline reply(seconds);
+    int got = readSocketAtLeast(socket, bytes, kCountBytes, kCameraCountReplyBytes, &reply);
     int decodedCount = 0;
     int decodedFlags = 0;
-    Decoded decoded = decodeCameraCountReply(bytes, bytes + (got > 0 ? got : 0), decodedCount, decodedFlags);
-    if (got < 2)
+    if (got < kCountBytes)
         return false;
+    Decoded decoded = decodeCameraCountReply(bytes, bytes + got, decodedCount, decodedFlags);
     count = decodedCount;
-    if (decoded.outcome == Decoded::kNeedsMore) {
-        got = awaitFlags(socket, bytes, got);
-        decoded = decodeCameraCountReply(bytes, bytes + got, decodedCount, decodedFlags);
+    if (decoded.outcome == Decoded::kNeedsMore && got == kCountBytes) {
+        // A host that sends no flags says nothing more, so the flags get only a short wait to begin.
+        BhArrivalDeadline lag(reply.nextWait(static_cast<float>(kCameraCountFlagsWaitSeconds)));
+        lag.start();
+        const int more = readSocketAtLeast(socket, bytes + got, 1, kCameraCountReplyBytes - got, &lag);
+        got += more > 0 ? more : 0;
     }
+    if (got > kCountBytes && got < kCameraCountReplyBytes) {
+        const int more = readSocketAtLeast(socket, bytes + got, kCameraCountReplyBytes - got,
+                                           kCameraCountReplyBytes - got, &reply);
+        got += more > 0 ? more : 0;
+    }
+    decoded = decodeCameraCountReply(bytes, bytes + got, decodedCount, decodedFlags);
     if (decoded.outcome == Decoded::kComplete)
         flags = decodedFlags;
     return true;

@@ -8,8 +8,25 @@
 
 namespace BhDovraProtocol {
 
+namespace {
+
+// Reads until n bytes are in or a read brings nothing; the bytes read, or the failed read's -1 when
+// none came.
+int readUntilWhole(unsigned char* data, int n, ReadWriteInterface& interface) {
+    int got = 0;
+    while (got < n) {
+        const int count = interface.read(data + got, n - got);
+        if (count <= 0)
+            return got > 0 ? got : count;
+        got += count;
+    }
+    return got;
+}
+
+}  // namespace
+
 bool readExactly(void* data, int n, ReadWriteInterface& interface) {
-    const int count = interface.read(data, n);
+    const int count = readUntilWhole(static_cast<unsigned char*>(data), n, interface);
     if (count == n)
         return true;
     reportShortRead(n, count);
@@ -34,7 +51,7 @@ int ExactReceiveBuffer::receive(int needed) {
         start = 0;
         stop = held;
     }
-    const int count = source->read(bytes.get() + stop, needed - held);
+    const int count = readUntilWhole(bytes.get() + stop, needed - held, *source);
     if (count < 0)
         return -1;
     stop += count;

@@ -25,7 +25,8 @@ protected:
 /// The bytes of one host's connection (or plain file), as the host set gives them.
 class ReadWriteInterface {
 public:
-    /// Reads up to n bytes; the count read (-1 on failure).
+    /// Reads up to n bytes; the count read (-1 on failure). A read may bring fewer than n bytes
+    /// while more are on their way, as a byte stream delivers them.
     virtual int read(void* buffer, int n) = 0;
     /// Writes n bytes; the count written.
     virtual int write(const void* buffer, int n) = 0;
@@ -37,8 +38,9 @@ protected:
     ~ReadWriteInterface() = default;
 };
 
-/// A receive buffer over read: each receive reads, once, what is missing to the count asked for, so
-/// nothing beyond the bytes asked for is taken from the interface.
+/// A receive buffer over read: each receive reads what is missing to the count asked for, repeating
+/// reads until it is in or a read brings nothing, so nothing beyond the bytes asked for is taken
+/// from the interface.
 class ExactReceiveBuffer final : public ReceiveBufferInterface {
 public:
     explicit ExactReceiveBuffer(ReadWriteInterface& source) : source(&source) {}
@@ -56,8 +58,10 @@ private:
     int stop = 0;
 };
 
-/// One read of n bytes through the interface; true when it returned n. Otherwise writes
-/// "readExactly()\n  Requested <n> bytes, but received <count>.\n" to the error stream and is false.
+/// Reads n bytes through the interface, repeating reads until they are in or a read brings nothing;
+/// true when all n came. Otherwise writes "readExactly()\n  Requested <n> bytes, but received
+/// <count>.\n" to the error stream (count: the bytes that came, or the failed read's result when
+/// none did) and is false.
 bool readExactly(void* data, int n, ReadWriteInterface& interface);
 /// The diagnostic of a short exact read: "readExactly()\n  Requested <n> bytes, but received
 /// <count>.\n" to the error stream.

@@ -44,16 +44,20 @@ int readSocketPiece(BhSocketInterface& socket, void* buffer, int n, BhArrivalDea
     return count < 0 ? -1 : count;
 }
 
-bool readSocketBytes(BhSocketInterface& socket, void* buffer, int n, BhArrivalDeadline* deadline) {
+int readSocketAtLeast(BhSocketInterface& socket, void* buffer, int least, int most, BhArrivalDeadline* deadline) {
     unsigned char* bytes = static_cast<unsigned char*>(buffer);
     int got = 0;
-    while (got < n) {
-        const int count = readSocketPiece(socket, bytes + got, n - got, deadline);
+    while (got < least) {
+        const int count = readSocketPiece(socket, bytes + got, most - got, deadline);
         if (count < 0)
-            return false;
+            break;
         got += count;
     }
-    return true;
+    return got;
+}
+
+bool readSocketBytes(BhSocketInterface& socket, void* buffer, int n, BhArrivalDeadline* deadline) {
+    return readSocketAtLeast(socket, buffer, n, n, deadline) >= n;
 }
 
 int readSocketByte(BhSocketInterface& socket) {

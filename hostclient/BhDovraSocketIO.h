@@ -20,6 +20,13 @@ constexpr int kSkipChunkBytes = 1024;
 /// leaves (readWithin), and once it has passed with bytes still missing the read fails.
 bool readSocketBytes(BhSocketInterface& socket, void* buffer, int n, BhArrivalDeadline* deadline = nullptr);
 
+/// Reads pieces of what is missing to most bytes until at least least bytes (at most most) have
+/// arrived, each piece as readSocketPiece reads it, so a reply is taken whole however the stream
+/// cuts it, and no longer than the deadline allows once a byte is in. The count held: least or more,
+/// fewer when a read failed or the deadline passed first (what arrived stays in buffer).
+int readSocketAtLeast(BhSocketInterface& socket, void* buffer, int least, int most,
+                      BhArrivalDeadline* deadline = nullptr);
+
 /// One read of up to n bytes as readSocketBytes makes them: the count, 0 when nothing came; -1 when
 /// the read failed or the deadline has passed. A count above 0 starts the deadline.
 int readSocketPiece(BhSocketInterface& socket, void* buffer, int n, BhArrivalDeadline* deadline = nullptr);

@@ -17,10 +17,9 @@ void dropCameraCounts(BhIPHost& host) {
 
 } // namespace
 
-bool BhIPHost::Impl::ReadCameraCountFromHostFunction::call(Host& record, int& count, int& flags) {
+bool BhIPHost::Impl::ReadCameraCountFromHostFunction::call(Host& record, float seconds, int& count, int& flags) {
     BhBorrowedSocket socket(record.fd);
-    const bool ok = BhDovraProtocol::readCameraCountReply(socket, count, flags);
-    return ok;
+    return BhDovraProtocol::readCameraCountReply(socket, count, flags, seconds);
 }
 
 bool BhIPHost::Impl::WriteCharToHostFunction::call(int byte, Host& record, BtExceptionHandler& handler) {
@@ -68,13 +67,14 @@ void BhIPHost::Impl::GetCameraCountCoroutine::step() {
     if (!*watchedReady && !*watchedTimedOut)
         return;
     const bool readable = *watchedReady;
+    const float left = static_cast<float>(wait->secondsLeft(clock->now()));
     wait->makeIdle();
     watchedReady = nullptr;
     watchedTimedOut = nullptr;
     if (readable) {
         int count = 0;
         int flags = 0;
-        if (!reader->call(*record, count, flags)) {
+        if (!reader->call(*record, left, count, flags)) {
             handler->addError("Invalid response");
         } else if (count > BhDovraProtocol::kMaxCamerasPerHost) {
             handler->reportError("The host announced %d cameras; at most %d are supported.", count,

@@ -51,8 +51,9 @@ protected:
 /// Reads the reply to cgc from a readable record.
 class BhIPHost::Impl::ReadCameraCountFromHostFunctionInterface {
 public:
-    /// count and flags are set from the reply; false when it is invalid.
-    virtual bool call(Host& record, int& count, int& flags) = 0;
+    /// count and flags are set from the reply, which may take seconds more to come whole; false
+    /// when it is invalid.
+    virtual bool call(Host& record, float seconds, int& count, int& flags) = 0;
 
 protected:
     ~ReadCameraCountFromHostFunctionInterface() = default;
@@ -88,7 +89,7 @@ protected:
 /// BhDovraProtocol::readCameraCountReply on a socket borrowing the record's descriptor.
 class BhIPHost::Impl::ReadCameraCountFromHostFunction final : public ReadCameraCountFromHostFunctionInterface {
 public:
-    bool call(Host& record, int& count, int& flags) override;
+    bool call(Host& record, float seconds, int& count, int& flags) override;
 };
 
 /// The record's write of one byte; true when it was written.
@@ -128,7 +129,8 @@ public:
     /// State 0: a placeholder (disabled) record needs no question (true). Otherwise the three bytes
     /// of cgc are written one at a time (a failed one ends with false) and the wait registers the
     /// descriptor (readable) with a deadline kDeadlineSeconds from now. State 1: nothing until the
-    /// wait is ready or timed out; then a readable reply sets numCameras and capabilityFlags (true)
+    /// wait is ready or timed out; then the reply is read whole within what is left of the deadline,
+    /// and a valid one sets numCameras and capabilityFlags (true)
     /// or pushes "Invalid response"; a count above BhDovraProtocol::kMaxCamerasPerHost is refused
     /// with an error naming it, the record unchanged; the deadline passing pushes "No response".
     /// Finished.

@@ -28,6 +28,11 @@ BtWallTime BhIPHost::Impl::SocketWait::deadlineAfter(BtWallTime now, int seconds
     return deadline;
 }
 
+double BhIPHost::Impl::SocketWait::secondsLeft(BtWallTime now) const {
+    return static_cast<double>(deadline.seconds - now.seconds) +
+           static_cast<double>(deadline.microseconds - now.microseconds) / kMicrosecondsPerSecond;
+}
+
 void BhIPHost::Impl::SocketWait::preSelect(BtPreSelectInterface& pre, BtWallTime now) const {
     if (fd >= 0 && !ready) {
         if (direction == kWritable)

@@ -37,6 +37,8 @@ struct BhIPHost::Impl::SocketWait {
     /// {now seconds + seconds, now microseconds}, one second carried when the clock's microseconds
     /// are above 999999.
     static BtWallTime deadlineAfter(BtWallTime now, int seconds);
+    /// The seconds from now to the deadline; 0 or less once it has passed.
+    double secondsLeft(BtWallTime now) const;
 
     /// Steps 2 to 4 of a select cycle at time now: registers the descriptor (unless ready) and
     /// proposes the time left to the deadline (unless timed out), {0, 0} once it has passed.

@@ -1,4 +1,5 @@
-// Tests of the main window against hosts whose streams fail, and of the camera view states across reconnects.
+// Tests of the main window against hosts whose streams fail or trickle, and of the camera view states across reconnects.
+#include <set>
 #include <string>
 #include <vector>
 
@@ -113,4 +114,28 @@ TEST_F(MainWindowObjectTest, AnAutoMaskRunEndingInATickShowsTheMasksItsHostCanno
                   simhosttest::kReplySeconds);
     });
     EXPECT_EQ("", atSwitch);
+}
+
+TEST_F(MainWindowObjectTest, AHostThatSendsEveryByteOnItsOwnConnectsAndStreamsInBothModes) {
+    // Every byte of every reply and frame goes out a millisecond after the one before it.
+    bool connected = false;
+    const std::string shown = statusShownBy(window->mainForm(), [&] { connected = connect({"--trickle", "1"}); });
+    ASSERT_TRUE(connected) << shown;
+    EXPECT_EQ("", shown);
+    // The timecode shown runs: the label takes three values after the one it had.
+    const auto timecodeRuns = [&] {
+        std::set<std::string> seen = {LabelText(window->timecodeValue())};
+        return PumpUntil([&] {
+            seen.insert(LabelText(window->timecodeValue()));
+            return seen.size() > 3;
+        }, simhosttest::kReplySeconds);
+    };
+    EXPECT_TRUE(timecodeRuns()) << "scan mode";
+
+    window->toggleScanMode();
+    ASSERT_TRUE(PumpUntil([&] { return !window->cameraSystem().scanMode && window->cameraSystem().isConnected(); },
+                          simhosttest::kReplySeconds));
+    EXPECT_TRUE(timecodeRuns()) << "live-feature mode";
+    EXPECT_TRUE(window->cameraSystem().isConnected());
+    EXPECT_EQ(std::string::npos, LabelText(window->hostValue()).find("[not connected]"));
 }

@@ -1,4 +1,5 @@
 // Tests of how much of the hosts' streams one update tick takes, and of hosts that fall silent.
+#include <set>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -178,4 +179,45 @@ TEST(CameraSystemBaseStreamTest, AHostWhoseFramesComeWhileTheTicksWaitIsNotSilen
     }
     EXPECT_EQ(kWaits, selector.waits);
     EXPECT_TRUE(system.isConnected());
+}
+
+TEST(CameraSystemBaseStreamTest, OversizedLiveFeatureFramesKeepTheirFirstSegmentsAndTheTimecodeRuns) {
+    constexpr int kWidth = 512;
+    constexpr int kHeight = 440;
+    constexpr size_t kTimecodes = 5;
+    const bool imageChoices[] = {false, true};
+    for (const bool images : imageChoices) {
+        SCOPED_TRACE(images ? "with images" : "without images");
+        // Every frame's list runs to 65534 segments, far more than the client keeps.
+        SimHostProcess process(simhostProgram(), {"--port", "0", "--cameras", "2", "--markers", "8", "--oversized",
+                                                  "1", "--image", std::to_string(kWidth) + "x" + std::to_string(kHeight)});
+        RecordingCameraSystem system;
+        BtExceptionHandler status;
+        ASSERT_TRUE(system.setScanMode(false, status));
+        ASSERT_TRUE(connectAndStart(system, hostText(process, 1), status)) << errorsOf(status) << process.errors();
+        system.selectCamera(1);
+        system.setDisplayImages(images);
+        RecordingChanges changes;
+        std::set<int> timecodes;
+        ASSERT_TRUE(updateUntil(system, changes, status, [&] {
+            if (system.timecode.hour >= 0)
+                timecodes.insert(system.timecode.pack());
+            return timecodes.size() >= kTimecodes && system.liveSegments > 0 && system.liveImage == images;
+        })) << errorsOf(status) << process.errors();
+        EXPECT_TRUE(system.isConnected());
+
+        const BhAbstractDovraLiveFeatClient& client = system.liveFeatClient;
+        ASSERT_EQ(BhAbstractDovraLiveFeatClient::kMaxSegments, client.segmentCount);
+        // The scene's runs lead the list; what is kept after them is the host's empty padding.
+        int scene = 0;
+        while (scene < client.segmentCount && client.segments[scene].length > 0) {
+            ASSERT_LT(client.segments[scene].row, kHeight);
+            ASSERT_LE(client.segments[scene].column + client.segments[scene].length, kWidth);
+            ++scene;
+        }
+        EXPECT_GT(scene, 0);
+        for (int i = scene; i < client.segmentCount; ++i)
+            ASSERT_EQ(0, client.segments[i].length) << "segment " << i;
+        EXPECT_EQ(BhAbstractDovraLiveFeatClient::kSegmentEndColumn, client.segments[client.segmentCount].column);
+    }
 }

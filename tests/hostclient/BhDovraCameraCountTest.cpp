@@ -5,6 +5,8 @@
 
 #include <chrono>
 
+#include <sys/socket.h>
+
 #include "hostclient/BhBorrowedSocket.h"
 #include "tests/support/ProtocolPeer.h"
 #include "tests/support/ScriptedSocket.h"
@@ -12,6 +14,15 @@
 using namespace BhDovraProtocol;
 using protocoltest::bytes;
 using protocoltest::ScriptedSocket;
+
+namespace {
+
+// The reply's deadline where a test does not wait for it.
+constexpr float kReplySeconds = 10.0f;
+// The time between two pieces of a reply that the stream delivers apart.
+constexpr double kPieceGapSeconds = 0.03;
+
+}  // namespace
 
 TEST(BhDovraCameraCountTest, ReadsTheCountAndTheFlagsThatCameWithIt) {
     struct Case {
@@ -33,7 +44,7 @@ TEST(BhDovraCameraCountTest, ReadsTheCountAndTheFlagsThatCameWithIt) {
         ScriptedSocket socket(c.reply);
         int count = -5;
         int flags = -5;
-        EXPECT_EQ(c.result, readCameraCountReply(socket, count, flags));
+        EXPECT_EQ(c.result, readCameraCountReply(socket, count, flags, kReplySeconds));
         EXPECT_EQ(c.count, count);
         EXPECT_EQ(c.flags, flags);
     }
@@ -47,23 +58,72 @@ TEST(BhDovraCameraCountTest, FlagsThatLagBehindTheCountAreWaitedFor) {
     BhBorrowedSocket borrowed(connection.client.get());
     int count = -1;
     int flags = -1;
-    EXPECT_TRUE(readCameraCountReply(borrowed, count, flags));
+    EXPECT_TRUE(readCameraCountReply(borrowed, count, flags, kReplySeconds));
     EXPECT_EQ(2, count);
     EXPECT_EQ(3, flags);
     EXPECT_EQ("", peer.finish());
 }
 
-TEST(BhDovraCameraCountTest, FlagsThatNeverComeAreTakenAsAbsentAfterTheShortWait) {
-    ScriptedSocket socket(bytes({0x00, 0x05, 0x00, 0x01}), {2});
-    socket.readable = false;
-    int count = -1;
-    int flags = -1;
-    const auto started = std::chrono::steady_clock::now();
-    EXPECT_TRUE(readCameraCountReply(socket, count, flags));
-    const double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    EXPECT_EQ(5, count);
-    EXPECT_EQ(-1, flags);
-    EXPECT_GE(waited, kCameraCountFlagsWaitSeconds * 0.9);
-    EXPECT_LT(waited, kCameraCountFlagsWaitSeconds + 2.0);
-    EXPECT_EQ(1, socket.reads);
+TEST(BhDovraCameraCountTest, EveryWayTheStreamCutsTheReplyGivesItWhole) {
+    const std::string reply = bytes({0x00, 0x08, 0x00, 0x07});
+    // Bit i of cuts cuts the reply after its byte i + 1.
+    for (int cuts = 0; cuts < 8; ++cuts) {
+        SCOPED_TRACE("cuts " + std::to_string(cuts));
+        protocoltest::Connection connection = protocoltest::loopbackPair();
+        protocoltest::ScriptedPeer peer(connection.peer.get());
+        size_t from = 0;
+        for (size_t at = 1; at <= reply.size(); ++at) {
+            if (at < reply.size() && (cuts & (1 << (at - 1))) == 0)
+                continue;
+            peer.send(reply.substr(from, at - from));
+            if (at < reply.size())
+                peer.pause(kPieceGapSeconds);
+            from = at;
+        }
+        peer.start();
+        BhBorrowedSocket borrowed(connection.client.get());
+        int count = -1;
+        int flags = -1;
+        EXPECT_TRUE(readCameraCountReply(borrowed, count, flags, kReplySeconds));
+        EXPECT_EQ(8, count);
+        EXPECT_EQ(7, flags);
+        EXPECT_EQ("", peer.finish());
+    }
+}
+
+TEST(BhDovraCameraCountTest, ARepliesDeadlineEndsAReplyThatNeverCompletes) {
+    struct Case {
+        const char* label;
+        std::string sent;
+        bool result;
+        int count;
+        // Whether the end comes from the reply's deadline rather than the short wait for the flags.
+        bool waitsTheDeadline;
+    } cases[] = {
+        {"half a count", bytes({0x00}), false, -1, true},
+        {"a count without flags", bytes({0x00, 0x05}), true, 5, false},
+        {"half the flags", bytes({0x00, 0x05, 0x00}), true, 5, true},
+    };
+    constexpr float kDeadline = 0.5f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        protocoltest::Connection connection = protocoltest::loopbackPair();
+        // The peer stays connected and silent until the end of the case.
+        ASSERT_EQ(static_cast<ssize_t>(c.sent.size()), ::send(connection.peer.get(), c.sent.data(), c.sent.size(), 0));
+        BhBorrowedSocket borrowed(connection.client.get());
+        int count = -1;
+        int flags = -1;
+        const auto started = std::chrono::steady_clock::now();
+        EXPECT_EQ(c.result, readCameraCountReply(borrowed, count, flags, kDeadline));
+        const double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        EXPECT_EQ(c.count, count);
+        EXPECT_EQ(-1, flags);
+        if (c.waitsTheDeadline) {
+            EXPECT_GE(waited, kDeadline * 0.9);
+        } else {
+            EXPECT_GE(waited, kCameraCountFlagsWaitSeconds * 0.9);
+            EXPECT_LT(waited, kDeadline);
+        }
+        EXPECT_LT(waited, kDeadline + 2.0);
+    }
 }

@@ -415,6 +415,68 @@ TEST(BhDovraLiveFeatClientTest, AListThatCannotBelongToTheImageBeforeItFailsTheP
     EXPECT_EQ(0, client.segmentCount);
 }
 
+TEST(BhDovraLiveFeatClientTest, AListThatComesAPollAfterItsHeaderTakesTheHeadersTimecodeAndMustFitItsImage) {
+    const std::vector<Span> inTwoByTwo = {{0, 0, 2}, {1, 1, 1}};
+    Signal step[3], sent[4];
+    HostPeer host([&](int fd, int) {
+        answerPlainStart(fd);
+        EXPECT_EQ(std::string("i\x01", 2), receive(fd, 2));
+        sockettest::sendBytes(fd, header("t\x01\x02\x03\x04i" + u16(2) + u16(2)) + pixels(4, 1));
+        sent[0].raise();
+        EXPECT_EQ(std::string("i\x02", 2), receive(fd, 2));
+        step[0].wait();
+        sockettest::sendBytes(fd, segmentList(inTwoByTwo));
+        sent[1].raise();
+        step[1].wait();
+        sockettest::sendBytes(fd, header("i" + u16(2) + u16(2)) + pixels(4, 2));
+        sent[2].raise();
+        EXPECT_EQ(std::string("i\x02", 2), receive(fd, 2));
+        step[2].wait();
+        sockettest::sendBytes(fd, segmentList(someSpans(5)));
+        sent[3].raise();
+        awaitClose(fd);
+    });
+    BhDovraLiveFeatClient client;
+    useHosts(client.hosts, {host.hostText()}, {1});
+    BtExceptionHandler status;
+    ASSERT_TRUE(client.start(status));
+    client.setSendImages(1);
+    RecordingEvents events;
+
+    // The header alone: its image waits, no frame is complete.
+    ASSERT_TRUE(sent[0].wait());
+    awaitBytes(client, 0, 3 + 10 + 4);
+    EXPECT_TRUE(client.poll(events, status, nullptr));
+    EXPECT_EQ(0, events.frames);
+    EXPECT_EQ(pixels(4, 1), imageOf(client.pendingImage, 2, 2));
+    step[0].raise();
+
+    // Its list, a poll later, completes the frame with the header's timecode.
+    ASSERT_TRUE(sent[1].wait());
+    awaitInput(client, 0);
+    EXPECT_TRUE(client.poll(events, status, nullptr));
+    EXPECT_EQ(1, events.frames);
+    ASSERT_FALSE(events.lastTimecode.isNull);
+    EXPECT_EQ(1, events.lastTimecode.value.hour);
+    EXPECT_EQ(4, events.lastTimecode.value.frame);
+    expectSegments(client, inTwoByTwo, 2);
+    EXPECT_EQ(pixels(4, 1), imageOf(client.currentImage, 2, 2));
+    step[1].raise();
+
+    // A header image, and a poll later a list that cannot belong to it.
+    ASSERT_TRUE(sent[2].wait());
+    awaitBytes(client, 0, 3 + 5 + 4);
+    EXPECT_TRUE(client.poll(events, status, nullptr));
+    step[2].raise();
+    ASSERT_TRUE(sent[3].wait());
+    awaitInput(client, 0);
+    EXPECT_FALSE(client.poll(events, status, nullptr));
+    EXPECT_EQ((std::vector<std::string>{"Error reading from host " + host.hostText() + ".", "Unable to read segments.",
+                                        "Corrupt segment list."}),
+              messagesOf(status));
+    expectSegments(client, inTwoByTwo, 2);
+}
+
 TEST(BhDovraLiveFeatClientTest, HostSilentInTheMiddleOfAFrameFailsThePollAfterTheReceiveTimeOut) {
     Signal sent, done;
     HostPeer host([&](int fd, int) {

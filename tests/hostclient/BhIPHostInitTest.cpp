@@ -1,14 +1,19 @@
 // Tests of host initialisation against scripted hosts on 127.0.0.1, deadlines in virtual time.
 #include "hostclient/BhIPHostInit.h"
 
+#include <chrono>
 #include <string>
 #include <vector>
+
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include "tests/support/HostPeer.h"
 #include "tests/support/SocketTestSupport.h"
 #include "tests/support/HostWaitFakes.h"
+#include "tests/support/ProtocolPeer.h"
 #include "tests/support/ScriptedHosts.h"
 #include "toolkit/BtSystemSelector.h"
 
@@ -96,7 +101,9 @@ TEST(BhIPHostInitTest, SeveralHostsAreVisitedOneAfterTheOther) {
 }
 
 TEST(BhIPHostInitTest, AnInvalidCountReplyStopsTheInitialisation) {
-    ScriptedHosts hosts({{"bad", {expect("cgc"), send(hosttest::bytes({0x00}))}}, PeerScript::unconnected("never")},
+    // Half a count, then the end of the stream: the reply can never become whole.
+    ScriptedHosts hosts({{"bad", {expect("cgc"), send(hosttest::bytes({0x00})), hosttest::hangUp()}},
+                         PeerScript::unconnected("never")},
                         0, 0);
     BhIPHost& set = hosts.set;
     set.setHosts((hosts.hostText(0) + "," + hosts.hostText(1)).c_str(), 4000);
@@ -275,6 +282,62 @@ TEST(BhIPHostInitTest, AnOwnSelectLoopCanDriveTheInitialisation) {
     EXPECT_EQ((std::vector<int>{5, 6}), thresholds(set.hosts[0]));
     hosts.finish();
     EXPECT_EQ(2, hosts.peer(0).connections());
+}
+
+TEST(BhIPHostInitTest, ACountReplyIsReadWholeWithinWhatItsDeadlineLeaves) {
+    // The reply's first byte comes half a second before its deadline, which the coroutine's clock
+    // tells; the rest comes in time or never.
+    constexpr double kLeftSeconds = 0.5;
+    struct Case {
+        const char* label;
+        std::string rest;
+        bool result;
+    } cases[] = {
+        {"the rest comes in time", hosttest::bytes({0x08, 0x00, 0x07}), true},
+        {"the rest never comes", std::string(), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        protocoltest::Connection connection = protocoltest::loopbackPair();
+        BhIPHost set;
+        set.setHosts("127.0.0.1", 4000);
+        BhIPHost::Host& record = set.hosts[0];
+        record.fd = ::dup(connection.client.get());
+        hosttest::ManualClock clock;
+        BhIPHost::Impl::SocketWait wait;
+        BhIPHost::Impl::ReadCameraCountFromHostFunction reader;
+        BhIPHost::Impl::WriteCharToHostFunction writer;
+        BtExceptionHandler handler;
+        BhIPHost::Impl::GetCameraCountCoroutine question(record, handler, reader, writer, clock, wait);
+        question.step();
+        char asked[3];
+        ASSERT_EQ(3, ::recv(connection.peer.get(), asked, sizeof asked, MSG_WAITALL));
+        clock.advance(BhIPHost::Impl::SocketWait::kDeadlineSeconds - 1, 1000000 - static_cast<int>(kLeftSeconds * 1e6));
+        ASSERT_EQ(1, ::send(connection.peer.get(), "\0", 1, 0));
+        protocoltest::ScriptedPeer peer(connection.peer.get());
+        if (!c.rest.empty())
+            peer.pause(0.1).send(c.rest);
+        peer.start();
+        BtSystemSelector selector;
+        BhIPHost::selectOnce(selector, wait, clock);
+        ASSERT_TRUE(wait.ready);
+        const auto started = std::chrono::steady_clock::now();
+        question.step();
+        const double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        EXPECT_FALSE(question.running);
+        EXPECT_EQ(c.result, question.result);
+        if (c.result) {
+            EXPECT_EQ(8, record.numCameras.value);
+            EXPECT_EQ(7, record.capabilityFlags);
+            EXPECT_FALSE(handler.hasMessages());
+        } else {
+            EXPECT_EQ(std::vector<std::string>{"Invalid response"}, messages(handler));
+            EXPECT_GE(waited, kLeftSeconds * 0.9);
+        }
+        // Not the ten seconds of a whole wait.
+        EXPECT_LT(waited, kLeftSeconds + 2.0);
+        EXPECT_EQ("", peer.finish());
+    }
 }
 
 TEST(BhIPHostInitTest, TheCountPassRunsAlone) {

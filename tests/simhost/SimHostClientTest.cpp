@@ -1,4 +1,8 @@
 // Tests of the simulated host against the camera-server client of this system: the host set talks to it.
+#include <functional>
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "hostclient/BhIPHost.h"
@@ -177,5 +181,148 @@ TEST(SimHostClientTest, TheLegacySettingsReplyFailsWhenTheHostTricklesOrStaysSil
         EXPECT_TRUE(hosts.getCameraSettings(handler).isNull);
         testing::internal::GetCapturedStderr();
         EXPECT_EQ("Could not get settings from host " + hostText(process, 1) + "\n", errorsOf(handler));
+    }
+}
+
+namespace {
+
+// What a host-set operation read from one simulated host, as text to compare; "failed: " and the
+// errors when it failed.
+using HostRead = std::function<std::string(BhIPHost& hosts, const SimHostProcess& process, BtExceptionHandler&)>;
+
+std::string failure(const BtExceptionHandler& handler) { return "failed: " + errorsOf(handler); }
+
+std::string numbers(const BtArray<int>& values) {
+    std::string text;
+    for (int i = 0; i < values.size; ++i)
+        text += (i > 0 ? "," : "") + std::to_string(values[i]);
+    return text;
+}
+
+// The hosts of process with the counts and capabilities initialising them gives, for the reads that
+// come after it.
+void useInitialisedHost(BhIPHost& hosts, const SimHostProcess& process) {
+    hosts.setHosts(hostText(process, 1).c_str(), 4000);
+    hosts.hosts[0].numCameras = 2;
+    hosts.hosts[0].capabilityFlags = 7;
+}
+
+}  // namespace
+
+TEST(SimHostClientTest, EveryReplyOfTheHostSetIsReadWholeWhenTheHostSendsItByteByByte) {
+    const std::vector<std::string> options = {"--port", "0", "--cameras", "2", "--thresholds", "80,90", "--circle",
+                                              "2:100,50,8", "--setting", "gain=1.5,0,4,1", "--search-seconds", "0.2"};
+    struct Case {
+        const char* label;
+        HostRead read;
+    } cases[] = {
+        {"camera count and thresholds",
+         [](BhIPHost& hosts, const SimHostProcess& process, BtExceptionHandler& handler) {
+             hosts.setHosts(hostText(process, 1).c_str(), 4000);
+             if (!hosts.initialise(handler))
+                 return failure(handler);
+             return std::to_string(hosts.hosts[0].cameraCount()) + " cameras, flags " +
+                    std::to_string(hosts.hosts[0].capabilityFlags) + ", thresholds " +
+                    numbers(hosts.hosts[0].thresholds);
+         }},
+        {"aspect",
+         [](BhIPHost& hosts, const SimHostProcess& process, BtExceptionHandler& handler) {
+             useInitialisedHost(hosts, process);
+             float first = 0;
+             float second = 0;
+             if (!hosts.getAspect(first, second, &handler, 10))
+                 return failure(handler);
+             return std::to_string(first) + " " + std::to_string(second);
+         }},
+        {"circular masks",
+         [](BhIPHost& hosts, const SimHostProcess& process, BtExceptionHandler& handler) {
+             useInitialisedHost(hosts, process);
+             BtDArray<BtDArray<BhCircularMask> > masks;
+             if (!hosts.getCircularMasks(masks, handler))
+                 return failure(handler);
+             std::string text;
+             for (int c = 0; c < masks.size; ++c) {
+                 for (int m = 0; m < masks[c].size; ++m)
+                     text += std::to_string(c) + ":" + std::to_string(masks[c][m].x) + "," +
+                             std::to_string(masks[c][m].y) + "," + std::to_string(masks[c][m].radius) + " ";
+             }
+             return text;
+         }},
+        {"camera settings",
+         [](BhIPHost& hosts, const SimHostProcess& process, BtExceptionHandler& handler) {
+             useInitialisedHost(hosts, process);
+             const BtNullable<BtDArray<BtVec<BhCameraSettings> > > settings = hosts.getCameraSettings(handler);
+             if (settings.isNull)
+                 return failure(handler);
+             std::string text;
+             for (const BhCameraSettings& camera : settings.value[0]) {
+                 text += std::string(camera.name.cStr()) + " " + std::to_string(camera.imageRegion.xMax) + ":";
+                 for (const BhDovraProtocol::NumberSetting& setting : camera.numberSettings)
+                     text += " " + setting.name + "=" + std::to_string(setting.value);
+                 text += "; ";
+             }
+             return text;
+         }},
+        {"live-feature messages and wanted cameras",
+         [](BhIPHost& hosts, const SimHostProcess& process, BtExceptionHandler& handler) {
+             useInitialisedHost(hosts, process);
+             hosts.hosts[0].thresholds.resize(2);
+             BtDArray<BtNullable<BtDArray<BtStr> > > lists;
+             BtDArray<BtStr> names;
+             names.append("cam2");
+             lists.append(names);
+             if (!hosts.applyHostCameraLists(lists, handler) || !hosts.connectSockets(handler))
+                 return failure(handler);
+             const bool liveFeat = hosts.checkLiveFeatSupport();
+             const bool wanted = hosts.setupWantedCameras(handler);
+             hosts.closeSockets();
+             if (!liveFeat || !wanted)
+                 return failure(handler);
+             return std::string(hosts.hosts[0].liveFeatMessages ? "messages on, " : "messages off, ") +
+                    std::to_string(hosts.totalCameraCount()) + " wanted, threshold " +
+                    std::to_string(hosts.cameraThreshold(1));
+         }},
+        {"available cameras",
+         [](BhIPHost& hosts, const SimHostProcess& process, BtExceptionHandler&) {
+             useInitialisedHost(hosts, process);
+             BhAvailableCameraFinder& finder = hosts.availableCameraFinder();
+             BtSystemClock clock;
+             finder.start();
+             const double end = clock.now().seconds + 60.0;
+             while (finder.isRunning() && clock.now().seconds < end)
+                 finder.step(clock);
+             if (finder.isRunning() || !finder.errorMessage().isNull())
+                 return std::string("failed: ") + (finder.isRunning() ? "still running" : finder.errorMessage().cStr());
+             const BtDArray<BtStr> found = finder.cameraNames();
+             std::string text;
+             for (int i = 0; i < found.size; ++i)
+                 text += std::string(found[i].cStr()) + " ";
+             return text;
+         }},
+        // Last: it changes what the host serves.
+        {"default cameras",
+         [](BhIPHost& hosts, const SimHostProcess& process, BtExceptionHandler& handler) {
+             hosts.setHosts(hostText(process, 1).c_str(), 4000);
+             BtDArray<BtStr> chosen;
+             chosen.append("cam2");
+             if (!hosts.changeDefaultCameras(chosen, handler))
+                 return failure(handler);
+             return std::string("changed");
+         }},
+    };
+    // Every byte of every reply goes out on its own, so each reply is cut at each of its boundaries.
+    std::vector<std::string> trickled = options;
+    trickled.insert(trickled.end(), {"--trickle", "1"});
+    SimHostProcess plain(kProgram, options);
+    SimHostProcess trickling(kProgram, trickled);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        BhIPHost whole;
+        BtExceptionHandler wholeHandler;
+        const std::string expected = c.read(whole, plain, wholeHandler);
+        ASSERT_EQ(std::string::npos, expected.find("failed")) << expected;
+        BhIPHost pieces;
+        BtExceptionHandler piecesHandler;
+        EXPECT_EQ(expected, c.read(pieces, trickling, piecesHandler)) << trickling.errors();
     }
 }

@@ -72,11 +72,22 @@ TEST(SimHostMisbehaviourTest, OversizedFramesAnnounceMoreThanAClientTakes) {
     EXPECT_EQ(std::string("t\xff\0\0\0", 5), realtime.receive(5));
     EXPECT_EQ(2001, realtime.u16());
 
+    // A live-feature frame stays a whole frame, timecode first; its list runs to 65534 entries,
+    // the scene's runs first and empty ones after them.
     HostClient liveFeat(host.port());
     liveFeat.send("f");
     liveFeat.send("c" + u16(0));
+    EXPECT_EQ(0xFFFF, liveFeat.u16());
+    EXPECT_EQ(std::string(1, '\x05'), liveFeat.receive(1));
+    EXPECT_EQ('t', liveFeat.receive(5)[0]);
     EXPECT_EQ(0xFFFE, liveFeat.u16());
-    EXPECT_EQ(size_t(0xFFFE) * 6, liveFeat.receive(size_t(0xFFFE) * 6).size());
+    const std::string runs = liveFeat.receive(size_t(0xFFFE) * 6);
+    ASSERT_EQ(size_t(0xFFFE) * 6, runs.size());
+    size_t scene = 0;
+    while (scene < 0xFFFE && (runs[scene * 6 + 4] != '\0' || runs[scene * 6 + 5] != '\0'))
+        ++scene;
+    EXPECT_GT(scene, 0u);
+    EXPECT_EQ(std::string((0xFFFE - scene) * 6, '\0'), runs.substr(scene * 6));
 }
 
 TEST(SimHostMisbehaviourTest, GarbageReplacesTheFrames) {

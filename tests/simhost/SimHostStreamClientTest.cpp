@@ -117,7 +117,7 @@ bool pollUntil(BhDovraLiveFeatClient& client, LiveFeatEvents& events, BtExceptio
 }
 
 /// hosts holds the one host of process with one camera and every capability, as initialising
-/// would leave it; a trickled camera count does not come in the one read that takes it.
+/// would leave it, without the seconds a trickled initialisation takes.
 void useOneCameraHost(BhIPHost& hosts, const SimHostProcess& process) {
     hosts.setHosts(hostText(process, 1).c_str(), 4000);
     hosts.hosts[0].numCameras = 1;

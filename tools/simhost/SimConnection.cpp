@@ -264,7 +264,17 @@ void SimConnection::sendLiveFeatFrame(int frame, const BtTimecode& timecode) {
     const SimCameraImage& image = host->image(cameras()[selected]);
     const LiveFeatImage pixels{image.pixels.data(), image.width, image.height};
     BtTimecode once = timecode;
-    BhDovraProtocol::sendLiveFeatFrame(socket, *this, once, image.pixels.empty() ? nullptr : &pixels, image.segments);
+    const BtDArray<Segment>* segments = &image.segments;
+    BtDArray<Segment> oversized;
+    if (oversizing()) {
+        // The scene's runs come first, so a client that keeps the front of the list keeps them; the
+        // padding runs are empty.
+        oversized.resize(kMaxSegmentsPerFrame);
+        for (int i = 0; i < oversized.size; ++i)
+            oversized[i] = i < image.segments.size ? image.segments[i] : Segment{0, 0, 0};
+        segments = &oversized;
+    }
+    BhDovraProtocol::sendLiveFeatFrame(socket, *this, once, image.pixels.empty() ? nullptr : &pixels, *segments);
 }
 
 void SimConnection::sendMonitorUpdates(MessageSenderInterface& sender) {
@@ -288,10 +298,9 @@ std::string SimConnection::misbehavingFrame() {
             byte = static_cast<char>(garbage());
         return bytes;
     }
-    if (options.oversizedFrame < 0 || streamFrames < options.oversizedFrame)
+    // An oversized live-feature frame is the ordinary frame with a longer list (sendLiveFeatFrame).
+    if (!oversizing() || mode == kLiveFeat)
         return "";
-    if (mode == kLiveFeat)
-        return u16(kMaxSegmentsPerFrame) + std::string(static_cast<size_t>(kMaxSegmentsPerFrame) * kSegmentBytes, '\0');
     std::string body;
     if (realtime->options().timecodeSource)
         body += std::string(1, static_cast<char>(kTimecodeTag)) + static_cast<char>(kNoTimecodeHours) +
@@ -303,6 +312,11 @@ std::string SimConnection::misbehavingFrame() {
     return realtime->prefixFrames()
                ? std::string(1, static_cast<char>(kFramePrefix)) + u32(static_cast<int>(body.size())) + body
                : body;
+}
+
+bool SimConnection::oversizing() const {
+    const int from = host->options().oversizedFrame;
+    return from >= 0 && streamFrames >= from;
 }
 
 void SimConnection::reportChange(const SimChange& change, double now) {

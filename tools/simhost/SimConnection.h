@@ -111,6 +111,8 @@ private:
     void sendMonitorUpdates(BhDovraProtocol::MessageSenderInterface& sender);
     /// Bytes of a frame the misbehaviour options put in place of the real one; empty for none.
     std::string misbehavingFrame();
+    /// Whether --oversized applies to the frame being sent.
+    bool oversizing() const;
     /// Sends what the protocol code wrote, delayMs late.
     void emit(const std::string& bytes, double now, int delayMs = 0);
     void emitSocketOutput(double now, int delayMs = 0);
