@@ -243,6 +243,11 @@ bool MainWindowController::_updateDisplay() {
         lastGlobCountText = globCount;
     }
     view->redraw();
+    // What the tick went on without, such as hosts that send faster than they are read, is shown
+    // once, over the picture it drew.
+    if (BtGlobalExceptionHandler.top() != before) {
+        view->showStatus(BtGlobalExceptionHandler);
+    }
     return true;
 }
 
