@@ -429,10 +429,18 @@ public:
             }
             return;
         }
+        // The first key waits a pause too, for the window to settle after the connection.
+        if (next == 0)
+            next = now + kKeySeconds;
         if (now < next)
             return;
         Display* display = XtDisplay(top);
         XSetInputFocus(display, XtWindow(top), RevertToParent, CurrentTime);
+        Window focus = 0;
+        int revert = 0;
+        XGetInputFocus(display, &focus, &revert);
+        if (focus != XtWindow(top))
+            return;
         const KeyCode code = XKeysymToKeycode(display, up ? XK_Up : XK_Down);
         up = !up;
         linesBefore = thresholdLines();
