@@ -20,6 +20,7 @@ soakFigures() {
     /^ticks [0-9]+  CPU per tick/ { print "process_p50_all", $7; print "process_p99_all", $10; print "process_max_all", $13 }
     /^realtime frames fallen behind on:/ { gsub(";", "", $6); print "frames_behind", $6 }
     /^ticks that found no new frame:/ { gsub(";", "", $7); print "ticks_without_frame", $7; print "behind_after_none", $NF }
+    /^display lag behind the newest frame sent,/ { print "lag_p99_frames", $19; print "lag_max_frames", $21 }
     $0 == view ":" { inView = 1; next }
     /^[^ ]/ { inView = 0 }
     inView && /steady ticks, ms p50/ {
