@@ -284,9 +284,9 @@ bool MainWindowController::_updateDisplay() {
         lastGlobCountText = globCount;
     }
     view->redraw();
-    // What the step reported without failing, such as the masks a host could not send when an
-    // auto-mask run ended and the connection restarted, is shown now, over the window that shows
-    // its outcome, and not at the operator's next action.
+    // What the step reported without failing is shown now, over the window that shows its
+    // outcome, and not at the operator's next action: the masks a host could not send when an
+    // auto-mask run ended and the connection restarted, or hosts that send faster than they are read.
     if (BtGlobalExceptionHandler.top() != before) {
         view->showStatus(BtGlobalExceptionHandler);
     }

@@ -169,8 +169,9 @@ private:
     /// Replaces the list from storage (a broken or missing store leaves it as it was) and
     /// chooses hostText.
     void _loadHosts(BtStr& hostText, Storage* from);
-    /// Brings the timecode, toggle colours and glob count to the view and redraws; false (after
-    /// disconnecting and showing the status) when the update step failed.
+    /// Brings the timecode, toggle colours and glob count to the view and redraws, then shows the
+    /// warnings the update step left; false (after disconnecting and showing the status) when the
+    /// update step failed.
     bool _updateDisplay();
     /// The current camera's glob count of the latest frame, for the "# Globs" label.
     int _currentGlobCount();

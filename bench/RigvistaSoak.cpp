@@ -2,7 +2,7 @@
 // time of every update tick taken apart, its X round trips counted and the memory watched.
 //
 // Usage (on a display, e.g. scripts/with-display.sh):
-//   RigvistaSoak [seconds] [--hosts N] [--cameras N] [--mode cycle|scan|live] [--images]
+//   RigvistaSoak [seconds] [--hosts N] [--cameras N] [--mode cycle|scan|live] [--images] [--keys]
 //                [simhost options...]
 // Starts the simulated host with N hosts (default 8) of N cameras each (default 16) at 60 Hz on
 // 127.0.0.1 (plus the simhost options given, for every host, e.g. "--close-mid-frame 600" or
@@ -10,11 +10,14 @@
 // until the seconds (default 600) are over. The mode: "cycle" (the default) switches between scan mode and live-feature mode
 // every few seconds as the Space key does; "scan" stays in scan mode with the overview of all
 // cameras; "live" stays in live-feature mode on the first camera. --images turns Display Images on
-// as the operator does, which also leaves scan mode.
+// as the operator does, which also leaves scan mode. --keys presses Up and Down in turn on the
+// main window every few seconds, as the operator raises and lowers a threshold, and times each
+// key until its threshold reaches the host (the host's log line).
 //
 // Reports the processor time of the update ticks (p50, p99, largest) against the 10 ms tick, the
 // realtime frames the client fell behind on (timecode steps of more than one frame between ticks),
-// the resident memory every 10 s, and every message the status display would have shown (none is
+// how far the displayed timecode trails the newest frame the hosts have sent (p50, p99, largest,
+// over the scan-mode ticks), the resident memory every 10 s, and every message the status display would have shown (none is
 // expected from a well-behaved host), and how many ticks found no new frame, with the frames
 // fallen behind on in the tick after one. Per kind of view shown it then takes the ticks apart: the
 // camera system's update, the display operations (timecode, toggle colours, glob count, host label
@@ -30,9 +33,11 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/MotifMainWindow.h"
@@ -46,6 +51,7 @@
 #include "widgets/BwStyle.h"
 // X headers last (see widgets/BwX11.h).
 #include "widgets/BwMotif.h"
+#include <X11/extensions/XTest.h>
 
 namespace {
 
@@ -65,6 +71,9 @@ constexpr size_t kEndSamples = 3;
 constexpr long kToleranceKb = 4096;
 constexpr int kFramesPerSecond = 60;
 constexpr unsigned long kWakeMs = 100;
+constexpr double kKeySeconds = 3.0;
+// A key whose threshold has not reached the host by then counts as lost.
+constexpr double kKeyLostSeconds = 10.0;
 
 enum class Mode { cycle, scan, live };
 
@@ -184,6 +193,27 @@ private:
     long lastTrips = 0;
 };
 
+/// The frame number of the timecode a tick showed, and when.
+struct ShownFrame {
+    double seconds;
+    int frame;
+};
+
+/// How many frames the shown timecode trails the newest frame sent, at each shown frame. The hosts
+/// number their frames on the monotonic clock at the frame rate from a start the soak does not
+/// know; no frame is shown before it is sent, so the tick that shows the freshest frame of the run
+/// fixes that start, and each lag counts from it (understated by that tick's own lag, which is
+/// below a frame or two while a stream is fresh).
+std::vector<double> lagsBehindNewest(const std::vector<ShownFrame>& shown, size_t from = 0) {
+    double start = -1e300;
+    for (const ShownFrame& s : shown)
+        start = std::max(start, s.frame - s.seconds * kFramesPerSecond);
+    std::vector<double> lags;
+    for (size_t i = from; i < shown.size(); ++i)
+        lags.push_back(shown[i].seconds * kFramesPerSecond + start - shown[i].frame);
+    return lags;
+}
+
 /// The main window with its ticks taken apart and its status display kept off the screen.
 class SoakWindow final : public MotifMainWindow {
 public:
@@ -240,6 +270,8 @@ public:
         }
         lastFrame = cameraSystem().timecode.hour >= 0 ? frameNumber(cameraSystem().timecode) : -1;
         lastScan = scan;
+        if (scan && lastFrame >= 0)
+            shown.push_back({soakSeconds(), lastFrame});
     }
     void update(CameraSettingChangedHandlerInterface& handler, BtExceptionHandler& status) override {
         timed(kUpdate, [&] { MotifMainWindow::update(handler, status); });
@@ -297,6 +329,8 @@ public:
     int lastFrame = -1;
     bool lastScan = false;
     int hostListsOpened = 0;
+    /// The frame shown by each scan-mode tick, and when.
+    std::vector<ShownFrame> shown;
 
 private:
     template <class Call>
@@ -374,12 +408,84 @@ void printTicks(const std::vector<const TickRecord*>& ticks, const char* what) {
                 mean(redrawTrips), mean(otherTrips));
 }
 
+/// Presses Up and Down in turn on the main window and times each key until the host's log shows
+/// the threshold it sent.
+class KeyCheck {
+public:
+    KeyCheck(Widget top, std::string logFile) : top(top), logFile(std::move(logFile)) {}
+
+    /// One step of the soak's loop at now (seconds): a key when the last one has arrived and its
+    /// pause is over, else a look at the log for the key pending.
+    void step(double now) {
+        if (pending) {
+            if (thresholdLines() > linesBefore) {
+                delays.push_back(now - pressedAt);
+                pending = false;
+                next = now + kKeySeconds;
+            } else if (now - pressedAt > kKeyLostSeconds) {
+                ++lost;
+                pending = false;
+                next = now;
+            }
+            return;
+        }
+        // The first key waits a pause too, for the window to settle after the connection.
+        if (next == 0)
+            next = now + kKeySeconds;
+        if (now < next)
+            return;
+        Display* display = XtDisplay(top);
+        XSetInputFocus(display, XtWindow(top), RevertToParent, CurrentTime);
+        Window focus = 0;
+        int revert = 0;
+        XGetInputFocus(display, &focus, &revert);
+        if (focus != XtWindow(top))
+            return;
+        const KeyCode code = XKeysymToKeycode(display, up ? XK_Up : XK_Down);
+        up = !up;
+        linesBefore = thresholdLines();
+        XTestFakeKeyEvent(display, code, True, 0);
+        XTestFakeKeyEvent(display, code, False, 0);
+        XFlush(display);
+        pressedAt = now;
+        pending = true;
+    }
+
+    std::vector<double> delays;
+    int lost = 0;
+
+private:
+    // The host's log lines so far that report a threshold.
+    int thresholdLines() {
+        std::FILE* file = std::fopen(logFile.c_str(), "r");
+        if (file == nullptr)
+            return 0;
+        int count = 0;
+        char line[512];
+        while (std::fgets(line, sizeof line, file) != nullptr) {
+            if (std::strstr(line, " threshold ") != nullptr)
+                ++count;
+        }
+        std::fclose(file);
+        return count;
+    }
+
+    Widget top;
+    std::string logFile;
+    bool up = true;
+    bool pending = false;
+    int linesBefore = 0;
+    double pressedAt = 0;
+    double next = 0;
+};
+
 struct Options {
     int seconds = kDefaultSeconds;
     int hosts = kDefaultHosts;
     int camerasPerHost = kDefaultCamerasPerHost;
     Mode mode = Mode::cycle;
     bool images = false;
+    bool keys = false;
     std::vector<std::string> hostOptions;
 };
 
@@ -420,6 +526,8 @@ bool readOptions(int argc, char** argv, Options& options) {
                 return false;
         } else if (name == "--images") {
             options.images = true;
+        } else if (name == "--keys") {
+            options.keys = true;
         } else {
             break;
         }
@@ -435,7 +543,7 @@ int main(int argc, char** argv) {
     if (!readOptions(argc, argv, options)) {
         std::fprintf(stderr,
                      "Usage: RigvistaSoak [seconds 1..%d] [--hosts 1..%d] [--cameras 1..%d] [--mode cycle|scan|live] "
-                     "[--images] [simhost options...]\n",
+                     "[--images] [--keys] [simhost options...]\n",
                      kMaxSeconds, kMaxHosts, kMaxCamerasPerHost);
         return 2;
     }
@@ -450,6 +558,9 @@ int main(int argc, char** argv) {
 
     ScratchDir config;
     ::setenv("VESK_CONFIG_DIR", (config.path() + "/").c_str(), 1);
+    const std::string hostLog = config.path() + "/simhost.log";
+    if (options.keys)
+        hostOptions.insert(hostOptions.begin(), {"--log", hostLog});
     simhosttest::SimHostProcess host(SIMHOST_PROGRAM, hostOptions, hostCount);
     std::string hosts;
     for (int i = 0; i < hostCount; ++i)
@@ -468,20 +579,25 @@ int main(int argc, char** argv) {
     XtRealizeWidget(top);
     window.start();
     XtAppAddTimeOut(app, kWakeMs, wake, app);
+    KeyCheck keys(top, hostLog);
 
     const double start = soakSeconds();
     double nextSample = start;
     double nextSwitch = start + kModeSeconds;
     bool modeTaken = false;
     std::vector<std::pair<double, long> > samples;
+    size_t sampledShown = 0;
     long reconnects = 0;
     while (soakSeconds() - start < seconds) {
         XtAppProcessEvent(app, XtIMAll);
         const double now = soakSeconds();
         if (now >= nextSample) {
             samples.emplace_back(now - start, soakResidentKb());
-            std::printf("%7.1f s  %8ld kB  %zu ticks  %ld frames behind  %zu messages\n", now - start,
-                        samples.back().second, window.ticks.size(), window.behind, window.messages.size());
+            const std::vector<double> lags = lagsBehindNewest(window.shown, sampledShown);
+            sampledShown = window.shown.size();
+            std::printf("%7.1f s  %8ld kB  %zu ticks  %ld frames behind  %zu messages  display lag max %.0f frames\n",
+                        now - start, samples.back().second, window.ticks.size(), window.behind, window.messages.size(),
+                        percentile(lags, 1.0));
             std::fflush(stdout);
             nextSample = now + kSampleSeconds;
         }
@@ -489,6 +605,8 @@ int main(int argc, char** argv) {
             enterMode(window, options.mode, options.images);
             modeTaken = true;
         }
+        if (options.keys && modeTaken && window.isConnected())
+            keys.step(now);
         if (now >= nextSwitch) {
             nextSwitch = now + kModeSeconds;
             if (!window.isConnected()) {
@@ -513,6 +631,16 @@ int main(int argc, char** argv) {
                 reconnects, window.hostListsOpened);
     std::printf("ticks that found no new frame: %ld;  frames fallen behind on in the tick after one: %ld\n",
                 window.ticksWithoutFrame, window.behindAfterNone);
+    const std::vector<double> lags = lagsBehindNewest(window.shown);
+    const double frameMs = 1000.0 / kFramesPerSecond;
+    std::printf("display lag behind the newest frame sent, %zu scan-mode ticks, frames p50 / p99 / max: "
+                "%.1f / %.1f / %.1f  (ms %.0f / %.0f / %.0f)\n",
+                lags.size(), percentile(lags, 0.5), percentile(lags, 0.99), percentile(lags, 1.0),
+                percentile(lags, 0.5) * frameMs, percentile(lags, 0.99) * frameMs, percentile(lags, 1.0) * frameMs);
+    if (options.keys) {
+        std::printf("keys until their threshold reached the host, %zu keys, s p50 / max: %.3f / %.3f;  lost: %d\n",
+                    keys.delays.size(), percentile(keys.delays, 0.5), percentile(keys.delays, 1.0), keys.lost);
+    }
     for (const std::string& message : window.messages)
         std::printf("status: %s\n", message.c_str());
 

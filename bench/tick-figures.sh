@@ -60,6 +60,9 @@ soakFigures() {
     /^ticks that found no new frame:/ {
       figure("ticks_without_frame", after("no new frame:", 1)); figure("behind_after_none", after("after one:", 1))
     }
+    /^display lag behind the newest frame sent,/ {
+      figure("lag_p99_frames", after("max:", 2)); figure("lag_max_frames", after("max:", 3))
+    }
     $0 == view ":" { inView = 1; next }
     /^[^ ]/ { inView = 0 }
     inView && /steady ticks, ms p50/ {

@@ -272,6 +272,8 @@ void CameraSystemBase::watchStream() {
     for (int h = 0; h < watched.size; ++h)
         watched[h] = !stream.hosts[h].disabled && (scanMode || h == streaming);
     silence.restart(watched, streamClock->now());
+    ticksBehind = 0;
+    behindReported = false;
 }
 
 void CameraSystemBase::hearHostsWithInput(const BtWallTime& now) {

@@ -47,10 +47,14 @@ public:
     static constexpr int kAutoMaskTicks = 60;
     /// The aspect time-out of the restart after the hosts' circular masks were written.
     static constexpr int kMaskRestartAspectSeconds = 5;
-    /// The most realtime frames one scan-mode tick reads. The display shows only the newest, and a
-    /// host that sends faster than the frames are decoded must not keep the tick, and with it the
-    /// window, busy: what is left waits for the next tick.
-    static constexpr int kMaxFramesPerTick = 4;
+    /// How long one scan-mode tick may go on reading realtime frames, on the stream clock. A tick
+    /// reads every frame waiting and the display shows the newest, so it stays within a frame or
+    /// two of the stream; only frames still waiting after this long, from hosts that send faster
+    /// than frames are read, are left for the next tick, so the window stays responsive.
+    static constexpr int kFrameReadMilliseconds = 8;
+    /// How many scan-mode ticks in a row may end with frames still waiting after the reading time
+    /// before the hosts are reported, once per stream, as sending more than can be read.
+    static constexpr int kBehindTicks = 100;
     /// How long a host of the stream may send nothing before it counts as lost, as a read error
     /// does: many frame periods at any studio rate, and more than the deadline of one frame.
     static constexpr int kStreamSilenceSeconds = 5;
@@ -246,11 +250,13 @@ public:
 
     /// Update.
 
-    /// One timer tick. Scan mode: the frames already waiting on all hosts are read, at most
-    /// kMaxFramesPerTick (when none is, the tick waits at most one clock tick for every host to have
-    /// input, and changes nothing if they do not); the
-    /// last frame's globs go to the display, its glob counts to globCounts, running auto-maskers are fed; a read error
-    /// disconnects and ends the tick with the error on status. Live-feature mode (only while
+    /// One timer tick. Scan mode: the frames waiting on all hosts are read for up to
+    /// kFrameReadMilliseconds (when none is, the tick waits at most one clock tick for every host
+    /// to have input, and changes nothing if they do not); the last frame's globs go to the
+    /// display, its glob counts to globCounts, running auto-maskers are fed; a read error
+    /// disconnects and ends the tick with the error on status. After kBehindTicks ticks in a row
+    /// that left frames waiting when their reading time was over, a warning on status names the
+    /// hosts that had frames waiting, once per stream; the stream goes on. Live-feature mode (only while
     /// connected): one poll of the hosts; a failed poll ends the tick with its reasons on status.
     /// Then the reported masks and states are merged and the display's rectangular masks and
     /// frame-disabled states refreshed. Threshold and setting changes go to handler. In both modes
@@ -259,8 +265,8 @@ public:
     /// ends the tick as a failed read does, with "No data from host <text> for <n> seconds." on
     /// status.
     void update(CameraSettingChangedHandlerInterface& handler, BtExceptionHandler& status);
-    /// The clock that times the hosts' silence: the system clock until another is set (not owned;
-    /// it must outlive the camera system).
+    /// The clock that times the hosts' silence and a scan tick's reading: the system's monotonic
+    /// clock until another is set (not owned; it must outlive the camera system).
     void setStreamClock(BtClockInterface& clock) { streamClock = &clock; }
     /// The selector on which a scan tick waits for the hosts' input: the system's until another
     /// is set (not owned; it must outlive the camera system).
@@ -447,8 +453,12 @@ private:
     // Writes the starting circles of the run back to the hosts; they become circularMasks.
     bool writeBackStartingCircles(BtExceptionHandler& status);
     // The hosts of the active client that are expected to stream are watched from now on: in scan
-    // mode every enabled host, in live-feature mode the host of the camera sent last.
+    // mode every enabled host, in live-feature mode the host of the camera sent last; none is
+    // behind.
     void watchStream();
+    // Counts a scan tick that left frames waiting (behind) or not, and reports the hosts with
+    // frames waiting on status once kBehindTicks ticks in a row were behind.
+    void noteReadingBehind(bool behind, BtExceptionHandler& status);
     // The hosts of the active client with something waiting are heard now; true, with the
     // silence reported on status, when a watched host has been silent for kStreamSilenceSeconds.
     bool streamFellSilent(BtExceptionHandler& status);
@@ -476,4 +486,8 @@ private:
     BtSystemSelector systemSelector;
     BtSelector* streamSelector = &systemSelector;
     StreamSilence silence{kStreamSilenceSeconds};
+    // Scan ticks in a row that left frames waiting when their reading time was over, and whether
+    // the hosts were reported for it since the stream started.
+    int ticksBehind = 0;
+    bool behindReported = false;
 };

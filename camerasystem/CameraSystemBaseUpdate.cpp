@@ -122,6 +122,8 @@ bool CameraSystemBase::updateScan(CameraSettingChangedHandlerInterface& changes,
     for (int i = 0; i < n; ++i)
         globLists[i].count = 0;
     int read = 0;
+    int64_t readingSince = 0;
+    bool timeUp = false;
     for (;;) {
         if (!streamHosts.allHostsHaveInput()) {
             if (read > 0)
@@ -134,6 +136,8 @@ bool CameraSystemBase::updateScan(CameraSettingChangedHandlerInterface& changes,
                 return false;
             continue;
         }
+        if (read == 0)
+            readingSince = microsecondsOf(streamClock->now());
         const BtExceptionHandler::Message* before = status.top();
         applyRealtimeFrame(realtimeClient, globLists, rectangularMasks, onlineStates, changes, realtimeTimecode,
                            status);
@@ -142,9 +146,15 @@ bool CameraSystemBase::updateScan(CameraSettingChangedHandlerInterface& changes,
             disconnect();
             return false;
         }
-        if (streamHosts.allHostsDisabled() || read == kMaxFramesPerTick)
+        if (streamHosts.allHostsDisabled())
+            break;
+        // Every frame waiting is read, so the newest is shown; a stream that comes faster than
+        // that is left to the next tick once the reading time is over.
+        timeUp = microsecondsOf(streamClock->now()) - readingSince >= kFrameReadMilliseconds * int64_t(1000);
+        if (timeUp)
             break;
     }
+    noteReadingBehind(timeUp && streamHosts.allHostsHaveInput(), status);
 
     if (_showsAllCameras()) {
         _setAllGlobs(globLists, n, imageRegions);
@@ -160,6 +170,27 @@ bool CameraSystemBase::updateScan(CameraSettingChangedHandlerInterface& changes,
     timecode = realtimeTimecode;
     timecode.rate = 0;
     return true;
+}
+
+void CameraSystemBase::noteReadingBehind(bool behind, BtExceptionHandler& status) {
+    ticksBehind = behind ? ticksBehind + 1 : 0;
+    if (ticksBehind < kBehindTicks || behindReported)
+        return;
+    behindReported = true;
+    BhIPHost& stream = realtimeClient.ipHost;
+    BtStr names("");
+    int count = 0;
+    for (int h = 0; h < stream.hosts.size; ++h) {
+        BhIPHost::Host& record = stream.hosts[h];
+        if (record.disabled || !record.hasInput())
+            continue;
+        names = names + (count > 0 ? ", " : "") + record.name;
+        ++count;
+    }
+    if (count == 1)
+        status.addWarning("Host " + names + " sends frames faster than they can be read: the picture falls behind.");
+    else
+        status.addWarning("Hosts " + names + " send frames faster than they can be read: the picture falls behind.");
 }
 
 bool CameraSystemBase::updateLiveFeat(CameraSettingChangedHandlerInterface& changes, BtExceptionHandler& status) {

@@ -7,7 +7,9 @@
 
 /// When each watched host of a stream was last heard from, and which one has been silent for the
 /// limit. A host is heard when something waits on its connection; hosts that are not watched (one
-/// without a connection, or one that is not asked to stream) are never silent.
+/// without a connection, or one that is not asked to stream) are never silent. The times are of a
+/// clock that never steps (the monotonic clock): a wall clock set forward would make a live host
+/// silent, one set back would keep a silent host heard.
 class StreamSilence {
 public:
     /// Watches no host; a host is silent once it has not been heard for seconds.

@@ -100,7 +100,7 @@ public:
 
     /// The hosts to drive.
     virtual RealtimeClientIPHostInterface& hostInterface() = 0;
-    /// The wall clock that times the start wait and the frames' arrival.
+    /// The clock that times the start wait and the frames' arrival (the monotonic system clock).
     virtual BtClockInterface& clock() = 0;
     /// Where progress and debug lines go.
     virtual std::ostream& debugStream() = 0;

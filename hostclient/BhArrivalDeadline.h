@@ -13,7 +13,7 @@ public:
     /// The shortest wait handed to a receive: a receive time-out of 0 would mean no limit at all.
     static constexpr float kShortestWaitSeconds = 0.001f;
 
-    /// A limit of seconds, not started, on clock (the system's wall clock when null; not owned).
+    /// A limit of seconds, not started, on clock (the system clock, monotonic, when null; not owned).
     explicit BhArrivalDeadline(float seconds, BtClockInterface* clock = nullptr);
 
     /// Starts the limit now unless it has started already.

@@ -25,7 +25,7 @@ struct BhIPHost::Impl::SocketWait {
     int direction = kWritable;
     /// Set by the select cycle when the deadline has passed.
     bool timedOut = false;
-    /// Absolute wall-clock time; kNoDeadline = none.
+    /// Absolute time on the wait's clock; kNoDeadline = none.
     BtWallTime deadline = kNoDeadline;
 
     /// Back to {false, -1, kWritable, false, kNoDeadline}.

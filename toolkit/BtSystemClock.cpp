@@ -1,7 +1,14 @@
-// BtSystemClock: the system's wall clock, also behind BtClockInterface.
+// BtSystemClock: the system's wall and monotonic clocks; the monotonic one behind BtClockInterface.
 #include "toolkit/BtSystemClock.h"
 
+#include <ctime>
 #include <sys/time.h>
+
+namespace {
+
+constexpr long kNanosecondsPerMicrosecond = 1000;
+
+} // namespace
 
 BtWallTime BtWallClock() {
     timeval time;
@@ -9,4 +16,10 @@ BtWallTime BtWallClock() {
     return {static_cast<int64_t>(time.tv_sec), static_cast<int>(time.tv_usec)};
 }
 
-BtWallTime BtSystemClock::now() { return BtWallClock(); }
+BtWallTime BtMonotonicClock() {
+    timespec time;
+    clock_gettime(CLOCK_MONOTONIC, &time);
+    return {static_cast<int64_t>(time.tv_sec), static_cast<int>(time.tv_nsec / kNanosecondsPerMicrosecond)};
+}
+
+BtWallTime BtSystemClock::now() { return BtMonotonicClock(); }

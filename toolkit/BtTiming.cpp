@@ -3,8 +3,9 @@
 
 #include <cstdint>
 #include <iostream>
-#include <sys/time.h>
 #include <sys/times.h>
+
+#include "toolkit/BtSystemClock.h"
 
 namespace {
 
@@ -21,14 +22,14 @@ long BtCpuTicks() {
 int BtMicrosecondsSinceStart() {
     static bool started = false;
     static int64_t baseSeconds = 0;
-    timeval time;
-    gettimeofday(&time, nullptr);
+    // The monotonic clock, so that a step of the machine's time does not count as time passed.
+    const BtWallTime time = BtMonotonicClock();
     if (!started) {
         started = true;
-        baseSeconds = time.tv_sec;
+        baseSeconds = time.seconds;
     }
-    const uint32_t count = static_cast<uint32_t>(time.tv_sec - baseSeconds) * kMicrosecondsPerSecond +
-                           static_cast<uint32_t>(time.tv_usec);
+    const uint32_t count = static_cast<uint32_t>(time.seconds - baseSeconds) * kMicrosecondsPerSecond +
+                           static_cast<uint32_t>(time.microseconds);
     return static_cast<int>(count);
 }
 

@@ -7,8 +7,8 @@
 /// (BtClockTicksPerSecond per second).
 long BtCpuTicks();
 
-/// Microseconds since the whole second of the first call: below 1000000 on the first call. The
-/// count is kept in 32 bits, so it wraps 2147 seconds after the first call.
+/// Microseconds since the whole second of the first call, on the monotonic clock: below 1000000
+/// on the first call. The count is kept in 32 bits, so it wraps 2147 seconds after the first call.
 int BtMicrosecondsSinceStart();
 
 /// Seconds from microsecond count a to b; b - a is taken as an unsigned 32-bit difference, so a

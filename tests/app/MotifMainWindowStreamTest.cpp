@@ -1,4 +1,6 @@
-// Tests of the main window against hosts whose streams fail or trickle, and of the camera view states across reconnects.
+// Tests of the main window against hosts whose streams fail, flood or trickle, and of the camera view states across reconnects.
+#include <algorithm>
+#include <cstdio>
 #include <set>
 #include <string>
 #include <vector>
@@ -7,6 +9,7 @@
 
 #include "tests/support/MainWindowFixture.h"
 #include "tests/support/HostWaitFakes.h"
+#include "tests/support/StatusText.h"
 
 using namespace mainwintest;
 
@@ -138,4 +141,89 @@ TEST_F(MainWindowObjectTest, AHostThatSendsEveryByteOnItsOwnConnectsAndStreamsIn
     EXPECT_TRUE(timecodeRuns()) << "live-feature mode";
     EXPECT_TRUE(window->cameraSystem().isConnected());
     EXPECT_EQ(std::string::npos, LabelText(window->hostValue()).find("[not connected]"));
+}
+
+namespace {
+
+constexpr int kFramesPerSecond = 60;
+
+int frameNumber(const BtTimecode& t) {
+    return ((t.hour * 60 + t.minute) * 60 + t.second) * kFramesPerSecond + t.frame;
+}
+
+/// The frame number of a timecode text "hh:mm:ss:ff"; -1 for any other text.
+int frameNumber(const std::string& text) {
+    BtTimecode t{};
+    char end = 0;
+    if (std::sscanf(text.c_str(), "%d:%d:%d:%d%c", &t.hour, &t.minute, &t.second, &t.frame, &end) != 4)
+        return -1;
+    return frameNumber(t);
+}
+
+/// Takes the messages of the realtime stream and drops them.
+class DroppedMessages final : public BhIPHost::RealtimeMessageHandlerInterface {
+public:
+    void rectangularMasks(int, const BhDovraProtocol::RectangularMaskLists&) override {}
+    void onlineStates(int, const BhDovraProtocol::OnlineStates&) override {}
+    void settingChanged(int, int, const BtStr&, double) override {}
+    void thresholdChanged(int, int, int) override {}
+};
+
+}  // namespace
+
+TEST_F(MainWindowObjectTest, AFloodingHostsPictureStaysWithinAFewFramesOfWhatItHasSent) {
+    // Every frame time the host sends 20 frames back to back, more than a tick of the window reads
+    // when it reads only a few.
+    ASSERT_TRUE(connect({"--flood", "20"}));
+    constexpr int kShownFrames = 30;
+    ASSERT_TRUE(framesPassed(kShownFrames));
+    const int shown = frameNumber(LabelText(window->timecodeValue()));
+    ASSERT_GE(shown, 0) << LabelText(window->timecodeValue());
+
+    // Straight after the tick, what the host has sent and the window has not read yet is taken
+    // off the stream: its last frame is the newest the host sent.
+    BhDovraRealtimeClient& client = window->cameraSystem().realtimeClient;
+    BtDArray<BhAbstractDovraRealtimeClient::GlobList> globs;
+    DroppedMessages messages;
+    BtExceptionHandler status;
+    int newest = shown;
+    while (client.ipHost.allHostsHaveInput()) {
+        BtNullable<BtTimecode> timecode;
+        client.readFrame(globs, timecode, messages, status, false);
+        ASSERT_FALSE(status.hasMessages()) << errorsOf(status);
+        if (!timecode.isNull)
+            newest = frameNumber(timecode.value);
+    }
+    constexpr int kFewFrames = 4;
+    EXPECT_LE(newest - shown, kFewFrames) << "the window shows frame " << shown << ", the host sent " << newest;
+}
+
+TEST_F(MainWindowObjectTest, AHostThatSendsMoreThanTheWindowCanReadIsReportedOnceByName) {
+    // Each tick has time for one frame on the stream clock, which outlives the window.
+    static hosttest::SteppingClock clock(CameraSystemBase::kFrameReadMilliseconds * 1000);
+    window->cameraSystem().setStreamClock(clock);
+    std::string shown;
+    const auto statusDialog = [this] { return FindDialog(window->mainForm(), "exceptionDialog"); };
+    // The dialog wraps its lines; they are joined again.
+    const auto close = [&shown](Widget form) {
+        shown = BwTextGetStringRaw(XtNameToWidget(form, "*text")).cStr();
+        std::replace(shown.begin(), shown.end(), '\n', ' ');
+        activate(XtNameToWidget(form, "*CloseBtn"));
+    };
+    answerWhile(statusDialog, close, [&] {
+        ASSERT_TRUE(connect({"--flood", "50"}));
+        PumpUntil([&] { return !shown.empty(); }, simhosttest::kReplySeconds);
+    });
+    const std::string text = "127.0.0.1:" + std::to_string(host->port());
+    EXPECT_NE(std::string::npos,
+              shown.find("Host " + text + " sends frames faster than they can be read: the picture falls behind."))
+        << shown;
+
+    // The shown timecode steps once in 50 ticks here, so this is more ticks than it took to
+    // report the host, each leaving frames waiting: they report nothing more.
+    shown.clear();
+    static_assert(4 * 50 > 3 * CameraSystemBase::kBehindTicks / 2, "");
+    answerWhile(statusDialog, close, [&] { EXPECT_TRUE(framesPassed(4)); });
+    EXPECT_EQ("", shown);
+    EXPECT_TRUE(window->cameraSystem().isConnected());
 }

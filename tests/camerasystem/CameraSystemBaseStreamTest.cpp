@@ -1,6 +1,8 @@
 // Tests of how much of the hosts' streams one update tick takes, and of hosts that fall silent.
+#include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -14,30 +16,64 @@
 using namespace camerasystemtest;
 using simhosttest::SimHostProcess;
 
-TEST(CameraSystemBaseStreamTest, ATickReadsAtMostTheFrameLimitAndLeavesTheRestForTheNextTick) {
-    // Every frame time the host sends 50 frames back to back, more than a tick takes.
-    SimHostProcess process(simhostProgram(), {"--port", "0", "--cameras", "2", "--flood", "50"});
+namespace {
+
+// A scan-mode camera system on a simulated host that sends many frames back to back every frame
+// time, with a stream clock on which each frame read takes the whole reading time of a tick.
+class CameraSystemBaseFloodTest : public ::testing::Test {
+protected:
+    // Starts the host, sending flood frames each time, and the stream; false with the reasons on
+    // status.
+    bool start(const std::string& flood) {
+        process = std::make_unique<SimHostProcess>(
+            simhostProgram(), std::vector<std::string>{"--port", "0", "--cameras", "2", "--flood", flood});
+        system.setStreamClock(clock);
+        return system.setScanMode(true, status) && connectAndStart(system, hostText(*process, 1), status);
+    }
+
+    std::unique_ptr<SimHostProcess> process;
+    hosttest::SteppingClock clock{CameraSystemBase::kFrameReadMilliseconds * 1000};
     RecordingCameraSystem system;
     BtExceptionHandler status;
-    ASSERT_TRUE(system.setScanMode(true, status));
-    ASSERT_TRUE(connectAndStart(system, hostText(process, 1), status)) << errorsOf(status);
+    RecordingChanges changes;
+};
+
+}  // namespace
+
+TEST_F(CameraSystemBaseFloodTest, ATickReadsUntilItsReadingTimeIsOverAndLeavesTheRestForTheNextTick) {
+    ASSERT_TRUE(start("50")) << errorsOf(status);
     BhIPHost& hosts = system.realtimeClient.ipHost;
     awaitAnyHost(hosts, kWaitSeconds);
     ASSERT_TRUE(hosts.allHostsHaveInput());
-    // The client counts the frames it reads up to its timed frames, more than two ticks take.
-    static_assert(2 * CameraSystemBase::kMaxFramesPerTick < BhAbstractDovraRealtimeClient::kTimedFrames, "");
 
-    RecordingChanges changes;
     system.update(changes, status);
     EXPECT_FALSE(status.hasMessages()) << errorsOf(status);
-    EXPECT_EQ(CameraSystemBase::kMaxFramesPerTick, system.realtimeClient.receiptGapFrames);
-    EXPECT_EQ(1, system.globFrames) << "only the newest frame is shown";
+    EXPECT_EQ(1, system.realtimeClient.receiptGapFrames);
+    EXPECT_EQ(1, system.globFrames);
     EXPECT_TRUE(hosts.allHostsHaveInput()) << "the rest waits for the next tick";
 
     system.update(changes, status);
     EXPECT_FALSE(status.hasMessages()) << errorsOf(status);
-    EXPECT_EQ(2 * CameraSystemBase::kMaxFramesPerTick, system.realtimeClient.receiptGapFrames);
+    EXPECT_EQ(2, system.realtimeClient.receiptGapFrames);
     EXPECT_EQ(2, system.globFrames);
+}
+
+TEST_F(CameraSystemBaseFloodTest, HostsThatSendMoreThanTheTicksCanReadAreReportedOnceAndTheStreamGoesOn) {
+    // Up to a thousand frames every frame time, one read in each tick.
+    ASSERT_TRUE(start("1000")) << errorsOf(status);
+    BtSystemClock clock;
+    const double end = clock.now().seconds + kWaitSeconds;
+    while (!status.hasMessages() && clock.now().seconds < end)
+        system.update(changes, status);
+    EXPECT_EQ("W:Host " + hostText(*process, 1) +
+                  " sends frames faster than they can be read: the picture falls behind.\n",
+              StatusText(status));
+
+    status.clear();
+    for (int tick = 0; tick < 3 * CameraSystemBase::kBehindTicks; ++tick)
+        system.update(changes, status);
+    EXPECT_FALSE(status.hasMessages()) << errorsOf(status);
+    EXPECT_TRUE(system.isConnected());
 }
 
 TEST(CameraSystemBaseStreamTest, AHostSilentForTheLimitEndsTheTickWithItsNameAsAFailedReadDoes) {

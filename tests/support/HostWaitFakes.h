@@ -27,6 +27,21 @@ public:
     int calls = 0;
 };
 
+/// A clock that moves on by a fixed step each time it is read, as if whatever its reader did
+/// between two readings took that long.
+class SteppingClock final : public BtClockInterface {
+public:
+    explicit SteppingClock(int stepMicroseconds) : step(stepMicroseconds) {}
+    BtWallTime now() override {
+        clock.advance(0, step);
+        return clock.now();
+    }
+
+private:
+    ManualClock clock;
+    int step;
+};
+
 /// A selector in virtual time: each wait polls the real descriptors for at most graceSeconds of
 /// real time; when none became ready it moves the clock forward by the proposed time-out, as if
 /// it had waited that long. failingWaits makes that many waits (from the next one on) report a

@@ -1,8 +1,9 @@
-// Tests of BtWallClock and BtSystemClock.
+// Tests of BtWallClock, BtMonotonicClock and BtSystemClock.
 #include "toolkit/BtSystemClock.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <ctime>
 
 namespace {
@@ -21,16 +22,24 @@ TEST(BtSystemClockTest, WallClockIsTheTimeSinceTheEpoch) {
     EXPECT_LE(now.microseconds, 999999);
 }
 
-TEST(BtSystemClockTest, SystemClockThroughTheInterfaceFollowsTheWallClock) {
+TEST(BtSystemClockTest, SystemClockThroughTheInterfaceIsTheMonotonicClock) {
     BtSystemClock systemClock;
     BtClockInterface& clock = systemClock;
-    const BtWallTime first = clock.now();
-    const BtWallTime wall = BtWallClock();
-    const BtWallTime second = clock.now();
     const auto micros = [](const BtWallTime& t) { return t.seconds * 1000000 + t.microseconds; };
-    EXPECT_LE(micros(first), micros(wall));
-    EXPECT_LE(micros(wall), micros(second));
-    EXPECT_LT(micros(second) - micros(first), 1000000);
+    const auto monotonic = [] {
+        timespec t;
+        clock_gettime(CLOCK_MONOTONIC, &t);
+        return int64_t(t.tv_sec) * 1000000 + t.tv_nsec / 1000;
+    };
+    const int64_t before = monotonic();
+    const BtWallTime first = clock.now();
+    const BtWallTime same = BtMonotonicClock();
+    const int64_t after = monotonic();
+    EXPECT_LE(before, micros(first));
+    EXPECT_LE(micros(first), micros(same));
+    EXPECT_LE(micros(same), after);
+    EXPECT_GE(first.microseconds, 0);
+    EXPECT_LE(first.microseconds, 999999);
 }
 
 } // namespace
