@@ -1,6 +1,7 @@
 // rigvista: reads the command line, builds the main window and runs the Xt event loop.
 #include <cstdlib>
 #include <iostream>
+#include <vector>
 
 #include "app/MotifMainWindow.h"
 #include "app/ProgramEntry.h"
@@ -39,7 +40,10 @@ int main(int argc, char** argv) {
     rigvistaMainWindow = new MotifMainWindow(&storage);
     MotifMainWindow* window = rigvistaMainWindow;
 
-    const ProgramArguments arguments = parseProgramArguments(argc, argv);
+    // The program reads what Xt leaves; Xt itself gets the whole command line below.
+    std::vector<char*> ownArguments(argv, argv + argc + 1);
+    const int ownCount = removeXtOptions(argc, ownArguments.data());
+    const ProgramArguments arguments = parseProgramArguments(ownCount, ownArguments.data());
     if (arguments.request == ProgramArguments::kPrintVersion) {
         std::cout << "\n";
         printVersion(std::cout);
@@ -71,9 +75,12 @@ int main(int argc, char** argv) {
     if (BwGetBooleanResource(rigvistaTopLevel, "colorMapMode")) {
         setColorMapMode();
     }
+    const OperatorShellSettings asked = readOperatorShellSettings(rigvistaTopLevel);
+    keepOperatorSize(rigvistaTopLevel, asked);
     window->setExitProc(doExit, nullptr);
     window->createMainWindowWidgets(rigvistaTopLevel, "mainWindow");
     window->manage();
+    keepOperatorTitle(rigvistaTopLevel, asked);
     MotifMainWindow::setDebugFlag(arguments.debug);
     window->installDeleteWindowHandler(rigvistaTopLevel);
     installProgramErrorHandlers(rigvistaAppContext);
