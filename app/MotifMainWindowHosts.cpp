@@ -151,7 +151,8 @@ void MotifMainWindow::removeHostPressed() {
 
 void MotifMainWindow::hostEntered() {
     const BtStr text = hostEntry.value();
-    if (const char* refusal = MainWindowHostList::entryRefusal(text)) {
+    const BtStr refusal = MainWindowHostList::entryRefusal(text);
+    if (!refusal.isNull()) {
         BwErrorBox(hostEntry.formWidget(), refusal);
         return;
     }

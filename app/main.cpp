@@ -8,6 +8,7 @@
 #include "app/Storage.h"
 #include "app/VersionDialogs.h"
 #include "camerasystem/CameraDisplaySettings.h"
+#include "hostclient/BhIPHost.h"
 #include "widgets/BwResources.h"
 #include "widgets/BwStyle.h"
 #include "widgets/BwWorkspaceChecker.h"
@@ -59,6 +60,12 @@ int main(int argc, char** argv) {
         std::exit(1);
     }
     if (!arguments.host.isNull()) {
+        // A host text that cannot be connected to is refused before any window or file is made.
+        BtExceptionHandler refused;
+        if (!BhIPHost::checkHostText(arguments.host, refused)) {
+            refused.printAndClear(std::cerr);
+            std::exit(1);
+        }
         window->setCommandLineHost(arguments.host);
     }
     if (arguments.tooManyParameters) {

@@ -144,6 +144,12 @@ TEST_F(MotifMainWindowHostsTest, AnAddedHostIsSelectedAndWrittenToTheFileOnlyOnc
     EXPECT_EQ("Enter a host name.",
               answerBox(hostDialog().formWidget(), "errorMessageBox", [&] { clickSettled(hostDialog().okButton()); }));
     EXPECT_TRUE(hostDialog().isShown());
+    // So is a host text that names no host, with its own reason; nothing is added.
+    BwTextFieldSetString(hostDialog().valueText, "2#");
+    EXPECT_EQ("Invalid format for disabled host 2#.",
+              answerBox(hostDialog().formWidget(), "errorMessageBox", [&] { clickSettled(hostDialog().okButton()); }));
+    EXPECT_TRUE(hostDialog().isShown());
+    EXPECT_TRUE(ListTexts(listWidget()).empty());
     clickSettled(hostDialog().cancelButton());
     ASSERT_TRUE(PumpUntil([&] { return !hostDialog().isShown(); }));
 

@@ -556,6 +556,29 @@ TEST_F(RigvistaProgramTest, XtsNameIconicAndColourOptionsTakeEffect) {
     })) << "blue share " << colourShare(display, main, "blue");
 }
 
+TEST_F(RigvistaProgramTest, AHostTextWithoutAHostNameIsRefusedBeforeAnyWindowAndNothingIsSaved) {
+    ASSERT_EQ(0, ::mkdir(workspace().c_str(), 0755));
+    ASSERT_EQ(0, ::mkdir((workspace() + "/default").c_str(), 0755));
+    struct Case {
+        const char* text;
+        const char* error;
+    } cases[] = {
+        {"2#", "ERROR: Invalid format for disabled host 2#.\n"},
+        {"2#:4000", "ERROR: Invalid format for disabled host 2#:4000.\n"},
+        {":4000", "ERROR: No host name in host text :4000.\n"},
+        {"127.0.0.1,3#", "ERROR: Invalid format for disabled host 3#.\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        startProgram({c.text});
+        EXPECT_EQ(1, program->wait()) << programOutput();
+        EXPECT_NE(std::string::npos, programOutput().find(c.error)) << programOutput();
+        EXPECT_EQ(None, topLevelNamed(display, "Orvik Lumarin Rigvista"));
+    }
+    struct stat info;
+    EXPECT_NE(0, ::stat((workspace() + "/default/acquirehosts.dat").c_str(), &info)) << "a host list was saved";
+}
+
 TEST_F(RigvistaProgramTest, ExtraArgumentsAreReportedAndEventsLoggedOnRequest) {
     ::mkdir(workspace().c_str(), 0755);
     startProgram({"-log_x_events", "127.0.0.1:1", "-debug"});
