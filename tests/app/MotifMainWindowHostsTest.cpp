@@ -244,3 +244,12 @@ TEST_F(MotifMainWindowHostsTest, CancelClosesEveryConnectionAndTwoHostsInOneText
     EXPECT_EQ(" [not connected]", hostLabel());
     EXPECT_EQ(window->timerId(), XtIntervalId(0)) << "the update timer still runs";
 }
+
+TEST_F(MotifMainWindowHostsTest, HostsOfTheFileAreListedEscapedAndKeptAsTheyAre) {
+    configDir.writeFile("acquirehosts.dat", "HOSTS {\n  good\n  a\x01\x8a" "b\n}\nCURRENT: good\n");
+    // Two hosts and no command-line host: the list opens without a connection.
+    window->start();
+    ASSERT_TRUE(PumpUntil([&] { return IsWidgetViewable(listWidget()); }));
+    EXPECT_EQ((Lines{"good", "a\\x01\\x8ab"}), ListTexts(listWidget()));
+    EXPECT_EQ((Lines{"good", "a\x01\x8a" "b"}), entries());
+}
