@@ -1,6 +1,8 @@
 // MainWindowHostList: the host names of the host list dialog as the operator edits them, apart from the dialog's widgets.
 #include "app/MainWindowHostList.h"
 
+#include "hostclient/BhIPHost.h"
+
 void MainWindowHostList::load(BhAcquireHosts& hosts) {
     list.clear();
     for (int i = 0; i < hosts.hostCount(); ++i) {
@@ -31,8 +33,19 @@ bool MainWindowHostList::remove(int position) {
     return true;
 }
 
-const char* MainWindowHostList::entryRefusal(const BtStr& text) {
-    return text.length() == 0 ? "Enter a host name." : nullptr;
+BtStr MainWindowHostList::entryRefusal(const BtStr& text) {
+    if (text.length() == 0) {
+        return BtStr("Enter a host name.");
+    }
+    BtExceptionHandler reasons;
+    if (BhIPHost::checkHostText(text, reasons)) {
+        return BtStr();
+    }
+    BtStr refusal;
+    for (const BtExceptionHandler::Message* m = reasons.top(); m != nullptr; m = m->next()) {
+        refusal = refusal.isNull() ? m->text() : m->text() + "\n" + refusal;
+    }
+    return refusal;
 }
 
 MainWindowHostList::Entered MainWindowHostList::enter(const BtStr& text, int selected) {

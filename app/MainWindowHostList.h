@@ -39,8 +39,10 @@ public:
     bool startEditing(int position);
     /// Removes the entry at position; false for a position outside the list.
     bool remove(int position);
-    /// Why text cannot be entered: "Enter a host name." for an empty text; null otherwise.
-    static const char* entryRefusal(const BtStr& text);
+    /// Why text cannot be entered: "Enter a host name." for an empty text; for a text that names
+    /// no host or one that cannot be connected to (BhIPHost::checkHostText), its reasons, oldest
+    /// first, one per line; null for a text that can be entered.
+    static BtStr entryRefusal(const BtStr& text);
     /// The host-entry dialog's text entered, selected the position selected in the list.
     Entered enter(const BtStr& text, int selected);
 

@@ -39,6 +39,9 @@ int selectedPosition(const BwList& list) {
     return positions.size > 0 ? positions[0] : 0;
 }
 
+// A host text as its list entry shows it: a text read from the file may hold any bytes.
+BtStr shownEntry(const BtStr& text) { return text.printable(kHostTextMaxLength); }
+
 void selectPosition(BwList& list, int position) {
     BtDArray<int> positions;
     positions.append(position);
@@ -70,7 +73,7 @@ void MotifMainWindow::openHostList() {
     BhAcquireHosts& hosts = controller().hosts();
     hostList.load(hosts);
     for (int i = 0; i < hosts.hostCount(); ++i) {
-        list.addItem(hosts.hosts()[i], nullptr);
+        list.addItem(shownEntry(hosts.hosts()[i]), nullptr);
     }
     if (hosts.hasCurrentHost())
         selectPosition(list, hosts.currentIndex() + 1);
@@ -151,7 +154,8 @@ void MotifMainWindow::removeHostPressed() {
 
 void MotifMainWindow::hostEntered() {
     const BtStr text = hostEntry.value();
-    if (const char* refusal = MainWindowHostList::entryRefusal(text)) {
+    const BtStr refusal = MainWindowHostList::entryRefusal(text);
+    if (!refusal.isNull()) {
         BwErrorBox(hostEntry.formWidget(), refusal);
         return;
     }
@@ -160,14 +164,14 @@ void MotifMainWindow::hostEntered() {
     const int position = selectedPosition(list);
     switch (hostList.enter(text, position)) {
     case MainWindowHostList::Entered::Added:
-        list.addItem(text, nullptr);
+        list.addItem(shownEntry(text), nullptr);
         selectPosition(list, list.itemCount());
         break;
     case MainWindowHostList::Entered::Replaced: {
         BtDArray<BwListPosItem_t> records;
         records.resize(1);
         records[0].position = position;
-        records[0].text = text;
+        records[0].text = shownEntry(text);
         list.handler.replaceItems(records);
         break;
     }

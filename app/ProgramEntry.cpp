@@ -25,6 +25,41 @@ const char* const kEventTypeNames[] = {
 constexpr int kFirstEventType = 2;
 constexpr int kEventTypeCount = int(sizeof(kEventTypeNames) / sizeof(kEventTypeNames[0]));
 
+// Xlib's option records hold writable pointers; the parse never writes through them.
+XrmOptionDescRec xtOption(const char* option, const char* specifier, XrmOptionKind kind, const char* value) {
+    return {const_cast<char*>(option), const_cast<char*>(specifier), kind, const_cast<char*>(value)};
+}
+
+// The standard options the X Toolkit's initialisation parses from every program's command line,
+// as its own table has them. Only which arguments they take matters here; what they set is Xt's.
+XrmOptionDescRec kXtStandardOptions[] = {
+    xtOption("+rv", "*reverseVideo", XrmoptionNoArg, "off"),
+    xtOption("+synchronous", "*synchronous", XrmoptionNoArg, "off"),
+    xtOption("-background", "*background", XrmoptionSepArg, nullptr),
+    xtOption("-bd", "*borderColor", XrmoptionSepArg, nullptr),
+    xtOption("-bg", "*background", XrmoptionSepArg, nullptr),
+    xtOption("-bordercolor", "*borderColor", XrmoptionSepArg, nullptr),
+    xtOption("-borderwidth", ".borderWidth", XrmoptionSepArg, nullptr),
+    xtOption("-bw", ".borderWidth", XrmoptionSepArg, nullptr),
+    xtOption("-display", ".display", XrmoptionSepArg, nullptr),
+    xtOption("-fg", "*foreground", XrmoptionSepArg, nullptr),
+    xtOption("-fn", "*font", XrmoptionSepArg, nullptr),
+    xtOption("-font", "*font", XrmoptionSepArg, nullptr),
+    xtOption("-foreground", "*foreground", XrmoptionSepArg, nullptr),
+    xtOption("-geometry", ".geometry", XrmoptionSepArg, nullptr),
+    xtOption("-iconic", ".iconic", XrmoptionNoArg, "on"),
+    xtOption("-name", ".name", XrmoptionSepArg, nullptr),
+    xtOption("-reverse", "*reverseVideo", XrmoptionNoArg, "on"),
+    xtOption("-rv", "*reverseVideo", XrmoptionNoArg, "on"),
+    xtOption("-selectionTimeout", ".selectionTimeout", XrmoptionSepArg, nullptr),
+    xtOption("-synchronous", "*synchronous", XrmoptionNoArg, "on"),
+    xtOption("-title", ".title", XrmoptionSepArg, nullptr),
+    xtOption("-xnllanguage", ".xnlLanguage", XrmoptionSepArg, nullptr),
+    xtOption("-xrm", nullptr, XrmoptionResArg, nullptr),
+    xtOption("-xtsessionID", ".sessionID", XrmoptionSepArg, nullptr),
+};
+constexpr int kXtStandardOptionCount = int(sizeof(kXtStandardOptions) / sizeof(kXtStandardOptions[0]));
+
 }  // namespace
 
 const char kProgramUsageText[] = "Usage: rigvista [<acquisition host>]\n   or: rigvista -v\n";
@@ -40,6 +75,52 @@ String kRigvistaFallbackResources[] = {
     const_cast<char*>("*defaultErrorTolerance:\t0.4"),
     const_cast<char*>("*fillOnSelect:                True"),
     nullptr};
+
+int removeXtOptions(int argc, char** argv) {
+    // The same parse as Xt's, into a database nobody reads.
+    XrmInitialize();
+    XrmDatabase parsed = nullptr;
+    XrmParseCommand(&parsed, kXtStandardOptions, kXtStandardOptionCount, "rigvista", &argc, argv);
+    XrmDestroyDatabase(parsed);
+    argv[argc] = nullptr;
+    return argc;
+}
+
+OperatorShellSettings readOperatorShellSettings(Widget topLevel) {
+    OperatorShellSettings settings;
+    // Looked up as the shell looks up its own title, but with no default, so that a title nobody
+    // gave reads as null.
+    String title = nullptr;
+    XtResource titleResource = {const_cast<char*>(XtNtitle), const_cast<char*>(XtCTitle), const_cast<char*>(XtRString),
+                                sizeof(String), 0, const_cast<char*>(XtRString), nullptr};
+    XtGetApplicationResources(topLevel, &title, &titleResource, 1, nullptr, 0);
+    settings.title = BtStr(title);
+    String geometry = nullptr;
+    XtVaGetValues(topLevel, XtNgeometry, &geometry, nullptr);
+    if (geometry != nullptr) {
+        int x = 0;
+        int y = 0;
+        unsigned int width = 0;
+        unsigned int height = 0;
+        const int given = XParseGeometry(geometry, &x, &y, &width, &height);
+        settings.hasSize = (given & WidthValue) != 0 && (given & HeightValue) != 0 && width > 0 && height > 0;
+        settings.width = static_cast<int>(width);
+        settings.height = static_cast<int>(height);
+    }
+    return settings;
+}
+
+void keepOperatorSize(Widget topLevel, const OperatorShellSettings& settings) {
+    if (settings.hasSize) {
+        XtVaSetValues(topLevel, XtNallowShellResize, False, nullptr);
+    }
+}
+
+void keepOperatorTitle(Widget topLevel, const OperatorShellSettings& settings) {
+    if (!settings.title.isNull()) {
+        XtVaSetValues(topLevel, XtNtitle, settings.title.cStr(), nullptr);
+    }
+}
 
 ProgramArguments parseProgramArguments(int argc, char** argv) {
     ProgramArguments arguments;

@@ -7,8 +7,8 @@
 // X headers last (see widgets/BwX11.h).
 #include "widgets/BwXt.h"
 
-/// What the command line asks for: rigvista [-debug] [-log_x_events] [acquisition host], or
-/// rigvista -v, or rigvista -h (or -?).
+/// What the command line asks for once Xt's standard options are removed (removeXtOptions):
+/// rigvista [-debug] [-log_x_events] [acquisition host], or rigvista -v, or rigvista -h (or -?).
 struct ProgramArguments {
     enum Request {
         /// Build the window and run.
@@ -17,8 +17,8 @@ struct ProgramArguments {
         kPrintVersion,
         /// "-h" or "-?": print the usage text and exit.
         kPrintUsage,
-        /// An argument beginning with "-" that is no option: report it with the usage text on
-        /// the error stream and exit with status 1.
+        /// An argument beginning with "-" that is neither the program's option nor Xt's: report
+        /// it with the usage text on the error stream and exit with status 1.
         kUnknownOption
     };
     Request request = kRun;
@@ -31,6 +31,34 @@ struct ProgramArguments {
     /// The argument of kUnknownOption.
     BtStr unknownOption;
 };
+
+/// Removes from argv, in place and keeping the order of the rest, every argument that the X
+/// Toolkit's initialisation takes as one of its standard options (-display, -geometry, -xrm,
+/// -name, -title, -iconic, -fg, -bg and the others of its table, unique abbreviations included)
+/// together with the value that follows it; argv[0] stays, and argv[result] becomes null. Returns
+/// the number of arguments left. Needs no display, so that the program's own arguments can be
+/// read, and refused, before Xt opens one.
+int removeXtOptions(int argc, char** argv);
+
+/// What the operator asked of the top-level shell through Xt's options or resources (-title,
+/// -geometry, "rigvista.title", ...), which the main window's own set-up, its title and its size
+/// fitted to the screen, must not override.
+struct OperatorShellSettings {
+    /// The title resource of the top-level shell; null when none was given.
+    BtStr title;
+    /// The width and height of the shell's geometry resource, when it gives them.
+    bool hasSize = false;
+    int width = 0;
+    int height = 0;
+};
+/// Reads them from the resources of the top-level shell (after Xt's initialisation).
+OperatorShellSettings readOperatorShellSettings(Widget topLevel);
+/// Before the main window is built: a size the operator asked for stops the shell from following
+/// its children's wishes, so that the window fitted to the screen, and refitted for every new
+/// camera count, keeps that size. Nothing without a size.
+void keepOperatorSize(Widget topLevel, const OperatorShellSettings& settings);
+/// Once the main window is built: a title the operator asked for replaces the window's own.
+void keepOperatorTitle(Widget topLevel, const OperatorShellSettings& settings);
 
 /// Reads the arguments after the program name in order. "-debug" and "-log_x_events" (exact
 /// matches) set their flags; "-v", "-h" and "-?" end the reading with their request, and so does

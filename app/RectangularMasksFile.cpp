@@ -30,7 +30,7 @@ BtStr cameraList(const BtDArray<int>& indices, const BtDArray<BtStr>& names) {
         text.appendFormat(i == 0 ? "%d" : ", %d", index + 1);
         if (index < names.size && names[index].length() > 0) {
             text.append(" (");
-            text.append(names[index].cStr());
+            text.append(names[index].printable().cStr());
             text.append(")");
         }
     }

@@ -1,12 +1,14 @@
 // rigvista: reads the command line, builds the main window and runs the Xt event loop.
 #include <cstdlib>
 #include <iostream>
+#include <vector>
 
 #include "app/MotifMainWindow.h"
 #include "app/ProgramEntry.h"
 #include "app/Storage.h"
 #include "app/VersionDialogs.h"
 #include "camerasystem/CameraDisplaySettings.h"
+#include "hostclient/BhIPHost.h"
 #include "widgets/BwResources.h"
 #include "widgets/BwStyle.h"
 #include "widgets/BwWorkspaceChecker.h"
@@ -39,7 +41,10 @@ int main(int argc, char** argv) {
     rigvistaMainWindow = new MotifMainWindow(&storage);
     MotifMainWindow* window = rigvistaMainWindow;
 
-    const ProgramArguments arguments = parseProgramArguments(argc, argv);
+    // The program reads what Xt leaves; Xt itself gets the whole command line below.
+    std::vector<char*> ownArguments(argv, argv + argc + 1);
+    const int ownCount = removeXtOptions(argc, ownArguments.data());
+    const ProgramArguments arguments = parseProgramArguments(ownCount, ownArguments.data());
     if (arguments.request == ProgramArguments::kPrintVersion) {
         std::cout << "\n";
         printVersion(std::cout);
@@ -55,6 +60,12 @@ int main(int argc, char** argv) {
         std::exit(1);
     }
     if (!arguments.host.isNull()) {
+        // A host text that cannot be connected to is refused before any window or file is made.
+        BtExceptionHandler refused;
+        if (!BhIPHost::checkHostText(arguments.host, refused)) {
+            refused.printAndClear(std::cerr);
+            std::exit(1);
+        }
         window->setCommandLineHost(arguments.host);
     }
     if (arguments.tooManyParameters) {
@@ -71,9 +82,12 @@ int main(int argc, char** argv) {
     if (BwGetBooleanResource(rigvistaTopLevel, "colorMapMode")) {
         setColorMapMode();
     }
+    const OperatorShellSettings asked = readOperatorShellSettings(rigvistaTopLevel);
+    keepOperatorSize(rigvistaTopLevel, asked);
     window->setExitProc(doExit, nullptr);
     window->createMainWindowWidgets(rigvistaTopLevel, "mainWindow");
     window->manage();
+    keepOperatorTitle(rigvistaTopLevel, asked);
     MotifMainWindow::setDebugFlag(arguments.debug);
     window->installDeleteWindowHandler(rigvistaTopLevel);
     installProgramErrorHandlers(rigvistaAppContext);

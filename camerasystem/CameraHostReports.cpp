@@ -46,7 +46,7 @@ int cameraIndexOfHostCamera(const BhIPHost& hosts, int hostIndex, int camera, co
     const BhIPHost::Host& record = hosts.hosts[hostIndex];
     const int count = record.cameraCount();
     if (camera < 0 || camera >= count) {
-        std::cerr << "Ignoring a " << what << " for camera " << camera << " from host " << record.name
+        std::cerr << "Ignoring a " << what << " for camera " << camera << " from host " << record.name.printable()
                   << ", which has " << count << " cameras.\n";
         return -1;
     }

@@ -121,7 +121,7 @@ bool CameraSystemBase::readCameraSettings(BtExceptionHandler& status) {
         const BtVec<BhCameraSettings> empty;
         const BtVec<BhCameraSettings>& records = h < perHost.value.size ? perHost.value[h] : empty;
         if (static_cast<int>(records.size()) != count)
-            std::cerr << "Host " << hosts.hosts[h].name << " described " << records.size() << " cameras instead of "
+            std::cerr << "Host " << hosts.hosts[h].name.printable() << " described " << records.size() << " cameras instead of "
                       << count << ".\n";
         for (int i = 0; i < count; ++i) {
             if (i < static_cast<int>(records.size())) {
@@ -292,6 +292,6 @@ bool CameraSystemBase::streamFellSilent(BtExceptionHandler& status) {
     const int silent = silence.silentHost(now);
     if (silent < 0 || silent >= stream.hosts.size)
         return false;
-    status.reportError("No data from host %s for %d seconds.", stream.hosts[silent].name.cStr(), silence.limit());
+    status.reportError("No data from host %s for %d seconds.", stream.hosts[silent].name.printable().cStr(), silence.limit());
     return true;
 }

@@ -120,11 +120,11 @@ bool CameraSystemBase::writeCircularMasks(const BtDArray<BtDArray<BhCircularMask
                 chosenMasks.append(c < masks.size ? masks[c] : none);
         } else if (count == 1) {
             status.reportWarning("The circular masks of camera %d (host %s) are unknown and were left as they are.",
-                                 first + 1, record.name.cStr());
+                                 first + 1, record.name.printable().cStr());
         } else {
             status.reportWarning(
                 "The circular masks of cameras %d to %d (host %s) are unknown and were left as they are.", first + 1,
-                first + count, record.name.cStr());
+                first + count, record.name.printable().cStr());
         }
         first += count;
     }

@@ -126,7 +126,7 @@ void readPresetBlock(const BtStr& body, ThresholdPresets::PresetPair& pair, bool
             outOfRange = !readPresetThresholds(value, *thresholds);
             return true;
         }
-        BtGlobalExceptionHandler.addError("Unrecognized key word \"" + tag + "\" in PRESET section.");
+        BtGlobalExceptionHandler.addError("Unrecognized key word \"" + tag.printable() + "\" in PRESET section.");
         return false;
     });
     if (!outOfRange) {
@@ -137,7 +137,7 @@ void readPresetBlock(const BtStr& body, ThresholdPresets::PresetPair& pair, bool
         BtReportGlobalWarning("Preset %d has a threshold outside 0 to 255: its thresholds are left empty.", slot);
     } else {
         BtReportGlobalWarning("The preset \"%s\" has a threshold outside 0 to 255: its thresholds are left empty.",
-                              name->cStr());
+                              name->printable().cStr());
     }
 }
 

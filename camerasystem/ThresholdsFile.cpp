@@ -65,7 +65,7 @@ bool readThresholds(BtDArray<int>& thresholds, std::istream& in, BtExceptionHand
     }
     BtReadTaggedEntries(in, handler, [&](const BtStr& tag, BtStr& value, bool) {
         if (tag != kThresholdsTag) {
-            handler.addWarning("Unknown keyword '" + tag + "'.");
+            handler.addWarning("Unknown keyword '" + tag.printable() + "'.");
             return true;
         }
         BtDArray<int> list;

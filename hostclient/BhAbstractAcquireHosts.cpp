@@ -85,7 +85,8 @@ bool isWritableMachineName(const BtStr& name) {
 bool checkWritable(const BhAbstractAcquireHosts::HostList& list) {
     for (int i = 0; i < list.hosts.size; ++i) {
         if (!isWritableHost(list.hosts[i])) {
-            BtAddGlobalError("The host \"" + list.hosts[i] + "\" is not a single word that the acquirehosts file can hold.");
+            BtAddGlobalError("The host \"" + list.hosts[i].printable() +
+                             "\" is not a single word that the acquirehosts file can hold.");
             return false;
         }
     }
@@ -94,7 +95,7 @@ bool checkWritable(const BhAbstractAcquireHosts::HostList& list) {
 
 bool checkWritable(const BtStr& machineName, const BhAbstractAcquireHosts::HostList& list) {
     if (!isWritableMachineName(machineName)) {
-        BtAddGlobalError("The machine name \"" + machineName + "\" cannot be held by the acquirehosts file.");
+        BtAddGlobalError("The machine name \"" + machineName.printable() + "\" cannot be held by the acquirehosts file.");
         return false;
     }
     return checkWritable(list);
@@ -160,7 +161,7 @@ bool BhReadHostListSection(BhAbstractAcquireHosts::HostList& out, std::istream& 
             const auto found = firstPositions.find(value);
             if (found == firstPositions.end()) {
                 const char* subject = topLevel ? "The CURRENT host (" : "The CURRENT_HOST (";
-                BtAddGlobalError(subject + value + ") does not exist in the HOSTS section.");
+                BtAddGlobalError(subject + value.printable() + ") does not exist in the HOSTS section.");
                 return false;
             }
             current = found->second;
@@ -178,7 +179,7 @@ bool BhReadHostListSection(BhAbstractAcquireHosts::HostList& out, std::istream& 
             }
             (*machines)[machineName] = machineList;
         } else {
-            notes << "Unknown tag in acquirehosts file: " << tag << "\n";
+            notes << "Unknown tag in acquirehosts file: " << tag.printable() << "\n";
         }
         return true;
     });

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <ostream>
 
+#include "hostclient/BhDovraEcho.h"
 #include "hostclient/BhDovraReadWrite.h"
 #include "hostclient/BhDovraStreamMessages.h"
 #include "hostclient/BhDovraTimecode.h"
@@ -132,7 +133,7 @@ bool BhAbstractDovraRealtimeClient::_initialProtocol(RealtimeClientIPHostInterfa
             int silent = count - 1;
             while (silent > 0 && answered[silent])
                 --silent;
-            status.addError("No response from " + hosts.host(silent).name + ".");
+            status.addError("No response from " + hosts.host(silent).name.printable() + ".");
             return false;
         }
         for (int i = 0; i < count; ++i) {
@@ -163,10 +164,10 @@ bool BhAbstractDovraRealtimeClient::_initialProtocol(RealtimeClientIPHostInterfa
                 answered[i] = true;
                 ++answeredCount;
             } else if (byte == BhDovraProtocol::kAbortByte) {
-                status.addError("Host " + hosts.host(i).name + " aborted.");
+                status.addError("Host " + hosts.host(i).name.printable() + " aborted.");
                 return false;
             } else {
-                debug << "Unexpected character '" << static_cast<char>(byte)
+                debug << "Unexpected character '" << BhDovraProtocol::echoedByte(static_cast<unsigned char>(byte))
                       << "' received while waiting for ready response.\n";
             }
         }
@@ -315,7 +316,7 @@ void BhAbstractDovraRealtimeClient::readGlobList(GlobList& globs, int camera, Bt
                                            BhDovraProtocol::kFullGlobBytes);
             status.reportError("Got %d globs.", n);
             status.reportError("Glob limit exceeded in camera %d of host %s.", camera,
-                               hosts.host(hostIndex).name.cStr());
+                               hosts.host(hostIndex).name.printable().cStr());
             return;
         }
         if (!receiveWhole(hosts, hostIndex, decoded.length, status))

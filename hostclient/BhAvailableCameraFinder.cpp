@@ -12,7 +12,7 @@ int64_t microsecondsBetween(BtWallTime from, BtWallTime to) {
 
 BtStr hostMessage(const char* prefix, const BtStr& name) {
     BtStr text(prefix);
-    text.append(name.cStr());
+    text.append(name.printable().cStr());
     text.append(".");
     return text;
 }

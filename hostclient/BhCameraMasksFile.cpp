@@ -36,7 +36,8 @@ int firstUnwritableCamera(const BtDArray<BhCameraMasksData::Camera>& cameras, Bt
     for (int i = 0; i < cameras.size; ++i) {
         const BhCameraMasksData::Camera& camera = cameras[i];
         if (!camera.name.isNull() && !isIdentifier(camera.name)) {
-            reason = "Camera name \"" + camera.name + "\" is not an identifier, so it cannot be written to a masks file.";
+            reason = "Camera name \"" + camera.name.printable() +
+                     "\" is not an identifier, so it cannot be written to a masks file.";
             return i;
         }
         for (int j = 0; j < camera.rectangularMasks.size; ++j) {

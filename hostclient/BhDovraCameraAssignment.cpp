@@ -112,7 +112,7 @@ void configureHost(int mode, HostsInterface& hosts, const BtDArray<BtStr>& wante
     const int o = wanted.size;
     if (hasOpenEntry(wanted) && o != m) {
         BtStr message = "Unable to request specific cameras from ";
-        message = message + hosts.hostName(h);
+        message = message + hosts.hostName(h).printable();
         message.appendFormat(" because the host has %d configured cameras, we need %d cameras from that host, "
                              "and some cameras have no name.",
                              m, o);

@@ -12,7 +12,7 @@ bool checkSendableText(const BtStr& text, const char* what, BtExceptionHandler& 
     if (!text.findChar('"'))
         return true;
     BtReportError(status, "The %s '%s' holds a double quote, which the camera-server protocol cannot send.", what,
-                  text.cStr());
+                  text.printable().cStr());
     return false;
 }
 

@@ -38,7 +38,7 @@ bool requestWantedCameras(HostClientConfigProtocolInterface& interface, const Bt
         return true;
     const BtStr reason = errorReplyText(reply);
     if (!reason.isNull())
-        BtAddError(status, reason);
+        BtAddError(status, reason.printable(kMaxErrorReasonBytes));
     return false;
 }
 

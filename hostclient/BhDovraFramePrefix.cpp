@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "hostclient/BhDovraBytes.h"
+#include "hostclient/BhDovraEcho.h"
 #include "hostclient/BhDovraJSonReceiver.h"
 #include "hostclient/BhDovraSocketIO.h"
 
@@ -24,7 +25,7 @@ int AbstractRealtimeFramePrefixReader::readNext() {
         frameStart();
         return readFrameWord().failed ? kPrefixFailed : kFrameStarts;
     }
-    std::cerr << "Reading frame prefix: unknown character '" << static_cast<char>(prefix.byte) << "'\n";
+    std::cerr << "Reading frame prefix: unknown character '" << echoedByte(prefix.byte) << "'\n";
     return kPrefixGoesOn;
 }
 

@@ -65,7 +65,7 @@ bool checkOkReply(const BtStr& reply, BtExceptionHandler& status) {
         return false;
     }
     const BtStr reason = errorReplyText(reply);
-    BtAddError(status, reason.isNull() ? BtStr("Unknown response") : reason);
+    BtAddError(status, reason.isNull() ? BtStr("Unknown response") : reason.printable(kMaxErrorReasonBytes));
     return false;
 }
 

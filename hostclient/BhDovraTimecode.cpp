@@ -3,11 +3,13 @@
 
 #include <ostream>
 
+#include "hostclient/BhDovraEcho.h"
+
 namespace BhDovraProtocol {
 
 BtNullable<BtTimecode> parseTimecode(const unsigned char* bytes, std::ostream& debug) {
     if (bytes[0] != kTimecodeTag) {
-        debug << "timecode buf[0] was '" << static_cast<char>(bytes[0]) << "' instead of 't'\n";
+        debug << "timecode buf[0] was '" << echoedByte(bytes[0]) << "' instead of 't'\n";
         return BtNullable<BtTimecode>();
     }
     BtTimecode timecode = {-1, 0, 0, 0, 0};

@@ -434,9 +434,18 @@ public:
     /// Takes record's host text apart into spec (from scratch). A text with "#" must have a whole
     /// decimal camera count before it, else the error "Invalid format for disabled host <text>." is
     /// pushed, and a count above BhDovraProtocol::kMaxCamerasPerHost pushes "Too many cameras for
-    /// disabled host <text>: at most <limit> are supported."; a text without "#" whose part after ":" is not a whole decimal port
-    /// 1..65535 pushes "Invalid port number for host <text>.". False when an error was pushed.
+    /// disabled host <text>: at most <limit> are supported."; a text without "#" whose part after
+    /// ":" is not a whole decimal port 1..65535 pushes "Invalid port number for host <text>.". A
+    /// text whose name is empty once count and port are taken off (2#, 2#:4000, :4000) names no
+    /// host: with "#" it pushes the invalid-format error, without "No host name in host text
+    /// <text>.". At most one error is pushed; the messages quote the text escaped and cut
+    /// (BtStr::printable). False when an error was pushed; the camera count and the disabled flag
+    /// are set only for a text that parsed.
     static bool parseHostSpec(const Host& record, BtExceptionHandler& handler, HostSpec& spec);
+    /// Whether a host text, split at "," as setHosts splits it, names at least one host and every
+    /// one of them parses (parseHostSpec). The reasons go onto handler: each refused host's error,
+    /// in order, or "No hosts specified" for a text without hosts ("", ",", null).
+    static bool checkHostText(const BtStr& text, BtExceptionHandler& handler);
 
     // BhIPHostConnect.cpp: connecting.
     /// Connects record, on a private select loop with the system's selector, clock and sockets and

@@ -75,7 +75,7 @@ bool BhIPHost::queryHostAspect(Host& record, float& first, float& second, BtExce
             return true;
     }
     if (handler != nullptr)
-        handler->reportError("Received nothing for aspect from %s", record.name.cStr());
+        handler->reportError("Received nothing for aspect from %s", record.name.printable().cStr());
     first = kNoAspect;
     second = kNoAspect;
     return false;

@@ -29,7 +29,7 @@ bool BhIPHost::Host::readSettings(BhDovraProtocol::CameraArrayBuilder& builder, 
     const BhHostReplyTimeout bounded(*this);
     if (!BhDovraProtocol::getHostSettings(readWrite, wantedCameraNames, configProtocol, builder, realtime, acquire,
                                           config, handler)) {
-        handler.reportError("Could not get settings from host %s", name.cStr());
+        handler.reportError("Could not get settings from host %s", name.printable().cStr());
         return false;
     }
     realtimeWantCamerasSupported = realtime;

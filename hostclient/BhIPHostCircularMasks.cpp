@@ -37,13 +37,13 @@ bool BhIPHost::Host::getCircularMasks(BtDArray<BtDArray<BhCircularMask> >& masks
             return false;
     }
     if (!writeString(BhDovraProtocol::kGetCircularMasksCommand, &handler)) {
-        handler.reportError("Could not ask host %s for its circular masks.", name.cStr());
+        handler.reportError("Could not ask host %s for its circular masks.", name.printable().cStr());
         return false;
     }
     const BhHostReplyTimeout bounded(*this);
     unsigned char sizeBytes[4];
     if (read(sizeBytes, 4, &handler) != 4) {
-        handler.reportError("Could not read the circular masks of host %s.", name.cStr());
+        handler.reportError("Could not read the circular masks of host %s.", name.printable().cStr());
         return false;
     }
     const unsigned char* p = sizeBytes;
@@ -54,13 +54,13 @@ bool BhIPHost::Host::getCircularMasks(BtDArray<BtDArray<BhCircularMask> >& masks
     const int64_t limit = maxMaskBlockBytes(expected);
     if (size > limit) {
         handler.reportError("Host %s announced %d bytes of circular masks, more than its %d cameras can need.",
-                            name.cStr(), static_cast<int>(size), expected);
+                            name.printable().cStr(), static_cast<int>(size), expected);
         return false;
     }
     BtDArray<unsigned char> block;
     block.setSize(size);
     if (read(block.items, size, &handler) != size) {
-        handler.reportError("Could not read the circular masks of host %s.", name.cStr());
+        handler.reportError("Could not read the circular masks of host %s.", name.printable().cStr());
         return false;
     }
     BtDArray<BtDArray<BhCircularMask> > lists;
@@ -68,13 +68,13 @@ bool BhIPHost::Host::getCircularMasks(BtDArray<BtDArray<BhCircularMask> >& masks
     if (lists.size != expected) {
         BtStr text;
         text.format("Received masks for %d cameras instead of %d cameras from host %s.  Ignoring masks.", lists.size,
-                    expected, name.cStr());
+                    expected, name.printable().cStr());
         handler.addWarning(text);
         return true;
     }
     if (!decoded) {
         BtStr text;
-        text.format("Received damaged masks from host %s.  Ignoring masks.", name.cStr());
+        text.format("Received damaged masks from host %s.  Ignoring masks.", name.printable().cStr());
         handler.addWarning(text);
         return true;
     }
@@ -133,12 +133,12 @@ bool BhIPHost::setCircularMasksOnHosts(const BtDArray<BtDArray<BhCircularMask> >
             // Encoded before anything is written, so that a refused block leaves no command behind.
             const BtDArray<unsigned char> block = BhDovraProtocol::encodeCircularMasks(slice);
             if (block.size == 0) {
-                status.reportError("The circular masks for host %s are too many to send.", record.name.cStr());
+                status.reportError("The circular masks for host %s are too many to send.", record.name.printable().cStr());
                 return false;
             }
             if (!record.writeString(BhDovraProtocol::kSetCircularMasksCommand, &status) ||
                 !record.writeInt32(block.size, &status) || record.write(block.items, block.size, &status) != block.size) {
-                status.reportError("Could not send the circular masks to host %s.", record.name.cStr());
+                status.reportError("Could not send the circular masks to host %s.", record.name.printable().cStr());
                 return false;
             }
         }

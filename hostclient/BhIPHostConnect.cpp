@@ -125,7 +125,7 @@ void BhIPHost::Impl::ConnectHostCoroutine::finish() {
     const bool connected = socketConnect->result;
     socketConnect.reset();
     if (!connected) {
-        handler->reportError("Could not connect to host %s on port %d.", spec.name.cStr(), port);
+        handler->reportError("Could not connect to host %s on port %d.", spec.name.printable().cStr(), port);
         sockets->close(newFd);
         newFd = -1;
         fail();

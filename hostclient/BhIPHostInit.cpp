@@ -202,7 +202,7 @@ bool BhIPHost::Impl::RetrieveCameraCountsCoroutine::afterGetCameraCount() {
     Host& record = host->hosts[currentHost.value];
     closeHostSocket->call(record);
     if (!answered) {
-        handler->reportError("Failed to get camera count from %s.", record.name.cStr());
+        handler->reportError("Failed to get camera count from %s.", record.name.printable().cStr());
         currentHost = BtNullable<int>();
         finishWith(false);
         return false;

@@ -103,7 +103,7 @@ bool BhIPHost::checkMessageSupport(MessageKind kind) {
             writeText(reply);
             fputs("\n", stderr);
         }
-        fprintf(stderr, "Host: %s does not support %s messages.\n", record.name.cStr(), word);
+        fprintf(stderr, "Host: %s does not support %s messages.\n", record.name.printable().cStr(), word);
     }
     return true;
 }
@@ -185,7 +185,7 @@ bool BhIPHost::Host::readFramePrefixes(BhDovraProtocol::RealtimeMessageHandlerIn
             received.consume(length);
             return true;
         default:
-            std::cerr << "Reading frame prefix: unknown character '" << static_cast<char>(item.byte) << "'\n";
+            std::cerr << "Reading frame prefix: unknown character '" << BhDovraProtocol::echoedByte(item.byte) << "'\n";
             received.consume(length);
             break;
         }

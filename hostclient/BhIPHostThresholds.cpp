@@ -133,7 +133,7 @@ bool BhIPHost::requestWantedCameras(BtExceptionHandler& handler) {
             continue;
         Impl::HostClientConfigProtocolWrapper wrapper(protocol, record.fd);
         if (!BhDovraProtocol::requestWantedCameras(wrapper, record.wantedCameraNames.value, handler)) {
-            handler.reportError("Error requesting cameras from %s", record.name.cStr());
+            handler.reportError("Error requesting cameras from %s", record.name.printable().cStr());
             return false;
         }
     }

@@ -141,7 +141,7 @@ bool BhScanner::reportUnenteredValues() {
     for (const auto& entry : section->children) {
         const BtDArray<Value*>& values = entry.second;
         if (values.size > 0 && !values[0]->used) {
-            BtAddGlobalWarning("Unknown value: " + pathName(entry.first) + ".");
+            BtAddGlobalWarning("Unknown value: " + pathName(entry.first.printable()) + ".");
         }
     }
     return true;

@@ -20,7 +20,7 @@ int receiveBroken(int result) {
 } // namespace
 
 void BhReportStreamHost(BtExceptionHandler& status, const BtStr& hostText) {
-    status.reportError("Error reading from host %s.", hostText.isNull() ? "" : hostText.cStr());
+    status.reportError("Error reading from host %s.", hostText.printable().cStr());
 }
 
 bool BhWaitReadableFor(int fd, float seconds) {

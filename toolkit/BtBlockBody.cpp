@@ -209,8 +209,9 @@ typename BodyScanner<Source, Sink>::LineOutcome BodyScanner<Source, Sink>::scanL
         if (c == '#')
             c = skipToLineEnd();
         if (c != kEnd && !isLineEnd(c)) {
-            BtReportError(handler, "Invalid character ('%c') trailing '%c' for '%s'.", c, '}',
-                          tag.cStr());
+            const char found = static_cast<char>(c);
+            BtReportError(handler, "Invalid character ('%s') trailing '%c' for '%s'.", BtStr(&found, 1).printable().cStr(),
+                          '}', tag.printable().cStr());
             return LineOutcome::kFailed;
         }
         if (depth > 0)
@@ -338,7 +339,7 @@ bool BodyScanner<Source, Sink>::noMemory() {
 
 template <class Source, class Sink>
 bool BodyScanner<Source, Sink>::hitEnd() {
-    BtAddError(handler, "Hit end of file without reading '}' for tag " + tag);
+    BtAddError(handler, "Hit end of file without reading '}' for tag " + tag.printable());
     return false;
 }
 

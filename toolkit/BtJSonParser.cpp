@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "toolkit/BtStr.h"
+
 namespace {
 
 // Powers of ten that a double holds exactly.
@@ -89,15 +91,17 @@ const char* convertPlainDecimal(const char* p, double& value) {
     return p;
 }
 
+// Text of the input as a message quotes it: the peer's bytes are escaped.
+std::string shown(const std::string& text) {
+    return BtStr(text.data(), static_cast<int>(text.size())).printable().cStr();
+}
+
 std::string foundText(char c) {
     // Built as a C string, so at the end of the text the NUL cuts it after the first apostrophe.
     if (c == '\0') {
         return "'";
     }
-    std::string text("'");
-    text += c;
-    text += '\'';
-    return text;
+    return "'" + shown(std::string(1, c)) + "'";
 }
 
 }  // namespace
@@ -197,7 +201,7 @@ bool BtJSonParser::readValue(ValueHandler& handler) {
             cursor += 4;
             return handler.null(*this);
         }
-        error(std::string("Unexpected character '") + c + "'.");
+        error("Unexpected character '" + shown(std::string(1, c)) + "'.");
         return false;
     }
 }

@@ -12,6 +12,7 @@
 
 #include "toolkit/BtJSonNumberText.h"
 #include "toolkit/BtJSonParser.h"
+#include "toolkit/BtStr.h"
 
 namespace {
 
@@ -377,7 +378,8 @@ bool Writer::refuseQuoted(const std::string& bytes, const char* what) {
     const char* data = bytes.data();
     const void* nul = memchr(data, '\0', bytes.size());
     size_t length = nul != nullptr ? size_t(static_cast<const char*>(nul) - data) : bytes.size();
-    handler.reportError("Unable to write the JSON %s '%.*s': it holds a double quote.", what, int(length), data);
+    handler.reportError("Unable to write the JSON %s '%s': it holds a double quote.", what,
+                        BtStr(data, int(length)).printable().cStr());
     return false;
 }
 

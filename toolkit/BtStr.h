@@ -233,6 +233,17 @@ public:
     /// lines stay. The null string gives the null string.
     BtStr wrap(int width, int tabWidth) const;
 
+    /// The longest text printable() keeps before it cuts.
+    static constexpr int kPrintableLength = 60;
+    /// The text as a message may quote it when it came from outside (a file, a host): printable
+    /// ASCII, the backslash included, and well-formed UTF-8 characters other than the C1 controls
+    /// stay; every other byte (controls, DEL, the bytes of malformed, overlong, surrogate or C1
+    /// sequences) becomes "\x" and two lower-case hex digits, so "a\nb" gives "a\x0ab". At most
+    /// maxLength characters are kept, an escape counting as its four and a UTF-8 character as
+    /// one, neither ever split; a longer text ends in "..." after them. The null string gives the
+    /// null string.
+    BtStr printable(int maxLength = kPrintableLength) const;
+
     /// In place: every "$" followed by a variable name that env defines is replaced by the value
     /// (with trimSlashes, the value less all its trailing "/"). A name runs from after the "$" to
     /// the first "/", blank, tab, form feed or line feed, or to the end. An undefined name (the

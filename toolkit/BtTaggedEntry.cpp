@@ -84,7 +84,7 @@ bool BtReadTaggedEntry(std::istream& in, BtStr& tag, BtStr& value, bool* isValue
         trim(rest);
         BtSkipBlanks(rest, true, false);
         if (rest.length() > 0) {
-            BtReportError(handler, "Invalid characters trailing '{' for '%s'.", name.cStr());
+            BtReportError(handler, "Invalid characters trailing '{' for '%s'.", name.printable().cStr());
             return false;
         }
         BtStr body;
@@ -94,7 +94,7 @@ bool BtReadTaggedEntry(std::istream& in, BtStr& tag, BtStr& value, bool* isValue
         value = body;
         return true;
     }
-    BtAddError(handler, "No ':' or '{' following tag '" + line + "'.");
+    BtAddError(handler, "No ':' or '{' following tag '" + line.printable() + "'.");
     return false;
 }
 

@@ -110,7 +110,7 @@ bool readModifier(bool isValue, const BtStr& value, int& modifiers, const char* 
     }
     const int bit = modifierBit(name);
     if (bit == 0) {
-        BtReportError(handler, "Unknown modifier \"%s\".", name.cStr());
+        BtReportError(handler, "Unknown modifier \"%s\".", name.printable().cStr());
         BtReportError(handler, "%s", unknownContext);
         return false;
     }
@@ -127,7 +127,7 @@ bool readModifiers(const BtStr& body, int& modifiers, BtExceptionHandler& handle
     std::istringstream in = streamOver(body);
     return BtReadTaggedEntries(in, handler, [&](const BtStr& tag, BtStr& value, bool isValue) {
         if (!isTag(tag, kKeyTag)) {
-            BtReportError(handler, "Invalid keyword \"%s\".", tag.cStr());
+            BtReportError(handler, "Invalid keyword \"%s\".", tag.printable().cStr());
             return false;
         }
         return readModifier(isValue, value, modifiers, "Unable to read value for KEY.", "Unable to read MODIFIER.\n",
@@ -178,7 +178,7 @@ bool readSection(const BtStr& body, BwShortCutSection& section, BtExceptionHandl
                 return false;
             }
         } else {
-            BtReportError(handler, "Invalid keyword \"%s\".", tag.cStr());
+            BtReportError(handler, "Invalid keyword \"%s\".", tag.printable().cStr());
             return false;
         }
         return true;
@@ -255,7 +255,7 @@ bool BwReadShortCutFile(std::istream& in, const BtStr& id, BtDArray<BwShortCutSe
     }
     return BtReadTaggedEntries(in, handler, [&](const BtStr& tag, BtStr& value, bool isValue) {
         if (isValue || !isTag(tag, kSectionTag)) {
-            BtReportError(handler, "Invalid keyword \"%s\".", tag.cStr());
+            BtReportError(handler, "Invalid keyword \"%s\".", tag.printable().cStr());
             return false;
         }
         BwShortCutSection section;

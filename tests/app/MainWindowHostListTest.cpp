@@ -85,6 +85,29 @@ TEST(MainWindowHostListTest, RemovingTakesOutOnlyAnEntryThatIsThereAndAnEmptyHos
     EXPECT_TRUE(list.remove(2));
     EXPECT_EQ("alpha,gamma", entries(list));
 
-    EXPECT_STREQ("Enter a host name.", MainWindowHostList::entryRefusal(""));
-    EXPECT_EQ(nullptr, MainWindowHostList::entryRefusal("host:4000"));
+}
+
+TEST(MainWindowHostListTest, AnEntryThatNamesNoHostOrCannotBeConnectedToIsRefusedWithItsReasons) {
+    struct Case {
+        const char* label;
+        const char* text;
+        const char* refusal;  // null: entered
+    } cases[] = {
+        {"empty", "", "Enter a host name."},
+        {"a host with a port", "host:4000", nullptr},
+        {"two hosts and a placeholder", "a,b:4001,2#c", nullptr},
+        {"a camera count without a host", "2#", "Invalid format for disabled host 2#."},
+        {"a port without a host", ":4000", "No host name in host text :4000."},
+        {"commas only", ",", "No hosts specified"},
+        {"two refused hosts, in order", "2#,a:x", "Invalid format for disabled host 2#.\nInvalid port number for host a:x."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const BtStr refusal = MainWindowHostList::entryRefusal(c.text);
+        if (c.refusal == nullptr) {
+            EXPECT_TRUE(refusal.isNull()) << refusal.cStr();
+        } else {
+            EXPECT_STREQ(c.refusal, refusal.cStr());
+        }
+    }
 }

@@ -144,6 +144,12 @@ TEST_F(MotifMainWindowHostsTest, AnAddedHostIsSelectedAndWrittenToTheFileOnlyOnc
     EXPECT_EQ("Enter a host name.",
               answerBox(hostDialog().formWidget(), "errorMessageBox", [&] { clickSettled(hostDialog().okButton()); }));
     EXPECT_TRUE(hostDialog().isShown());
+    // So is a host text that names no host, with its own reason; nothing is added.
+    BwTextFieldSetString(hostDialog().valueText, "2#");
+    EXPECT_EQ("Invalid format for disabled host 2#.",
+              answerBox(hostDialog().formWidget(), "errorMessageBox", [&] { clickSettled(hostDialog().okButton()); }));
+    EXPECT_TRUE(hostDialog().isShown());
+    EXPECT_TRUE(ListTexts(listWidget()).empty());
     clickSettled(hostDialog().cancelButton());
     ASSERT_TRUE(PumpUntil([&] { return !hostDialog().isShown(); }));
 
@@ -237,4 +243,13 @@ TEST_F(MotifMainWindowHostsTest, CancelClosesEveryConnectionAndTwoHostsInOneText
     EXPECT_EQ(0, window->cameraSystem().hosts.hosts.size);
     EXPECT_EQ(both + " [not connected]", hostLabel()) << "the label names the hosts that were connected";
     EXPECT_EQ(window->timerId(), XtIntervalId(0)) << "the update timer still runs";
+}
+
+TEST_F(MotifMainWindowHostsTest, HostsOfTheFileAreListedEscapedAndKeptAsTheyAre) {
+    configDir.writeFile("acquirehosts.dat", "HOSTS {\n  good\n  a\x01\x8a" "b\n}\nCURRENT: good\n");
+    // Two hosts and no command-line host: the list opens without a connection.
+    window->start();
+    ASSERT_TRUE(PumpUntil([&] { return IsWidgetViewable(listWidget()); }));
+    EXPECT_EQ((Lines{"good", "a\\x01\\x8ab"}), ListTexts(listWidget()));
+    EXPECT_EQ((Lines{"good", "a\x01\x8a" "b"}), entries());
 }

@@ -304,6 +304,45 @@ TEST_F(MainWindowObjectTest, AHostListNotSavedOverAnUnreadableFileIsToldOnceWith
     EXPECT_EQ(contents, ReadFileText(hostsFile));
 }
 
+TEST_F(MainWindowObjectTest, RawBytesOfADamagedHostFileAreShownEscapedAtStartAndAtExit) {
+    // Controls, DEL and bytes that begin no UTF-8 character, on a line the reader cannot take.
+    const std::string damaged = "HOSTS: a\n\x01\x02\x1b\x7f\x80\x8a\xbfzz\x0b\x0c\nCURRENT: a\n";
+    const std::string escaped = "\\x01\\x02\\x1b\\x7f\\x80\\x8a\\xbfzz\\x0b\\x0c";
+    const std::string hostsFile = configDir.writeFile("acquirehosts.dat", damaged);
+    // The text of the status dialog that call brings up, with its details shown.
+    const auto statusWithDetails = [&](const std::function<void()>& call) {
+        std::string shown;
+        answerWhile([&] { return FindDialog(window->mainForm(), "exceptionDialog"); },
+                    [&shown](Widget form) {
+                        if (Widget details = XtNameToWidget(form, "*detailsToggle"); details && XtIsManaged(details))
+                            XmToggleButtonSetState(details, True, True);
+                        shown = BwTextGetStringRaw(XtNameToWidget(form, "*text")).cStr();
+                        activate(XtNameToWidget(form, "*CloseBtn"));
+                    },
+                    call);
+        return shown;
+    };
+    // Only line feeds between the messages and printable ASCII are left.
+    const auto printable = [](const std::string& text) {
+        for (const char c : text) {
+            if (c != '\n' && (c < 0x20 || c > 0x7e))
+                return false;
+        }
+        return true;
+    };
+    bool connected = false;
+    std::string shown = statusWithDetails([&] { connected = connect(); });
+    ASSERT_TRUE(connected);
+    EXPECT_NE(std::string::npos, shown.find(escaped)) << shown;
+    EXPECT_TRUE(printable(shown)) << shown;
+
+    shown = statusWithDetails([&] { window->exitMainWindow(); });
+    EXPECT_NE(std::string::npos, shown.find("The host list was not saved")) << shown;
+    EXPECT_NE(std::string::npos, shown.find(escaped)) << shown;
+    EXPECT_TRUE(printable(shown)) << shown;
+    EXPECT_EQ(damaged, ReadFileText(hostsFile)) << "the damaged file is the operator's";
+}
+
 TEST_F(MainWindowObjectTest, LeavingDuringAPruneRunGivesTheHostsBackTheCirclesItCleared) {
     ASSERT_TRUE(connect({"--circle", "1:100,100,4", "--circle", "1:200,150,3", "--circle", "2:50,60,5"}));
     window->autoMaskAll(true);

@@ -203,6 +203,28 @@ void pointerTo(Display* display, Window window, int x, int y) {
     XSync(display, False);
 }
 
+/// The share of the window's pixels that are of the named colour, 0 to 1.
+double colourShare(Display* display, Window window, const char* colour) {
+    XWindowAttributes attributes;
+    XColor exact;
+    XColor screen;
+    if (!XGetWindowAttributes(display, window, &attributes) ||
+        !XAllocNamedColor(display, attributes.colormap, colour, &screen, &exact))
+        return 0.0;
+    XImage* image = XGetImage(display, window, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
+    if (image == nullptr)
+        return 0.0;
+    long matching = 0;
+    for (int y = 0; y < attributes.height; ++y) {
+        for (int x = 0; x < attributes.width; ++x) {
+            if (XGetPixel(image, x, y) == screen.pixel)
+                ++matching;
+        }
+    }
+    XDestroyImage(image);
+    return double(matching) / (double(attributes.width) * attributes.height);
+}
+
 void button(Display* display, bool press) {
     XTestFakeButtonEvent(display, 1, press ? True : False, 0);
     XSync(display, False);
@@ -464,9 +486,95 @@ TEST_F(RigvistaProgramTest, AMistypedOptionIsReportedWithTheUsageAndEndsTheProgr
     ::mkdir((workspace() + "/default").c_str(), 0755);
     // Without a display a program that went on to open its window would end otherwise.
     environment.push_back("DISPLAY=");
-    startProgram({"-x"});
-    EXPECT_EQ(1, program->wait()) << programOutput();
-    EXPECT_EQ("Unknown option \"-x\".\nUsage: rigvista [<acquisition host>]\n   or: rigvista -v\n", programOutput());
+    struct Case {
+        const char* label;
+        std::vector<std::string> arguments;
+        const char* option;
+    } cases[] = {
+        {"alone", {"-x"}, "-x"},
+        {"after Xt's options", {"-geometry", "10x10", "-xrm", "*a: b", "-x", "hostA"}, "-x"},
+        {"an Xt option without its value", {"-display"}, "-display"},
+        {"too short to name one Xt option", {"-b", "blue"}, "-b"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        startProgram(c.arguments);
+        EXPECT_EQ(1, program->wait()) << programOutput();
+        EXPECT_EQ("Unknown option \"" + std::string(c.option) +
+                      "\".\nUsage: rigvista [<acquisition host>]\n   or: rigvista -v\n",
+                  programOutput());
+    }
+    struct stat info;
+    EXPECT_NE(0, ::stat((workspace() + "/default/acquirehosts.dat").c_str(), &info)) << "a host list was saved";
+}
+
+TEST_F(RigvistaProgramTest, XtsDisplayGeometryTitleAndResourceOptionsTakeEffect) {
+    ASSERT_EQ(0, ::mkdir(workspace().c_str(), 0755));
+    startHost();
+    // The window can open only on the display that -display names.
+    environment.push_back("DISPLAY=:4095");
+    startProgram({"-display", DisplayString(display), "-geometry", "640x480+5+6", "-title", "Rig Title", "-xrm",
+                  "rigvista*background: red", hostText});
+    Window main = None;
+    ASSERT_TRUE(waitFor([&] { return (main = topLevelNamed(display, "Rig Title")) != None || !program->running(); }))
+        << programOutput();
+    ASSERT_NE(main, None) << programOutput();
+    // The size asked for holds also once the connection has laid out the camera toggles.
+    ASSERT_TRUE(hostLogged("command R ")) << ReadFileText(hostLog()) << programOutput();
+    ASSERT_TRUE(waitFor([&] { return colourShare(display, main, "red") > 0.1; }))
+        << "red share " << colourShare(display, main, "red");
+    XWindowAttributes attributes;
+    ASSERT_TRUE(XGetWindowAttributes(display, main, &attributes));
+    int x = 0;
+    int y = 0;
+    Window child = 0;
+    XTranslateCoordinates(display, main, DefaultRootWindow(display), 0, 0, &x, &y, &child);
+    EXPECT_EQ(640, attributes.width);
+    EXPECT_EQ(480, attributes.height);
+    EXPECT_EQ(5, x);
+    EXPECT_EQ(6, y);
+}
+
+TEST_F(RigvistaProgramTest, XtsNameIconicAndColourOptionsTakeEffect) {
+    ASSERT_EQ(0, ::mkdir(workspace().c_str(), 0755));
+    startProgram({"-name", "studio", "-iconic", "-bg", "blue", "-fg", "yellow"});
+    Window main = mainWindow();
+    ASSERT_NE(main, None) << programOutput();
+    XClassHint names{};
+    ASSERT_TRUE(XGetClassHint(display, main, &names));
+    EXPECT_STREQ("studio", names.res_name);
+    EXPECT_STREQ("Rigvista", names.res_class);
+    XFree(names.res_name);
+    XFree(names.res_class);
+    XWMHints* hints = XGetWMHints(display, main);
+    ASSERT_NE(nullptr, hints);
+    EXPECT_TRUE((hints->flags & StateHint) != 0 && hints->initial_state == IconicState);
+    XFree(hints);
+    // Without a window manager the window is mapped all the same, in the colours asked for.
+    EXPECT_TRUE(waitFor([&] {
+        return colourShare(display, main, "blue") > 0.1 && colourShare(display, main, "yellow") > 0.0;
+    })) << "blue share " << colourShare(display, main, "blue");
+}
+
+TEST_F(RigvistaProgramTest, AHostTextWithoutAHostNameIsRefusedBeforeAnyWindowAndNothingIsSaved) {
+    ASSERT_EQ(0, ::mkdir(workspace().c_str(), 0755));
+    ASSERT_EQ(0, ::mkdir((workspace() + "/default").c_str(), 0755));
+    struct Case {
+        const char* text;
+        const char* error;
+    } cases[] = {
+        {"2#", "ERROR: Invalid format for disabled host 2#.\n"},
+        {"2#:4000", "ERROR: Invalid format for disabled host 2#:4000.\n"},
+        {":4000", "ERROR: No host name in host text :4000.\n"},
+        {"127.0.0.1,3#", "ERROR: Invalid format for disabled host 3#.\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        startProgram({c.text});
+        EXPECT_EQ(1, program->wait()) << programOutput();
+        EXPECT_NE(std::string::npos, programOutput().find(c.error)) << programOutput();
+        EXPECT_EQ(None, topLevelNamed(display, "Orvik Lumarin Rigvista"));
+    }
     struct stat info;
     EXPECT_NE(0, ::stat((workspace() + "/default/acquirehosts.dat").c_str(), &info)) << "a host list was saved";
 }

@@ -285,7 +285,8 @@ TEST_F(BhAbstractAcquireHostsTest, RefusesHostTextsAndMachineNamesThatWouldReadB
     } cases[] = {
         {"blank inside", "two words", nullptr,
          "E:The host \"two words\" is not a single word that the acquirehosts file can hold."},
-        {"tab", "a\tb", nullptr, "E:The host \"a\tb\" is not a single word that the acquirehosts file can hold."},
+        {"tab, told escaped", "a\tb", nullptr,
+         "E:The host \"a\\x09b\" is not a single word that the acquirehosts file can hold."},
         {"empty", "", nullptr, "E:The host \"\" is not a single word that the acquirehosts file can hold."},
         {"comment", "#4", nullptr, "E:The host \"#4\" is not a single word that the acquirehosts file can hold."},
         {"closing brace", "}x", nullptr, "E:The host \"}x\" is not a single word that the acquirehosts file can hold."},
@@ -294,7 +295,8 @@ TEST_F(BhAbstractAcquireHostsTest, RefusesHostTextsAndMachineNamesThatWouldReadB
          "E:The host \"x{#y\" is not a single word that the acquirehosts file can hold."},
         {"trailing backslash", "x\\", nullptr,
          "E:The host \"x\\\" is not a single word that the acquirehosts file can hold."},
-        {"machine with line feed", "ok", "a\nb", "E:The machine name \"a\nb\" cannot be held by the acquirehosts file."},
+        {"machine with line feed, told escaped", "ok", "a\nb",
+         "E:The machine name \"a\\x0ab\" cannot be held by the acquirehosts file."},
         {"machine with leading blank", "ok", " a", "E:The machine name \" a\" cannot be held by the acquirehosts file."},
         {"machine with trailing backslash", "ok", "a\\",
          "E:The machine name \"a\\\" cannot be held by the acquirehosts file."},
@@ -395,14 +397,15 @@ TEST_F(BhAbstractAcquireHostsTest, NotesTagsItDoesNotKnowAndReadsOn) {
                              "COLOUR: blue\nHOSTNAME: ignored at the top\nCURRENT_HOST: a\nacquire_hosts: x\n"
                              "HOSTS: a\nCURRENT: a\n"
                              "ACQUIRE_HOSTS {\n  HOSTNAME: m\n  HOSTS: b\n  CURRENT: b\n  ACQUIRE_HOSTS {\n  }\n"
-                             "  CURRENT_HOST: b\n}\n";
+                             "  CURRENT_HOST: b\n}\n\x06\x8a: raw\n";
     TestHosts hosts;
     ASSERT_TRUE(read(hosts, text));
     EXPECT_EQ("Unknown tag in acquirehosts file: COLOUR\n"
               "Unknown tag in acquirehosts file: CURRENT_HOST\n"
               "Unknown tag in acquirehosts file: acquire_hosts\n"
               "Unknown tag in acquirehosts file: CURRENT\n"
-              "Unknown tag in acquirehosts file: ACQUIRE_HOSTS\n",
+              "Unknown tag in acquirehosts file: ACQUIRE_HOSTS\n"
+              "Unknown tag in acquirehosts file: \\x06\\x8a\n",
               notes.str());
     EXPECT_EQ("a@0", describe(hosts.defaultList));
     EXPECT_EQ((Strings{"m=b@0"}), describeMachines(hosts));
@@ -441,6 +444,17 @@ TEST_F(BhAbstractAcquireHostsTest, ReportsEveryReadingFault) {
         {"unclosed HOSTS block", "HOSTS {\n  a\nCURRENT: a\n",
          {"E:Hit end of file without reading '}' for tag HOSTS"}},
         {"a line without tag", "HOSTS: a\njust words\nCURRENT: a\n", {"E:No ':' or '{' following tag 'just words'."}},
+        // The bytes of a damaged file are quoted escaped and cut.
+        {"a line of raw bytes", "HOSTS: a\n\x8a\x01\x7f\xc3\xa9\n",
+         {"E:No ':' or '{' following tag '\\x8a\\x01\\x7f\xc3\xa9'."}},
+        {"a long line", "\x8a\x01" + std::string(100, 'z') + "\n",
+         {"E:No ':' or '{' following tag '\\x8a\\x01" + std::string(52, 'z') + "...'."}},
+        {"a current host of raw bytes", "HOSTS: a\nCURRENT: b\x0b\xff\n",
+         {"E:The CURRENT host (b\\x0b\\xff) does not exist in the HOSTS section."}},
+        {"raw bytes after an opening brace", "\x02x { \x03\n}\n", {"E:Invalid characters trailing '{' for '\\x02x'."}},
+        {"a raw byte after a closing brace", "HOSTS {\n  a\n} \x04\n",
+         {"E:Invalid character ('\\x04') trailing '}' for 'HOSTS'."}},
+        {"an unclosed block of a raw tag", "\x05H {\n  a\n", {"E:Hit end of file without reading '}' for tag \\x05H"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);

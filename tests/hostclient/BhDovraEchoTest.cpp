@@ -11,8 +11,11 @@ namespace {
 
 using BhDovraProtocol::echoedText;
 
-TEST(BhDovraEchoTest, LongTextsAreCutToAPrefixAndTheirLength) {
+TEST(BhDovraEchoTest, LongTextsAreCutToAPrefixAndTheirLengthAndRawBytesEscaped) {
     const std::string limit(200, 'a');
+    std::string escapedControls;
+    for (int i = 0; i < 200; ++i)
+        escapedControls += "\\x01";
     struct Case {
         const char* label;
         std::string text;
@@ -23,6 +26,9 @@ TEST(BhDovraEchoTest, LongTextsAreCutToAPrefixAndTheirLength) {
         {"at the limit", limit, limit},
         {"one byte more", limit + "b", limit + "... (201 bytes)"},
         {"16 MiB", std::string(16 * 1024 * 1024, 'c'), std::string(200, 'c') + "... (16777216 bytes)"},
+        {"a line feed and a stray byte", "a\nb\x8a", "a\\x0ab\\x8a"},
+        {"UTF-8 stays", "caf\xc3\xa9", "caf\xc3\xa9"},
+        {"escapes do not shorten what is kept", std::string(200, '\x01') + "x", escapedControls + "... (201 bytes)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -30,6 +36,8 @@ TEST(BhDovraEchoTest, LongTextsAreCutToAPrefixAndTheirLength) {
         EXPECT_EQ(c.echoed, echoedText(BtStr(c.text.data(), static_cast<int>(c.text.size()))));
     }
     EXPECT_EQ("", echoedText(BtStr()));
+    EXPECT_EQ("\\x0a", BhDovraProtocol::echoedByte('\n'));
+    EXPECT_EQ("t", BhDovraProtocol::echoedByte('t'));
 }
 
 class IgnoringEvents final : public BhDovraProtocol::LiveFeatClientEventHandler {

@@ -37,12 +37,15 @@ TEST(BhDovraFramePrefixTest, MessagesBeforeTheFrameAreHandedOnInOrder) {
     }
 }
 
-TEST(BhDovraFramePrefixTest, UnknownBytesAreReportedAndPassedOver) {
-    ScriptedSocket socket("?m" + framed("1") + "f" + bytes({1, 2, 3, 4}));
+TEST(BhDovraFramePrefixTest, UnknownBytesAreReportedEscapedAndPassedOver) {
+    ScriptedSocket socket("?\x8a\nm" + framed("1") + "f" + bytes({1, 2, 3, 4}));
     Collector collector;
     testing::internal::CaptureStderr();
     EXPECT_TRUE(readFramePrefixes(socket, collector));
-    EXPECT_EQ("Reading frame prefix: unknown character '?'\n", testing::internal::GetCapturedStderr());
+    EXPECT_EQ("Reading frame prefix: unknown character '?'\n"
+              "Reading frame prefix: unknown character '\\x8a'\n"
+              "Reading frame prefix: unknown character '\\x0a'\n",
+              testing::internal::GetCapturedStderr());
     EXPECT_EQ(std::vector<std::string>{"1"}, collector.texts);
 }
 

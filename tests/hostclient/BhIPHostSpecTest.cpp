@@ -2,6 +2,7 @@
 #include "hostclient/BhIPHost.h"
 
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -45,6 +46,12 @@ TEST(BhIPHostSpecTest, HostTextsAreTakenApart) {
         {"cam:1:2", false, "cam", false, 0, -1, "Invalid port number for host cam:1:2."},
         {"cam:65535", true, "cam", false, 0, 65535, nullptr},
         {"2#a#b", true, "a#b", true, 2, -1, nullptr},
+        {"2#", false, "", false, 0, -1, "Invalid format for disabled host 2#."},
+        {"2#:4000", false, "", false, 0, 4000, "Invalid format for disabled host 2#:4000."},
+        {"x#", false, "", false, 0, -1, "Invalid format for disabled host x#."},
+        {":4000", false, "", false, 0, 4000, "No host name in host text :4000."},
+        {":abc", false, "", false, 0, -1, "Invalid port number for host :abc."},
+        {"cam\n\x8a:abc", false, "cam\n\x8a", false, 0, -1, "Invalid port number for host cam\\x0a\\x8a:abc."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -78,6 +85,36 @@ TEST(BhIPHostSpecTest, AnOlderErrorDoesNotMakeAGoodTextFail) {
     EXPECT_TRUE(BhIPHost::parseHostSpec(record, handler, spec));
     EXPECT_EQ(4001, spec.port.value);
     EXPECT_FALSE(handler.top()->hasNext());
+}
+
+TEST(BhIPHostSpecTest, AHostTextIsCheckedHostByHost) {
+    struct Case {
+        const char* label;
+        const char* text;
+        bool ok;
+        std::vector<std::string> errors;  // oldest first
+    } cases[] = {
+        {"one host", "cam", true, {}},
+        {"hosts and a placeholder", "2#a:4001,b,3#c", true, {}},
+        {"no host name", "2#", false, {"Invalid format for disabled host 2#."}},
+        {"a good and a bad host", "cam,:4000", false, {"No host name in host text :4000."}},
+        {"two bad hosts, each told", "x#a,b:0", false,
+         {"Invalid format for disabled host x#a.", "Invalid port number for host b:0."}},
+        {"empty pieces only", ",,", false, {"No hosts specified"}},
+        {"empty", "", false, {"No hosts specified"}},
+        {"null", nullptr, false, {"No hosts specified"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        BtExceptionHandler handler;
+        EXPECT_EQ(c.ok, BhIPHost::checkHostText(BtStr(c.text), handler));
+        std::vector<std::string> errors;
+        for (const BtExceptionHandler::Message* m = handler.top(); m != nullptr; m = m->next()) {
+            EXPECT_TRUE(m->isError());
+            errors.insert(errors.begin(), m->text().cStr());
+        }
+        EXPECT_EQ(c.errors, errors);
+    }
 }
 
 } // namespace

@@ -154,7 +154,7 @@ TEST(BtJSonParserTest, ReadsTheDialectAndReportsErrorsWhereTheyAre) {
         {"object ends early", "{\"a\":1", false, "{a:1}", "E@6:Expecting '}' or ',', but found '.",
          6},
         {"array ends early", "[1,", false, "[1,]", nullptr, 3},
-        {"form feed is no white space", "\f1", false, "", "E@0:Unexpected character '\f'.", 0},
+        {"form feed is no white space, and is told escaped", "\f1", false, "", "E@0:Unexpected character '\\x0c'.", 0},
         {"nesting", "[1,[2,{\"k\":null}],\"s\",-2.5e-3]", true, "[1,[2,{k:null}],s(s),-0.0025]",
          nullptr, 30},
         {"empty containers inside", "[[],{},[[]],1]", true, "[[],{},[[]],1]", nullptr, 14},
@@ -175,9 +175,9 @@ TEST(BtJSonParserTest, ReadsTheDialectAndReportsErrorsWhereTheyAre) {
     }
 }
 
-TEST(BtJSonParserTest, EndOfTextIsReportedWithItsNulCharacter) {
-    // readValue puts the character itself into the message; found texts are cut by the NUL.
-    const std::string nulMessage = std::string("E@0:Unexpected character '") + '\0' + "'.";
+TEST(BtJSonParserTest, EndOfTextIsReportedWithItsNulCharacterEscaped) {
+    // readValue puts the character into the message escaped; found texts are cut by the NUL.
+    const std::string nulMessage = "E@0:Unexpected character '\\x00'.";
     EXPECT_EQ(readValueOf("").reports, std::vector<std::string>{nulMessage});
     EXPECT_EQ(readValueOf("[1,").reports,
               std::vector<std::string>{"E@3:" + nulMessage.substr(4)});
