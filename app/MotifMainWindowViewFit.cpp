@@ -141,7 +141,13 @@ void MotifMainWindowView::fitToScreen() {
     if (glAsked.width != glWidth + 2 * kGLInset || glAsked.height != glHeight + 2 * kGLInset) {
         XtVaSetValues(gl, XmNwidth, glWidth, XmNheight, glHeight, nullptr);
     }
-    // The forms ask for no more room when their columns move; the shell is given the whole size.
+    // The forms ask for no more room when their columns move; the shell is given the whole size,
+    // unless it takes no resizing: a size the operator gave (-geometry) stays.
     XtVaSetValues(shell, XmNminWidth, windowWidth(kMinimumGLWidth), XmNminHeight, windowHeight(minimumGLHeight),
-                  XmNwidth, windowWidth(glWidth), XmNheight, windowHeight(glHeight), nullptr);
+                  nullptr);
+    Boolean resizable = True;
+    XtVaGetValues(shell, XmNallowShellResize, &resizable, nullptr);
+    if (resizable) {
+        XtVaSetValues(shell, XmNwidth, windowWidth(glWidth), XmNheight, windowHeight(glHeight), nullptr);
+    }
 }
