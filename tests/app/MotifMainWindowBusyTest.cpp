@@ -12,6 +12,7 @@
 
 #include "graphics/BgwGLWidget.h"
 #include "tests/support/MainWindowFixture.h"
+#include "tests/support/ShownCursor.h"
 
 // X headers last (see widgets/BwX11.h).
 #include "widgets/BwMotif.h"
@@ -28,28 +29,6 @@ namespace {
 constexpr int kSlowReplyMs = 250;
 // The GL area's background as a 24-bit pixel.
 constexpr unsigned long kGLBackground = 0x7F7F7F;
-
-/// The cursor the server shows, as its size and pixels.
-struct CursorImage {
-    int width = 0;
-    int height = 0;
-    std::vector<unsigned long> pixels;
-    bool operator==(const CursorImage& other) const {
-        return width == other.width && height == other.height && pixels == other.pixels;
-    }
-};
-
-CursorImage shownCursor(Display* display) {
-    CursorImage shown;
-    XFixesCursorImage* image = XFixesGetCursorImage(display);
-    if (image == nullptr)
-        return shown;
-    shown.width = image->width;
-    shown.height = image->height;
-    shown.pixels.assign(image->pixels, image->pixels + size_t(image->width) * image->height);
-    XFree(image);
-    return shown;
-}
 
 /// A named area of the screen.
 struct ScreenArea {
@@ -92,21 +71,10 @@ public:
     const CursorImage& watchImage() const { return watch; }
 
 private:
-    /// What the server shows for the standard watch cursor, over a window of its own for a moment.
+    /// What the server shows for the standard watch cursor; the pointer is put back on its point.
     CursorImage watchCursor() {
-        const Window root = DefaultRootWindow(display);
-        XSetWindowAttributes attributes{};
-        attributes.override_redirect = True;
-        attributes.cursor = XCreateFontCursor(display, XC_watch);
-        const Window window = XCreateWindow(display, root, 0, 0, 32, 32, 0, CopyFromParent, InputOutput,
-                                            CopyFromParent, CWOverrideRedirect | CWCursor, &attributes);
-        XMapRaised(display, window);
-        XWarpPointer(display, None, window, 0, 0, 0, 0, 16, 16);
-        XSync(display, False);
-        const CursorImage image = shownCursor(display);
-        XDestroyWindow(display, window);
-        XFreeCursor(display, attributes.cursor);
-        XWarpPointer(display, None, root, 0, 0, 0, 0, x, y);
+        const CursorImage image = FontCursorImage(display, XC_watch);
+        XWarpPointer(display, None, DefaultRootWindow(display), 0, 0, 0, 0, x, y);
         XSync(display, False);
         return image;
     }
@@ -114,7 +82,7 @@ private:
         const Window root = DefaultRootWindow(display);
         while (!stopping) {
             XWarpPointer(display, None, root, 0, 0, 0, 0, x, y);
-            if (shownCursor(display) == watch && !busySeen) {
+            if (ShownCursor(display) == watch && !busySeen) {
                 for (const ScreenArea& area : areas)
                     pixels.push_back(read(area));
                 busySeen = true;
@@ -172,7 +140,7 @@ TEST_F(MainWindowBusyTest, BlockingOperationsShowTheWatchCursorOverTheDrawnWindo
     glCentre(x, y);
     XWarpPointer(display(), None, DefaultRootWindow(display()), 0, 0, 0, 0, x, y);
     XSync(display(), False);
-    const CursorImage normal = shownCursor(display());
+    const CursorImage normal = ShownCursor(display());
 
     host = std::make_unique<simhosttest::SimHostProcess>(
         SIMHOST_PROGRAM, std::vector<std::string>{"--log", hostLog(), "--slow-replies", std::to_string(kSlowReplyMs),
@@ -227,7 +195,7 @@ TEST_F(MainWindowBusyTest, BlockingOperationsShowTheWatchCursorOverTheDrawnWindo
         if (c.slow) {
             EXPECT_TRUE(watch.sawBusy()) << "no watch cursor while the operation ran";
         }
-        EXPECT_TRUE(shownCursor(display()) == normal) << "the normal cursor did not come back";
+        EXPECT_TRUE(ShownCursor(display()) == normal) << "the normal cursor did not come back";
         if (first && watch.sawBusy()) {
             const std::vector<std::vector<unsigned long> >& pixels = watch.areaPixels();
             ASSERT_EQ(areas.size(), pixels.size());

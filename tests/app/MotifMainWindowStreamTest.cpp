@@ -48,8 +48,8 @@ TEST_F(MainWindowObjectTest, AfterAReconnectWithAnotherCameraCountResetAndPanCha
 TEST_F(MainWindowObjectTest, MasksAHostCannotSendAreReportedAtTheConnectAndNotAgain) {
     const std::string atConnect = statusShownBy(window->mainForm(), [&] { EXPECT_TRUE(connect({"--refuse", "cgm"})); });
     const std::string text = "127.0.0.1:" + std::to_string(host->port());
-    EXPECT_NE(std::string::npos, atConnect.find("Could not read the circular masks of host " + text + "."))
-        << atConnect;
+    // Newest first, each once.
+    EXPECT_EQ("Could not read the circular masks of host " + text + ".\nSocket read error", atConnect);
     EXPECT_FALSE(BtGlobalExceptionHandler.hasMessages());
 
     // The mode switch shows the status: nothing of the connect is left for it.

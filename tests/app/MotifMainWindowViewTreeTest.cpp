@@ -1,11 +1,15 @@
 // Tests of the main window's widget tree and menus: names, labels, mnemonics, accelerators, what
 // each control calls, the state after building and the layout across a resize.
 #include <string>
-#include <type_traits>
 
 #include <gtest/gtest.h>
 
-#include "app/MainWindowView.h"
+#include "app/MainWindowCameraSystem.h"
+#include "app/MainWindowController.h"
+#include "app/MainWindowMaskButtons.h"
+#include "app/MainWindowViewInterface.h"
+#include "app/Storage.h"
+#include "camerasystem/CameraSystem.h"
 #include "tests/app/MainWindowViewSupport.h"
 #include "tests/support/MessageBoxes.h"
 #include "widgets/BwXmStr.h"
@@ -43,14 +47,43 @@ void activate(Widget widget) {
     }
 }
 
-TEST(MotifMainWindowViewClassTest, TheControllerSeesTheViewThroughTheToolkitNeutralView) {
-    static_assert(std::is_base_of<MainWindowViewInterface, MainWindowView>::value, "");
-    static_assert(std::is_base_of<MainWindowView, MotifMainWindowView>::value, "");
+/// The Motif view handed to a controller as its toolkit-neutral view before its widgets are
+/// built, as the main window object does.
+class MotifMainWindowViewClassTest : public XtTest {
+protected:
     CallLog log;
-    RecordingView view(log);
-    MainWindowView* neutral = &view;
-    MainWindowViewInterface* seen = neutral;
-    EXPECT_EQ(seen->cameraCount(), 0);
+    RecordingView view{log};
+    CameraSystem system;
+    MainWindowCameraSystem adapter{system};
+    SystemStorage storage;
+};
+
+TEST_F(MotifMainWindowViewClassTest, TheControllerSeesTheViewThroughTheToolkitNeutralView) {
+    MainWindowViewInterface* neutral = &view;
+    MainWindowController controller(&adapter, neutral, &storage);
+    view.createMainWindowWidgets(shell(), "mainWindow");
+    view.manage();
+    // Building ends with the controller's first state, which it set on the widgets: the overview
+    // in scan mode without live images, and one mask button of each pair shown, unusable while
+    // nothing is scanned.
+    EXPECT_TRUE(XmToggleButtonGetState(view.overviewBtn()));
+    EXPECT_TRUE(XmToggleButtonGetState(view.scanModeToggle()));
+    EXPECT_FALSE(XmToggleButtonGetState(view.displayImagesToggle()));
+    int shown = 0;
+    for (int which = 0; which < kMaskButtonCount; ++which) {
+        SCOPED_TRACE(XtName(view.maskButtons(which)));
+        Boolean mapped = False;
+        XtVaGetValues(view.maskButtons(which), XmNmappedWhenManaged, &mapped, nullptr);
+        if (mapped) {
+            ++shown;
+            EXPECT_FALSE(XtIsSensitive(view.maskButtons(which)));
+        }
+    }
+    EXPECT_EQ(shown, kMaskButtonCount / 2);
+    // And the widgets reach the controller: the Settings button has it make the settings window.
+    ASSERT_FALSE(view.isSettingsWindowCreated());
+    activate(view.settingsButton());
+    EXPECT_TRUE(view.isSettingsWindowCreated());
 }
 
 TEST_F(MainWindowViewTest, EveryMenuEntryHasItsLabelMnemonicAcceleratorTextAndAction) {

@@ -8,6 +8,11 @@
 
 #include "app/ProgramEntry.h"
 
+// X headers last (see widgets/BwX11.h).
+#include "widgets/BwX11.h"
+
+#include <X11/Xresource.h>
+
 namespace {
 
 ProgramArguments parse(std::vector<std::string> words) {
@@ -109,13 +114,40 @@ TEST(ProgramEntryTest, EventTypesHaveTheirProtocolNames) {
     }
 }
 
-TEST(ProgramEntryTest, FallbackResourcesAreNineLinesAndAnEnd) {
-    int count = 0;
-    while (kRigvistaFallbackResources[count] != nullptr)
-        ++count;
-    EXPECT_EQ(9, count);
-    EXPECT_STREQ("*colorMapMode:\tfalse", kRigvistaFallbackResources[0]);
-    EXPECT_STREQ("*defaultImageWidth:\t1024", kRigvistaFallbackResources[5]);
-    EXPECT_STREQ("*defaultImageHeight:\t726", kRigvistaFallbackResources[6]);
-    EXPECT_STREQ("*fillOnSelect:                True", kRigvistaFallbackResources[8]);
+TEST(ProgramEntryTest, FallbackResourcesGiveTheirReadersTheirValues) {
+    std::string lines;
+    for (int i = 0; kRigvistaFallbackResources[i] != nullptr; ++i)
+        lines += std::string(kRigvistaFallbackResources[i]) + "\n";
+    XrmInitialize();
+    XrmDatabase database = XrmGetStringDatabase(lines.c_str());
+    // Each resource where its reader asks for it: the program on its top-level widget, Motif's
+    // drag protocol on the display object named after the program, a toggle and a dialog anywhere
+    // below the main window.
+    const struct {
+        const char* name;
+        const char* className;
+        const char* value;
+    } cases[] = {
+        {"rigvista.colorMapMode", "Rigvista.ColorMapMode", "false"},
+        {"rigvista.zoomFactor", "Rigvista.ZoomFactor", "3"},
+        {"rigvista.dragInitiatorProtocolStyle", "Rigvista.DragInitiatorProtocolStyle", "DRAG_NONE"},
+        {"rigvista.dragReceiverProtocolStyle", "Rigvista.DragReceiverProtocolStyle", "DRAG_NONE"},
+        {"rigvista.mainWindow.browseDialog.width", "Rigvista.XmForm.XmFileSelectionBox.Width", "475"},
+        {"rigvista.defaultImageWidth", "Rigvista.DefaultImageWidth", "1024"},
+        {"rigvista.defaultImageHeight", "Rigvista.DefaultImageHeight", "726"},
+        {"rigvista.defaultErrorTolerance", "Rigvista.DefaultErrorTolerance", "0.4"},
+        {"rigvista.mainWindow.bottomForm.cam1Btn.fillOnSelect", "Rigvista.XmForm.XmForm.XmToggleButton.FillOnSelect",
+         "True"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        char* type = nullptr;
+        XrmValue value = {0, nullptr};
+        if (!XrmGetResource(database, c.name, c.className, &type, &value)) {
+            ADD_FAILURE() << "not found";
+            continue;
+        }
+        EXPECT_EQ(std::string(c.value), std::string(value.addr, value.size - 1));
+    }
+    XrmDestroyDatabase(database);
 }

@@ -56,18 +56,24 @@ TEST(VersionDialogsTest, DashVPrintsTheVersionTextAndAnEmptyLine) {
     EXPECT_TRUE(parseRelease(kRigvistaRelease, &release));
 }
 
+// The whole history, from the first release on, whatever its length; the Changes dialog shows
+// this text whole (tests/app/ChangesDialogTest.cpp).
 TEST(VersionDialogsTest, ReleaseNotesGoNewestFirstUnderHeadingsWithTheirDates) {
     const std::string notes = rigvistaReleaseNotes();
     ASSERT_FALSE(notes.empty());
     EXPECT_EQ(notes.back(), '\n');
     std::vector<Release> releases;
     std::string firstRelease;
+    std::string lastRelease;
+    std::string lastDay;
+    std::string previousLine;
     int linesUnderHeading = -1;
     for (const std::string& line : linesOf(notes)) {
         SCOPED_TRACE(line);
         EXPECT_LE(line.size(), 76u);
         if (line.rfind("Release ", 0) == 0) {
             EXPECT_NE(linesUnderHeading, 0) << "a release without changes before this one";
+            EXPECT_TRUE(releases.empty() || previousLine.empty()) << "no empty line before the heading";
             linesUnderHeading = 0;
             const size_t end = line.find(' ', 8);
             ASSERT_NE(end, std::string::npos);
@@ -79,6 +85,7 @@ TEST(VersionDialogsTest, ReleaseNotesGoNewestFirstUnderHeadingsWithTheirDates) {
             else
                 EXPECT_LT(release, releases.back()) << "not newest first";
             releases.push_back(release);
+            lastRelease = number;
             // A run of blanks, then the date as YYYY-MM-DD.
             const size_t date = line.find_first_not_of(' ', end);
             ASSERT_NE(date, std::string::npos);
@@ -87,17 +94,19 @@ TEST(VersionDialogsTest, ReleaseNotesGoNewestFirstUnderHeadingsWithTheirDates) {
             ASSERT_EQ(day.size(), 10u);
             for (size_t i = 0; i < day.size(); ++i)
                 EXPECT_TRUE(i == 4 || i == 7 ? day[i] == '-' : (day[i] >= '0' && day[i] <= '9')) << day;
+            // The dates read as text sort as the days do.
+            EXPECT_TRUE(lastDay.empty() || day <= lastDay) << "released after the release above it";
+            lastDay = day;
         } else if (!line.empty()) {
             ASSERT_GE(linesUnderHeading, 0) << "text before the first heading";
             EXPECT_EQ(line[0], ' ') << "changes are indented";
             ++linesUnderHeading;
         }
+        previousLine = line;
     }
     EXPECT_GT(linesUnderHeading, 0);
     EXPECT_EQ(firstRelease, kRigvistaRelease);
-    // The shape of a long history: about 48 releases in about 354 lines.
-    EXPECT_NEAR(48.0, static_cast<double>(releases.size()), 4.0);
-    EXPECT_NEAR(354.0, static_cast<double>(linesOf(notes).size()), 30.0);
+    EXPECT_EQ(lastRelease, "0.1.0") << "the history does not reach back to the first release";
 }
 
 }  // namespace

@@ -330,10 +330,12 @@ TEST(CameraSystemBaseAutoMaskTest, APruneRunLeavesAHostWhoseCirclesAreUnknownUnt
     RecordingChanges changes;
     startScanning(system, hostText(process, 2), status, changes);
     ASSERT_FALSE(system.circularMasksKnown[1]);
-    ASSERT_TRUE(onlyWarnings(status)) << errorsOf(status);
+    const std::string unread =
+        "W:Socket read error\nW:Could not read the circular masks of host " + hostText(process, 1, 1) + ".\n";
+    ASSERT_EQ(unread, StatusText(status));
     status.clear();
-    const std::string warning =
-        "The circular masks of camera 2 (host " + hostText(process, 1, 1) + ") are unknown and were left as they are.";
+    const std::string unknown = "W:The circular masks of camera 2 (host " + hostText(process, 1, 1) +
+                                ") are unknown and were left as they are.\n";
 
     testing::internal::CaptureStderr();
     system.autoMaskAllCameras(true, status);
@@ -346,8 +348,8 @@ TEST(CameraSystemBaseAutoMaskTest, APruneRunLeavesAHostWhoseCirclesAreUnknownUnt
 
     std::string written;
     ASSERT_TRUE(runToTheEnd(system, changes, status, written)) << errorsOf(status);
-    EXPECT_TRUE(onlyWarnings(status)) << errorsOf(status);
-    EXPECT_TRUE(hosttest::holdsMessage(status, warning)) << errorsOf(status);
+    // The write-back leaves the host alone, and the restart after it cannot read its circles.
+    EXPECT_EQ(unknown + unread, StatusText(status));
     EXPECT_EQ(std::string::npos, process.errors().find("refusing csm")) << process.errors();
     EXPECT_EQ(" | ", circlesText(system.circularMasks)) << "the starting circle covers no glob";
     BtGlobalExceptionHandler.clear();

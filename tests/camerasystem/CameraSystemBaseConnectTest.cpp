@@ -273,10 +273,8 @@ TEST(CameraSystemBaseConnectTest, MasksAHostCannotSendAreUnknownAndTheReasonIsRe
     EXPECT_EQ(0, system.circularMasks[2].size);
     // The connect goes on without the masks: the reasons are its warnings, and nothing is left
     // for the process-wide handler to show again later.
-    const std::string reasons = errorsOf(status);
-    EXPECT_TRUE(hosttest::holdsMessage(status, "Could not read the circular masks of host " + hostText(process, 1, 1) + "."))
-        << reasons;
-    EXPECT_TRUE(onlyWarnings(status)) << reasons;
+    EXPECT_EQ("W:Socket read error\nW:Could not read the circular masks of host " + hostText(process, 1, 1) + ".\n",
+              StatusText(status));
     EXPECT_FALSE(BtGlobalExceptionHandler.hasMessages()) << errorsOf(BtGlobalExceptionHandler);
     status.clear();
 

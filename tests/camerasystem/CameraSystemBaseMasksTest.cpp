@@ -234,11 +234,12 @@ TEST(CameraSystemBaseMasksTest, AHostWhoseCirclesAreUnknownIsNeverWrittenWhenOth
     testing::internal::CaptureStderr();
     system.clearCameraMasks(status);
     testing::internal::GetCapturedStderr();
-    ASSERT_TRUE(status.hasMessages());
-    EXPECT_TRUE(onlyWarnings(status)) << errorsOf(status);
-    const std::string expected = "The circular masks of camera 3 (host " + hostText(process, 1, 1) +
-                                 ") are unknown and were left as they are.";
-    EXPECT_TRUE(hosttest::holdsMessage(status, expected)) << errorsOf(status);
+    // Left alone by the write, then unread again by the restart.
+    EXPECT_EQ("W:The circular masks of camera 3 (host " + hostText(process, 1, 1) +
+                  ") are unknown and were left as they are.\nW:Socket read error\nW:Could not read the circular "
+                  "masks of host " +
+                  hostText(process, 1, 1) + ".\n",
+              StatusText(status));
     EXPECT_EQ(" | 20,20,5 | ", circlesText(system.circularMasks));
     EXPECT_TRUE(system.isConnected());
     EXPECT_EQ(std::string::npos, process.errors().find("refusing csm")) << process.errors();
@@ -284,7 +285,8 @@ TEST(CameraSystemBaseMasksTest, AFailedWriteOrRestartIsReportedAndNeverLoggedAsD
                   progressTexts(written))
             << written;
         EXPECT_TRUE(status.newestIsError());
-        EXPECT_EQ(c.writeFails, hosttest::holdsMessage(status, "Unable to send the circular masks to the hosts."))
+        EXPECT_EQ(c.writeFails ? 1 : 0,
+                  hosttest::messageCount(status, "Unable to send the circular masks to the hosts."))
             << errorsOf(status);
         EXPECT_FALSE(system.isConnected());
 

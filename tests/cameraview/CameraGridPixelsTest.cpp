@@ -1,6 +1,7 @@
-// The overview's grid of cameras compared pixel for pixel with a plain drawing of the same cells:
-// every cell its own viewport, scissor box and projection, every glob, circle and mask its own
-// shape in its own colour.
+// The overview's grid of cameras compared pixel for pixel with a drawing made from the overview's
+// rules alone: the cell grid from the number of cameras and the window's size, every cell its own
+// viewport, scissor box and projection, the image fitted into the cell, and every glob, circle and
+// mask at the place its glob coordinates give, in its own colour.
 #include <algorithm>
 #include <cmath>
 #include <random>
@@ -11,8 +12,6 @@
 
 #include "camerasystem/CameraDisplaySettings.h"
 #include "camerasystem/CameraViewDrawing.h"
-#include "graphics/BgColor.h"
-#include "graphics/BgMatrix.h"
 #include "graphics/BgPrimitives.h"
 #include "graphics/BgText.h"
 #include "graphics/BgWindowFont.h"
@@ -29,225 +28,359 @@ constexpr int kWindowHeight = 726;
 constexpr int kImageWidth = 512;
 constexpr int kImageHeight = 440;
 constexpr unsigned int kBackground = 0x7F7F7F;
+
+// The overview's colours, 0x00BBGGRR.
 constexpr unsigned int kWhite = 0xFFFFFF;
+constexpr unsigned int kBlack = 0x000000;
+constexpr unsigned int kMagenta = 0xFF00FF;
+constexpr unsigned int kDarkMagenta = 0x7F007F;
+constexpr unsigned int kRed = 0x0000FF;
 
 // Glob coordinates of the whole image, a little beyond it on every side.
 float globCoordinate(std::mt19937& random, float extent) {
     return std::uniform_real_distribution<float>(-8.0f, extent + 8.0f)(random);
 }
 
-/// The cells of the overview as the realtime frames of a studio leave them: globs everywhere,
-/// some of them beyond the image and so across the cell's edges, circles and rectangles on some
-/// cameras, unknown rectangles on others, some cameras disabled, and one camera current and
-/// another labelled.
+/// What the hosts report of a studio, handed to the display data as the camera system hands it
+/// over, and kept for the drawing made from the rules: globs everywhere, some of them beyond the
+/// image and so across the cell's edges, circles and rectangles on some cameras, unknown
+/// rectangles on others, cameras of a narrower image (the first one among them in some studios),
+/// some cameras disabled, and one camera current and another labelled.
 struct Studio {
-    Studio(int cameras, bool globsShown, int seed) {
+    Studio(int cameras, bool globsShown, int seed)
+        : whole(BtDefaultGlobImageRegion(kImageWidth, kImageHeight)),
+          globsShown(globsShown),
+          scan(seed % 2 == 0),
+          current(cameras / 2 + 1),
+          displayed(std::max(1, cameras / 3)) {
         std::mt19937 random(static_cast<unsigned>(seed));
-        const BtGlobImageRegion whole = BtDefaultGlobImageRegion(kImageWidth, kImageHeight);
         const float width = whole.xMax - whole.xMin;
         const float height = whole.yMax - whole.yMin;
+        BtDArray<CameraDisplayData::GlobList> lists;
+        lists.resize(cameras);
+        for (int i = 0; i < cameras; ++i) {
+            regions.push_back((i + seed) % 5 == 3 ? BtGlobImageRegion(0.0f, 400.0f, 0.0f, 440.0f) : BtGlobImageRegion());
+            disabled.push_back(i % 11 == 6);
+            std::vector<BtGlobCoords> cameraGlobs;
+            const int globCount = static_cast<int>(random() % 12);
+            for (int g = 0; g < globCount; ++g)
+                cameraGlobs.push_back(BtGlobCoords{globCoordinate(random, width), globCoordinate(random, height)});
+            lists[i].count = globCount;
+            for (int g = 0; g < globCount; ++g)
+                lists[i].points[g] = {cameraGlobs[g].x, cameraGlobs[g].y};
+            globs.push_back(cameraGlobs);
+            std::vector<BhCircularMask> cameraCircles;
+            if (i % 3 == 1) {
+                for (int c = 0; c < 4; ++c)
+                    cameraCircles.push_back(BhCircularMask{globCoordinate(random, width),
+                                                           globCoordinate(random, height), 3.0f + 9.0f * c});
+            }
+            circles.push_back(cameraCircles);
+            rectanglesKnown.push_back(i % 4 != 2);
+            std::vector<BhRectangularMask> cameraRectangles;
+            for (int r = 0; rectanglesKnown.back() && r < i % 3; ++r) {
+                const float x = globCoordinate(random, width);
+                const float y = globCoordinate(random, height);
+                cameraRectangles.push_back(BhRectangularMask{x, y, x + 20.0f + 30.0f * r, y + 35.0f});
+            }
+            rectangles.push_back(cameraRectangles);
+        }
+
         display.setShowAllCameras(true);
         display.setImageRegion(whole);
         display.setImageSize(kImageWidth, kImageHeight);
         display.displayGlobs = globsShown ? 1 : 0;
-        BtDArray<BtGlobImageRegion> regions;
-        BtDArray<bool> disabled;
-        BtDArray<BtDArray<BhCircularMask> > circles;
-        display.allGlobs.resize(cameras);
+        BtDArray<BtGlobImageRegion> regionList;
+        BtDArray<bool> disabledList;
+        BtDArray<BtDArray<BhCircularMask> > circleLists;
         display.allRectangularMasks.resize(cameras);
         for (int i = 0; i < cameras; ++i) {
-            // Cameras of a narrower image whose regions the hosts reported, and cameras without one.
-            regions.append(i % 5 == 3 ? BtGlobImageRegion(0.0f, 400.0f, 0.0f, 440.0f) : BtGlobImageRegion());
-            disabled.append(i % 11 == 6);
-            BtDArray<GlobStats>& globs = display.allGlobs[i];
-            const int globCount = static_cast<int>(random() % 12);
-            for (int g = 0; g < globCount; ++g) {
-                const float x = globCoordinate(random, kImageWidth);
-                const float y = globCoordinate(random, kImageHeight);
-                const float extent = 1.0f + 2.5f * (random() % 4);
-                const float angle = g % 3 == 0 ? 0.0f : 0.4f * g;
-                globs.append(GlobStats{x, y, angle, extent, 0.6f * extent, extent * extent});
-            }
+            regionList.append(regions[i]);
+            disabledList.append(disabled[i]);
             BtDArray<BhCircularMask> cameraCircles;
-            if (i % 3 == 1) {
-                for (int c = 0; c < 4; ++c)
-                    cameraCircles.append(BhCircularMask{globCoordinate(random, width), globCoordinate(random, height),
-                                                        3.0f + 9.0f * c});
-            }
-            circles.append(cameraCircles);
-            if (i % 4 != 2) {
-                BtDArray<BhRectangularMask> rectangles;
-                for (int r = 0; r < i % 3; ++r) {
-                    const float x = globCoordinate(random, width);
-                    const float y = globCoordinate(random, height);
-                    rectangles.append(BhRectangularMask{x, y, x + 20.0f + 30.0f * r, y + 35.0f});
-                }
-                display.allRectangularMasks[i] = rectangles;
+            for (const BhCircularMask& circle : circles[i])
+                cameraCircles.append(circle);
+            circleLists.append(cameraCircles);
+            if (rectanglesKnown[i]) {
+                BtDArray<BhRectangularMask> cameraRectangles;
+                for (const BhRectangularMask& rectangle : rectangles[i])
+                    cameraRectangles.append(rectangle);
+                display.allRectangularMasks[i] = cameraRectangles;
             }
         }
-        display.setImageRegions(regions);
-        display.setFrameDisabledStates(disabled);
-        display.setAllCircularMasks(circles, seed % 2 == 0);
-        display.setCurrentCamera(cameras / 2 + 1);
-        display.setDisplayedCamera(CameraDisplayData::DisplayedCamera{std::max(1, cameras / 3), "cam_7"});
+        display.setAllGlobs(lists, cameras, regionList);
+        display.setImageRegions(regionList);
+        display.setFrameDisabledStates(disabledList);
+        display.setAllCircularMasks(circleLists, scan);
+        display.setCurrentCamera(current);
+        display.setDisplayedCamera(CameraDisplayData::DisplayedCamera{displayed, displayedName.c_str()});
     }
+
+    int cameras() const { return static_cast<int>(regions.size()); }
+
+    /// The region of the current camera, which stands in for a camera without one.
+    const BtGlobImageRegion whole;
+    const bool globsShown;
+    /// Scan mode: the circles are bright.
+    const bool scan;
+    const int current;
+    const int displayed;
+    const std::string displayedName = "cam_7";
+    /// Per camera: its region (zero for none), whether its frame is disabled, its globs, circles
+    /// and rectangles in glob coordinates, and whether its rectangles are known.
+    std::vector<BtGlobImageRegion> regions;
+    std::vector<bool> disabled;
+    std::vector<std::vector<BtGlobCoords> > globs;
+    std::vector<std::vector<BhCircularMask> > circles;
+    std::vector<bool> rectanglesKnown;
+    std::vector<std::vector<BhRectangularMask> > rectangles;
 
     CameraDisplayData display;
 };
 
-// The cells of the grid drawn plainly, in the order of the overview.
-class PlainGrid {
+bool isZero(const BtGlobImageRegion& region) {
+    return region.xMin == 0.0f && region.xMax == 0.0f && region.yMin == 0.0f && region.yMax == 0.0f;
+}
+
+void setColour(unsigned int colour) {
+    glColor3ub(static_cast<GLubyte>(colour & 0xFF), static_cast<GLubyte>(colour >> 8 & 0xFF),
+               static_cast<GLubyte>(colour >> 16 & 0xFF));
+}
+
+void setBox(int x, int y, int width, int height) {
+    glViewport(x, y, width, height);
+    glScissor(x, y, width, height);
+}
+
+void setProjection(double left, double right, double bottom, double top) {
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(left, right, bottom, top, -1.0, 1.0);
+    glMatrixMode(GL_MODELVIEW);
+}
+
+/// An image point of the glob point: a region's own mapping, or the default glob space of 512 x
+/// 440 units over the whole image for a camera without one.
+struct GlobToImage {
+    BtGlobImageRegion region;
+    float width;
+    float height;
+
+    void map(float x, float y, float& imageX, float& imageY) const {
+        if (isZero(region)) {
+            imageX = x * width * 0.001953125f;
+            imageY = y * height / 440.0f;
+        } else {
+            imageX = (x - region.xMin) / (region.xMax - region.xMin) * width - 0.5f;
+            imageY = (y - region.yMin) / (region.yMax - region.yMin) * height - 0.5f;
+        }
+    }
+};
+
+/// The image fitted into a cell of w x h pixels, its aspect kept and centred; image points, rows
+/// counted from the top, become vertices.
+struct CellImage {
+    CellImage(int cellWidth, int cellHeight, int imageWidth, int imageHeight)
+        : imageWidth(static_cast<float>(imageWidth)), imageHeight(static_cast<float>(imageHeight)) {
+        const float aspect = this->imageWidth / (this->imageHeight * 1.0f);
+        fitWidth = std::min(cellHeight * aspect, static_cast<float>(cellWidth));
+        fitHeight = std::min(cellWidth / aspect, static_cast<float>(cellHeight));
+        x0 = (cellWidth - fitWidth) * 0.5f;
+        y0 = (cellHeight - fitHeight) * 0.5f;
+    }
+
+    void vertex(float x, float y) const {
+        const float windowX = x0 + (x + 0.5f) * fitWidth / imageWidth;
+        const float windowY = y0 + (imageHeight - (y + 0.5f)) * fitHeight / imageHeight;
+        glVertex2f(windowX - 0.5f, windowY - 0.5f);
+    }
+    void globVertex(const GlobToImage& toImage, float x, float y) const {
+        float imageX = 0.0f;
+        float imageY = 0.0f;
+        toImage.map(x, y, imageX, imageY);
+        vertex(imageX, imageY);
+    }
+
+    float imageWidth;
+    float imageHeight;
+    float fitWidth;
+    float fitHeight;
+    float x0;
+    float y0;
+};
+
+/// The overview drawn from its rules, from what the studio's hosts reported.
+class RuleDrawing {
 public:
-    explicit PlainGrid(CameraDisplayData& display) : display(display) {}
+    explicit RuleDrawing(const Studio& studio) : studio(studio) {}
 
     void draw() const {
-        BgCameraGrid grid;
-        BtDArray<CameraDrawParams> params;
-        buildGridCells(display, display.imageSizeFor(display.currentRegion), grid, params);
-        const BgCameraGrid::Size area = {kWindowWidth, kWindowHeight};
-        const BgCameraGrid::Layout layout = grid.layout(area);
+        const int count = studio.cameras();
+        int rows = 1;
+        int columns = 1;
+        layout(count, rows, columns);
         glEnable(GL_SCISSOR_TEST);
-        for (int i = 0; i < grid.cameras.size; ++i) {
-            const BgCameraGrid::CellRect cell =
-                BgCameraGrid::cellRect(area, layout.rows, layout.columns, i / layout.columns, i % layout.columns);
-            if (cell.width <= 1 || cell.height <= 1)
+        for (int i = 0; i < count; ++i) {
+            // Row 0 at the top; window rows grow upwards.
+            const int row = i / columns;
+            const int column = i % columns;
+            const int x = kWindowWidth * column / columns;
+            const int width = (kWindowWidth * column + kWindowWidth) / columns - x;
+            const int y = kWindowHeight * (rows - row - 1) / rows;
+            const int height = (kWindowHeight * (rows - row - 1) + kWindowHeight) / rows - y;
+            if (width <= 1 || height <= 1)
                 continue;
-            cellBox(cell.x + 1, cell.y + 1, cell.width - 1, cell.height - 1);
-            BgOrtho2D(-0.5, cell.width - 0.5, -0.5, cell.height - 0.5);
-            const BgCameraGrid::Camera& camera = grid.cameras[i];
-            this->camera(camera, params[i], cell);
-            if (!camera.label.isNull())
-                label(camera.label, cell);
-            if (camera.highlighted)
-                outline(cell);
+            // The left and bottom pixels of a cell part it from its neighbours.
+            setBox(x + 1, y + 1, width - 1, height - 1);
+            setProjection(-0.5, width - 0.5, -0.5, height - 0.5);
+            camera(i, width, height);
+            if (i + 1 == studio.displayed)
+                label(std::to_string(i + 1) + "\n(" + studio.displayedName + ")", width, height);
+            if (i + 1 == studio.current)
+                outline(x, y, width, height);
         }
         glDisable(GL_SCISSOR_TEST);
     }
 
 private:
-    static void cellBox(int x, int y, int width, int height) {
-        glViewport(x, y, width, height);
-        glScissor(x, y, width, height);
-    }
+    BtGlobImageRegion cellRegion(int i) const { return isZero(studio.regions[i]) ? studio.whole : studio.regions[i]; }
 
-    void camera(const BgCameraGrid::Camera& camera, const CameraDrawParams& p, const BgCameraGrid::CellRect& cell) const {
-        BgImageView view;
-        view.setView(BgImageView::CamDrawInfo(), cell.width, cell.height, camera.imageWidth, camera.imageHeight, 1.0f);
-        const ImageSize size = {camera.imageWidth, camera.imageHeight};
-        if (p.disabled) {
-            BgSetColor(kDisabledFrameColour);
-            BgBeginLineStrip();
-            BgVertex(-0.5f, -0.5f);
-            BgVertex(cell.width - 0.5f, cell.height - 0.5f);
-            BgEndLineStrip();
-            BgBeginLineStrip();
-            BgVertex(-0.5f, cell.height - 0.5f);
-            BgVertex(cell.width - 0.5f, -0.5f);
-            BgEndLineStrip();
+    // The rows and columns that waste the least of the window, in empty cells and in the bands
+    // beside an image fitted into its cell; the fewer rows among equals.
+    void layout(int count, int& rows, int& columns) const {
+        if (count == 1)
             return;
-        }
-        BgSetColor(kFrameOutlineColour);
-        BgBeginPolygon();
-        BgVertex(view.displayX - 0.5f, view.displayY - 0.5f);
-        BgVertex(view.displayX + view.displayWidth - 0.5f, view.displayY - 0.5f);
-        BgVertex(view.displayX + view.displayWidth - 0.5f, view.displayY + view.displayHeight - 0.5f);
-        BgVertex(view.displayX - 0.5f, view.displayY + view.displayHeight - 0.5f);
-        BgEndPolygon();
-        const Mapping map{view, size, camera.region};
-        for (int c = 0; c < p.circularMasks->size; ++c) {
-            const BhCircularMask& circle = (*p.circularMasks)[c];
-            BgSetColor(display.circleColourFlag == 1 ? kBrightCircleColour : kDimCircleColour);
-            BgBeginLineLoop();
-            for (int k = 0; k < kCircleVertices; ++k) {
-                const double angle = k * 6.283185307179586 / kCircleVertices;
-                map.globVertex(circle.x + circle.radius * static_cast<float>(std::cos(angle)),
-                               circle.y + circle.radius * static_cast<float>(std::sin(angle)));
+        const BtGlobImageRegion first = cellRegion(0);
+        const double cameraAspect = (first.xMax - first.xMin) / (first.yMax - first.yMin);
+        const double windowAspect = static_cast<double>(kWindowWidth) / kWindowHeight;
+        double best = 2.0;
+        for (int r = 1; r <= count; ++r) {
+            const int c = (count + r - 1) / r;
+            const double cellAspect = r * windowAspect / c;
+            const double mismatch =
+                cameraAspect <= cellAspect ? 1.0 - cameraAspect / cellAspect : 1.0 - cellAspect / cameraAspect;
+            const double cost = (r * c - count + count * mismatch) / (r * c);
+            if (cost < best - 1e-9) {
+                best = cost;
+                rows = r;
+                columns = c;
             }
-            BgEndLineLoop();
-        }
-        for (int r = 0; p.rectangularMasks != nullptr && r < p.rectangularMasks->size; ++r) {
-            const BhRectangularMask& mask = (*p.rectangularMasks)[r];
-            const ImagePoint p1 = globToImage(BtGlobCoords{mask.x1, mask.y1}, size, camera.region);
-            const ImagePoint p2 = globToImage(BtGlobCoords{mask.x2, mask.y2}, size, camera.region);
-            BgSetColor(kRectangleColour);
-            BgBeginLineLoop();
-            map.imageVertex(p1.x, p1.y);
-            map.imageVertex(p1.x, p2.y);
-            map.imageVertex(p2.x, p2.y);
-            map.imageVertex(p2.x, p1.y);
-            BgEndLineLoop();
-        }
-        if (display.displayGlobs == 0)
-            return;
-        for (int g = 0; g < p.globs->size; ++g) {
-            const GlobStats& glob = (*p.globs)[g];
-            const float ux = glob.major * std::cos(glob.angle);
-            const float uy = glob.major * std::sin(glob.angle);
-            const float vx = -glob.minor * std::sin(glob.angle);
-            const float vy = glob.minor * std::cos(glob.angle);
-            const float corners[5][2] = {{glob.x - ux - vx, glob.y - uy - vy},
-                                         {glob.x + ux - vx, glob.y + uy - vy},
-                                         {glob.x + ux + vx, glob.y + uy + vy},
-                                         {glob.x - ux + vx, glob.y - uy + vy},
-                                         {glob.x - ux - vx, glob.y - uy - vy}};
-            BgSetColor(kGlobColour);
-            BgBeginLines();
-            for (int k = 0; k < 4; ++k) {
-                map.imageVertex(corners[k][0], corners[k][1]);
-                map.imageVertex(corners[k + 1][0], corners[k + 1][1]);
-            }
-            map.imageVertex(glob.x - vx / 2, glob.y - vy / 2);
-            map.imageVertex(glob.x + vx / 2, glob.y + vy / 2);
-            map.imageVertex(glob.x - ux / 2, glob.y - uy / 2);
-            map.imageVertex(glob.x + ux / 2, glob.y + uy / 2);
-            BgEndLines();
         }
     }
 
-    static void label(const BtStr& text, const BgCameraGrid::CellRect& cell) {
-        const BtDArray<BtStr> lines = text.splitLines();
+    void camera(int i, int width, int height) const {
+        if (studio.disabled[i]) {
+            setColour(kWhite);
+            glBegin(GL_LINE_STRIP);
+            glVertex2f(-0.5f, -0.5f);
+            glVertex2f(width - 0.5f, height - 0.5f);
+            glEnd();
+            glBegin(GL_LINE_STRIP);
+            glVertex2f(-0.5f, height - 0.5f);
+            glVertex2f(width - 0.5f, -0.5f);
+            glEnd();
+            return;
+        }
+        const CellImage image(width, height, kImageWidth, kImageHeight);
+        setColour(kBlack);
+        glBegin(GL_POLYGON);
+        glVertex2f(image.x0 - 0.5f, image.y0 - 0.5f);
+        glVertex2f(image.x0 + image.fitWidth - 0.5f, image.y0 - 0.5f);
+        glVertex2f(image.x0 + image.fitWidth - 0.5f, image.y0 + image.fitHeight - 0.5f);
+        glVertex2f(image.x0 - 0.5f, image.y0 + image.fitHeight - 0.5f);
+        glEnd();
+
+        const GlobToImage cellMapping{cellRegion(i), image.imageWidth, image.imageHeight};
+        setColour(studio.scan ? kMagenta : kDarkMagenta);
+        for (const BhCircularMask& circle : studio.circles[i]) {
+            glBegin(GL_LINE_LOOP);
+            for (int k = 0; k < 10; ++k) {
+                const double angle = k * (2.0 * M_PI) / 10;
+                image.globVertex(cellMapping, circle.x + circle.radius * static_cast<float>(std::cos(angle)),
+                                 circle.y + circle.radius * static_cast<float>(std::sin(angle)));
+            }
+            glEnd();
+        }
+        setColour(kMagenta);
+        for (const BhRectangularMask& mask : studio.rectangles[i]) {
+            float x1 = 0.0f;
+            float y1 = 0.0f;
+            float x2 = 0.0f;
+            float y2 = 0.0f;
+            cellMapping.map(mask.x1, mask.y1, x1, y1);
+            cellMapping.map(mask.x2, mask.y2, x2, y2);
+            glBegin(GL_LINE_LOOP);
+            image.vertex(x1, y1);
+            image.vertex(x1, y2);
+            image.vertex(x2, y2);
+            image.vertex(x2, y1);
+            glEnd();
+        }
+        if (!studio.globsShown)
+            return;
+        // A glob of the overview is a square of one 512th of the image's width each way from its
+        // centre, with its half axes; its position maps through the region its host reported.
+        const GlobToImage globMapping{studio.regions[i], image.imageWidth, image.imageHeight};
+        const float extent = kImageWidth * 0.001953125f;
+        setColour(kRed);
+        for (const BtGlobCoords& glob : studio.globs[i]) {
+            float x = 0.0f;
+            float y = 0.0f;
+            globMapping.map(glob.x, glob.y, x, y);
+            glBegin(GL_LINE_LOOP);
+            image.vertex(x - extent, y - extent);
+            image.vertex(x + extent, y - extent);
+            image.vertex(x + extent, y + extent);
+            image.vertex(x - extent, y + extent);
+            glEnd();
+            glBegin(GL_LINES);
+            image.vertex(x, y - extent / 2);
+            image.vertex(x, y + extent / 2);
+            image.vertex(x - extent / 2, y);
+            image.vertex(x + extent / 2, y);
+            glEnd();
+        }
+    }
+
+    // Each line centred across the cell, the block of lines centred upright, the first on top.
+    static void label(const std::string& text, int width, int height) {
+        std::vector<std::string> lines;
+        for (size_t start = 0;;) {
+            const size_t end = text.find('\n', start);
+            lines.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+            if (end == std::string::npos)
+                break;
+            start = end + 1;
+        }
+        const int count = static_cast<int>(lines.size());
         int widest = 0;
-        for (int j = 0; j < lines.size; ++j)
-            widest = std::max(widest, BgTextWidth(lines[j].cStr()));
+        for (const std::string& line : lines)
+            widest = std::max(widest, BgTextWidth(line.c_str()));
         const int lineHeight = BgTextLineHeight();
-        const float bottom = cell.height * 0.5f - lines.size * lineHeight * 0.5f;
-        const float left = cell.width * 0.5f - widest * 0.5f;
-        for (int j = 0; j < lines.size; ++j) {
-            BgSetColor(kWhite);
-            const int width = BgTextWidth(lines[j].cStr());
-            BgRasterPos2(left + (widest - width) * 0.5f, bottom + (lines.size - 1 - j) * lineHeight);
-            BgDrawString(lines[j].cStr());
+        float baseline = height * 0.5f - count * lineHeight * 0.5f;
+        const float left = width * 0.5f - widest * 0.5f;
+        setColour(kWhite);
+        for (int j = count - 1; j >= 0; --j) {
+            BgRasterPos2(left + (widest - BgTextWidth(lines[j].c_str())) * 0.5f, baseline);
+            BgDrawString(lines[j].c_str());
+            baseline += lineHeight;
         }
     }
 
-    static void outline(const BgCameraGrid::CellRect& cell) {
-        cellBox(cell.x, cell.y, cell.width, cell.height);
-        BgOrtho2D(0.0, cell.width, 0.0, cell.height);
-        BgSetColor(kWhite);
-        BgBeginLineLoop();
-        BgVertex(0.25f, 0.25f);
-        BgVertex(cell.width - 0.25f, 0.25f);
-        BgVertex(cell.width - 0.25f, cell.height - 0.25f);
-        BgVertex(0.25f, cell.height - 0.25f);
-        BgEndLineLoop();
+    // A white line a quarter pixel inside the whole cell, separators included.
+    static void outline(int x, int y, int width, int height) {
+        setBox(x, y, width, height);
+        setProjection(0.0, width, 0.0, height);
+        setColour(kWhite);
+        glBegin(GL_LINE_LOOP);
+        glVertex2f(0.25f, 0.25f);
+        glVertex2f(width - 0.25f, 0.25f);
+        glVertex2f(width - 0.25f, height - 0.25f);
+        glVertex2f(0.25f, height - 0.25f);
+        glEnd();
     }
 
-    struct Mapping {
-        const BgImageView& view;
-        ImageSize size;
-        BtGlobImageRegion region;
-
-        void imageVertex(float x, float y) const {
-            const BgImageView::Point p = view.imageToWindow(x + 0.5f, size.height - (y + 0.5f));
-            BgVertex(p.x - 0.5f, p.y - 0.5f);
-        }
-        void globVertex(float x, float y) const {
-            const ImagePoint p = globToImage(BtGlobCoords{x, y}, size, region);
-            imageVertex(p.x, p.y);
-        }
-    };
-
-    CameraDisplayData& display;
+    const Studio& studio;
 };
 
 class CameraGridPixelsTest : public ::testing::Test {
@@ -262,9 +395,9 @@ protected:
     static void clear() {
         glDisable(GL_SCISSOR_TEST);
         glViewport(0, 0, kWindowWidth, kWindowHeight);
-        BgMatrixMode(0);
+        glMatrixMode(GL_MODELVIEW);
         glLoadIdentity();
-        BgSetClearColor(kBackground);
+        glClearColor(127 / 255.0f, 127 / 255.0f, 127 / 255.0f, 0.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
 
@@ -275,16 +408,16 @@ protected:
         return window.readRgb();
     }
 
-    std::vector<unsigned int> plainGrid(Studio& studio) {
+    std::vector<unsigned int> byTheRules(const Studio& studio) {
         clear();
-        PlainGrid(studio.display).draw();
+        RuleDrawing(studio).draw();
         return window.readRgb();
     }
 
     GLXTestWindow window{kWindowWidth, kWindowHeight};
 };
 
-TEST_F(CameraGridPixelsTest, TheOverviewCoversThePixelsOfThePlainDrawingOfEveryCell) {
+TEST_F(CameraGridPixelsTest, TheOverviewDrawsThePixelsItsRulesGiveForEveryCell) {
     struct Case {
         const char* label;
         int cameras;
@@ -293,7 +426,7 @@ TEST_F(CameraGridPixelsTest, TheOverviewCoversThePixelsOfThePlainDrawingOfEveryC
     const Case cases[] = {
         {"one camera", 1, true},
         {"two cameras", 2, true},
-        {"seven cameras, cells of two widths", 7, true},
+        {"seven cameras, cells of two widths, the first of a narrower image", 7, true},
         {"twenty-four cameras", 24, true},
         {"eight hosts of sixteen cameras", 128, true},
         {"eight hosts of sixteen cameras, globs not shown", 128, false},
@@ -305,12 +438,12 @@ TEST_F(CameraGridPixelsTest, TheOverviewCoversThePixelsOfThePlainDrawingOfEveryC
         SCOPED_TRACE(c.label);
         Studio studio(c.cameras, c.globsShown, ++seed);
         const std::vector<unsigned int> drawn = overview(studio);
-        std::vector<unsigned int> shown = {kFrameOutlineColour, kWhite};
+        std::vector<unsigned int> shown = {kBlack, kWhite, kBackground};
         if (c.globsShown)
-            shown.push_back(kGlobColour);
+            shown.push_back(kRed);
         if (c.cameras >= 7)
-            shown.insert(shown.end(), {kRectangleColour, seed % 2 == 0 ? kBrightCircleColour : kDimCircleColour});
-        expectSameWindow(drawn, plainGrid(studio), kWindowWidth, shown);
+            shown.insert(shown.end(), {kMagenta, studio.scan ? kMagenta : kDarkMagenta});
+        expectSameWindow(drawn, byTheRules(studio), kWindowWidth, shown);
     }
 }
 

@@ -122,10 +122,22 @@ TEST(BgDrawingAreaTest, ADestroyedAreaIsNoLongerCurrent) {
     a->beginDrawing();
     a.reset();
     EXPECT_EQ(nullptr, BgDrawingArea::currentArea());
+    // The stretch the destroyed area began is still open: b's stretch nests in it, and ending b's
+    // hands back to no area, since none is left to hand back to.
     TestArea b(16, 16);
     b.beginDrawing();
+    EXPECT_EQ(nullptr, b.previous);
+    EXPECT_EQ(&b, BgDrawingArea::currentArea());
+    EXPECT_EQ(2, BgDrawingArea::nestingDepth());
+    EXPECT_EQ(b.holder.context, glXGetCurrentContext());
     b.endDrawing();
+    EXPECT_EQ(0, b.beforeReinstateCalls);
+    EXPECT_EQ(1, BgDrawingArea::nestingDepth());
+    EXPECT_EQ(b.holder.context, glXGetCurrentContext());
     b.endDrawing();
+    EXPECT_EQ(0, BgDrawingArea::nestingDepth());
+    EXPECT_EQ(nullptr, BgDrawingArea::currentArea());
+    EXPECT_EQ(1, b.makeCurrentCalls);
 }
 
 TEST(BgDrawingAreaTest, SavedContextIsReinstated) {

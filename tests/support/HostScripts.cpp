@@ -44,12 +44,15 @@ std::string newestText(const BtExceptionHandler& handler) {
     return handler.top() != nullptr ? handler.top()->text().cStr() : "";
 }
 
-bool holdsMessage(const BtExceptionHandler& handler, const std::string& text) {
+bool holdsMessage(const BtExceptionHandler& handler, const std::string& text) { return messageCount(handler, text) > 0; }
+
+int messageCount(const BtExceptionHandler& handler, const std::string& text) {
+    int count = 0;
     for (const BtExceptionHandler::Message* m = handler.top(); m != nullptr; m = m->next()) {
         if (text == m->text().cStr())
-            return true;
+            ++count;
     }
-    return false;
+    return count;
 }
 
 BtWallTime SteppedClock::now() {

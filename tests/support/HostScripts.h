@@ -31,6 +31,8 @@ void useHosts(BhIPHost& set, const std::vector<const HostPeer*>& peers, int flag
 std::string newestText(const BtExceptionHandler& handler);
 /// Whether handler holds a message with exactly this text.
 bool holdsMessage(const BtExceptionHandler& handler, const std::string& text);
+/// How many messages of handler have exactly this text.
+int messageCount(const BtExceptionHandler& handler, const std::string& text);
 
 /// A clock that moves only when told; microsecondsPerCall advances it after every reading.
 class SteppedClock final : public BtClockInterface {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "toolkit/BtDArray.h"
+#include "tests/support/ShownCursor.h"
 #include "tests/support/XtTestApp.h"
 #include "widgets/BwCreateWidget.h"
 #include "widgets/BwIntRanges.h"
@@ -183,12 +184,24 @@ TEST_F(BwWidgetUtilsTest, TheDeleteWindowProtocolCallsTheCallback) {
 
 TEST_F(BwWidgetUtilsTest, CursorsAreDefinedAndUndefinedOnTheWindow) {
     realize();
+    Display* display = XtDisplay(form);
+    const CursorImage watch = FontCursorImage(display, XC_watch);
+    MovePointer(form, 5, 5);
+    const CursorImage inherited = ShownCursor(display);
+    ASSERT_TRUE(inherited.showsAnything()) << "the server shows no cursor over the window";
+    ASSERT_FALSE(inherited == watch) << "the watch cannot be told from the window's own cursor";
+
     BwSetFontCursor(form, XC_watch);
+    EXPECT_TRUE(ShownCursor(display) == watch);
+    // The second time from the cache of cursors made.
     BwSetFontCursor(form, XC_watch);
+    EXPECT_TRUE(ShownCursor(display) == watch);
     BwSetBlankCursor(form);
+    const CursorImage blank = ShownCursor(display);
+    EXPECT_FALSE(blank == watch);
+    EXPECT_FALSE(blank.showsAnything()) << "the blank cursor shows pixels";
     BwUndefineCursor(form);
-    PumpPending();
-    SUCCEED() << "no X error was raised";
+    EXPECT_TRUE(ShownCursor(display) == inherited);
 }
 
 TEST_F(BwWidgetUtilsTest, TheWheelMovesTheScrollBarByAQuarterOfItsSlider) {
