@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include "hostclient/BhDovraCameraSettingsReader.h"
 #include "hostclient/BhDovraStreamMessages.h"
 
 #include "app/MotifCameraSettingsWindow.h"
@@ -313,4 +314,41 @@ TEST_F(MotifCameraSettingsWindowTest, AChangeForAllCamerasReachesEachHeldInsideI
             << process.errors();
     }
     EXPECT_EQ(process.errors().find("outside"), std::string::npos) << process.errors();
+}
+
+TEST_F(MotifCameraSettingsWindowTest, OverlongNamesAndTooManySettingsCostOnlyThemselvesAndTheHostConnects) {
+    SimHostProcess process(simhostProgram(), {"--port", "0", "--cameras", "2", "--name-bytes", "300", "--setting",
+                                              "gain=2,0,10,1", "--extra-settings", "300"});
+    ControllerRig rig;
+    ASSERT_NO_FATAL_FAILURE(start(rig, process));
+    // Each name is its word and two-byte characters; the one across the bound goes.
+    const auto cut = [](const std::string& word) {
+        std::string name = word;
+        while (name.size() + 2 <= static_cast<size_t>(BhDovraProtocol::kMaxNameBytes))
+            name += "\xc3\xa9";
+        return name;
+    };
+    std::string warnings;
+    for (const std::string& shown : rig.view.shown)
+        warnings += shown;
+    for (int camera = 1; camera <= 2; ++camera) {
+        SCOPED_TRACE(camera);
+        const BhCameraSettings& settings = rig.system.cameraSettings[static_cast<size_t>(camera - 1)];
+        const std::string name = cut("cam" + std::to_string(camera));
+        EXPECT_EQ(name, settings.name.cStr());
+        ASSERT_EQ(256u, settings.numberSettings.size());
+        EXPECT_EQ(cut("gain"), settings.numberSettings[0].name);
+        EXPECT_EQ(cut("extra255"), settings.numberSettings[255].name);
+        const std::string warning = "W:Host " + hostText(process, 1) + ", camera " + std::to_string(camera) + " (" +
+                                    name +
+                                    "): its name was cut to 255 bytes, 256 setting names were cut to 255 bytes, 45 "
+                                    "settings beyond the first 256 left out.\n";
+        EXPECT_NE(warnings.find(warning), std::string::npos) << warnings;
+    }
+    EXPECT_EQ(2, std::count(warnings.begin(), warnings.end(), '\n')) << "one warning per camera, nothing else";
+
+    MotifCameraSettingsWindow window;
+    ASSERT_NO_FATAL_FAILURE(open(window, rig));
+    EXPECT_EQ(256, window.table.rowCount());
+    EXPECT_EQ("Camera 1 (" + cut("cam1") + ") Settings", window.title());
 }
