@@ -10,7 +10,7 @@
 /// Every number is held as a 32-bit integer in scaled units. In integer mode a unit is 1; in
 /// decimal mode it is 10 to the power of minus the decimals, unless the decimal range, or a value
 /// given with an open end, would then not fit between the open ends: the unit is then made ten,
-/// a hundred, ... times coarser until it does (3 with nine decimals is held in units of 1e-8).
+/// a hundred, ... times coarser until it does (0 to 10 with nine decimals is held in units of 1e-7).
 /// Two integers stand for the open ends, which as decimal values are the lowest and highest finite
 /// floats; a value whose scaled form would not fit 32 bits saturates to the open end on its side
 /// (not a number gives 0). Decimals are held within 0 to kMaxDecimals. Unless the range widens,
@@ -82,7 +82,7 @@ public:
     /// The scaled integer of a decimal value, rounding halves upward.
     int toScaled(float x) const;
     /// The decimal value of a scaled integer; in decimal mode the scaled ends give the decimal
-    /// ends that were set, and without widening every value lies between them.
+    /// ends that were set, and the integers between them values between those.
     float toFloat(int v) const;
     /// The decimal value of one scaled unit (1 in integer mode).
     double unit() const;
