@@ -122,6 +122,12 @@ void CameraSettingsWindow::apply(const BtNullable<int>& target) {
     if (client == nullptr || row.isNull || row.value < 0 || static_cast<size_t>(row.value) >= settings.size()) {
         return;
     }
-    const std::string& name = settings[static_cast<size_t>(row.value)].name;
-    client->applySetting(target, BtStr(name.c_str()), scaleValue());
+    const BhDovraProtocol::NumberSetting& setting = settings[static_cast<size_t>(row.value)];
+    // The last check before a value leaves for a host: whatever the scale gives, the host is sent a
+    // value inside the setting's range.
+    const BtNullable<float> value = sendableSettingValue(setting, scaleValue());
+    if (value.isNull) {
+        return;
+    }
+    client->applySetting(target, BtStr(setting.name.c_str()), value.value);
 }

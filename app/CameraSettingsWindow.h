@@ -67,8 +67,9 @@ public:
 
     /// The operator selected a row: the scale takes the row's setting.
     void rowSelected();
-    /// The operator changed the scale: its value goes to the client for the camera shown, or for
-    /// every camera when "All Cameras" is chosen; nothing without a selected row.
+    /// The operator changed the scale: its value, held inside the setting's range
+    /// (sendableSettingValue), goes to the client for the camera shown, or for every camera when
+    /// "All Cameras" is chosen; nothing without a selected row or a value the range can take.
     void scaleChanged();
     /// The operator chose an "Apply To" entry: "All Cameras" applies the scale's value at once.
     void applyToChanged();

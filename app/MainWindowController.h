@@ -22,7 +22,8 @@
 /// shown through the view.
 class MainWindowController final : public MainWindowControllerInterface {
 public:
-    /// Gives the settings window's changes to the camera system.
+    /// Gives the settings window's changes to the camera system; a change for every camera reaches
+    /// each camera held inside its own range of the setting.
     class CameraSettingsWindowClient final : public CameraSettingsWindow::Client {
     public:
         explicit CameraSettingsWindowClient(MainWindowController* owner) : owner(owner) {}

@@ -2,12 +2,37 @@
 #include "app/MainWindowController.h"
 
 #include "app/MainWindowMaskButtons.h"
+#include "app/NumberSettings.h"
 #include "hostclient/BhDovraWire.h"
 #include "toolkit/BtReport.h"
 
 void MainWindowController::CameraSettingsWindowClient::applySetting(const BtNullable<int>& camera,
                                                                     const BtStr& settingName, float value) {
-    owner->cameraSystem->changeSetting(camera, settingName, value);
+    CameraSystemInterface& system = *owner->cameraSystem;
+    if (!camera.isNull) {
+        system.changeSetting(camera, settingName, value);
+        return;
+    }
+    // The window holds the value inside the shown camera's range; every other camera is sent it
+    // held inside its own range of the setting, when it has one.
+    const std::string name(settingName.cStr(), settingName.length());
+    BtDArray<BtNullable<float> > held;
+    bool allTheSame = true;
+    for (int i = 0; i < system.cameraCount(); ++i) {
+        const BhCameraSettings settings = system.cameraSettings(i);
+        const BtNullable<int> index = findSettingByName(settings.numberSettings, name);
+        held.append(index.isNull ? BtNullable<float>(value)
+                                 : sendableSettingValue(settings.numberSettings[static_cast<size_t>(index.value)], value));
+        allTheSame = allTheSame && !held[i].isNull && held[i].value == value;
+    }
+    if (allTheSame) {
+        system.changeSetting(BtNullable<int>(), settingName, value);
+        return;
+    }
+    for (int i = 0; i < held.size; ++i) {
+        if (!held[i].isNull)
+            system.changeSetting(i + 1, settingName, held[i].value);
+    }
 }
 
 void MainWindowController::CameraSettingChangedHandler::settingChanged(const CameraSettingChange& change) {

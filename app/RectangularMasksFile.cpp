@@ -2,24 +2,66 @@
 #include "app/RectangularMasksFile.h"
 
 #include "hostclient/BhCameraMasksFile.h"
+#include "toolkit/BtScan.h"
 
 namespace {
 
-// The file cameras of the cameras whose masks are known; unknown receives the others' indices.
-MaskFileCameras knownCameras(const BhDovraProtocol::RectangularMaskLists& masks, const BtDArray<BtStr>& names,
-                             BtDArray<int>& unknown) {
+bool isIdentifier(const BtStr& name) { return name.length() > 0 && BtIdentifierLength(name) == name.length(); }
+
+// The file cameras of the masks, and the cameras it had to treat apart.
+struct FileCameras {
     MaskFileCameras cameras;
+    // Cameras whose masks are not known, which are left out.
+    BtDArray<int> unknown;
+    // Cameras whose names are not identifiers, which go into the file without names.
+    BtDArray<int> unnamed;
+    // Cameras of unknown masks that an empty unnamed camera stands for.
+    BtDArray<int> placeHeld;
+};
+
+// An import matches by name first, then hands the file's unnamed cameras out in order to the
+// cameras left; a camera goes to that second turn when its name is not in the file.
+bool matchedByPosition(const BtStr& name, const BhDovraProtocol::RectangularMaskLists& masks,
+                       const BtDArray<BtStr>& names) {
+    if (!isIdentifier(name))
+        return true;
     for (int i = 0; i < masks.size; ++i) {
-        if (masks[i].isNull) {
-            unknown.append(i);
-            continue;
-        }
-        BhCameraMasksData::Camera camera;
-        camera.name = i < names.size ? names[i] : BtStr();
-        camera.rectangularMasks = masks[i].value;
-        cameras.append(camera);
+        if (!masks[i].isNull && i < names.size && names[i] == name)
+            return false;
     }
-    return cameras;
+    return true;
+}
+
+// One file camera per camera whose masks are known, under its name when that is an identifier
+// (the only names the file holds) and unnamed otherwise. A camera of unknown masks is left out,
+// unless an import would hand it an unnamed camera meant for a camera after it: an empty
+// unnamed camera then keeps the order.
+FileCameras fileCamerasOf(const BhDovraProtocol::RectangularMaskLists& masks, const BtDArray<BtStr>& names) {
+    FileCameras file;
+    int lastUnnamedWritten = -1;
+    for (int i = 0; i < masks.size; ++i) {
+        const BtStr name = i < names.size ? names[i] : BtStr();
+        if (!masks[i].isNull && !isIdentifier(name))
+            lastUnnamedWritten = i;
+    }
+    for (int i = 0; i < masks.size; ++i) {
+        const BtStr name = i < names.size ? names[i] : BtStr();
+        BhCameraMasksData::Camera camera;
+        if (masks[i].isNull) {
+            file.unknown.append(i);
+            if (i > lastUnnamedWritten || !matchedByPosition(name, masks, names))
+                continue;
+            file.placeHeld.append(i);
+        } else {
+            camera.rectangularMasks = masks[i].value;
+            if (isIdentifier(name))
+                camera.name = name;
+            else if (!name.isNull())
+                file.unnamed.append(i);
+        }
+        file.cameras.append(camera);
+    }
+    return file;
 }
 
 // "camera 2 (left)" or "cameras 2 (left), 3": numbers from 1, with the name when there is one.
@@ -46,6 +88,22 @@ void warnUnknown(const BtDArray<int>& unknown, const BtDArray<BtStr>& names, con
                       " are not known yet: the hosts have not reported them, so " + consequence);
 }
 
+void warnExported(const FileCameras& file, const BtDArray<BtStr>& names, BtExceptionHandler& status) {
+    if (file.unknown.size > 0) {
+        BtStr consequence("they were not exported.");
+        if (file.placeHeld.size > 0) {
+            consequence.append((" The file holds an empty camera in place of " + cameraList(file.placeHeld, names) +
+                                ", so that the cameras after it are matched by position.").cStr());
+        }
+        warnUnknown(file.unknown, names, consequence.cStr(), status);
+    }
+    if (file.unnamed.size > 0) {
+        status.addWarning("The names of " + cameraList(file.unnamed, names) +
+                          " are not identifiers, which a masks file cannot hold: their masks were written "
+                          "without names, and an import matches them to the cameras by position.");
+    }
+}
+
 template <typename Read>
 BtNullable<MaskFileCameras> readCameras(BtExceptionHandler& status, Read read) {
     const BtExceptionHandler::Message* before = status.top();
@@ -70,16 +128,15 @@ BtNullable<MaskFileCameras> readRectangularMasks(std::istream& in, BtExceptionHa
 
 void writeRectangularMasksFile(const BtStr& path, const BhDovraProtocol::RectangularMaskLists& masks,
                                const BtDArray<BtStr>& names, BtExceptionHandler& status) {
-    BtDArray<int> unknown;
-    if (BhWriteCameraMasksFile(knownCameras(masks, names, unknown), path, status)) {
-        warnUnknown(unknown, names, "they were not exported.", status);
+    const FileCameras file = fileCamerasOf(masks, names);
+    if (BhWriteCameraMasksFile(file.cameras, path, status)) {
+        warnExported(file, names, status);
     }
 }
 
 void writeRectangularMasks(std::ostream& out, const BhDovraProtocol::RectangularMaskLists& masks,
                            const BtDArray<BtStr>& names) {
-    BtDArray<int> unknown;
-    BhWriteCameraMasks(knownCameras(masks, names, unknown), out);
+    BhWriteCameraMasks(fileCamerasOf(masks, names).cameras, out);
 }
 
 BtDArray<BtStr> cameraMaskNames(const MaskFileCameras& cameras) {

@@ -23,9 +23,13 @@ BtNullable<MaskFileCameras> readRectangularMasksFile(const BtStr& path, BtExcept
 /// The same from a stream.
 BtNullable<MaskFileCameras> readRectangularMasks(std::istream& in, BtExceptionHandler& status);
 
-/// Writes one file camera per connected camera whose masks are known (masks[i] not null), named
-/// names[i]; names holds an entry for every camera. Failures go onto status. After a successful
-/// write, cameras left out for unknown masks are named in a warning on status.
+/// Writes one file camera per connected camera whose masks are known (masks[i] not null), in
+/// camera order, named names[i] when that is an identifier and unnamed otherwise, since a masks
+/// file holds only identifiers; an import matches unnamed cameras by position. A camera of unknown
+/// masks is left out, unless an import would match it by position before a camera written
+/// unnamed: an empty unnamed camera then stands for it. Failures go onto status. After a
+/// successful write, one warning names the cameras left out for unknown masks, and one those
+/// written without their names.
 void writeRectangularMasksFile(const BtStr& path, const BhDovraProtocol::RectangularMaskLists& masks,
                                const BtDArray<BtStr>& names, BtExceptionHandler& status);
 /// The same to a stream, without the warning.

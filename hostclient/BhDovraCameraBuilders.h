@@ -24,6 +24,21 @@ protected:
     ~CameraBuilder() = default;
 };
 
+/// What the reader cut from one camera to keep it within the bounds of a camera-settings array.
+struct CameraTrim {
+    /// The camera's name as kept; empty when it has none.
+    std::string name;
+    /// The camera's name was too long and was cut.
+    bool nameCut = false;
+    /// Settings whose names were too long and were cut.
+    int settingNamesCut = 0;
+    /// Settings beyond the most a camera may have, left out.
+    int settingsDropped = 0;
+
+    /// Something was cut.
+    bool any() const { return nameCut || settingNamesCut > 0 || settingsDropped > 0; }
+};
+
 /// Receives the cameras of a camera-settings array, one at a time.
 class CameraArrayBuilder {
 public:
@@ -32,6 +47,8 @@ public:
     virtual void addCamera() = 0;
     virtual void endCamera() = 0;
     virtual CameraBuilder& cameraBuilder() = 0;
+    /// The camera being read was cut to fit; told before its endCamera(). Nothing by default.
+    virtual void trimmed(const CameraTrim& trim) { static_cast<void>(trim); }
 };
 
 /// Fills the camera record it points to (not owned); while it points to none, every call does

@@ -27,14 +27,23 @@ bool readFiniteNumber(BtJSonParser& parser, double& out) {
     return isFinite(out) || refuseNumber(parser, "a finite number", out);
 }
 
-// Reads a camera or setting name, refusing one longer than kMaxNameBytes.
-bool readName(BtJSonParser& parser, std::string& out) {
+// Reads a camera or setting name; one longer than kMaxNameBytes is cut, not inside a UTF-8
+// character, and cut is set.
+bool readName(BtJSonParser& parser, std::string& out, bool& cut) {
     if (!parser.readString(out))
         return false;
-    if (out.size() <= static_cast<size_t>(kMaxNameBytes))
+    cut = out.size() > static_cast<size_t>(kMaxNameBytes);
+    if (!cut)
         return true;
-    parser.expecting("a name of at most " + std::to_string(kMaxNameBytes) + " bytes", echoedText(out));
-    return false;
+    // The first byte left out may continue a character begun before it: the character goes too.
+    // A valid character has at most three continuation bytes; bytes that are no UTF-8 are cut
+    // where the bound falls.
+    const auto continues = [&](size_t at) { return (static_cast<unsigned char>(out[at]) & 0xC0) == 0x80; };
+    size_t end = static_cast<size_t>(kMaxNameBytes);
+    for (int back = 0; back < 3 && end > 0 && continues(end); ++back)
+        --end;
+    out.resize(continues(end) ? static_cast<size_t>(kMaxNameBytes) : end);
+    return true;
 }
 
 // Skips the value of a member nobody reads and warns about it once the skip succeeded.
@@ -54,6 +63,9 @@ public:
     explicit CameraReader(CameraBuilder& camera) : camera(&camera) {}
 
     bool member(const std::string& name, BtJSonParser& parser) override;
+
+    /// What was cut from the camera so far.
+    CameraTrim trim;
 
 private:
     bool readRegion(bool imageRegion, BtJSonParser& parser);
@@ -89,7 +101,7 @@ public:
 
     bool member(const std::string& name, BtJSonParser& parser) override {
         if (name == "name")
-            return readName(parser, setting->name);
+            return readName(parser, setting->name, nameCut);
         if (name == "value")
             return readFiniteNumber(parser, setting->value);
         if (name == "minimum")
@@ -108,43 +120,57 @@ public:
         return skipUnknownMember(parser, name);
     }
 
+    /// The name last read was cut.
+    bool nameCut = false;
+
 private:
     NumberSetting* setting;
 };
 
 class CameraReader::NumberSettingsReader final : public BtJSonParser::ArrayReader {
 public:
-    explicit NumberSettingsReader(CameraBuilder& camera) : camera(&camera) {}
+    NumberSettingsReader(CameraBuilder& camera, CameraTrim& trim) : camera(&camera), trim(&trim) {}
 
     bool element(BtJSonParser& parser) override {
+        // The settings beyond the bound are left out; they must still be well formed.
         if (count == kMaxNumberSettings) {
-            parser.expecting("at most " + std::to_string(kMaxNumberSettings) + " number settings", "more");
-            return false;
+            const bool skipped = parser.skipValue();
+            if (skipped)
+                ++trim->settingsDropped;
+            return skipped;
         }
         ++count;
         NumberSetting setting;
         NumberSettingReader reader(setting);
         const bool read = parser.readObject(reader);
-        if (read)
+        if (read) {
             camera->addNumberSetting(setting);
+            if (reader.nameCut)
+                ++trim->settingNamesCut;
+        }
         return read;
     }
 
 private:
     CameraBuilder* camera;
+    CameraTrim* trim;
     int count = 0;
 };
 
 bool CameraReader::member(const std::string& name, BtJSonParser& parser) {
     if (name == "name") {
         std::string text;
-        const bool read = readName(parser, text);
-        if (read)
+        bool cut = false;
+        const bool read = readName(parser, text, cut);
+        if (read) {
             camera->setName(text);
+            trim.name = text;
+            trim.nameCut = cut;
+        }
         return read;
     }
     if (name == "number_settings") {
-        NumberSettingsReader reader(*camera);
+        NumberSettingsReader reader(*camera, trim);
         return parser.readArray(reader);
     }
     if (name == "image_region" || name == "acquire_image_region")
@@ -184,8 +210,11 @@ public:
         cameras->addCamera();
         CameraReader reader(cameras->cameraBuilder());
         const bool read = parser.readObject(reader);
-        if (read)
+        if (read) {
+            if (reader.trim.any())
+                cameras->trimmed(reader.trim);
             cameras->endCamera();
+        }
         return read;
     }
 

@@ -24,11 +24,12 @@ constexpr int kMaxNumberSettings = 256;
 /// integral number; non-zero disables; a value of another type is skipped with the warning
 /// "Unhandled value for member disabled."). An unknown camera member gives the warning "Unknown
 /// camera member '<name>'." and is skipped; unknown members of settings and regions give "Unknown
-/// member '<name>'." (a long name cut as echoedText cuts it). A number that is not finite, a
-/// region bound beyond the float range, a precision that does not fit an int, a camera or setting
-/// name longer than kMaxNameBytes, more than kMaxNumberSettings settings in one camera and a value
-/// that cannot be skipped are errors. False on the first error; the cameras built until then stay
-/// with the builder.
+/// member '<name>'." (a long name cut as echoedText cuts it). A camera or setting name longer than
+/// kMaxNameBytes is cut to at most that many bytes, not inside a UTF-8 character, and the settings
+/// of a camera beyond kMaxNumberSettings are skipped; each camera so cut is told to the builder
+/// (trimmed) with what was cut. A number that is not finite, a region bound beyond the float
+/// range, a precision that does not fit an int and a value that cannot be skipped are errors.
+/// False on the first error; the cameras built until then stay with the builder.
 bool readCameraArray(const char*& cursor, CameraArrayBuilder& builder, ErrorHandler& handler);
 
 }  // namespace BhDovraProtocol

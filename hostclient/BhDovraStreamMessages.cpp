@@ -1,6 +1,8 @@
 // BhDovraStreamMessages: the texts of the in-stream messages the client sends: monitor, mask and setting requests.
 #include "hostclient/BhDovraStreamMessages.h"
 
+#include <cstdlib>
+
 #include "hostclient/BhDovraCommands.h"
 #include "toolkit/BtOSStream.h"
 
@@ -59,11 +61,24 @@ BtStr deleteRectangularMaskMessage(const BhRectangularMask& mask) {
     return maskMessage("delete_rectangular_mask", mask);
 }
 
+BtStr settingValueText(float value) {
+    // Six digits alone would send 1234567 as 1.23457e+06, beyond a maximum of 1234567.
+    constexpr int kLeastDigits = 6;
+    constexpr int kMostDigits = 9;
+    BtStr text;
+    for (int digits = kLeastDigits; digits <= kMostDigits; ++digits) {
+        text.format("%.*g", digits, static_cast<double>(value));
+        if (std::strtof(text.cStr(), nullptr) == value)
+            break;
+    }
+    return text;
+}
+
 BtStr changeSettingMessage(const BtStr& name, float value, BtExceptionHandler& status) {
     if (!checkSendableText(name, "setting name", status))
         return BtStr();
     BtOSStream out;
-    out << "[\"change_setting\",\"" << name.cStr() << "\"," << static_cast<double>(value) << ']';
+    out << "[\"change_setting\",\"" << name.cStr() << "\"," << settingValueText(value).cStr() << ']';
     return out.text();
 }
 

@@ -30,8 +30,11 @@ BtStr rectangularMaskObject(const BhRectangularMask& mask);
 BtStr addRectangularMaskMessage(const BhRectangularMask& mask);
 /// ["delete_rectangular_mask",<mask object>].
 BtStr deleteRectangularMaskMessage(const BhRectangularMask& mask);
-/// ["change_setting","<name>",<value>], the float written as a double. A name holding a double
-/// quote is refused: null, with the error on status.
+/// A setting's value as change_setting writes it: with the fewest significant digits, six at
+/// least, that read back as the same float (at most nine).
+BtStr settingValueText(float value);
+/// ["change_setting","<name>",<value>], the value written by settingValueText. A name holding a
+/// double quote is refused: null, with the error on status.
 BtStr changeSettingMessage(const BtStr& name, float value, BtExceptionHandler& status);
 
 }  // namespace BhDovraProtocol

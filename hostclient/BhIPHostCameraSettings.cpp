@@ -1,6 +1,11 @@
 // BhIPHost camera settings: asking the hosts for their cameras, and client-config commands to one host.
 #include "hostclient/BhIPHost.h"
 
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "hostclient/BhDovraCameraSettingsReader.h"
 #include "hostclient/BhDovraCameraSettingsRequest.h"
 #include "hostclient/BhDovraConfigExchange.h"
 #include "hostclient/BhHostReplyTimeout.h"
@@ -13,6 +18,56 @@ namespace {
 constexpr char kDefaultCameraPrefix[] = "camera_";
 // The name of the cameras of a placeholder host.
 constexpr char kDisabledCameraName[] = "disabled";
+
+// Hands every camera on to the builder and keeps, by the camera's number within the host, what the
+// reader cut from it.
+class TrimKeeper final : public BhDovraProtocol::CameraArrayBuilder {
+public:
+    explicit TrimKeeper(BhDovraProtocol::CameraArrayBuilder& cameras) : cameras(&cameras) {}
+
+    void addCamera() override {
+        ++count;
+        cameras->addCamera();
+    }
+    void endCamera() override { cameras->endCamera(); }
+    BhDovraProtocol::CameraBuilder& cameraBuilder() override { return cameras->cameraBuilder(); }
+    void trimmed(const BhDovraProtocol::CameraTrim& trim) override {
+        trims.emplace_back(count, trim);
+        cameras->trimmed(trim);
+    }
+
+    std::vector<std::pair<int, BhDovraProtocol::CameraTrim> > trims;
+
+private:
+    BhDovraProtocol::CameraArrayBuilder* cameras;
+    int count = 0;
+};
+
+std::string counted(int count, const char* one, const char* several) {
+    return std::to_string(count) + " " + (count == 1 ? one : several);
+}
+
+// One warning per camera the reader cut, naming the host and the camera.
+void warnTrimmed(const BtStr& host, const std::vector<std::pair<int, BhDovraProtocol::CameraTrim> >& trims,
+                 BtExceptionHandler& handler) {
+    const std::string bytes = std::to_string(BhDovraProtocol::kMaxNameBytes) + " bytes";
+    for (const auto& [number, trim] : trims) {
+        std::string text = "Host " + std::string(host.cStr()) + ", camera " + std::to_string(number);
+        if (!trim.name.empty())
+            text += " (" + trim.name + ")";
+        std::vector<std::string> cuts;
+        if (trim.nameCut)
+            cuts.push_back("its name was cut to " + bytes);
+        if (trim.settingNamesCut > 0)
+            cuts.push_back(counted(trim.settingNamesCut, "setting name was", "setting names were") + " cut to " + bytes);
+        if (trim.settingsDropped > 0)
+            cuts.push_back(counted(trim.settingsDropped, "setting", "settings") + " beyond the first " +
+                           std::to_string(BhDovraProtocol::kMaxNumberSettings) + " left out");
+        for (size_t i = 0; i < cuts.size(); ++i)
+            text += (i == 0 ? ": " : ", ") + cuts[i];
+        handler.addWarning(BtStr((text + ".").c_str()));
+    }
+}
 
 } // namespace
 
@@ -27,11 +82,13 @@ bool BhIPHost::Host::readSettings(BhDovraProtocol::CameraArrayBuilder& builder, 
         (capabilityFlags & kSpeaksConfigProtocol) != 0 ? &wrapper : nullptr;
     // Bounds the legacy cgs reply, the one read through the record.
     const BhHostReplyTimeout bounded(*this);
-    if (!BhDovraProtocol::getHostSettings(readWrite, wantedCameraNames, configProtocol, builder, realtime, acquire,
+    TrimKeeper keeper(builder);
+    if (!BhDovraProtocol::getHostSettings(readWrite, wantedCameraNames, configProtocol, keeper, realtime, acquire,
                                           config, handler)) {
         handler.reportError("Could not get settings from host %s", name.printable().cStr());
         return false;
     }
+    warnTrimmed(name, keeper.trims, handler);
     realtimeWantCamerasSupported = realtime;
     acquireWantCamerasSupported = acquire;
     configWantCamerasSupported = config;

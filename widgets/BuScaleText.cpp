@@ -1,14 +1,25 @@
 // BuScaleText: the toolkit-neutral half of the scale with a text field.
 #include "widgets/BuScaleText.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
 
 namespace {
 
-constexpr float kPowersOfTen[BuScaleText::kMaxDecimals + 1] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f,
-                                                                 1e5f, 1e6f, 1e7f, 1e8f, 1e9f};
+// The largest scaled form of a finite value: the integers from the open ends outward would be
+// taken for an open end or lie beyond it.
+constexpr double kLargestHeld = BuScaleText::kOpenMaximumInt - 1;
+
+bool isOpenEnd(float x) { return x == -FLT_MAX || x == FLT_MAX; }
+
+// x times 10 to the power e, in double precision: a float's 24 bits would round a scaled form of
+// up to 29 bits by more than a unit.
+double scaledOf(double x, int e) { return e >= 0 ? x * std::pow(10.0, e) : x / std::pow(10.0, -e); }
+
+// v divided by 10 to the power e.
+double decimalOf(double v, int e) { return e >= 0 ? v / std::pow(10.0, e) : v * std::pow(10.0, -e); }
 
 }  // namespace
 
@@ -27,9 +38,36 @@ int BuScaleText::decimalsInUse() const {
     return decimals < 0 ? 0 : (decimals > kMaxDecimals ? kMaxDecimals : decimals);
 }
 
-float BuScaleText::scale() const { return integerMode ? 1.0f : kPowersOfTen[decimalsInUse()]; }
+int BuScaleText::exponent() const { return integerMode ? 0 : decimalsInUse() - coarsening; }
 
-int BuScaleText::held(int v) const { return minimum < maximum ? v : minimum; }
+double BuScaleText::unit() const { return decimalOf(1.0, exponent()); }
+
+int BuScaleText::held(int v) const {
+    if (minimum >= maximum)
+        return minimum;
+    if (widen)
+        return v;
+    return v < minimum ? minimum : (v > maximum ? maximum : v);
+}
+
+float BuScaleText::heldBetween(float x, float low, float high) const {
+    if (widen || integerMode)
+        return x;
+    if (!(low < high))
+        return low;
+    return x < low ? low : (x > high ? high : x);
+}
+
+float BuScaleText::decimalMinimum() const { return minimum == endsScaledFrom[0] ? floatMinimum : plainFloat(minimum); }
+
+float BuScaleText::decimalMaximum() const { return maximum == endsScaledFrom[1] ? floatMaximum : plainFloat(maximum); }
+
+void BuScaleText::keepDecimalEnds(float low, float high) {
+    floatMinimum = low;
+    floatMaximum = high;
+    endsScaledFrom[0] = minimum;
+    endsScaledFrom[1] = maximum;
+}
 
 bool BuScaleText::sliderMovable() const { return sensitive && minimum < maximum; }
 
@@ -38,23 +76,61 @@ int BuScaleText::toScaled(float x) const {
         return kOpenMinimumInt;
     if (x == FLT_MAX)
         return kOpenMaximumInt;
-    const float rounded = std::floor(x * scale() + 0.5f);
+    const double rounded = std::floor(scaledOf(x, exponent()) + 0.5);
     if (std::isnan(rounded))
         return 0;
     // Limits come from the hosts: a scaled form beyond 32 bits saturates instead of overflowing.
-    if (static_cast<double>(rounded) > static_cast<double>(INT32_MAX))
+    if (rounded > static_cast<double>(INT32_MAX))
         return kOpenMaximumInt;
-    if (static_cast<double>(rounded) < static_cast<double>(INT32_MIN))
+    if (rounded < static_cast<double>(INT32_MIN))
         return kOpenMinimumInt;
     return static_cast<int>(rounded);
 }
 
-float BuScaleText::toFloat(int v) const {
+float BuScaleText::plainFloat(int v) const {
     if (v == kOpenMinimumInt)
         return -FLT_MAX;
     if (v == kOpenMaximumInt)
         return FLT_MAX;
-    return static_cast<float>(v) / scale();
+    const double x = decimalOf(v, exponent());
+    return x < -FLT_MAX ? -FLT_MAX : (x > FLT_MAX ? FLT_MAX : static_cast<float>(x));
+}
+
+float BuScaleText::toFloat(int v) const {
+    // The scaled ends are the decimal ends rounded to a unit; they read back as the ends themselves.
+    if (!integerMode && v == minimum)
+        return decimalMinimum();
+    if (!integerMode && v == maximum)
+        return decimalMaximum();
+    return plainFloat(v);
+}
+
+int BuScaleText::coarseningFor(float low, float high, float x) const {
+    double largest = 0;
+    for (const float each : {low, high, x}) {
+        if (std::isfinite(each) && !isOpenEnd(each))
+            largest = std::max(largest, std::fabs(static_cast<double>(each)));
+    }
+    int coarser = 0;
+    while (std::floor(scaledOf(largest, decimalsInUse() - coarser) + 0.5) > kLargestHeld)
+        ++coarser;
+    return coarser;
+}
+
+void BuScaleText::fitUnit(float low, float high, float x) {
+    coarsening = coarseningFor(low, high, x);
+    minimum = toScaled(low);
+    maximum = toScaled(high);
+    keepDecimalEnds(low, high);
+}
+
+int BuScaleText::scaledToHold(float x) {
+    const float low = decimalMinimum();
+    const float high = decimalMaximum();
+    x = heldBetween(x, low, high);
+    if (!integerMode && coarseningFor(low, high, x) > coarsening)
+        fitUnit(low, high, x);
+    return held(toScaled(x));
 }
 
 void BuScaleText::applyRange(int v) {
@@ -76,18 +152,10 @@ void BuScaleText::applyRange(int v) {
 
 void BuScaleText::showValueText(int v) {
     BtStr text;
-    if (integerMode) {
+    if (integerMode)
         text.format("%d", v);
-    } else {
-        float number = 0;
-        if (v == kOpenMinimumInt)
-            number = -FLT_MAX;
-        else if (v == kOpenMaximumInt)
-            number = FLT_MAX;
-        else
-            number = static_cast<float>(v) / scale();
-        text.format("%.*f", decimalsInUse(), static_cast<double>(number));
-    }
+    else
+        text.format("%.*f", decimalsInUse(), static_cast<double>(toFloat(v)));
     setText(text);
 }
 
@@ -104,6 +172,7 @@ void BuScaleText::callValueCallback() {
 void BuScaleText::setRange(int min, int max, int v) {
     minimum = min;
     maximum = max;
+    keepDecimalEnds(plainFloat(min), plainFloat(max));
     value = held(v);
     if (created()) {
         applyRange(value);
@@ -126,11 +195,24 @@ void BuScaleText::setValue(int v, bool notify) {
     }
 }
 
-void BuScaleText::setFloatRange(float min, float max, float v) { setRange(toScaled(min), toScaled(max), toScaled(v)); }
+void BuScaleText::setFloatRange(float min, float max, float v) {
+    if (integerMode) {
+        setRange(toScaled(min), toScaled(max), toScaled(v));
+        return;
+    }
+    const float at = heldBetween(v, min, max);
+    fitUnit(min, max, at);
+    value = held(toScaled(at));
+    if (created()) {
+        applyRange(value);
+        showValueText(value);
+    }
+}
 
 void BuScaleText::setFloatValue(float x) {
-    const int v = held(toScaled(x));
-    if (v == value)
+    const int coarseningBefore = coarsening;
+    const int v = scaledToHold(x);
+    if (v == value && coarsening == coarseningBefore)
         return;
     value = v;
     if (created()) {
@@ -140,7 +222,7 @@ void BuScaleText::setFloatValue(float x) {
 }
 
 float BuScaleText::floatValue() const {
-    const int v = scaleValue();
+    const int v = held(scaleValue());
     if (integerMode)
         return static_cast<float>(v);
     return toFloat(v);
@@ -164,6 +246,8 @@ void BuScaleText::setDecimals(int d) {
     decimals = d;
     decimals = decimalsInUse();
     integerMode = false;
+    coarsening = 0;
+    keepDecimalEnds(plainFloat(minimum), plainFloat(maximum));
 }
 
 void BuScaleText::setSensitive(bool on) {
@@ -213,8 +297,8 @@ void BuScaleText::applyText() {
         callValueCallback();
         return;
     }
-    const float low = toFloat(minimum);
-    const float high = toFloat(maximum);
+    const float low = decimalMinimum();
+    const float high = decimalMaximum();
     float f = 0;
     if (!readFloatText(&f)) {
         showValueText(value);
@@ -226,7 +310,7 @@ void BuScaleText::applyText() {
         else if (f > high)
             f = high;
     }
-    value = held(toScaled(f));
+    value = scaledToHold(f);
     applyRange(value);
     showValueText(value);
     callValueCallback();

@@ -7,14 +7,18 @@
 #include "toolkit/BtNullable.h"
 #include "toolkit/BtStr.h"
 
-/// Every number is held as a 32-bit integer in scaled units: the value times 10 to the power of
-/// the decimals (0 in integer mode). Two integers stand for the open ends, which as decimal values
-/// are the lowest and highest finite floats; a value whose scaled form would not fit 32 bits
-/// saturates to the open end on its side (not a number gives 0). Decimals are held within 0 to
-/// kMaxDecimals. A range whose minimum is not below its maximum holds one value, the minimum: the
-/// slider is insensitive and every value set, dragged, clicked or typed becomes the minimum. The
-/// owner sets the configuration before create; the toolkit half calls scaleDragged,
-/// scaleValueChanged and textCommitted from its widgets' callbacks.
+/// Every number is held as a 32-bit integer in scaled units. In integer mode a unit is 1; in
+/// decimal mode it is 10 to the power of minus the decimals, unless the decimal range, or a value
+/// given with an open end, would then not fit between the open ends: the unit is then made ten,
+/// a hundred, ... times coarser until it does (0 to 10 with nine decimals is held in units of 1e-7).
+/// Two integers stand for the open ends, which as decimal values are the lowest and highest finite
+/// floats; a value whose scaled form would not fit 32 bits saturates to the open end on its side
+/// (not a number gives 0). Decimals are held within 0 to kMaxDecimals. Unless the range widens,
+/// every value is held inside [minimum, maximum], and in decimal mode the ends read back as the
+/// decimal ends that were set, exactly. A range whose minimum is not below its maximum holds one
+/// value, the minimum: the slider is insensitive and every value set, dragged, clicked or typed
+/// becomes the minimum. The owner sets the configuration before create; the toolkit half calls
+/// scaleDragged, scaleValueChanged and textCommitted from its widgets' callbacks.
 class BuScaleText {
 public:
     using Callback = void (*)(BuScaleText* scale, void* data);
@@ -53,11 +57,14 @@ public:
     /// Nothing when equal to the value; otherwise sets it and, once created, applies the range,
     /// shows the text and, with notify, ends a drag and calls the value callback.
     void setValue(int value, bool notify);
-    /// setRange with each decimal converted (toScaled).
+    /// setRange with each decimal converted (toScaled), in decimal mode after the unit was fitted
+    /// to the ends and the value.
     void setFloatRange(float minimum, float maximum, float value);
     /// Nothing when the converted value is the held one; otherwise as setValue without callback.
+    /// A value the unit cannot hold makes it coarser first.
     void setFloatValue(float value);
-    /// The slider's position (the widgets must exist), as a decimal outside integer mode.
+    /// The slider's position (the widgets must exist) held inside the range, as a decimal outside
+    /// integer mode.
     float floatValue() const;
     void floatRange(float* minimum, float* maximum, float* value) const;
     /// x as the text field would show it with the decimals, read back.
@@ -74,8 +81,11 @@ public:
 
     /// The scaled integer of a decimal value, rounding halves upward.
     int toScaled(float x) const;
-    /// The decimal value of a scaled integer.
+    /// The decimal value of a scaled integer; in decimal mode the scaled ends give the decimal
+    /// ends that were set, and the integers between them values between those.
     float toFloat(int v) const;
+    /// The decimal value of one scaled unit (1 in integer mode).
+    double unit() const;
 
     /// A drag of the slider reached v.
     void scaleDragged(int v);
@@ -126,13 +136,39 @@ protected:
 private:
     /// decimals held within 0 to kMaxDecimals.
     int decimalsInUse() const;
-    /// 10 to the power of the decimals in use (1 in integer mode).
-    float scale() const;
-    /// v, or the minimum when the range holds one value.
+    /// Scaled units per decimal 1 are 10 to this power: the decimals in use less the coarsening (0
+    /// in integer mode).
+    int exponent() const;
+    /// The decimal value of a scaled integer, the open ends mapped but not the range's ends.
+    float plainFloat(int v) const;
+    /// The coarsening under which the finite ends and x fit between the open ends.
+    int coarseningFor(float low, float high, float x) const;
+    /// Decimal mode: the coarsening for the decimal ends and x, then the scaled ends from the
+    /// decimal ends, which are kept.
+    void fitUnit(float low, float high, float x);
+    /// x held inside [low, high] in decimal mode unless the range widens; low when the range holds
+    /// one value.
+    float heldBetween(float x, float low, float high) const;
+    /// The decimal ends: those last set while the scaled ends are still the ones made of them, the
+    /// scaled ends converted once an owner set them itself.
+    float decimalMinimum() const;
+    float decimalMaximum() const;
+    void keepDecimalEnds(float low, float high);
+    /// The held value of a decimal, the unit first made coarse enough for it in decimal mode.
+    int scaledToHold(float x);
+    /// v held inside [minimum, maximum] unless the range widens; the minimum when the range holds
+    /// one value.
     int held(int v) const;
     void applyText();
     void callValueCallback();
 
     /// The owner's last setSensitive.
     bool sensitive = true;
+    /// How many powers of ten coarser than the decimals one scaled unit is.
+    int coarsening = 0;
+    /// The decimal ends last set (decimal mode), which the scaled ends read back as, and the scaled
+    /// ends they were made into.
+    float floatMinimum = 0;
+    float floatMaximum = 100;
+    int32_t endsScaledFrom[2] = {0, 100};
 };

@@ -70,14 +70,24 @@ bool BwScaleText::created() const { return form != nullptr; }
 
 void BwScaleText::setScaleValue(int v) { XmScaleSetValue(scaleWidget, toSliderStep(v)); }
 
+int BwScaleText::pageSteps() const {
+    const int64_t span = static_cast<int64_t>(maximum) - static_cast<int64_t>(minimum);
+    return span > kFineRange ? 10 : 1;
+}
+
 void BwScaleText::setScaleRange(int min, int max, int v) {
     fitSlider(min, max, v);
-    XtVaSetValues(scaleWidget, XmNminimum, min, XmNmaximum, max, XmNvalue, v, nullptr);
+    // The page steps follow the range: Motif leaves a slider of fewer steps than a page where it
+    // is when the trough is clicked.
+    XtVaSetValues(scaleWidget, XmNminimum, min, XmNmaximum, max, XmNvalue, v, XmNscaleMultiple, pageSteps(), nullptr);
 }
 
 int BwScaleText::scaleValue() const {
     int step = 0;
     XmScaleGetValue(scaleWidget, &step);
+    // A step may be coarser than a scaled unit: on the held value's step it gives the value shown.
+    if (step == toSliderStep(value))
+        return value;
     return fromSliderStep(step);
 }
 
@@ -157,8 +167,7 @@ void BwScaleText::create(Widget parent, const char* name, const BwArgList& formA
     fitSlider(low, high, at);
     scaleArgs.add(XmNminimum, low);
     scaleArgs.add(XmNmaximum, high);
-    const int64_t span = static_cast<int64_t>(maximum) - static_cast<int64_t>(minimum);
-    scaleArgs.add(XmNscaleMultiple, span > kFineRange ? 10 : 1);
+    scaleArgs.add(XmNscaleMultiple, pageSteps());
     scaleArgs.add(XmNvalue, at);
     if (!sliderMovable())
         scaleArgs.add(XmNsensitive, False);

@@ -15,7 +15,8 @@
 /// widgets are destroyed with their parent; typed text that cannot be read is refused quietly.
 /// Motif's slider spans at most kMaxSliderSpan of its steps, so a wider scaled range is laid on a
 /// slider whose steps are 10, 100, ... scaled units each; every value the slider gives lies within
-/// the range it was last given, both ends included.
+/// the range it was last given, both ends included. While the slider stands on the step of the
+/// held value, it gives that value.
 class BwScaleText : public BuScaleText {
 public:
     BwScaleText() = default;
@@ -43,8 +44,10 @@ public:
     Widget scaleWidget = nullptr;
     Widget textWidget = nullptr;
 
-    /// The widest range, in slider steps, that Motif's scale takes.
-    static constexpr int kMaxSliderSpan = INT_MAX / 2;
+    /// The widest range, in slider steps, that Motif's scale places exactly: it takes up to
+    /// INT_MAX / 2, but reckons the slider's place in single precision, which beyond 2^24 steps
+    /// misses its ends.
+    static constexpr int kMaxSliderSpan = 1 << 24;
 
 private:
     /// The slider's minimum, maximum and value, in its own steps, for a range and value in scaled
@@ -55,6 +58,8 @@ private:
     /// The scaled value of a slider position, within the range last given to the slider; its end
     /// positions give the range's ends.
     int fromSliderStep(int step) const;
+    /// The steps a click in the trough moves: ten over a range of more than nine units, else one.
+    int pageSteps() const;
 
     /// The range last given to the slider, in scaled units, and the scaled units of one step.
     int sliderLow = 0;

@@ -2,14 +2,24 @@
 // client as its client over a camera system connected to the simulated host: the rows and the
 // title, the scale that follows the selected row, and changes for one and for all cameras that
 // reach the host while the rows wait for its report.
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "hostclient/BhDovraCameraSettingsReader.h"
+#include "hostclient/BhDovraStreamMessages.h"
+
 #include "app/MotifCameraSettingsWindow.h"
 #include "tests/app/ControllerTestSupport.h"
 #include "tests/support/GridCells.h"
+#include "tests/support/ScaleInput.h"
 #include "tests/support/ScratchDir.h"
 #include "tests/support/XtTestApp.h"
 
@@ -39,14 +49,33 @@ double hostGain(ControllerRig& rig, size_t camera) {
     return camera < settings.size() ? settings[camera].numberSettings[0].value : -1;
 }
 
+// The number the host reads for a value the window sends.
+double asSent(float value) { return std::strtod(BhDovraProtocol::settingValueText(value).cStr(), nullptr); }
+
+// The value of the host log's last "<port> setting <camera> <name> <value>" line for the setting;
+// NaN when there is none.
+double lastLoggedSetting(const std::string& log, const std::string& name) {
+    std::istringstream lines(ReadFileText(log));
+    std::string line;
+    double value = NAN;
+    while (std::getline(lines, line)) {
+        std::istringstream words(line);
+        std::string port, kind, camera, setting;
+        double logged = 0;
+        if (words >> port >> kind >> camera >> setting >> logged && kind == "setting" && setting == name)
+            value = logged;
+    }
+    return value;
+}
+
 class MotifCameraSettingsWindowTest : public XtTest {
 protected:
-    void start(ControllerRig& rig, const SimHostProcess& process) {
+    void start(ControllerRig& rig, const SimHostProcess& process, int hosts = 1, size_t cameras = 2) {
         rig.view.toggleScanMode(false);
-        rig.controller.setCommandLineHost(hostText(process, 1).c_str());
+        rig.controller.setCommandLineHost(hostText(process, hosts).c_str());
         rig.controller.start();
         ASSERT_TRUE(rig.system.isConnected()) << (rig.view.shown.empty() ? "" : rig.view.shown.back());
-        ASSERT_EQ(rig.system.cameraSettings.size(), 2u);
+        ASSERT_EQ(rig.system.cameraSettings.size(), cameras);
     }
     void open(MotifCameraSettingsWindow& window, ControllerRig& rig) {
         realize();
@@ -205,4 +234,121 @@ TEST_F(MotifCameraSettingsWindowTest, ASettingOfOneValueCannotBeMovedAndFinePrec
     ASSERT_TRUE(rig.tickUntil([&] { return offset() == 0.25; })) << process.errors();
     // The change of the offset came after anything the click could have sent.
     EXPECT_EQ(std::string::npos, ReadFileText(log).find(" gain ")) << ReadFileText(log);
+}
+
+TEST_F(MotifCameraSettingsWindowTest, AtEveryPrecisionClicksInTheTroughSendOnlyValuesInsideTheRange) {
+    ScratchDir dir;
+    const std::string log = dir / "host.log";
+    // Ranges hosts send, as simhost takes them: value, minimum, maximum; none for open ends.
+    const char* const ranges[] = {"3,0,10", "1234.5,0,5000", "-250000.25,-1000000,1000000", "300000000,0,1000000000",
+                                  "3,3,3", "2"};
+    std::vector<std::string> options = {"--log", log, "--port", "0", "--cameras", "1"};
+    for (int decimals = 0; decimals <= 9; ++decimals) {
+        for (size_t r = 0; r < sizeof ranges / sizeof ranges[0]; ++r) {
+            const bool open = std::string(ranges[r]).find(',') == std::string::npos;
+            options.push_back("--setting");
+            options.push_back("r" + std::to_string(r) + "p" + std::to_string(decimals) + "=" + ranges[r] +
+                              (open ? "" : "," + std::to_string(decimals)));
+        }
+    }
+    SimHostProcess process(simhostProgram(), options);
+    ControllerRig rig;
+    ASSERT_NO_FATAL_FAILURE(start(rig, process, 1, 1));
+    MotifCameraSettingsWindow window;
+    ASSERT_NO_FATAL_FAILURE(open(window, rig));
+    const std::vector<BhDovraProtocol::NumberSetting> settings = rig.system.cameraSettings[0].numberSettings;
+    ASSERT_EQ(settings.size(), options.size() / 2 - 3);
+    for (size_t row = 0; row < settings.size(); ++row) {
+        const BhDovraProtocol::NumberSetting& setting = settings[row];
+        SCOPED_TRACE(setting.name);
+        window.table.selectRow(static_cast<int>(row), true);
+        if (setting.minimum == setting.maximum) {
+            EXPECT_FALSE(XtIsSensitive(window.scale.scaleWidget));
+            continue;
+        }
+        // Each click sends the scale's new value, which the host takes as it is: it lies inside.
+        double sent = NAN;
+        const auto sends = [&](const std::function<void()>& click, const char* what) {
+            const int before = window.scale.value;
+            click();
+            ASSERT_TRUE(PumpUntil([&] { return window.scale.value != before; })) << what;
+            sent = asSent(window.scaleValue());
+            EXPECT_GE(sent, setting.minimum) << what;
+            EXPECT_LE(sent, setting.maximum) << what;
+            ASSERT_TRUE(rig.tickUntil([&] { return lastLoggedSetting(log, setting.name) == sent; }))
+                << what << ": sent " << sent << ", the host took " << lastLoggedSetting(log, setting.name) << "\n"
+                << process.errors();
+        };
+        ASSERT_NO_FATAL_FAILURE(sends([&] { ClickScaleTroughAwayFromTheSlider(window.scale); }, "a page"));
+        const bool firstUpper = ScaleSliderShare(window.scale) < 0.5;
+        for (const bool upper : {firstUpper, !firstUpper}) {
+            // An open end is the float range's end.
+            const double end = upper ? (setting.maximum > FLT_MAX ? asSent(FLT_MAX) : setting.maximum)
+                                     : (setting.minimum < -FLT_MAX ? asSent(-FLT_MAX) : setting.minimum);
+            ASSERT_NO_FATAL_FAILURE(
+                sends([&] { ClickScaleTrough(window.scale, upper, true); }, upper ? "to the maximum" : "to the minimum"));
+            EXPECT_EQ(end, sent);
+        }
+    }
+    EXPECT_EQ(process.errors().find("outside"), std::string::npos) << process.errors();
+}
+
+TEST_F(MotifCameraSettingsWindowTest, AChangeForAllCamerasReachesEachHeldInsideItsOwnRange) {
+    SimHostProcess process(simhostProgram(), {"--cameras", "1", "--port", "0", "--setting", "gain=2,0,10,1", "--port",
+                                              "0", "--setting", "gain=2,1,5,1"},
+                           2);
+    ControllerRig rig;
+    ASSERT_NO_FATAL_FAILURE(start(rig, process, 2, 2));
+    MotifCameraSettingsWindow window;
+    ASSERT_NO_FATAL_FAILURE(open(window, rig));
+    window.table.selectRow(0, true);
+    window.applyToMenu.setValue(CameraSettingsWindow::kApplyToAllCameras);
+    for (const bool upper : {true, false}) {
+        const int before = window.scale.value;
+        ClickScaleTrough(window.scale, upper, true);
+        ASSERT_TRUE(PumpUntil([&] { return window.scale.value != before; }));
+        const double first = upper ? 10 : 0;
+        const double second = upper ? 5 : 1;
+        ASSERT_TRUE(rig.tickUntil([&] { return hostGain(rig, 0) == first && hostGain(rig, 1) == second; }))
+            << hostGain(rig, 0) << " and " << hostGain(rig, 1) << "\n"
+            << process.errors();
+    }
+    EXPECT_EQ(process.errors().find("outside"), std::string::npos) << process.errors();
+}
+
+TEST_F(MotifCameraSettingsWindowTest, OverlongNamesAndTooManySettingsCostOnlyThemselvesAndTheHostConnects) {
+    SimHostProcess process(simhostProgram(), {"--port", "0", "--cameras", "2", "--name-bytes", "300", "--setting",
+                                              "gain=2,0,10,1", "--extra-settings", "300"});
+    ControllerRig rig;
+    ASSERT_NO_FATAL_FAILURE(start(rig, process));
+    // Each name is its word and two-byte characters; the one across the bound goes.
+    const auto cut = [](const std::string& word) {
+        std::string name = word;
+        while (name.size() + 2 <= static_cast<size_t>(BhDovraProtocol::kMaxNameBytes))
+            name += "\xc3\xa9";
+        return name;
+    };
+    std::string warnings;
+    for (const std::string& shown : rig.view.shown)
+        warnings += shown;
+    for (int camera = 1; camera <= 2; ++camera) {
+        SCOPED_TRACE(camera);
+        const BhCameraSettings& settings = rig.system.cameraSettings[static_cast<size_t>(camera - 1)];
+        const std::string name = cut("cam" + std::to_string(camera));
+        EXPECT_EQ(name, settings.name.cStr());
+        ASSERT_EQ(256u, settings.numberSettings.size());
+        EXPECT_EQ(cut("gain"), settings.numberSettings[0].name);
+        EXPECT_EQ(cut("extra255"), settings.numberSettings[255].name);
+        const std::string warning = "W:Host " + hostText(process, 1) + ", camera " + std::to_string(camera) + " (" +
+                                    name +
+                                    "): its name was cut to 255 bytes, 256 setting names were cut to 255 bytes, 45 "
+                                    "settings beyond the first 256 left out.\n";
+        EXPECT_NE(warnings.find(warning), std::string::npos) << warnings;
+    }
+    EXPECT_EQ(2, std::count(warnings.begin(), warnings.end(), '\n')) << "one warning per camera, nothing else";
+
+    MotifCameraSettingsWindow window;
+    ASSERT_NO_FATAL_FAILURE(open(window, rig));
+    EXPECT_EQ(256, window.table.rowCount());
+    EXPECT_EQ("Camera 1 (" + cut("cam1") + ") Settings", window.title());
 }

@@ -337,6 +337,52 @@ TEST_F(MotifMainWindowFileMenusTest, MasksAreExportedImportedByNameThenInOrderAn
     }, 10.0));
 }
 
+TEST_F(MotifMainWindowFileMenusTest, MasksOfCamerasWhoseNamesAreNotIdentifiersGoOutUnnamedAndComeBackByPosition) {
+    connect({"--names", "cam-1,b,cam.3,d", "--rect", "1:10,10,50,50", "--rect", "2:20,20,60,60", "--rect",
+             "3:100,100,200,150", "--rect", "4:1,2,3,4"});
+    const auto masksOf = [&](int camera) {
+        const auto& known = window->cameraSystem().rectangularMasks[camera];
+        std::string text;
+        for (int i = 0; i < known.value.size; ++i)
+            text += std::to_string(int(known.value[i].x1)) + "," + std::to_string(int(known.value[i].y2)) + " ";
+        return text;
+    };
+    const std::vector<std::string> before = {masksOf(0), masksOf(1), masksOf(2), masksOf(3)};
+    const std::string path = workspace / "masks/default.msk";
+
+    // The export warns once, naming the two cameras.
+    stopTicks();
+    window->exportRectangularMasks();
+    ASSERT_TRUE(PumpUntil([&] { return viewable(masks()); }));
+    std::string shown;
+    std::unique_ptr<ModalAnswerer> status = readStatus(masks(), shown);
+    ok(masks());
+    ASSERT_TRUE(PumpUntil([&] { return status->answered(); }));
+    EXPECT_NE(shown.find("cameras 1 (cam-1), 3 (cam.3)"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("by position"), std::string::npos) << shown;
+    ASSERT_TRUE(PumpUntil([&] { return !masks().isShown(); }));
+    const BtNullable<MaskFileCameras> exported = readRectangularMasksFile(path.c_str(), BtGlobalExceptionHandler);
+    ASSERT_FALSE(exported.isNull);
+    ASSERT_EQ(exported.value.size, 4) << ReadFileText(path);
+    EXPECT_TRUE(exported.value[0].name.isNull());
+    EXPECT_STREQ(exported.value[1].name.cStr(), "b");
+    EXPECT_TRUE(exported.value[2].name.isNull());
+
+    // Cleared, then imported: every camera has its own masks again.
+    window->startTimer();
+    window->clearAllRectangularMasks();
+    ASSERT_TRUE(PumpUntil([&] { return masksOf(0).empty() && masksOf(1).empty() && masksOf(2).empty() && masksOf(3).empty(); },
+                          10.0));
+    window->importRectangularMasks();
+    ASSERT_TRUE(PumpUntil([&] { return viewable(masks()); }));
+    ok(masks());
+    ASSERT_TRUE(PumpUntil([&] { return !masks().isShown(); }));
+    EXPECT_TRUE(PumpUntil([&] { return std::vector<std::string>{masksOf(0), masksOf(1), masksOf(2), masksOf(3)} == before; },
+                          10.0))
+        << masksOf(0) << "| " << masksOf(1) << "| " << masksOf(2) << "| " << masksOf(3);
+    EXPECT_TRUE(hostLogged({"mask added cam-1 10 10 50 50", "mask added cam.3 100 100 200 150"})) << ReadFileText(hostLog());
+}
+
 TEST_F(MotifMainWindowFileMenusTest, EachDialogKeepsItsPatternAndItsHistoryInANewWorkspace) {
     // A new workspace has neither directory: each dialog asks to create its own.
     rmdir((workspace / "thresholds").c_str());

@@ -1,4 +1,5 @@
 // Tests of reading, writing and matching the cameras of camera-masks files.
+#include <cmath>
 #include <cstdio>
 #include <sstream>
 #include <string>
@@ -72,15 +73,18 @@ TEST(RectangularMasksFileTest, WrittenMasksReadBackUnderTheCameraNamesAndUnknown
     masks[3] = maskList({{0, 0, 511, 439}});
     BtExceptionHandler status;
     writeRectangularMasksFile(path.c_str(), masks, names({"left", "right", nullptr, "top"}), status);
+    // The unnamed camera 3 is matched by position on import, after camera 2, whose name is not
+    // in the file: an empty camera keeps camera 2's place.
     EXPECT_EQ("W:The rectangular masks of camera 2 (right) are not known yet: the hosts have not reported them, "
-              "so they were not exported.\n",
+              "so they were not exported. The file holds an empty camera in place of camera 2 (right), so that "
+              "the cameras after it are matched by position.\n",
               StatusText(status));
 
     status.clear();
     const BtNullable<MaskFileCameras> read = readRectangularMasksFile(path.c_str(), status);
     EXPECT_EQ("", StatusText(status));
     ASSERT_FALSE(read.isNull);
-    EXPECT_EQ((std::vector<std::string>{"left", "<null>", "top"}), [&] {
+    EXPECT_EQ((std::vector<std::string>{"left", "<null>", "<null>", "top"}), [&] {
         std::vector<std::string> texts;
         const BtDArray<BtStr> fileNames = cameraMaskNames(read.value);
         for (int i = 0; i < fileNames.size; ++i)
@@ -91,8 +95,83 @@ TEST(RectangularMasksFileTest, WrittenMasksReadBackUnderTheCameraNamesAndUnknown
     EXPECT_EQ(1.5f, read.value[0].rectangularMasks[0].x1);
     EXPECT_EQ(130.25f, read.value[0].rectangularMasks[1].y2);
     EXPECT_EQ(0, read.value[1].rectangularMasks.size);
-    ASSERT_EQ(1, read.value[2].rectangularMasks.size);
-    EXPECT_EQ(439.0f, read.value[2].rectangularMasks[0].y2);
+    EXPECT_EQ(0, read.value[2].rectangularMasks.size);
+    ASSERT_EQ(1, read.value[3].rectangularMasks.size);
+    EXPECT_EQ(439.0f, read.value[3].rectangularMasks[0].y2);
+    EXPECT_EQ("0 1 2 3", assignmentText(matchCamerasByName(cameraMaskNames(read.value),
+                                                           names({"left", "right", nullptr, "top"}))));
+}
+
+TEST(RectangularMasksFileTest, CamerasWhoseNamesAreNotIdentifiersAreWrittenUnnamedAndComeBackByPosition) {
+    // A name ending in "?" stands for a camera whose masks are not known.
+    struct Case {
+        const char* label;
+        std::vector<const char*> cameras;
+        const char* fileNames;
+        const char* warnings;
+    } cases[] = {
+        {"dashes and dots", {"cam-1", "cam.2", "ok"}, "- - ok",
+         "W:The names of cameras 1 (cam-1), 2 (cam.2) are not identifiers, which a masks file cannot hold: their "
+         "masks were written without names, and an import matches them to the cameras by position.\n"},
+        {"an unnamed camera is not named in the warning", {nullptr, "cam-1"}, "- -",
+         "W:The names of camera 2 (cam-1) are not identifiers, which a masks file cannot hold: their masks were "
+         "written without names, and an import matches them to the cameras by position.\n"},
+        {"an unknown camera before one matched by position keeps its place", {"cam-1", "b?", "c-3"}, "- - -",
+         "W:The rectangular masks of camera 2 (b) are not known yet: the hosts have not reported them, so they were "
+         "not exported. The file holds an empty camera in place of camera 2 (b), so that the cameras after it are "
+         "matched by position.\n"
+         "W:The names of cameras 1 (cam-1), 3 (c-3) are not identifiers, which a masks file cannot hold: their masks "
+         "were written without names, and an import matches them to the cameras by position.\n"},
+        {"an unknown camera after the last one matched by position is left out", {"y-1", "x?"}, "-",
+         "W:The rectangular masks of camera 2 (x) are not known yet: the hosts have not reported them, so they were "
+         "not exported.\n"
+         "W:The names of camera 1 (y-1) are not identifiers, which a masks file cannot hold: their masks were written "
+         "without names, and an import matches them to the cameras by position.\n"},
+        {"an unknown camera whose name the file holds needs no place", {"a", "a?", "z-9"}, "a -",
+         "W:The rectangular masks of camera 2 (a) are not known yet: the hosts have not reported them, so they were "
+         "not exported.\n"
+         "W:The names of camera 3 (z-9) are not identifiers, which a masks file cannot hold: their masks were written "
+         "without names, and an import matches them to the cameras by position.\n"},
+    };
+    ScratchDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        BhDovraProtocol::RectangularMaskLists masks;
+        std::vector<const char*> cameraNames;
+        std::vector<std::string> plain;
+        for (size_t i = 0; i < c.cameras.size(); ++i) {
+            const std::string name = c.cameras[i] == nullptr ? "" : c.cameras[i];
+            const bool unknown = !name.empty() && name.back() == '?';
+            plain.push_back(unknown ? name.substr(0, name.size() - 1) : name);
+            masks.append(unknown ? BtNullable<BtDArray<BhRectangularMask> >()
+                                 : BtNullable<BtDArray<BhRectangularMask> >(maskList({{float(i), 1, 2, 3}})));
+        }
+        for (size_t i = 0; i < c.cameras.size(); ++i)
+            cameraNames.push_back(c.cameras[i] == nullptr ? nullptr : plain[i].c_str());
+        const std::string path = dir / "cameras.msk";
+        BtExceptionHandler status;
+        writeRectangularMasksFile(path.c_str(), masks, names(cameraNames), status);
+        EXPECT_EQ(c.warnings, StatusText(status));
+
+        status.clear();
+        const BtNullable<MaskFileCameras> read = readRectangularMasksFile(path.c_str(), status);
+        ASSERT_FALSE(read.isNull) << StatusText(status);
+        std::string fileNames;
+        for (int j = 0; j < read.value.size; ++j)
+            fileNames += (j ? " " : "") + (read.value[j].name.isNull() ? std::string("-") : read.value[j].name.cStr());
+        EXPECT_EQ(c.fileNames, fileNames);
+        // Imported into the same cameras, each camera of known masks gets its own masks back (an
+        // import leaves a camera of unknown masks as it is).
+        const CameraAssignment match = matchCamerasByName(cameraMaskNames(read.value), names(cameraNames));
+        for (int i = 0; i < match.size; ++i) {
+            SCOPED_TRACE(i);
+            if (masks[i].isNull)
+                continue;
+            ASSERT_FALSE(match[i].isNull);
+            ASSERT_EQ(read.value[match[i].value].rectangularMasks.size, 1);
+            EXPECT_EQ(read.value[match[i].value].rectangularMasks[0].x1, float(i));
+        }
+    }
 }
 
 TEST(RectangularMasksFileTest, WritingWithEveryCamerasMasksUnknownWritesAFileWithoutCameras) {
@@ -117,21 +196,22 @@ TEST(RectangularMasksFileTest, AFailedWriteKeepsTheWritersReasonsAndAddsNoWarnin
     BhDovraProtocol::RectangularMaskLists masks;
     masks.resize(2);
     masks[0] = maskList({{1, 2, 3, 4}});
+    BhDovraProtocol::RectangularMaskLists notANumber = masks;
+    notANumber[0] = maskList({{1, 2, NAN, 4}});
     struct Case {
         const char* label;
         std::string path;
-        std::vector<const char*> cameraNames;
+        const BhDovraProtocol::RectangularMaskLists& masks;
         std::string expected;
     } cases[] = {
-        {"a directory", dir.path(), {"a", "b"}, "E:Unable to open @.\n"},
-        {"a name that is no identifier", dir / "x.msk", {"has blank", "b"},
-         "E:Camera name \"has blank\" is not an identifier, so it cannot be written to a masks file.\n"
-         "E:Unable to write @.\n"},
+        {"a directory", dir.path(), masks, "E:Unable to open @.\n"},
+        {"a corner that is not a number", dir / "x.msk", notANumber,
+         "E:A mask of camera 1 has a corner that is not a finite number.\nE:Unable to write @.\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         BtExceptionHandler status;
-        writeRectangularMasksFile(c.path.c_str(), masks, names(c.cameraNames), status);
+        writeRectangularMasksFile(c.path.c_str(), c.masks, names({"a", "b"}), status);
         EXPECT_EQ(WithPath(c.expected, c.path), StatusText(status));
     }
 }

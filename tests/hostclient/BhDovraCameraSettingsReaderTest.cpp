@@ -5,6 +5,8 @@
 
 #include <cfloat>
 #include <cstring>
+#include <string>
+#include <utility>
 #include <vector>
 
 using namespace BhDovraProtocol;
@@ -105,46 +107,92 @@ TEST(BhDovraCameraSettingsReaderTest, PrecisionIsRoundedHalfUpAndHeldWithinItsLi
     }
 }
 
-TEST(BhDovraCameraSettingsReaderTest, NamesAndSettingsBeyondTheirLimitsAreErrors) {
+namespace {
+
+// Keeps what the reader cut from each camera, by the camera's index.
+class TrimRecorder final : public CameraArrayBuilder {
+public:
+    explicit TrimRecorder(BtVec<BhCameraSettings>& cameras) : inner(cameras), cameras(&cameras) {}
+    void addCamera() override { inner.addCamera(); }
+    void endCamera() override { inner.endCamera(); }
+    CameraBuilder& cameraBuilder() override { return inner.cameraBuilder(); }
+    void trimmed(const CameraTrim& trim) override { trims.emplace_back(cameras->size() - 1, trim); }
+
+    std::vector<std::pair<size_t, CameraTrim> > trims;
+
+private:
+    BasicCameraArrayBuilder<BtVec<BhCameraSettings> > inner;
+    BtVec<BhCameraSettings>* cameras;
+};
+
+}  // namespace
+
+TEST(BhDovraCameraSettingsReaderTest, NamesAndSettingsBeyondTheirLimitsCostOnlyThemselves) {
     const std::string longest(kMaxNameBytes, 'n');
-    const std::string tooLong(kMaxNameBytes + 1, 'n');
-    const std::string refusedName = "Expecting a name of at most 255 bytes, but found " + std::string(200, 'n') +
-                                    "... (256 bytes). at position ";
-    const auto settings = [](int count) {
+    const auto n = [](size_t count) { return std::string(count, 'n'); };
+    const std::string e = "\xc3\xa9";                  // two bytes
+    const std::string euro = "\xe2\x82\xac";          // three bytes
+    const std::string face = "\xf0\x9f\x98\x80";     // four bytes
+    const auto settings = [](int count, const std::string& last) {
         std::string list;
         for (int i = 0; i < count; ++i)
             list += std::string(i == 0 ? "" : ",") + "{\"name\":\"s" + std::to_string(i) + "\"}";
-        return "[{\"number_settings\":[" + list + "]}]";
+        return "[{\"name\":\"cam\",\"number_settings\":[" + list + last + "]},{\"name\":\"next\"}]";
     };
+    const auto named = [](const std::string& name) { return "[{\"name\":\"" + name + "\"},{\"name\":\"next\"}]"; };
     struct Case {
         const char* label;
         std::string text;
-        // How the one error begins; none when empty.
-        std::string error;
+        bool ok;
+        // The first camera's name, its number of settings, and what was cut from it.
+        std::string name;
         size_t settings;
+        std::string cut;
     } cases[] = {
-        {"the longest camera name", "[{\"name\":\"" + longest + "\"}]", "", 0},
-        {"the longest setting name", "[{\"number_settings\":[{\"name\":\"" + longest + "\"}]}]", "", 1},
-        {"a camera name too long", "[{\"name\":\"" + tooLong + "\"}]", refusedName, 0},
-        {"a setting name too long", "[{\"number_settings\":[{\"name\":\"" + tooLong + "\"}]}]", refusedName, 0},
-        {"the most settings", settings(kMaxNumberSettings), "", 256},
-        {"one setting too many", settings(kMaxNumberSettings + 1),
-         "Expecting at most 256 number settings, but found more. at position ", 256},
+        {"the longest camera name", named(longest), true, longest, 0, ""},
+        {"a camera name a byte too long", named(n(256)), true, n(255), 0, "name cut; 0 names cut; 0 left out"},
+        {"a two-byte character across the bound", named(n(254) + e), true, n(254), 0, "name cut; 0 names cut; 0 left out"},
+        {"a three-byte character across the bound", named(n(253) + euro + "x"), true, n(253), 0, "name cut; 0 names cut; 0 left out"},
+        {"a four-byte character across the bound", named(n(252) + face + "x"), true, n(252), 0, "name cut; 0 names cut; 0 left out"},
+        {"a character just after the bound", named(n(255) + e), true, n(255), 0, "name cut; 0 names cut; 0 left out"},
+        {"bytes that are no UTF-8", named(n(250) + std::string(10, '\x80')), true,
+         n(250) + std::string(5, '\x80'), 0, "name cut; 0 names cut; 0 left out"},
+        {"a setting name too long", "[{\"number_settings\":[{\"name\":\"" + n(300) + "\"},{\"name\":\"b\"}]},{\"name\":\"next\"}]",
+         true, "", 2, "1 names cut; 0 left out"},
+        {"the most settings", settings(kMaxNumberSettings, ""), true, "cam", 256, ""},
+        {"one setting too many", settings(kMaxNumberSettings + 1, ""), true, "cam", 256, "0 names cut; 1 left out"},
+        {"a long name left out with its setting", settings(kMaxNumberSettings, ",{\"name\":\"" + n(300) + "\"}"), true,
+         "cam", 256, "0 names cut; 1 left out"},
+        {"many settings too many", settings(300, ""), true, "cam", 256, "0 names cut; 44 left out"},
+        {"a setting left out that is not well formed", settings(kMaxNumberSettings, ",{\"name\":}"), false, "cam",
+         256, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        Read r;
-        read(c.text.c_str(), r);
-        EXPECT_EQ(c.error.empty(), r.ok);
-        ASSERT_EQ(1u, r.cameras.size());
-        EXPECT_EQ(c.settings, r.cameras[0].numberSettings.size());
-        if (c.error.empty()) {
-            EXPECT_TRUE(r.messages.errors.empty());
+        BtVec<BhCameraSettings> cameras;
+        TrimRecorder builder(cameras);
+        Recorder messages;
+        const char* cursor = c.text.c_str();
+        EXPECT_EQ(c.ok, readCameraArray(cursor, builder, messages)) << (messages.errors.empty() ? "" : messages.errors[0]);
+        ASSERT_FALSE(cameras.empty());
+        EXPECT_EQ(c.name, cameras[0].name.isNull() ? "" : cameras[0].name.cStr());
+        EXPECT_EQ(c.settings, cameras[0].numberSettings.size());
+        if (!c.ok)
             continue;
+        EXPECT_TRUE(messages.errors.empty());
+        ASSERT_EQ(2u, cameras.size()) << "the camera after it is read";
+        EXPECT_EQ(BtStr("next"), cameras[1].name);
+        std::string cut;
+        for (const auto& [index, trim] : builder.trims) {
+            EXPECT_EQ(0u, index) << "only the first camera was cut";
+            EXPECT_EQ(c.name, trim.name);
+            cut = (trim.nameCut ? "name cut; " : "") + std::to_string(trim.settingNamesCut) + " names cut; " +
+                  std::to_string(trim.settingsDropped) + " left out";
         }
-        ASSERT_EQ(1u, r.messages.errors.size());
-        EXPECT_EQ(0u, r.messages.errors[0].rfind(c.error, 0)) << r.messages.errors[0].substr(0, 300);
-        EXPECT_TRUE(r.cameras[0].name.isNull()) << "a refused name is not kept";
+        EXPECT_EQ(c.cut, cut);
+        if (c.settings > 0 && c.name.empty()) {
+            EXPECT_EQ(std::string(255, 'n'), cameras[0].numberSettings[0].name);
+        }
     }
 }
 

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
+#include <cstdlib>
+#include <string>
+
 using namespace BhDovraProtocol;
 
 namespace {
@@ -44,6 +48,32 @@ TEST(BhDovraStreamMessagesTest, MessageTextsAreExact) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         EXPECT_EQ(BtStr(c.expected), c.text);
+    }
+    EXPECT_FALSE(status.hasMessages());
+}
+
+TEST(BhDovraStreamMessagesTest, ASettingValueIsSentWithTheFewestDigitsThatGiveItsFloatBack) {
+    BtExceptionHandler status;
+    struct Case {
+        float value;
+        const char* text;
+    } cases[] = {
+        {0.1f, "0.1"},
+        {1234567, "1234567"},
+        {16777218, "16777218"},
+        {0.536870911f, "0.5368709"},
+        {-2.5e-7f, "-2.5e-07"},
+        {3.14159274f, "3.1415927"},
+        {FLT_MAX, "3.4028235e+38"},
+        {1e9f, "1e+09"},
+        {0, "0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(BtStr(c.text), settingValueText(c.value));
+        EXPECT_EQ(c.value, std::strtof(settingValueText(c.value).cStr(), nullptr));
+        EXPECT_EQ("[\"change_setting\",\"gain\"," + std::string(c.text) + "]",
+                  changeSettingMessage("gain", c.value, status).cStr());
     }
     EXPECT_FALSE(status.hasMessages());
 }

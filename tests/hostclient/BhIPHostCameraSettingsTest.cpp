@@ -11,6 +11,7 @@
 #include "tests/support/SocketTestSupport.h"
 #include "tests/support/HostScripts.h"
 #include "tests/support/ScriptedHosts.h"
+#include "tests/support/StatusText.h"
 
 namespace {
 
@@ -144,16 +145,23 @@ TEST(BhIPHostCameraSettingsTest, AHostsPrecisionIsHeldWithinItsLimit) {
     EXPECT_EQ(0, settings[1].precision);
 }
 
-TEST(BhIPHostCameraSettingsTest, AHostWithACameraNameTooLongGivesNoSettings) {
-    const std::string longName = "[{\"name\":\"" + std::string(BhDovraProtocol::kMaxNameBytes + 1, 'n') + "\"}]";
-    ScriptedHosts verbose({{"verbose", {expect("cgs"), send(legacySettings(longName))}}}, kSettings, 1);
+TEST(BhIPHostCameraSettingsTest, ACameraCutToFitCostsOnlyItselfWithOneWarningNamingTheHost) {
+    std::string many;
+    for (int i = 0; i < 300; ++i)
+        many += std::string(i == 0 ? "" : ",") + "{\"name\":\"s" + std::to_string(i) + "\"}";
+    const std::string kept(254, 'n');
+    const std::string text = "[{\"name\":\"a1\"},{\"name\":\"" + kept + "\xc3\xa9x\",\"number_settings\":[" + many +
+                             "]},{\"name\":\"a3\"}]";
+    ScriptedHosts hosts({{"long", {expect("cgs"), send(legacySettings(text))}}}, kSettings, 3);
     BtGlobalExceptionHandler.clear();
-    EXPECT_TRUE(verbose.set.getCameraSettings(verbose.handler).isNull);
-    EXPECT_EQ("Could not get settings from host " + verbose.hostText(0), newestText(verbose.handler));
-    ASSERT_NE(nullptr, BtGlobalExceptionHandler.top());
-    const std::string reason = BtGlobalExceptionHandler.top()->text().cStr();
-    EXPECT_EQ(0u, reason.rfind("Expecting a name of at most 255 bytes", 0)) << reason.substr(0, 100);
-    BtGlobalExceptionHandler.clear();
+    const BtNullable<BtDArray<BtVec<BhCameraSettings> > > cameras = hosts.set.getCameraSettings(hosts.handler);
+    ASSERT_FALSE(cameras.isNull) << newestText(hosts.handler) << newestText(BtGlobalExceptionHandler);
+    EXPECT_EQ((std::vector<std::string>{"a1", kept, "a3"}), namesOf(cameras.value[0]));
+    EXPECT_EQ(256u, cameras.value[0][1].numberSettings.size());
+    EXPECT_EQ("W:Host " + hosts.hostText(0) + ", camera 2 (" + kept +
+                  "): its name was cut to 255 bytes, 44 settings beyond the first 256 left out.\n",
+              StatusText(hosts.handler));
+    EXPECT_FALSE(BtGlobalExceptionHandler.hasMessages());
 }
 
 TEST(BhIPHostCameraSettingsTest, HostSettingsNeedsTheSettingsCapability) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/ScaleInput.h"
 #include "tests/support/XtTestApp.h"
 #include "widgets/BwScaleText.h"
 #include "widgets/BwTextField.h"
@@ -37,22 +38,16 @@ std::string fieldText(const BwScaleText& scale) {
     return result;
 }
 
+std::string shownAs(float x, int decimals) {
+    BtStr text;
+    text.format("%.*f", decimals, static_cast<double>(x));
+    return text.cStr();
+}
+
 int scaleResource(const BwScaleText& scale, const char* name) {
     int value = 0;
     XtVaGetValues(scale.scaleWidget, name, &value, nullptr);
     return value;
-}
-
-// The scroll bar inside the scale, where the slider and its trough are.
-Widget sliderBar(const BwScaleText& scale) {
-    WidgetList children = nullptr;
-    Cardinal count = 0;
-    XtVaGetValues(scale.scaleWidget, XmNchildren, &children, XmNnumChildren, &count, nullptr);
-    for (Cardinal i = 0; i < count; ++i) {
-        if (XmIsScrollBar(children[i]))
-            return children[i];
-    }
-    return nullptr;
 }
 
 class BwScaleTextTest : public XtTest {
@@ -213,9 +208,11 @@ TEST_F(BwScaleTextTest, DecimalsBeyondNineAreShownAsNine) {
         EXPECT_EQ(scale.decimals, BuScaleText::kMaxDecimals);
         scale.setFloatRange(0, 1, 0.5f);
         EXPECT_EQ(fieldText(scale), "0.500000000");
-        EXPECT_EQ(scaleResource(scale, XmNminimum), 0);
-        EXPECT_EQ(scaleResource(scale, XmNmaximum), 1000000000);
-        EXPECT_EQ(scaleResource(scale, XmNvalue), 500000000);
+        // A thousand million units of 1e-9 would pass the open maximum's integer: the units are
+        // ten times coarser.
+        EXPECT_EQ(scale.minimum, 0);
+        EXPECT_EQ(scale.maximum, 100000000);
+        EXPECT_EQ(scale.value, 50000000);
         float shown = 0;
         scale.displayedFloat(&shown, 0.25f);
         EXPECT_EQ(shown, 0.25f);
@@ -240,7 +237,7 @@ TEST_F(BwScaleTextTest, ARangeOfOneValueKeepsTheSliderAtThatValue) {
     EXPECT_EQ(fieldText(scale), "5.00");
 
     // A click in the trough right of the slider would page the value up.
-    Widget bar = sliderBar(scale);
+    Widget bar = ScaleBar(scale);
     ASSERT_NE(bar, nullptr);
     Dimension width = 0, height = 0;
     XtVaGetValues(bar, XmNwidth, &width, XmNheight, &height, nullptr);
@@ -421,7 +418,7 @@ TEST_F(BwScaleTextTest, DraggingTheSliderStartsOnceAndCallsBackPerPosition) {
     scale.width = 300;
     scale.setRange(0, 50, 0);
     show();
-    Widget bar = sliderBar(scale);
+    Widget bar = ScaleBar(scale);
     ASSERT_NE(bar, nullptr);
     Dimension height = 0;
     XtVaGetValues(bar, XmNheight, &height, nullptr);
@@ -585,7 +582,7 @@ TEST_F(BwScaleTextTest, ARangeTooWideForTheSliderGivesNoValueOutsideIt) {
         SCOPED_TRACE(c.label);
         BwScaleText& wide = scales[i];
         ASSERT_TRUE(PumpUntil([&] { return IsWidgetViewable(wide.scaleWidget); }));
-        Widget bar = sliderBar(wide);
+        Widget bar = ScaleBar(wide);
         ASSERT_NE(bar, nullptr);
         Dimension width = 0, height = 0;
         XtVaGetValues(bar, XmNwidth, &width, XmNheight, &height, nullptr);
@@ -611,6 +608,81 @@ TEST_F(BwScaleTextTest, ARangeTooWideForTheSliderGivesNoValueOutsideIt) {
         for (const int v : values[i]) {
             EXPECT_GE(v, wide.minimum);
             EXPECT_LE(v, wide.maximum);
+        }
+    }
+}
+
+// Ranges hosts send for their settings, each with a value inside.
+const struct HostRange {
+    const char* label;
+    float minimum;
+    float maximum;
+    float value;
+} kHostRanges[] = {
+    {"0 to 10", 0, 10, 3},
+    {"0 to 5000", 0, 5000, 1234.5f},
+    {"minus to plus a million", -1e6f, 1e6f, -250000.25f},
+    {"0 to a thousand million", 0, 1e9f, 3e8f},
+    {"one value", 3, 3, 3},
+    {"ends between the steps", 0.15f, 0.75f, 0.25f},
+    {"below zero", -2.5e5f, -0.125f, -1000},
+    {"no minimum", -FLT_MAX, 10, 2},
+    {"no ends", -FLT_MAX, FLT_MAX, 0},
+};
+
+TEST_F(BwScaleTextTest, AtEveryPrecisionTheScaleStaysInsideTheRangeAndItsEndsGiveTheEndsExactly) {
+    scale.width = 300;
+    show();
+    for (int decimals = 0; decimals <= BuScaleText::kMaxDecimals; ++decimals) {
+        for (const HostRange& range : kHostRanges) {
+            SCOPED_TRACE(std::string(range.label) + " with " + std::to_string(decimals) + " decimals");
+            // What the operator reads back: inside the range, and the text is the value shown.
+            const auto readInside = [&](const char* after) {
+                const float read = scale.floatValue();
+                EXPECT_GE(read, range.minimum) << after;
+                EXPECT_LE(read, range.maximum) << after;
+                EXPECT_EQ(fieldText(scale), shownAs(read, decimals)) << after;
+                return read;
+            };
+            scale.setDecimals(decimals);
+            scale.setFloatRange(range.minimum, range.maximum, range.value);
+            const float set = readInside("set");
+            EXPECT_LE(std::fabs(static_cast<double>(set) - range.value), scale.unit()) << "off by more than a step";
+            if (range.minimum == range.maximum) {
+                EXPECT_FALSE(XtIsSensitive(scale.scaleWidget));
+                EXPECT_EQ(set, range.minimum);
+                continue;
+            }
+
+            const int calledBefore = calls.value;
+            const bool up = ClickScaleTroughAwayFromTheSlider(scale);
+            ASSERT_TRUE(PumpUntil([&] { return calls.value > calledBefore; })) << "a click in the trough";
+            const float paged = readInside("a click in the trough");
+            EXPECT_TRUE(up ? paged > set : paged < set) << paged;
+
+            // Control and a click in the trough move the slider onto the end on that side; the
+            // end away from the slider first, so that the click lands in the trough.
+            const bool firstUpper = ScaleSliderShare(scale) < 0.5;
+            for (const bool upper : {firstUpper, !firstUpper}) {
+                ClickScaleTrough(scale, upper, true);
+                ASSERT_TRUE(PumpUntil([&] { return scale.value == (upper ? scale.maximum : scale.minimum); }))
+                    << (upper ? "to the maximum" : "to the minimum");
+                EXPECT_EQ(readInside("an end"), upper ? range.maximum : range.minimum);
+            }
+
+            // Typed beyond a finite end, the end; beyond an open one, the number typed.
+            const bool open = range.maximum == FLT_MAX;
+            const float beyond = open ? 1e30f : range.maximum + (range.maximum - range.minimum) + 1;
+            BtStr typed;
+            typed.format("%.9g", static_cast<double>(beyond));
+            commit(typed.cStr());
+            const float taken = readInside("typed beyond the maximum");
+            if (open)
+                EXPECT_LE(std::fabs(static_cast<double>(taken) - beyond), scale.unit());
+            else
+                EXPECT_EQ(taken, range.maximum);
+            commit("-1e30");
+            EXPECT_EQ(readInside("typed beyond the minimum"), range.minimum == -FLT_MAX ? -1e30f : range.minimum);
         }
     }
 }

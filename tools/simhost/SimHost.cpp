@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iomanip>
 #include <iostream>
 #include <sstream>
 #include <random>
@@ -55,6 +56,13 @@ SimPixelRect pixelRect(const BhRectangularMask& mask, const BtGlobImageRegion& r
                         clamp(std::floor(std::max(x1, x2)), w), clamp(std::floor(std::max(y1, y2)), h)};
 }
 
+// name padded with U+00E9 to at least bytes bytes.
+std::string paddedName(std::string name, int bytes) {
+    while (name.size() < size_t(bytes))
+        name += "\xc3\xa9";
+    return name;
+}
+
 }  // namespace
 
 void SimGlobFrame::visitGlobList(int camera, GlobListVisitor& visitor) const {
@@ -68,11 +76,19 @@ SimHost::SimHost(const SimHostOptions& options, int firstCamera, int frameRate, 
     const int h = config.imageHeight;
     for (int i = 0; i < config.cameras; ++i) {
         Camera camera;
-        camera.name = config.names[size_t(i)];
+        camera.name = paddedName(config.names[size_t(i)], config.nameBytes);
         camera.threshold = config.thresholds.size() == 1 ? config.thresholds[0] : config.thresholds[size_t(i)];
-        for (const SimSetting& setting : config.settings) {
+        std::vector<SimSetting> settings = config.settings;
+        for (int n = 1; n <= config.extraSettings; ++n) {
+            SimSetting extra;
+            extra.name = "extra" + std::to_string(n);
+            extra.minimum = 0;
+            extra.maximum = 1;
+            settings.push_back(extra);
+        }
+        for (const SimSetting& setting : settings) {
             BhDovraProtocol::NumberSetting number;
-            number.name = setting.name;
+            number.name = paddedName(setting.name, config.nameBytes);
             number.value = setting.value;
             number.minimum = setting.minimum;
             number.maximum = setting.maximum;
@@ -191,9 +207,16 @@ void SimHost::changeSetting(int camera, const std::string& name, double value) {
     }
     for (BhDovraProtocol::NumberSetting& setting : cameras[size_t(camera)].settings) {
         if (setting.name == name) {
+            if (value < setting.minimum || value > setting.maximum) {
+                std::ostringstream outside;
+                outside << std::setprecision(17) << "camera " << cameras[size_t(camera)].name << " was sent " << name
+                        << " " << value << ", outside " << setting.minimum << " to " << setting.maximum;
+                report(outside.str());
+            }
             setting.value = std::min(setting.maximum, std::max(setting.minimum, value));
             std::ostringstream line;
-            line << "setting " << cameras[size_t(camera)].name << " " << name << " " << setting.value;
+            line << std::setprecision(17) << "setting " << cameras[size_t(camera)].name << " " << name << " "
+                 << setting.value;
             logLine(line.str());
             changes.push_back(SimChange{camera, BhDovraProtocol::settingChangedMessage(name.c_str(), setting.value)});
             return;

@@ -36,7 +36,11 @@ const char* const kHelp =
     "  --threshold V           threshold of every camera, 0..255 (default 100)\n"
     "  --thresholds V,V,...    one threshold per camera\n"
     "  --setting NAME=V[,MIN,MAX[,PRECISION]]\n"
-    "                          a number setting of every camera (repeatable)\n"
+    "                          a number setting of every camera (repeatable, at most 64)\n"
+    "  --extra-settings N      N more settings of every camera, extra1..extraN, 0 in 0..1\n"
+    "                          (at most 1000)\n"
+    "  --name-bytes N          camera and setting names padded with U+00E9 (two bytes in\n"
+    "                          UTF-8) to at least N bytes (at most 4096)\n"
     "  --region CAM:L,R,T,B    image region of camera CAM (from 1) in glob units\n"
     "  --circle CAM:X,Y,R      a circular mask of camera CAM in glob units (repeatable)\n"
     "  --rect CAM:X1,Y1,X2,Y2  a rectangular mask of camera CAM in glob units (repeatable)\n"
@@ -182,11 +186,15 @@ bool hostOption(const std::string& name, const std::string& value, SimHostOption
     }
     if (name == "--setting") {
         SimSetting parsed;
-        if (!setting(value, parsed) || host.settings.size() >= 32)
+        if (!setting(value, parsed) || host.settings.size() >= size_t(kMaxSimSettings))
             return false;
         host.settings.push_back(parsed);
         return true;
     }
+    if (name == "--extra-settings")
+        return integer(value, 0, kMaxSimExtraSettings, host.extraSettings);
+    if (name == "--name-bytes")
+        return integer(value, 0, kMaxSimNameBytes, host.nameBytes);
     if (name == "--region") {
         if (!cameraValue(value, camera, rest) || !numbers(rest, 4, values))
             return false;

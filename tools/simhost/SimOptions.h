@@ -17,6 +17,10 @@ constexpr int kMaxSimCameras = 64;
 constexpr int kMaxSimMarkers = 1950;
 constexpr int kMaxSimReflections = 50;
 constexpr int kMaxSimImageSide = 2048;
+/// The most --setting options of a host, --extra-settings and --name-bytes.
+constexpr int kMaxSimSettings = 64;
+constexpr int kMaxSimExtraSettings = 1000;
+constexpr int kMaxSimNameBytes = 4096;
 
 /// A number setting that every camera of a host offers.
 struct SimSetting {
@@ -39,6 +43,11 @@ struct SimHostOptions {
     /// One value for every camera, or one per camera.
     std::vector<int> thresholds = {100};
     std::vector<SimSetting> settings;
+    /// More number settings of every camera after those: "extra<n>" from 1, 0 within 0 to 1.
+    int extraSettings = 0;
+    /// Camera and setting names are padded with U+00E9 (two bytes in UTF-8) to at least this many
+    /// bytes; 0 leaves them as they are.
+    int nameBytes = 0;
     std::map<int, BtGlobImageRegion> regions;
     std::multimap<int, BhCircularMask> circles;
     std::multimap<int, BhRectangularMask> rectangles;
