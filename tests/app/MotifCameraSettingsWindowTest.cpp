@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "app/MotifCameraSettingsWindow.h"
-#include "tests/app/ControllerTestSupport.h"
+#include "tests/app/SimHostControllerRig.h"
 #include "tests/support/GridCells.h"
 #include "tests/support/ScratchDir.h"
 #include "tests/support/XtTestApp.h"
@@ -34,21 +34,21 @@ std::vector<std::string> rowsOf(MotifCameraSettingsWindow& window) {
     return rows;
 }
 
-double hostGain(ControllerRig& rig, size_t camera) {
+double hostGain(SimHostControllerRig& rig, size_t camera) {
     const auto& settings = rig.system.cameraSettings;
     return camera < settings.size() ? settings[camera].numberSettings[0].value : -1;
 }
 
 class MotifCameraSettingsWindowTest : public XtTest {
 protected:
-    void start(ControllerRig& rig, const SimHostProcess& process) {
+    void start(SimHostControllerRig& rig, const SimHostProcess& process) {
         rig.view.toggleScanMode(false);
         rig.controller.setCommandLineHost(hostText(process, 1).c_str());
         rig.controller.start();
         ASSERT_TRUE(rig.system.isConnected()) << (rig.view.shown.empty() ? "" : rig.view.shown.back());
         ASSERT_EQ(rig.system.cameraSettings.size(), 2u);
     }
-    void open(MotifCameraSettingsWindow& window, ControllerRig& rig) {
+    void open(MotifCameraSettingsWindow& window, SimHostControllerRig& rig) {
         realize();
         window.setClient(&rig.controller.settingsClient());
         window.create(shell(), "settingsWindow");
@@ -63,7 +63,7 @@ protected:
 TEST_F(MotifCameraSettingsWindowTest, ChangesForTheShownCameraAndForAllCamerasReachTheHost) {
     SimHostProcess process(simhostProgram(), {"--port", "0", "--cameras", "2", "--names", "left,right", "--setting",
                                               "gain=2,0,10,1", "--setting", "black_level=0,-5,5"});
-    ControllerRig rig;
+    SimHostControllerRig rig;
     start(rig, process);
     MotifCameraSettingsWindow window;
     open(window, rig);
@@ -109,7 +109,7 @@ TEST_F(MotifCameraSettingsWindowTest, ChangesForTheShownCameraAndForAllCamerasRe
 
 TEST_F(MotifCameraSettingsWindowTest, AllCamerasWithoutASelectedRowSendsNothing) {
     SimHostProcess process(simhostProgram(), {"--port", "0", "--cameras", "2", "--setting", "gain=2,0,10,1"});
-    ControllerRig rig;
+    SimHostControllerRig rig;
     start(rig, process);
     MotifCameraSettingsWindow window;
     open(window, rig);
@@ -129,7 +129,7 @@ TEST_F(MotifCameraSettingsWindowTest, TheTableShowsTenRowsAcrossItsWholeWidthAnd
     SimHostProcess process(simhostProgram(),
                            {"--port", "0", "--cameras", "2", "--setting", "gain=2,0,10,1", "--setting",
                             "black_level=0,-5,5", "--setting", "exposure_time_microseconds=20000,10,100000"});
-    ControllerRig rig;
+    SimHostControllerRig rig;
     start(rig, process);
     MotifCameraSettingsWindow window;
     open(window, rig);
@@ -174,7 +174,7 @@ TEST_F(MotifCameraSettingsWindowTest, ASettingOfOneValueCannotBeMovedAndFinePrec
     const std::string log = dir / "host.log";
     SimHostProcess process(simhostProgram(), {"--log", log, "--port", "0", "--cameras", "2", "--setting",
                                               "gain=5,5,5,2", "--setting", "offset=0.5,0,1,10"});
-    ControllerRig rig;
+    SimHostControllerRig rig;
     start(rig, process);
     MotifCameraSettingsWindow window;
     open(window, rig);
