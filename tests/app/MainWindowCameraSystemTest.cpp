@@ -171,8 +171,7 @@ TEST(MainWindowCameraSystemTest, PresetsKeepTheHostsThresholdsAndGiveThemBackWho
     rules.apply(intArray({1, 2, 3}));
     EXPECT_EQ("1,2,3", thresholdsOf(rig.adapter));
     rules.apply(intArray({4, 5}));
-    EXPECT_STREQ("Preset specifies thresholds for 2 cameras.", BtGlobalExceptionHandler.top()->text().cStr());
-    BtGlobalExceptionHandler.clear();
+    EXPECT_EQ("Preset specifies thresholds for 2 cameras.", takeGlobalMessage());
     EXPECT_EQ("1,2,3", thresholdsOf(rig.adapter));
 
     rules.restore(MainWindowPresets::Row::Second);

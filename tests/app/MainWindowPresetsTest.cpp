@@ -55,8 +55,7 @@ TEST(MainWindowPresetsTest, WithoutAFileThePresetsHaveTheirDefaultNamesAndAnUnre
 TEST(MainWindowPresetsTest, SetKeepsTheCamerasThresholdsUnderTheNameAndRestoreGivesThemBack) {
     PresetsRig presets;
     presets.rules.set(MainWindowPresets::Row::First, "noon");
-    EXPECT_STREQ("No connection", BtGlobalExceptionHandler.top()->text().cStr());
-    BtGlobalExceptionHandler.clear();
+    EXPECT_EQ("No connection", takeGlobalMessage());
     EXPECT_EQ(0, presets.presets.preset1Thresholds().size) << "a preset was emptied without a connection";
     EXPECT_EQ("", ReadFileText(presets.path())) << "the file was written without a connection";
     EXPECT_EQ(0, presets.rules.currentThresholds().size);
@@ -108,8 +107,7 @@ TEST(MainWindowPresetsTest, APresetIsGivenToTheCamerasWholeOrNotAtAll) {
             EXPECT_FALSE(BtGlobalExceptionHandler.hasMessages()) << StatusText(BtGlobalExceptionHandler);
             EXPECT_EQ("4,5,6", thresholdsOf(presets.system));
         } else {
-            ASSERT_TRUE(BtGlobalExceptionHandler.hasMessages());
-            EXPECT_STREQ(c.error, BtGlobalExceptionHandler.top()->text().cStr());
+            EXPECT_EQ(c.error, topText(BtGlobalExceptionHandler));
             EXPECT_TRUE(presets.system.calls.empty()) << "a camera was given a threshold";
         }
         BtGlobalExceptionHandler.clear();
