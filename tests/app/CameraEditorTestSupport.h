@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "app/CameraEditorWindow.h"
-#include "tests/app/ControllerTestSupport.h"
+#include "tests/app/SimHostControllerRig.h"
 
 namespace editortest {
 
@@ -33,7 +33,7 @@ inline std::string joined(const BtDArray<BtStr>& names) {
 /// a rescan searches the hosts, apply changes the default cameras and reconnects.
 class SimEditorClient final : public CameraEditorWindow::Client {
 public:
-    explicit SimEditorClient(controllertest::ControllerRig& rig) : rig(rig) {}
+    explicit SimEditorClient(controllertest::SimHostControllerRig& rig) : rig(rig) {}
 
     void rescan() override {
         ++rescans;
@@ -53,7 +53,7 @@ public:
         return result;
     }
 
-    controllertest::ControllerRig& rig;
+    controllertest::SimHostControllerRig& rig;
     int rescans = 0;
     std::vector<std::string> applied;
 };
@@ -72,7 +72,7 @@ public:
 
     simhosttest::SimHostProcess process;
     std::string host;
-    controllertest::ControllerRig rig;
+    controllertest::SimHostControllerRig rig;
 };
 
 /// A client of fixed names. A rescan reports at once unless reportLater is set; then report()

@@ -40,14 +40,7 @@ public:
     }
     BtDArray<int> availableSelection() override { return lines(availableSelected); }
     BtDArray<int> configuredSelection() override { return lines(configuredSelected); }
-    bool showStatus(BtExceptionHandler& status) override {
-        if (!status.hasMessages())
-            return false;
-        const bool error = status.newestIsError();
-        shown.push_back(StatusText(status));
-        status.clear();
-        return error;
-    }
+    bool showStatus(BtExceptionHandler& status) override { return ShowStatusInto(status, shown); }
     void close() override { ++closes; }
 
     static BtDArray<int> lines(const std::vector<int>& selected) {
@@ -231,7 +224,7 @@ TEST_F(CameraEditorWindowTest, ANewClientStartsAFreshEditAndTheEditorLetsGoOfIts
 
 TEST(CameraEditorWindowSimHostTest, TheEditedCamerasBecomeTheHostsDefaultsAndTheNextOpeningShowsThem) {
     FourCameraHostRig host;
-    controllertest::ControllerRig& rig = host.rig;
+    controllertest::SimHostControllerRig& rig = host.rig;
     ASSERT_TRUE(rig.system.isConnected()) << (rig.view.shown.empty() ? "" : rig.view.shown.back());
 
     SimEditorClient client(rig);

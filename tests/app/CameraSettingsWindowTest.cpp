@@ -1,13 +1,14 @@
 // Tests of the camera settings window's rows, scale, title and changes, over a window whose widgets are recorded.
-#include <cfloat>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "tests/app/ControllerTestSupport.h"
+#include "tests/app/RecordingMainWindowView.h"
 
 using controllertest::RecordingSettingsWindow;
+using controllertest::cameraRecord;
+using controllertest::numberSetting;
 
 namespace {
 
@@ -19,24 +20,6 @@ public:
     }
     std::vector<std::string> applied;
 };
-
-BhDovraProtocol::NumberSetting setting(const char* name, double value, int precision, double minimum = -DBL_MAX,
-                                       double maximum = DBL_MAX) {
-    BhDovraProtocol::NumberSetting result;
-    result.name = name;
-    result.value = value;
-    result.precision = precision;
-    result.minimum = minimum;
-    result.maximum = maximum;
-    return result;
-}
-
-BhCameraSettings camera(const char* name, const std::vector<BhDovraProtocol::NumberSetting>& settings) {
-    BhCameraSettings result;
-    result.name = name;
-    result.numberSettings = settings;
-    return result;
-}
 
 CameraSettingChange change(int index, const char* name, double value) {
     CameraSettingChange result;
@@ -72,7 +55,7 @@ TEST(CameraSettingsWindowTest, ACameraFillsTheTableAndOnlyItsOwnReportsChangeARo
     EXPECT_FALSE(window.scaleSensitive);
     EXPECT_EQ(0, window.removals) << "an empty table was emptied";
 
-    window.setCamera(3, camera("side", {setting("gain", 1.5, 2), setting("gain", 9, 0), setting("exposure", 4000, 0)}));
+    window.setCamera(3, cameraRecord("side", {numberSetting("gain", 1.5, 2), numberSetting("gain", 9, 0), numberSetting("exposure", 4000, 0)}));
     EXPECT_EQ("Camera 3 (side) Settings", window.title);
     EXPECT_EQ((std::vector<std::string>{"gain=1.50", "gain=9", "exposure=4000"}), window.rows);
 
@@ -104,7 +87,7 @@ TEST(CameraSettingsWindowTest, TheScaleFollowsTheSelectedRowAndSendsItsValueToTh
     RecordingSettingsWindow window;
     RecordingClient client;
     window.setClient(&client);
-    window.setCamera(2, camera("top", {setting("gain", 2, 1, 0, 10), setting("offset", -1, 0), setting("huge", 0, 2, -1e300, 1e300)}));
+    window.setCamera(2, cameraRecord("top", {numberSetting("gain", 2, 1, 0, 10), numberSetting("offset", -1, 0), numberSetting("huge", 0, 2, -1e300, 1e300)}));
 
     // Without a selected row the scale is off and nothing is sent.
     window.chooseApplyTo(CameraSettingsWindow::kApplyToAllCameras);
@@ -133,14 +116,14 @@ TEST(CameraSettingsWindowTest, TheScaleFollowsTheSelectedRowAndSendsItsValueToTh
     EXPECT_EQ(-1.0f, window.value);
 
     // Showing a camera again rebuilds the table and clears the selection.
-    window.setCamera(1, camera("front", {setting("gain", 1, 0)}));
+    window.setCamera(1, cameraRecord("front", {numberSetting("gain", 1, 0)}));
     EXPECT_FALSE(window.scaleSensitive);
     EXPECT_EQ(1, window.removals);
 }
 
 TEST(CameraSettingsWindowTest, APrecisionBeyondItsLimitIsShownAndScaledWithItsLimit) {
     RecordingSettingsWindow window;
-    window.setCamera(1, camera("side", {setting("gain", 0.5, 100000, 0, 1), setting("level", 3, -4, 0, 5)}));
+    window.setCamera(1, cameraRecord("side", {numberSetting("gain", 0.5, 100000, 0, 1), numberSetting("level", 3, -4, 0, 5)}));
     EXPECT_EQ((std::vector<std::string>{"gain=0.500000000", "level=3"}), window.rows);
     window.selectRow(0);
     EXPECT_EQ("on, 9 decimals, 0 to 1, at 0.5", window.scale());

@@ -7,9 +7,6 @@
 #include "tests/app/ControllerTestSupport.h"
 
 using namespace controllertest;
-using camerasystemtest::hostText;
-using camerasystemtest::simhostProgram;
-using simhosttest::SimHostProcess;
 
 namespace {
 
@@ -28,19 +25,12 @@ std::string maskButtons(const RecordingView& view) {
     return text;
 }
 
-// Starts rig on the first host of process; fails the test when it does not connect.
-void startOn(ControllerRig& rig, const SimHostProcess& process) {
-    rig.controller.setCommandLineHost(hostText(process, 1).c_str());
-    rig.controller.start();
-    ASSERT_TRUE(rig.system.isConnected()) << (rig.view.shown.empty() ? "" : rig.view.shown.back());
-}
-
 }  // namespace
 
 TEST(MainWindowControllerActionsTest, ChoosingACameraLeavesTheOverviewAndSelectsItWhileAnUnsetToggleChangesNothing) {
-    SimHostProcess process(simhostProgram(), {"--port", "0", "--cameras", "3", "--thresholds", "10,20,30"});
     ControllerRig rig;
-    startOn(rig, process);
+    rig.system.addHosts("h", 3).withThresholds({10, 20, 30});
+    rig.startOn("h");
     EXPECT_EQ("Ms u Ms u Ms u", maskButtons(rig.view));
 
     rig.view.pressToggle(2);
@@ -55,41 +45,56 @@ TEST(MainWindowControllerActionsTest, ChoosingACameraLeavesTheOverviewAndSelects
     // The toggle set before is unset when another is set: only the one that becomes set counts.
     rig.view.thresholdValue = -1;
     rig.view.overviewState = -1;
+    rig.system.calls.clear();
     rig.controller.cameraToggled(false, 1);
     EXPECT_EQ(3, rig.controller.selectedCamera().value);
     EXPECT_EQ(-1, rig.view.thresholdValue);
     EXPECT_EQ(-1, rig.view.overviewState);
     EXPECT_EQ(3, rig.system.currentCamera);
+    EXPECT_TRUE(rig.system.calls.empty());
 
-    // In live-feature mode the selection is sent to the hosts.
+    // In live-feature mode too the selection goes to the hosts.
     rig.view.toggleScanMode(false);
     rig.view.pressToggle(1);
-    EXPECT_EQ(2, rig.system.lastSentCamera);
+    EXPECT_EQ(2, rig.system.currentCamera);
+
+    // A camera the hosts refuse stays the selection, and the refusal is shown.
+    rig.system.selectFails = true;
+    rig.view.pressToggle(0);
+    EXPECT_EQ(1, rig.controller.selectedCamera().value);
+    EXPECT_EQ(std::vector<std::string>{"E:Unable to select camera.\n"}, rig.view.shown);
+
+    // Without a connection nothing is sent.
+    rig.controller.disconnect();
+    rig.system.calls.clear();
+    rig.view.pressToggle(2);
+    EXPECT_EQ(3, rig.controller.selectedCamera().value);
+    EXPECT_TRUE(rig.system.calls.empty());
 }
 
 TEST(MainWindowControllerActionsTest, TheThresholdFormIsUsableOnlyWhereTheThresholdCanBeSent) {
     struct Case {
         const char* label;
-        const char* flags;
+        bool answersSettings;
         bool scan;
         bool disabledFirst;
         bool sensitive;
     } cases[] = {
-        {"scan mode, host answers settings", "7", true, false, true},
-        {"scan mode, host does not answer settings", "6", true, false, false},
-        {"live-feature mode, host does not answer settings", "6", false, false, true},
-        {"a camera of a disabled host", "7", false, true, false},
+        {"scan mode, host answers settings", true, true, false, true},
+        {"scan mode, host does not answer settings", false, true, false, false},
+        {"live-feature mode, host does not answer settings", false, false, false, true},
+        {"a camera of a disabled host", true, false, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        SimHostProcess process(simhostProgram(), {"--port", "0", "--cameras", "2", "--flags", c.flags});
         ControllerRig rig;
+        FakeHosts& hosts = rig.system.addHosts("h", 2);
+        for (FakeCamera& camera : hosts.cameras)
+            camera.answersSettings = c.answersSettings;
+        hosts.cameras[0].disabled = c.disabledFirst;
         if (!c.scan)
             rig.view.toggleScanMode(false);
-        const std::string text = hostText(process, 1);
-        rig.controller.setCommandLineHost((c.disabledFirst ? "1#127.0.0.9," + text : text).c_str());
-        rig.controller.start();
-        ASSERT_TRUE(rig.system.isConnected()) << (rig.view.shown.empty() ? "" : rig.view.shown.back());
+        rig.startOn("h");
         EXPECT_EQ(c.sensitive, rig.view.thresholdSensitive == 1);
         if (c.disabledFirst) {
             rig.view.pressToggle(1);
@@ -102,17 +107,20 @@ TEST(MainWindowControllerActionsTest, TheThresholdFormIsUsableOnlyWhereTheThresh
 }
 
 TEST(MainWindowControllerActionsTest, ThresholdReportsReachTheThresholdFieldOnlyForTheSelectedCamera) {
-    SimHostProcess process(simhostProgram(), {"--port", "0", "--cameras", "3", "--threshold", "100"});
     ControllerRig rig;
+    rig.system.addHosts("h", 3).withThresholds({100, 100, 100});
     rig.view.toggleScanMode(false);
-    startOn(rig, process);
+    rig.startOn("h");
     rig.view.pressToggle(1);
     EXPECT_EQ(100, rig.view.thresholdValue);
 
-    // A threshold sent to the host comes back as its report.
-    rig.system.setCameraThreshold(2, 55);
+    // The host reports the threshold it was sent during an update, to the handler it is given.
+    rig.system.onUpdate = [](CameraSettingChangedHandlerInterface& handler, BtExceptionHandler&) {
+        handler.thresholdChanged(1, 55);
+    };
     rig.view.thresholdValue = -1;
-    ASSERT_TRUE(rig.tickUntil([&] { return rig.view.thresholdValue == 55; })) << process.errors();
+    ASSERT_TRUE(rig.tick());
+    EXPECT_EQ(55, rig.view.thresholdValue);
 
     rig.controller.changedHandler().thresholdChanged(2, 99);
     EXPECT_EQ(55, rig.view.thresholdValue) << "a report for camera 3 reached camera 2's field";
@@ -122,12 +130,24 @@ TEST(MainWindowControllerActionsTest, ThresholdReportsReachTheThresholdFieldOnly
 }
 
 TEST(MainWindowControllerActionsTest, TheSettingsWindowShowsTheSelectedCameraAndItsChangesReachTheHosts) {
-    SimHostProcess process(simhostProgram(), {"--port", "0", "--cameras", "2", "--names", "left,right", "--setting",
-                                              "gain=2,0,10,1", "--setting", "black_level=0,-5,5"});
     ControllerRig rig;
+    FakeHosts& hosts = rig.system.addHosts("h", 2).withNames({"left", "right"});
+    for (FakeCamera& camera : hosts.cameras)
+        camera.settings = cameraRecord(camera.name.c_str(), {numberSetting("gain", 2, 1, 0, 10), numberSetting("black_level", 0, 0, -5, 5)});
     rig.view.toggleScanMode(false);
-    startOn(rig, process);
+    rig.startOn("h");
     RecordingSettingsWindow& window = rig.view.window;
+    // The hosts report the gains they were given, as gains[camera index], from the next update on.
+    std::vector<double> gains = {2, 2};
+    rig.system.onUpdate = [&](CameraSettingChangedHandlerInterface& handler, BtExceptionHandler&) {
+        for (int i = 0; i < 2; ++i) {
+            BhDovraProtocol::NumberSetting& gain = rig.system.camera(i + 1).settings.numberSettings[0];
+            if (gain.value != gains[static_cast<size_t>(i)]) {
+                gain.value = gains[static_cast<size_t>(i)];
+                handler.settingChanged(CameraSettingChange{i, "gain", gain.value});
+            }
+        }
+    };
 
     rig.controller.showCameraSettings();
     EXPECT_TRUE(window.shown);
@@ -137,17 +157,22 @@ TEST(MainWindowControllerActionsTest, TheSettingsWindowShowsTheSelectedCameraAnd
 
     window.selectRow(0);
     EXPECT_EQ("on, 1 decimals, 0 to 10, at 2", window.scale());
+    rig.system.calls.clear();
     window.moveScale(5);
+    EXPECT_EQ(std::vector<std::string>{"changeSetting 1 gain 5"}, rig.system.calls);
     EXPECT_EQ("gain=2.0", window.rows[0]) << "the row changed before the host reported";
-    ASSERT_TRUE(rig.tickUntil([&] { return window.rows[0] == "gain=5.0"; })) << process.errors();
+    gains[0] = 5;
+    ASSERT_TRUE(rig.tick());
+    EXPECT_EQ("gain=5.0", window.rows[0]);
 
-    // All cameras: camera 2's record takes the host's report.
+    // All cameras: the scale's value goes to every camera at once, and again as it moves.
+    rig.system.calls.clear();
     window.chooseApplyTo(CameraSettingsWindow::kApplyToAllCameras);
     window.moveScale(7.5f);
-    ASSERT_TRUE(rig.tickUntil([&] { return window.rows[0] == "gain=7.5"; })) << process.errors();
-    ASSERT_TRUE(rig.tickUntil([&] {
-        return rig.system.cameraSettings.size() == 2 && rig.system.cameraSettings[1].numberSettings[0].value == 7.5;
-    }));
+    EXPECT_EQ((std::vector<std::string>{"changeSetting all gain 5", "changeSetting all gain 7.5"}), rig.system.calls);
+    gains = {7.5, 7.5};
+    ASSERT_TRUE(rig.tick());
+    EXPECT_EQ("gain=7.5", window.rows[0]);
     rig.view.pressToggle(1);
     EXPECT_EQ("Camera 2 (right) Settings", window.title);
     EXPECT_EQ((std::vector<std::string>{"gain=7.5", "black_level=0"}), window.rows);
@@ -164,22 +189,23 @@ TEST(MainWindowControllerActionsTest, TheSettingsWindowShowsTheSelectedCameraAnd
 TEST(MainWindowControllerActionsTest, TheOverviewEntersScanModeFirstAndTurnsBackOffWhenThatFails) {
     struct Case {
         const char* label;
-        std::vector<std::string> options;
+        const char* refusal;
         bool switches;
     } cases[] = {
-        {"the realtime stream starts", {"--port", "0", "--cameras", "2"}, true},
-        {"the realtime stream is refused", {"--port", "0", "--cameras", "2", "--refuse", "R"}, false},
+        {"the realtime stream starts", "", true},
+        {"the realtime stream is refused", "The host refused the realtime stream.", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        SimHostProcess process(simhostProgram(), c.options);
         ControllerRig rig;
+        rig.system.addHosts("h", 2);
+        rig.system.scanModeError = c.refusal;
         rig.view.toggleOverview(false);
         EXPECT_TRUE(rig.system.showsAllCameras()) << "changed while not connected";
         rig.view.toggleScanMode(false);
         EXPECT_FALSE(rig.system.showsAllCameras()) << "the overview needs scan mode";
         rig.view.shown.clear();
-        startOn(rig, process);
+        rig.startOn("h");
         rig.view.setDisplayImages(true);
         EXPECT_TRUE(rig.system.displayImages);
         EXPECT_EQ("u Mi u Mi u Mi", maskButtons(rig.view));
@@ -198,29 +224,34 @@ TEST(MainWindowControllerActionsTest, TheOverviewEntersScanModeFirstAndTurnsBack
             rig.view.toggleOverview(false);
             EXPECT_EQ("u Ms u Ms u Ms", maskButtons(rig.view));
         } else {
-            EXPECT_NE(std::string::npos, rig.view.hostLabel.find(" [not connected]"));
+            EXPECT_EQ("E:" + std::string(c.refusal) + "\n", rig.view.shown[0]);
+            EXPECT_EQ("h [not connected]", rig.view.hostLabel);
             EXPECT_EQ(0, rig.view.overviewSensitive);
         }
     }
 }
 
 TEST(MainWindowControllerActionsTest, LiveImagesLeaveScanModeOnlyWhenACameraIsSelected) {
-    SimHostProcess process(simhostProgram(), {"--port", "0", "--cameras", "3"});
     ControllerRig rig;
+    rig.system.addHosts("h", 3);
     rig.view.setDisplayImages(true);
     EXPECT_TRUE(rig.system.displayImages);
     EXPECT_TRUE(rig.system.inScanMode()) << "no camera is selected yet";
     rig.view.setDisplayImages(false);
 
-    startOn(rig, process);
+    rig.startOn("h");
     rig.view.pressToggle(2);
+    rig.system.calls.clear();
     rig.view.setDisplayImages(true);
     EXPECT_FALSE(rig.system.inScanMode());
     EXPECT_TRUE(rig.system.isConnected());
     EXPECT_EQ(0, rig.view.scanModeState);
     EXPECT_EQ(2, rig.view.selectedToggle);
     EXPECT_TRUE(rig.system.displayImages);
-    EXPECT_EQ(3, rig.system.lastSentCamera);
+    // The camera system sends the selected camera to the live-feature hosts as it switches.
+    EXPECT_EQ(3, rig.system.currentCamera);
+    EXPECT_EQ((std::vector<std::string>{"setShowAllCameras 0", "setScanMode 0", "setDisplayImages 1"}),
+              rig.system.calls);
     EXPECT_EQ("u Mi u Mi u Mi", maskButtons(rig.view)) << "the mask buttons act only in scan mode";
 
     rig.view.toggleScanMode(true);

@@ -9,18 +9,8 @@
 #include "toolkit/BtDLList.h"
 
 using namespace controllertest;
-using camerasystemtest::hostText;
-using camerasystemtest::simhostProgram;
-using simhosttest::SimHostProcess;
 
 namespace {
-
-// Starts rig on the first host of process; fails the test when it does not connect.
-void startOn(ControllerRig& rig, const SimHostProcess& process) {
-    rig.controller.setCommandLineHost(hostText(process, 1).c_str());
-    rig.controller.start();
-    ASSERT_TRUE(rig.system.isConnected()) << (rig.view.shown.empty() ? "" : rig.view.shown.back());
-}
 
 // 0 for null.
 int orZero(const BtNullable<int>& camera) { return camera.isNull ? 0 : camera.value; }
@@ -53,9 +43,9 @@ TEST(MainWindowControllerRulesTest, SteppingTheCameraWrapsAroundTheToggles) {
 }
 
 TEST(MainWindowControllerRulesTest, ACameraKeySelectsOnlyACameraThatIsThereAndNotSelected) {
-    SimHostProcess process(simhostProgram(), {"--port", "0", "--cameras", "3"});
     ControllerRig rig;
-    startOn(rig, process);
+    rig.system.addHosts("h", 3);
+    rig.startOn("h");
     using Key = MainWindowController::CameraKey;
     struct Case {
         const char* label;
@@ -76,35 +66,58 @@ TEST(MainWindowControllerRulesTest, ACameraKeySelectsOnlyACameraThatIsThereAndNo
 }
 
 TEST(MainWindowControllerRulesTest, SteppingTheThresholdStaysWithinItsRangeAndSendsItToTheSelectedCamera) {
-    SimHostProcess process(simhostProgram(), {"--port", "0", "--cameras", "3", "--thresholds", "10,20,30"});
     struct Case {
         const char* label;
+        bool connected;
         int shown;
         int step;
         int shownAfter;  // -1: the view was not told
         int sent;        // the selected camera's threshold afterwards; -1: as it was
     } cases[] = {
-        {"up", 20, 1, 21, 21},
-        {"down", 20, -1, 19, 19},
-        {"up to the top", BhDovraProtocol::kMaxThreshold - 1, 1, BhDovraProtocol::kMaxThreshold,
+        {"up", true, 20, 1, 21, 21},
+        {"down", true, 20, -1, 19, 19},
+        {"up to the top", true, BhDovraProtocol::kMaxThreshold - 1, 1, BhDovraProtocol::kMaxThreshold,
          BhDovraProtocol::kMaxThreshold},
-        {"not past the top", BhDovraProtocol::kMaxThreshold, 1, -1, -1},
-        {"down to the bottom", BhDovraProtocol::kMinThreshold + 1, -1, BhDovraProtocol::kMinThreshold,
+        {"not past the top", true, BhDovraProtocol::kMaxThreshold, 1, -1, -1},
+        {"down to the bottom", true, BhDovraProtocol::kMinThreshold + 1, -1, BhDovraProtocol::kMinThreshold,
          BhDovraProtocol::kMinThreshold},
-        {"not below the bottom", BhDovraProtocol::kMinThreshold, -1, -1, -1},
+        {"not below the bottom", true, BhDovraProtocol::kMinThreshold, -1, -1, -1},
+        {"not while not connected", false, 20, 1, -1, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         ControllerRig rig;
-        startOn(rig, process);
+        rig.system.addHosts("h", 3).withThresholds({10, 20, 30});
+        rig.startOn("h");
         rig.view.pressToggle(1);
+        if (!c.connected)
+            rig.controller.disconnect();
         rig.view.thresholdValue = -1;
-        const int before = rig.system.cameraThreshold(2);
+        rig.system.calls.clear();
         rig.controller.stepThreshold(c.shown, c.step);
         EXPECT_EQ(c.shownAfter, rig.view.thresholdValue);
-        EXPECT_EQ(c.sent < 0 ? before : c.sent, rig.system.cameraThreshold(2));
+        EXPECT_EQ(c.sent < 0 ? 20 : c.sent, rig.system.cameraThreshold(2));
+        EXPECT_EQ(c.sent < 0 ? 0u : 1u, rig.system.calls.size()) << "another camera's threshold changed";
         EXPECT_EQ(10, rig.system.cameraThreshold(1)) << "another camera's threshold changed";
     }
+}
+
+TEST(MainWindowControllerRulesTest, AnEditedThresholdThatCannotBeSentIsNotLeftStanding) {
+    ControllerRig rig;
+    FakeHosts& hosts = rig.system.addHosts("h", 2).withThresholds({10, 20});
+    hosts.cameras[1].disabled = true;
+    rig.startOn("h");
+    rig.controller.thresholdEdited(42);
+    EXPECT_EQ(42, rig.system.cameraThreshold(1));
+
+    // The disabled camera.
+    rig.view.pressToggle(1);
+    rig.system.calls.clear();
+    // The control shows what the operator typed.
+    rig.view.thresholdValue = 43;
+    rig.controller.thresholdEdited(43);
+    EXPECT_EQ(20, rig.view.thresholdValue) << "the control kept a value that was not sent";
+    EXPECT_TRUE(rig.system.calls.empty());
 }
 
 TEST(MainWindowControllerRulesTest, TheEditorAndTheMaskActionsSayWhyTheyCannotRun) {
@@ -113,29 +126,31 @@ TEST(MainWindowControllerRulesTest, TheEditorAndTheMaskActionsSayWhyTheyCannotRu
     EXPECT_STREQ("No cameras are configured.", rig.controller.autoMaskAllRefusal());
     EXPECT_EQ(nullptr, rig.controller.maskRefusal());
 
-    SimHostProcess one(simhostProgram(), {"--port", "0", "--cameras", "2"});
-    SimHostProcess noMasks(simhostProgram(), {"--port", "0", "--cameras", "2", "--flags", "5"});
-    startOn(rig, one);
+    rig.system.addHosts("one", 2);
+    FakeHosts& two = rig.system.addHosts("one,noMasks", 4);
+    two.names = {"one", "noMasks"};
+    two.masks = false;
+    rig.startOn("one");
     EXPECT_EQ(nullptr, rig.controller.cameraEditorRefusal());
     EXPECT_EQ(nullptr, rig.controller.autoMaskAllRefusal());
     EXPECT_EQ(nullptr, rig.controller.maskRefusal());
 
     rig.controller.disconnect();
-    rig.controller.setCommandLineHost((hostText(one, 1) + "," + hostText(noMasks, 1)).c_str());
-    rig.controller.start();
-    ASSERT_TRUE(rig.system.isConnected()) << (rig.view.shown.empty() ? "" : rig.view.shown.back());
+    rig.startOn("one,noMasks");
     EXPECT_STREQ("Camera editing is not supported with multiple hosts.", rig.controller.cameraEditorRefusal());
     EXPECT_STREQ("Masks are not supported by the Dovra server.", rig.controller.autoMaskAllRefusal());
     EXPECT_STREQ("Masks are not supported by the Dovra server.", rig.controller.maskRefusal());
 }
 
 TEST(MainWindowControllerRulesTest, ConnectingFromTheHostListTakesTheEditedListOverOnlyWhenTheHostConnects) {
-    SimHostProcess process(simhostProgram(), {"--port", "0", "--cameras", "2"});
     ControllerRig rig;
     rig.writeHostsFile({"old"}, 0);
+    rig.system.addHosts("good:4000", 2);
+    rig.system.addHosts("late:4000", 2);
     BtDLList<BtStr> entries;
     entries.append("127.0.0.1:1");
-    entries.append(hostText(process, 1).c_str());
+    entries.append("late:4000");
+    entries.append("good:4000");
     using Outcome = MainWindowController::HostListConnect;
 
     EXPECT_EQ(static_cast<int>(Outcome::ConnectFailed),
@@ -145,14 +160,21 @@ TEST(MainWindowControllerRulesTest, ConnectingFromTheHostListTakesTheEditedListO
     BtGlobalExceptionHandler.clear();
     EXPECT_EQ("", rig.hostList()) << "the list was taken over";
 
-    EXPECT_EQ(static_cast<int>(Outcome::Connected), static_cast<int>(rig.controller.connectToHostListEntry(entries, 1)));
+    rig.system.startError = "No camera settings.";
+    EXPECT_EQ(static_cast<int>(Outcome::StartFailed),
+              static_cast<int>(rig.controller.connectToHostListEntry(entries, 1)));
+    EXPECT_EQ(std::vector<std::string>{"E:No camera settings.\n"}, rig.view.shown) << "the failed start was not shown";
+    EXPECT_EQ("", rig.hostList()) << "the list was taken over";
+    rig.system.startError = "";
+
+    EXPECT_EQ(static_cast<int>(Outcome::Connected), static_cast<int>(rig.controller.connectToHostListEntry(entries, 2)));
     EXPECT_TRUE(rig.system.isConnected());
-    EXPECT_EQ("127.0.0.1:1,[" + hostText(process, 1) + "]", rig.hostList());
+    EXPECT_EQ("127.0.0.1:1,late:4000,[good:4000]", rig.hostList());
     EXPECT_EQ(1, rig.controller.selectedCamera().value);
     EXPECT_TRUE(rig.view.timerPending);
-    EXPECT_NE(std::string::npos, rig.view.hostLabel.find(hostText(process, 1)));
+    EXPECT_EQ("good:4000", rig.view.hostLabel);
     BhAcquireHosts saved;
     ASSERT_TRUE(saved.load()) << StatusText(BtGlobalExceptionHandler);
-    EXPECT_EQ(2, saved.hostCount());
-    EXPECT_EQ(1, saved.currentIndex());
+    EXPECT_EQ(3, saved.hostCount());
+    EXPECT_EQ(2, saved.currentIndex());
 }

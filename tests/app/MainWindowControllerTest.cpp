@@ -5,12 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "tests/app/ControllerTestSupport.h"
-#include "tests/support/SocketTestSupport.h"
 
 using namespace controllertest;
-using camerasystemtest::hostText;
-using camerasystemtest::simhostProgram;
-using simhosttest::SimHostProcess;
 
 namespace {
 
@@ -19,35 +15,6 @@ BtDArray<BtStr> strings(const std::vector<std::string>& texts) {
     for (const std::string& text : texts)
         list.append(text.c_str());
     return list;
-}
-
-// Every colour change of the toggles differs from the toggle's colour before it.
-void expectOnlyChangedColours(const std::vector<std::string>& changes, size_t toggles) {
-    std::vector<std::string> last(toggles, "0");
-    for (const std::string& change : changes) {
-        const size_t index = std::stoul(change.substr(0, change.find(':')));
-        ASSERT_LT(index, toggles) << change;
-        const std::string kind = change.substr(change.find(':') + 1);
-        EXPECT_NE(last[index], kind) << "toggle " << index << " was given its colour again";
-        last[index] = kind;
-    }
-}
-
-// "hh:mm:ss:ff", two digits each.
-bool isTimecodeText(const std::string& text) {
-    if (text.size() != 11)
-        return false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (i % 3 == 2 ? text[i] != ':' : (text[i] < '0' || text[i] > '9'))
-            return false;
-    }
-    return true;
-}
-
-template <typename Texts>
-void expectNoRepeats(const Texts& texts, const char* what) {
-    for (size_t i = 1; i < texts.size(); ++i)
-        EXPECT_NE(texts[i - 1], texts[i]) << what << " sent again unchanged";
 }
 
 }  // namespace
@@ -63,28 +30,26 @@ TEST(MainWindowControllerTest, BeforeAnyConnectionScanModeWithTheOverviewIsRecor
     EXPECT_EQ(&rig.controller, rig.view.controller);
     {
         RecordingView view;
-        { MainWindowController detached(&rig.adapter, &view, &rig.storage); }
+        { MainWindowController detached(&rig.system, &view, &rig.storage); }
         EXPECT_EQ(nullptr, view.controller) << "a controller that is gone is still attached";
     }
 }
 
 TEST(MainWindowControllerTest, ACommandLineHostMissingFromTheFileIsAddedMadeCurrentAndConnected) {
-    SimHostProcess process(simhostProgram(), {"--port", "0", "--cameras", "3", "--names", "a,b,c", "--thresholds",
-                                              "10,20,30"});
     ControllerRig rig;
+    rig.system.addHosts("gamma:4001", 3).withNames({"a", "b", "c"}).withThresholds({10, 20, 30});
     rig.writeHostsFile({"alpha", "beta"}, 0);
     const std::string fileBefore = ReadFileText(rig.hostsFilePath());
-    const std::string text = hostText(process, 1);
-    rig.controller.setCommandLineHost(text.c_str());
+    rig.controller.setCommandLineHost("gamma:4001");
     rig.controller.start();
 
     EXPECT_EQ(std::vector<std::string>{}, rig.view.shown);
-    EXPECT_EQ("alpha,beta,[" + text + "]", rig.hostList());
+    EXPECT_EQ("alpha,beta,[gamma:4001]", rig.hostList());
     EXPECT_EQ(fileBefore, ReadFileText(rig.hostsFilePath())) << "the file is written only by later actions";
     EXPECT_TRUE(rig.system.isConnected());
     EXPECT_TRUE(rig.system.inScanMode());
     EXPECT_EQ(0, rig.view.hostListsOpened);
-    EXPECT_EQ(text, rig.view.hostLabel);
+    EXPECT_EQ("gamma:4001", rig.view.hostLabel);
     EXPECT_EQ((std::vector<std::string>{"a", "b", "c"}), rig.view.toggles);
     EXPECT_TRUE(rig.view.colorsKnown);
     EXPECT_EQ(3, rig.controller.toggleColors().size);
@@ -98,11 +63,14 @@ TEST(MainWindowControllerTest, ACommandLineHostMissingFromTheFileIsAddedMadeCurr
     EXPECT_FALSE(rig.system.displayImages);
     EXPECT_TRUE(rig.view.timerPending);
     EXPECT_FALSE(rig.controller.hostsFileUnreadable());
+    // The live image of a connection before is dropped before the new one starts.
+    EXPECT_EQ((std::vector<std::string>{"setShowAllCameras 1", "setScanMode 1", "connect gamma:4001", "clearLiveImage",
+                                        "startConnection", "selectCamera 1", "setDisplayImages 0"}),
+              rig.system.calls);
 }
 
 TEST(MainWindowControllerTest, StartUpConnectsToTheOnlyHostOfTheFileAndOtherwiseOpensTheHostList) {
-    SimHostProcess process(simhostProgram(), {"--port", "0", "--cameras", "2"});
-    const std::string text = hostText(process, 1);
+    const std::string text = "127.0.0.1:4005";
     struct Case {
         const char* label;
         // Empty: no file; "!": a file that exists but cannot be read.
@@ -120,6 +88,7 @@ TEST(MainWindowControllerTest, StartUpConnectsToTheOnlyHostOfTheFileAndOtherwise
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         ControllerRig rig;
+        rig.system.addHosts(text, 2);
         if (c.hosts == std::vector<std::string>{"!"}) {
             rig.configDir.writeFile("acquirehosts.dat", "Orvik Lumarin Acquire Hosts File\nv9.00\n");
         } else if (!c.hosts.empty()) {
@@ -128,6 +97,7 @@ TEST(MainWindowControllerTest, StartUpConnectsToTheOnlyHostOfTheFileAndOtherwise
         const std::string fileBefore = ReadFileText(rig.hostsFilePath());
         rig.controller.start();
         EXPECT_EQ(c.connects, rig.system.isConnected());
+        EXPECT_EQ(c.connects ? 1 : 0, rig.system.count("connect " + text));
         EXPECT_EQ(c.connects ? 0 : 1, rig.view.hostListsOpened);
         EXPECT_EQ(c.connects, rig.view.timerPending);
         // Before any connection the label names no host.
@@ -146,71 +116,122 @@ TEST(MainWindowControllerTest, StartUpConnectsToTheOnlyHostOfTheFileAndOtherwise
 }
 
 TEST(MainWindowControllerTest, AFailedConnectionShowsItsReasonsAndOpensTheHostList) {
-    const std::string text = "127.0.0.1:" + std::to_string(sockettest::closedLoopbackPort());
-    ControllerRig rig;
-    BtGlobalExceptionHandler.addWarning("pending from start-up");
-    rig.controller.setCommandLineHost(text.c_str());
-    rig.controller.start();
-    ASSERT_EQ(2u, rig.view.shown.size());
-    EXPECT_EQ("W:pending from start-up\n", rig.view.shown[0]) << "messages pending from start-up come first";
-    EXPECT_NE(std::string::npos, rig.view.shown[1].find("E:")) << rig.view.shown[1];
-    EXPECT_EQ(1, rig.view.hostListsOpened);
-    EXPECT_FALSE(rig.view.timerPending);
-    EXPECT_EQ(" [not connected]", rig.view.hostLabel);
-    EXPECT_EQ("[" + text + "]", rig.hostList());
+    struct Case {
+        const char* label;
+        bool reachable;
+        const char* startError;
+        const char* reason;
+    } cases[] = {
+        {"the hosts cannot be reached", false, "", "E:Unable to connect to 127.0.0.1:9."},
+        {"the connection cannot start", true, "No camera settings.", "E:No camera settings."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const std::string text = "127.0.0.1:9";
+        ControllerRig rig;
+        if (c.reachable)
+            rig.system.addHosts(text, 2);
+        rig.system.startError = c.startError;
+        BtGlobalExceptionHandler.addWarning("pending from start-up");
+        rig.controller.setCommandLineHost(text.c_str());
+        rig.controller.start();
+        ASSERT_EQ(2u, rig.view.shown.size());
+        EXPECT_EQ("W:pending from start-up\n", rig.view.shown[0]) << "messages pending from start-up come first";
+        EXPECT_EQ(std::string(c.reason) + "\n", rig.view.shown[1]);
+        EXPECT_EQ(1, rig.view.hostListsOpened);
+        EXPECT_FALSE(rig.view.timerPending);
+        EXPECT_EQ(c.reachable ? text + " [not connected]" : " [not connected]", rig.view.hostLabel);
+        EXPECT_EQ("[" + text + "]", rig.hostList());
+        EXPECT_EQ(0, rig.view.thresholdSensitive);
+        EXPECT_EQ(0, rig.view.overviewSensitive);
+    }
 }
 
 TEST(MainWindowControllerTest, TicksShowTimecodeGlobCountAndToggleColoursOnlyWhenTheyChange) {
-    SimHostProcess process(simhostProgram(), {"--markers", "20", "--port", "0", "--cameras", "3", "--offline", "2"});
     ControllerRig rig;
-    rig.controller.setCommandLineHost(hostText(process, 1).c_str());
-    rig.controller.start();
-    ASSERT_TRUE(rig.system.isConnected()) << rig.view.shown.size();
-
+    rig.system.addHosts("h", 3);
+    rig.startOn("h");
+    // The hosts' frames, one per update: the timecode, each camera's globs and whether it is online.
+    struct Frame {
+        BtTimecode timecode;
+        std::vector<int> globs;
+        std::vector<bool> online;
+        int shown;  // the globs of the single-camera view
+    };
+    const std::vector<Frame> frames = {
+        {{1, 2, 3, 4, 60}, {5, 0, 0}, {true, false, true}, 9},
+        {{1, 2, 3, 4, 60}, {5, 0, 0}, {true, false, true}, 9},
+        {{1, 2, 3, 5, 60}, {0, 0, 2}, {true, false, true}, 9},
+        {{1, 2, 3, 6, 60}, {0, 0, 2}, {true, true, true}, 7},
+    };
+    size_t next = 0;
+    rig.system.onUpdate = [&](CameraSettingChangedHandlerInterface&, BtExceptionHandler&) {
+        const Frame& frame = frames.at(next++);
+        rig.system.frameTimecode = frame.timecode;
+        rig.system.shownGlobs = frame.shown;
+        for (int i = 0; i < 3; ++i) {
+            rig.system.camera(i + 1).globs = frame.globs[static_cast<size_t>(i)];
+            rig.system.camera(i + 1).online = frame.online[static_cast<size_t>(i)];
+        }
+    };
+    rig.view.timecodes.clear();
+    rig.view.globCounts.clear();
+    rig.view.colorChanges.clear();
     const int redrawsBefore = rig.view.redraws;
-    int ticks = 0;
-    ASSERT_TRUE(rig.tickUntil([&] {
-        ++ticks;
-        return rig.view.timecodes.size() >= 3 && rig.view.colors[0] == CameraToggleGlobs &&
-               rig.view.colors[1] == CameraToggleOffline && !rig.view.globCounts.empty();
-    })) << rig.view.timecodes.size() << " timecodes, colours " << rig.view.colors[0] << rig.view.colors[1]
-        << rig.view.colors[2] << ", " << rig.view.globCounts.size() << " glob counts; " << process.errors();
-    EXPECT_EQ(rig.view.redraws - redrawsBefore, ticks - 1) << "every tick redraws once";
-    EXPECT_EQ(rig.view.eventPumps, ticks - 1);
-    for (const std::string& text : rig.view.timecodes)
-        EXPECT_TRUE(isTimecodeText(text) || text == "--:--:--:--") << text;
-    expectNoRepeats(rig.view.timecodes, "a timecode");
-    expectNoRepeats(rig.view.globCounts, "a glob count");
-    expectOnlyChangedColours(rig.view.colorChanges, 3);
+    const int pumpsBefore = rig.view.eventPumps;
+
+    ASSERT_TRUE(rig.tick());
+    EXPECT_EQ(std::vector<std::string>{"01:02:03:04"}, rig.view.timecodes);
     // The overview shows every camera's globs; the count is the selected camera's of the last frame.
     ASSERT_TRUE(rig.system.showsAllCameras());
-    EXPECT_EQ(std::to_string(rig.adapter.globCount(1)), rig.view.globCounts.back());
-    EXPECT_NE("0", rig.view.globCounts.back()) << "camera 1 has globs";
+    EXPECT_EQ(std::vector<std::string>{"5"}, rig.view.globCounts);
+    EXPECT_EQ((std::vector<std::string>{"0:1", "1:2"}), rig.view.colorChanges);
+
+    ASSERT_TRUE(rig.tick());
+    EXPECT_EQ(1u, rig.view.timecodes.size()) << "an unchanged timecode was sent again";
+    EXPECT_EQ(1u, rig.view.globCounts.size()) << "an unchanged glob count was sent again";
+    EXPECT_EQ(2u, rig.view.colorChanges.size()) << "an unchanged colour was given again";
+
+    ASSERT_TRUE(rig.tick());
+    EXPECT_EQ((std::vector<std::string>{"01:02:03:04", "01:02:03:05"}), rig.view.timecodes);
+    EXPECT_EQ((std::vector<std::string>{"5", "0"}), rig.view.globCounts);
+    EXPECT_EQ((std::vector<std::string>{"0:1", "1:2", "0:0", "2:1"}), rig.view.colorChanges);
+    EXPECT_EQ(redrawsBefore + 3, rig.view.redraws) << "every tick redraws once";
+    EXPECT_EQ(pumpsBefore + 3, rig.view.eventPumps);
     EXPECT_TRUE(rig.view.shown.empty());
     EXPECT_TRUE(rig.view.timerPending);
+    EXPECT_EQ(3, rig.system.count("update"));
 
     // Without the overview it is the count of the camera shown.
     rig.view.pressToggle(2);
     ASSERT_FALSE(rig.system.showsAllCameras());
-    ASSERT_TRUE(rig.tickUntil([&] { return rig.adapter.displayedGlobCount() != 0; }));
-    EXPECT_EQ(std::to_string(rig.adapter.displayedGlobCount()), rig.view.globCounts.back());
-    EXPECT_EQ(std::to_string(rig.adapter.globCount(3)), rig.view.globCounts.back());
+    ASSERT_TRUE(rig.tick());
+    EXPECT_EQ("7", rig.view.globCounts.back());
+    EXPECT_EQ("1:0", rig.view.colorChanges.back()) << "camera 2 came back online";
 }
 
 TEST(MainWindowControllerTest, AnUpdateErrorDisconnectsShowsTheReasonsAndEndsTheCycle) {
-    SimHostProcess process(simhostProgram(), {"--port", "0", "--cameras", "2", "--close-mid-frame", "4"});
     ControllerRig rig;
-    const std::string text = hostText(process, 1);
-    rig.controller.setCommandLineHost(text.c_str());
-    rig.controller.start();
-    ASSERT_TRUE(rig.system.isConnected());
-    EXPECT_FALSE(rig.tickUntil([] { return false; }));
-    EXPECT_FALSE(rig.view.timerPending) << "the cycle did not end";
+    rig.system.addHosts("h:1", 2);
+    rig.startOn("h:1");
+    int updates = 0;
+    rig.system.onUpdate = [&](CameraSettingChangedHandlerInterface&, BtExceptionHandler& status) {
+        if (++updates == 4)
+            status.addError("Error reading from host h:1.");
+    };
+    EXPECT_TRUE(rig.ticks(3));
+    EXPECT_TRUE(rig.view.shown.empty());
+    EXPECT_FALSE(rig.ticks(2)) << "the cycle did not end";
+    EXPECT_EQ(4, updates);
+    EXPECT_FALSE(rig.view.timerPending);
     EXPECT_FALSE(rig.system.isConnected());
+    EXPECT_EQ(1, rig.system.count("disconnect"));
     ASSERT_EQ(1u, rig.view.shown.size());
-    EXPECT_NE(std::string::npos, rig.view.shown[0].find("E:")) << rig.view.shown[0];
-    EXPECT_EQ(text + " [not connected]", rig.view.hostLabel);
+    EXPECT_EQ("E:Error reading from host h:1.\n", rig.view.shown[0]);
+    EXPECT_EQ("h:1 [not connected]", rig.view.hostLabel);
     EXPECT_EQ(0, rig.view.overviewSensitive);
+    EXPECT_EQ("--:--:--:--", rig.view.timecodes.back());
+    EXPECT_EQ(" ", rig.view.globCounts.back());
 }
 
 TEST(MainWindowControllerTest, TimecodesAndHostLabelsAreFormattedForTheirLabels) {
@@ -252,36 +273,43 @@ TEST(MainWindowControllerTest, TimecodesAndHostLabelsAreFormattedForTheirLabels)
 }
 
 TEST(MainWindowControllerTest, TheEditorsApplyReconnectsToTheCurrentConnectionWithFreshToggles) {
-    SimHostProcess process(simhostProgram(), {"--markers", "20", "--port", "0", "--cameras", "2", "--names", "p,q",
-                                              "--port", "0", "--cameras", "4", "--names", "a,b,c,d"},
-                           2);
     ControllerRig rig;
-    const std::string first = hostText(process, 1, 0);
-    const std::string second = hostText(process, 1, 1);
-    rig.controller.setCommandLineHost(first.c_str());
-    rig.controller.start();
-    ASSERT_TRUE(rig.system.isConnected());
+    rig.system.addHosts("first", 2).withNames({"p", "q"});
+    FakeHosts& second = rig.system.addHosts("second", 4).withNames({"a", "b", "c", "d"});
+    second.cameras[0].globs = 3;
+    second.cameras[1].globs = 4;
+    rig.startOn("first");
 
     // The operator connects to the second host from the host list, which makes it current.
     rig.controller.disconnect();
     BtExceptionHandler status;
-    ASSERT_TRUE(rig.adapter.connect(second.c_str(), status)) << StatusText(status);
+    ASSERT_TRUE(rig.system.connect("second", status)) << StatusText(status);
     ASSERT_TRUE(rig.controller._afterConnect()) << rig.view.shown.size();
-    rig.controller.hosts().addHost(second.c_str());
+    rig.controller.hosts().addHost("second");
     rig.controller.hosts().setCurrentIndex(rig.controller.hosts().hostCount() - 1);
     rig.controller._updateHostLabel();
     EXPECT_EQ((std::vector<std::string>{"a", "b", "c", "d"}), rig.view.toggles);
-    ASSERT_TRUE(rig.tickUntil([&] { return rig.view.colors[0] == CameraToggleGlobs; }));
+    ASSERT_TRUE(rig.tick());
+    ASSERT_EQ(CameraToggleGlobs, rig.view.colors[0]);
 
     // A refused change keeps the connection and shows why.
+    rig.system.defaultCamerasError = "The host took no cameras.";
+    rig.system.calls.clear();
     rig.controller.applyConfiguredCameras(BtDArray<BtStr>(), status);
     ASSERT_EQ(1u, rig.view.shown.size());
+    EXPECT_EQ("E:The host took no cameras.\n", rig.view.shown[0]);
     EXPECT_TRUE(rig.system.isConnected());
+    EXPECT_EQ(std::vector<std::string>{"changeDefaultCameras "}, rig.system.calls);
 
+    rig.system.defaultCamerasError = "";
+    rig.system.calls.clear();
     rig.controller.applyConfiguredCameras(strings({"b", "d"}), status);
     EXPECT_EQ(1u, rig.view.shown.size()) << rig.view.shown.back();
     EXPECT_TRUE(rig.system.isConnected());
-    EXPECT_EQ(second, rig.view.hostLabel) << "the reconnection went elsewhere";
+    EXPECT_EQ((std::vector<std::string>{"changeDefaultCameras b,d", "disconnect", "connect second", "clearLiveImage",
+                                        "startConnection", "selectCamera 1", "setDisplayImages 0"}),
+              rig.system.calls);
+    EXPECT_EQ("second", rig.view.hostLabel) << "the reconnection went elsewhere";
     EXPECT_EQ(0, rig.view.secondTimers) << "a second tick chain was started";
     EXPECT_EQ((std::vector<std::string>{"b", "d"}), rig.view.toggles);
     for (int i = 0; i < rig.controller.toggleColors().size; ++i)
@@ -289,21 +317,14 @@ TEST(MainWindowControllerTest, TheEditorsApplyReconnectsToTheCurrentConnectionWi
 
     // The first tick after the rebuild sends exactly the colours that differ from the normal one.
     rig.view.colorChanges.clear();
-    ASSERT_TRUE(rig.tickUntil([&] { return !rig.view.colorChanges.empty(); }));
-    std::vector<std::string> expected;
-    for (int i = 0; i < 2; ++i) {
-        if (rig.adapter.globCount(i + 1) != 0)
-            expected.push_back(std::to_string(i) + ":1");
-    }
-    EXPECT_EQ(expected, rig.view.colorChanges);
+    ASSERT_TRUE(rig.tick());
+    EXPECT_EQ(std::vector<std::string>{"0:1"}, rig.view.colorChanges);
 }
 
 TEST(MainWindowControllerTest, MessagesPendingBeforeATickStayAndDoNotEndTheCycle) {
-    SimHostProcess process(simhostProgram(), {"--port", "0", "--cameras", "1"});
     ControllerRig rig;
-    rig.controller.setCommandLineHost(hostText(process, 1).c_str());
-    rig.controller.start();
-    ASSERT_TRUE(rig.system.isConnected());
+    rig.system.addHosts("h", 1);
+    rig.startOn("h");
     struct Case {
         const char* label;
         bool warning;
@@ -314,8 +335,7 @@ TEST(MainWindowControllerTest, MessagesPendingBeforeATickStayAndDoNotEndTheCycle
             BtGlobalExceptionHandler.addWarning("pending");
         else
             BtGlobalExceptionHandler.addError("pending");
-        int ticks = 0;
-        ASSERT_TRUE(rig.tickUntil([&] { return ++ticks > 3; }));
+        ASSERT_TRUE(rig.ticks(3));
         EXPECT_TRUE(rig.system.isConnected());
         EXPECT_TRUE(rig.view.shown.empty());
         EXPECT_EQ(std::string(c.warning ? "W" : "E") + ":pending\n", StatusText(BtGlobalExceptionHandler));
@@ -323,21 +343,36 @@ TEST(MainWindowControllerTest, MessagesPendingBeforeATickStayAndDoNotEndTheCycle
     }
 }
 
+TEST(MainWindowControllerTest, WhatAnUpdateOrAStartReportsWithoutFailingIsShownAtOnce) {
+    ControllerRig rig;
+    rig.system.addHosts("h", 2);
+    rig.system.startWarnings = {"Masks of camera 2 are not known."};
+    rig.startOn("h");
+    ASSERT_EQ(1u, rig.view.shown.size());
+    EXPECT_EQ("W:Masks of camera 2 are not known.\n", rig.view.shown[0]);
+    EXPECT_TRUE(rig.view.timerPending);
+
+    rig.system.onUpdate = [](CameraSettingChangedHandlerInterface&, BtExceptionHandler& status) {
+        status.addWarning("The auto-mask run ended.");
+    };
+    ASSERT_TRUE(rig.tick());
+    ASSERT_EQ(2u, rig.view.shown.size());
+    EXPECT_EQ("W:The auto-mask run ended.\n", rig.view.shown[1]);
+    EXPECT_TRUE(rig.view.timerPending);
+    EXPECT_TRUE(rig.system.isConnected());
+}
+
 TEST(MainWindowControllerTest, AConnectionWithoutCamerasSelectsNoneAndStillCycles) {
     ControllerRig rig;
-    // A disabled host without cameras takes part without a socket.
-    rig.controller.setCommandLineHost("0#127.0.0.9");
-    rig.controller.start();
-    ASSERT_TRUE(rig.system.isConnected()) << (rig.view.shown.empty() ? "" : rig.view.shown.back());
+    rig.system.addHosts("0#127.0.0.9", 0);
+    rig.startOn("0#127.0.0.9");
     EXPECT_EQ(0, rig.system.cameraCount());
-    EXPECT_TRUE(rig.controller.selectedCamera().isNull);
     EXPECT_TRUE(rig.controller.selectedCamera().isNull);
     EXPECT_TRUE(rig.view.timerPending);
     EXPECT_EQ(0, rig.view.thresholdSensitive);
     EXPECT_EQ(0, rig.view.presetsSensitive);
     EXPECT_FALSE(rig.view.colorsKnown);
     EXPECT_EQ(-1, rig.system.currentCamera);
-    int ticks = 0;
-    EXPECT_TRUE(rig.tickUntil([&] { return ++ticks > 3; })) << "the cycle ended";
+    EXPECT_TRUE(rig.ticks(4)) << "the cycle ended";
     EXPECT_TRUE(rig.view.shown.empty());
 }

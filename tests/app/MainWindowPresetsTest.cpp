@@ -10,40 +10,29 @@
 #include "tests/app/ControllerTestSupport.h"
 
 using namespace controllertest;
-using camerasystemtest::hostText;
-using camerasystemtest::simhostProgram;
-using simhosttest::SimHostProcess;
 
 namespace {
 
-/// The presets over the controller rig's camera system, their file in its configuration directory.
+/// The presets over the in-memory camera system, their file in a scratch directory; the camera
+/// system reaches "h" with three cameras at thresholds 10, 20 and 30.
 struct PresetsRig {
-    PresetsRig() : presets(false, "here"), rules(presets, rig.adapter, [this] { return BtStr(path().c_str()); }) {}
-
-    std::string path() const { return rig.configDir / "cam_thresholds.dat"; }
-    void connect(const SimHostProcess& process) {
-        rig.controller.setCommandLineHost(hostText(process, 1).c_str());
-        rig.controller.start();
-        ASSERT_TRUE(rig.system.isConnected()) << (rig.view.shown.empty() ? "" : rig.view.shown.back());
+    PresetsRig() : presets(false, "here"), rules(presets, system, [this] { return BtStr(path().c_str()); }) {
+        system.addHosts("h", 3).withThresholds({10, 20, 30});
+        BtGlobalExceptionHandler.clear();
     }
-    std::string thresholds() {
-        std::string text;
-        for (int camera = 1; camera <= rig.system.cameraCount(); ++camera)
-            text += (camera > 1 ? "," : "") + std::to_string(rig.system.cameraThreshold(camera));
-        return text;
+    ~PresetsRig() { BtGlobalExceptionHandler.clear(); }
+
+    std::string path() const { return dir / "cam_thresholds.dat"; }
+    void connect() {
+        BtExceptionHandler status;
+        ASSERT_TRUE(system.connect("h", status) && system.startConnection(status)) << StatusText(status);
     }
 
-    ControllerRig rig;
+    ScratchDir dir;
+    FakeCameraSystem system;
     ThresholdPresets presets;
     MainWindowPresets rules;
 };
-
-BtDArray<int> ints(const std::vector<int>& values) {
-    BtDArray<int> array;
-    for (int value : values)
-        array.append(value);
-    return array;
-}
 
 }  // namespace
 
@@ -64,23 +53,23 @@ TEST(MainWindowPresetsTest, WithoutAFileThePresetsHaveTheirDefaultNamesAndAnUnre
 }
 
 TEST(MainWindowPresetsTest, SetKeepsTheCamerasThresholdsUnderTheNameAndRestoreGivesThemBack) {
-    SimHostProcess process(simhostProgram(), {"--port", "0", "--cameras", "3", "--thresholds", "10,20,30"});
     PresetsRig presets;
     presets.rules.set(MainWindowPresets::Row::First, "noon");
-    EXPECT_STREQ("No connection", BtGlobalExceptionHandler.top()->text().cStr());
-    BtGlobalExceptionHandler.clear();
+    EXPECT_EQ("No connection", takeGlobalMessage());
     EXPECT_EQ(0, presets.presets.preset1Thresholds().size) << "a preset was emptied without a connection";
+    EXPECT_EQ("", ReadFileText(presets.path())) << "the file was written without a connection";
+    EXPECT_EQ(0, presets.rules.currentThresholds().size);
 
-    presets.connect(process);
+    presets.connect();
     presets.rules.set(MainWindowPresets::Row::Second, "noon");
     EXPECT_FALSE(BtGlobalExceptionHandler.hasMessages()) << StatusText(BtGlobalExceptionHandler);
     EXPECT_STREQ("noon", presets.presets.preset2Name().cStr());
-    presets.rules.apply(ints({1, 2, 3}));
-    EXPECT_EQ("1,2,3", presets.thresholds());
+    presets.rules.apply(intArray({1, 2, 3}));
+    EXPECT_EQ("1,2,3", thresholdsOf(presets.system));
 
     presets.rules.restore(MainWindowPresets::Row::Second);
     EXPECT_FALSE(BtGlobalExceptionHandler.hasMessages()) << StatusText(BtGlobalExceptionHandler);
-    EXPECT_EQ("10,20,30", presets.thresholds());
+    EXPECT_EQ("10,20,30", thresholdsOf(presets.system));
     ThresholdPresets saved(false, "here");
     saved.load(presets.path().c_str());
     EXPECT_STREQ("noon", saved.preset2Name().cStr());
@@ -88,35 +77,38 @@ TEST(MainWindowPresetsTest, SetKeepsTheCamerasThresholdsUnderTheNameAndRestoreGi
 }
 
 TEST(MainWindowPresetsTest, APresetIsGivenToTheCamerasWholeOrNotAtAll) {
-    SimHostProcess process(simhostProgram(), {"--port", "0", "--cameras", "3", "--thresholds", "10,20,30"});
     struct Case {
         const char* label;
         bool connected;
+        bool scan;
+        bool allAnswerSettings;
         std::vector<int> thresholds;
         const char* error;  // null: applied
     } cases[] = {
-        {"one per camera", true, {4, 5, 6}, nullptr},
-        {"not connected", false, {4, 5, 6}, "No connection"},
-        {"no thresholds", true, {}, "No values for this present."},
-        {"too few", true, {4, 5}, "Preset specifies thresholds for 2 cameras."},
-        {"too many", true, {4, 5, 6, 7}, "Preset specifies thresholds for 4 cameras."},
+        {"one per camera", true, false, true, {4, 5, 6}, nullptr},
+        {"in scan mode when every camera answers settings", true, true, true, {4, 5, 6}, nullptr},
+        {"not connected", false, false, true, {4, 5, 6}, "No connection"},
+        {"in scan mode when a camera does not answer settings", true, true, false, {4, 5, 6},
+         "Thresholds cannot be changed during scan mode."},
+        {"no thresholds", true, false, true, {}, "No values for this present."},
+        {"too few", true, false, true, {4, 5}, "Preset specifies thresholds for 2 cameras."},
+        {"too many", true, false, true, {4, 5, 6, 7}, "Preset specifies thresholds for 4 cameras."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         PresetsRig presets;
-        if (c.connected) {
-            presets.connect(process);
-            presets.rules.apply(ints({10, 20, 30}));
-        }
-        const std::string before = presets.thresholds();
-        presets.rules.apply(ints(c.thresholds));
+        presets.system.reachable["h"].cameras[2].answersSettings = c.allAnswerSettings;
+        presets.system.scanMode = c.scan;
+        if (c.connected)
+            presets.connect();
+        presets.system.calls.clear();
+        presets.rules.apply(intArray(c.thresholds));
         if (c.error == nullptr) {
             EXPECT_FALSE(BtGlobalExceptionHandler.hasMessages()) << StatusText(BtGlobalExceptionHandler);
-            EXPECT_EQ("4,5,6", presets.thresholds());
+            EXPECT_EQ("4,5,6", thresholdsOf(presets.system));
         } else {
-            ASSERT_TRUE(BtGlobalExceptionHandler.hasMessages());
-            EXPECT_STREQ(c.error, BtGlobalExceptionHandler.top()->text().cStr());
-            EXPECT_EQ(before, presets.thresholds());
+            EXPECT_EQ(c.error, topText(BtGlobalExceptionHandler));
+            EXPECT_TRUE(presets.system.calls.empty()) << "a camera was given a threshold";
         }
         BtGlobalExceptionHandler.clear();
     }

@@ -94,7 +94,7 @@ protected:
 
 TEST_F(MotifCameraEditorDialogTest, TheOperatorRemovesAndAddsCamerasAndOkMakesThemTheHostsDefaults) {
     host = std::make_unique<FourCameraHostRig>();
-    controllertest::ControllerRig& rig = host->rig;
+    controllertest::SimHostControllerRig& rig = host->rig;
     ASSERT_TRUE(rig.system.isConnected());
     simClient = std::make_unique<SimEditorClient>(rig);
     SimEditorClient& client = *simClient;

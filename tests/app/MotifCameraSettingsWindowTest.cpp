@@ -17,7 +17,7 @@
 #include "hostclient/BhDovraStreamMessages.h"
 
 #include "app/MotifCameraSettingsWindow.h"
-#include "tests/app/ControllerTestSupport.h"
+#include "tests/app/SimHostControllerRig.h"
 #include "tests/support/GridCells.h"
 #include "tests/support/ScaleInput.h"
 #include "tests/support/ScratchDir.h"
@@ -44,7 +44,7 @@ std::vector<std::string> rowsOf(MotifCameraSettingsWindow& window) {
     return rows;
 }
 
-double hostGain(ControllerRig& rig, size_t camera) {
+double hostGain(SimHostControllerRig& rig, size_t camera) {
     const auto& settings = rig.system.cameraSettings;
     return camera < settings.size() ? settings[camera].numberSettings[0].value : -1;
 }
@@ -70,14 +70,14 @@ double lastLoggedSetting(const std::string& log, const std::string& name) {
 
 class MotifCameraSettingsWindowTest : public XtTest {
 protected:
-    void start(ControllerRig& rig, const SimHostProcess& process, int hosts = 1, size_t cameras = 2) {
+    void start(SimHostControllerRig& rig, const SimHostProcess& process, int hosts = 1, size_t cameras = 2) {
         rig.view.toggleScanMode(false);
         rig.controller.setCommandLineHost(hostText(process, hosts).c_str());
         rig.controller.start();
         ASSERT_TRUE(rig.system.isConnected()) << (rig.view.shown.empty() ? "" : rig.view.shown.back());
         ASSERT_EQ(rig.system.cameraSettings.size(), cameras);
     }
-    void open(MotifCameraSettingsWindow& window, ControllerRig& rig) {
+    void open(MotifCameraSettingsWindow& window, SimHostControllerRig& rig) {
         realize();
         window.setClient(&rig.controller.settingsClient());
         window.create(shell(), "settingsWindow");
@@ -92,7 +92,7 @@ protected:
 TEST_F(MotifCameraSettingsWindowTest, ChangesForTheShownCameraAndForAllCamerasReachTheHost) {
     SimHostProcess process(simhostProgram(), {"--port", "0", "--cameras", "2", "--names", "left,right", "--setting",
                                               "gain=2,0,10,1", "--setting", "black_level=0,-5,5"});
-    ControllerRig rig;
+    SimHostControllerRig rig;
     start(rig, process);
     MotifCameraSettingsWindow window;
     open(window, rig);
@@ -138,7 +138,7 @@ TEST_F(MotifCameraSettingsWindowTest, ChangesForTheShownCameraAndForAllCamerasRe
 
 TEST_F(MotifCameraSettingsWindowTest, AllCamerasWithoutASelectedRowSendsNothing) {
     SimHostProcess process(simhostProgram(), {"--port", "0", "--cameras", "2", "--setting", "gain=2,0,10,1"});
-    ControllerRig rig;
+    SimHostControllerRig rig;
     start(rig, process);
     MotifCameraSettingsWindow window;
     open(window, rig);
@@ -158,7 +158,7 @@ TEST_F(MotifCameraSettingsWindowTest, TheTableShowsTenRowsAcrossItsWholeWidthAnd
     SimHostProcess process(simhostProgram(),
                            {"--port", "0", "--cameras", "2", "--setting", "gain=2,0,10,1", "--setting",
                             "black_level=0,-5,5", "--setting", "exposure_time_microseconds=20000,10,100000"});
-    ControllerRig rig;
+    SimHostControllerRig rig;
     start(rig, process);
     MotifCameraSettingsWindow window;
     open(window, rig);
@@ -203,7 +203,7 @@ TEST_F(MotifCameraSettingsWindowTest, ASettingOfOneValueCannotBeMovedAndFinePrec
     const std::string log = dir / "host.log";
     SimHostProcess process(simhostProgram(), {"--log", log, "--port", "0", "--cameras", "2", "--setting",
                                               "gain=5,5,5,2", "--setting", "offset=0.5,0,1,10"});
-    ControllerRig rig;
+    SimHostControllerRig rig;
     start(rig, process);
     MotifCameraSettingsWindow window;
     open(window, rig);
@@ -252,7 +252,7 @@ TEST_F(MotifCameraSettingsWindowTest, AtEveryPrecisionClicksInTheTroughSendOnlyV
         }
     }
     SimHostProcess process(simhostProgram(), options);
-    ControllerRig rig;
+    SimHostControllerRig rig;
     ASSERT_NO_FATAL_FAILURE(start(rig, process, 1, 1));
     MotifCameraSettingsWindow window;
     ASSERT_NO_FATAL_FAILURE(open(window, rig));
@@ -297,7 +297,7 @@ TEST_F(MotifCameraSettingsWindowTest, AChangeForAllCamerasReachesEachHeldInsideI
     SimHostProcess process(simhostProgram(), {"--cameras", "1", "--port", "0", "--setting", "gain=2,0,10,1", "--port",
                                               "0", "--setting", "gain=2,1,5,1"},
                            2);
-    ControllerRig rig;
+    SimHostControllerRig rig;
     ASSERT_NO_FATAL_FAILURE(start(rig, process, 2, 2));
     MotifCameraSettingsWindow window;
     ASSERT_NO_FATAL_FAILURE(open(window, rig));
@@ -319,7 +319,7 @@ TEST_F(MotifCameraSettingsWindowTest, AChangeForAllCamerasReachesEachHeldInsideI
 TEST_F(MotifCameraSettingsWindowTest, OverlongNamesAndTooManySettingsCostOnlyThemselvesAndTheHostConnects) {
     SimHostProcess process(simhostProgram(), {"--port", "0", "--cameras", "2", "--name-bytes", "300", "--setting",
                                               "gain=2,0,10,1", "--extra-settings", "300"});
-    ControllerRig rig;
+    SimHostControllerRig rig;
     ASSERT_NO_FATAL_FAILURE(start(rig, process));
     // Each name is its word and two-byte characters; the one across the bound goes.
     const auto cut = [](const std::string& word) {

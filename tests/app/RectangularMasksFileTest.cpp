@@ -9,7 +9,7 @@
 
 #include "app/MainWindowController.h"
 #include "app/RectangularMasksFile.h"
-#include "tests/app/ControllerTestSupport.h"
+#include "tests/app/SimHostControllerRig.h"
 #include "tests/support/ScratchDir.h"
 #include "tests/support/StatusText.h"
 
@@ -309,7 +309,7 @@ TEST(RectangularMasksFileTest, MasksExportedFromOneStudioAreImportedByNameIntoAn
     ScratchDir dir;
     const std::string path = dir / "studio.msk";
     {
-        controllertest::ControllerRig from;
+        controllertest::SimHostControllerRig from;
         from.controller.setCommandLineHost(hostText(process, 1, 0).c_str());
         from.controller.start();
         ASSERT_TRUE(from.tickUntil([&] { return allReported(from.system.rectangularMasks, 2); })) << process.errors();
@@ -318,7 +318,7 @@ TEST(RectangularMasksFileTest, MasksExportedFromOneStudioAreImportedByNameIntoAn
         EXPECT_EQ("", StatusText(status));
     }
 
-    controllertest::ControllerRig to;
+    controllertest::SimHostControllerRig to;
     to.controller.setCommandLineHost(hostText(process, 1, 1).c_str());
     to.controller.start();
     ASSERT_TRUE(to.tickUntil([&] { return allReported(to.system.rectangularMasks, 3); })) << process.errors();

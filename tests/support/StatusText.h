@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "toolkit/BtExceptionHandler.h"
 
@@ -39,4 +40,15 @@ inline std::string WithPath(std::string text, const std::string& path) {
     for (size_t at = text.find('@'); at != std::string::npos; at = text.find('@', at + path.size()))
         text.replace(at, 1, path);
     return text;
+}
+
+/// What a status dialog does with status, kept for a test: the text of its messages joins shown
+/// and status is cleared; nothing without messages. True when the newest message was an error.
+inline bool ShowStatusInto(BtExceptionHandler& status, std::vector<std::string>& shown) {
+    if (!status.hasMessages())
+        return false;
+    const bool error = status.newestIsError();
+    shown.push_back(StatusText(status));
+    status.clear();
+    return error;
 }
