@@ -133,6 +133,62 @@ bool MainWindowCameraSystem::changeDefaultCameras(const BtDArray<BtStr>& cameras
 
 int MainWindowCameraSystem::displayedGlobCount() { return system.displayData.displayedGlobCount(); }
 
+bool MainWindowCameraSystem::currentCameraMasks() { return system.currentCameraMasks(); }
+
+void MainWindowCameraSystem::selectMaskAt(int x, int y) { system.selectMaskAt(x, y); }
+
+void MainWindowCameraSystem::setDraggedMaskCorners(int x0, int y0, int x1, int y1) {
+    system.setDraggedMaskCorners(x0, y0, x1, y1);
+}
+
+void MainWindowCameraSystem::addDraggedMask() { system.addDraggedMask(); }
+
+bool MainWindowCameraSystem::isDraggingMask() { return system.isDraggingMask(); }
+
+void MainWindowCameraSystem::deleteSelectedMask() { system.deleteSelectedMask(); }
+
+void MainWindowCameraSystem::autoMaskAllCameras(bool prune) {
+    BlockingScope scope(blocking);
+    system.autoMaskAllCameras(prune);
+}
+
+void MainWindowCameraSystem::autoMaskCamera(bool prune, BtExceptionHandler& status) {
+    BlockingScope scope(blocking);
+    system.autoMaskCamera(status, prune);
+}
+
+void MainWindowCameraSystem::clearAllMasks(BtExceptionHandler& status) {
+    BlockingScope scope(blocking);
+    system.clearAllMasks(status);
+}
+
+void MainWindowCameraSystem::clearCameraMasks(BtExceptionHandler& status) {
+    BlockingScope scope(blocking);
+    system.clearCameraMasks(status);
+}
+
+BtNullable<int> MainWindowCameraSystem::cameraAtPoint(int x, int y) {
+    const int camera = system.cameraAtPoint(x, y);
+    return camera > 0 ? BtNullable<int>(camera) : BtNullable<int>();
+}
+
+void MainWindowCameraSystem::setDisplayedCamera(const BtNullable<int>& camera) { system.setDisplayedCamera(camera); }
+
+void MainWindowCameraSystem::pan(const BtNullable<int>& camera, int dx, int dy) {
+    CameraDisplayData& display = system.displayData;
+    display.imageView.pan(display.viewStateOf(camera), float(dx), float(dy));
+}
+
+void MainWindowCameraSystem::zoom(const BtNullable<int>& camera, int dx, int dy) {
+    BgImageView::zoom(system.displayData.viewStateOf(camera), float(dx), float(dy));
+}
+
+void MainWindowCameraSystem::resetView(const BtNullable<int>& camera) {
+    BgImageView::resetView(system.displayData.viewStateOf(camera));
+}
+
+void MainWindowCameraSystem::setDisplayGlobs(bool on) { system.displayData.displayGlobs = on ? 1 : 0; }
+
 void MainWindowCameraSystem::drawCamera(int camera) {
     if (!system.isConnected()) {
         return;

@@ -2,16 +2,21 @@
 #pragma once
 
 #include "app/CameraSystemInterface.h"
+#include "app/MaskEditing.h"
+#include "app/StreamView.h"
 #include "camerasystem/CameraSystem.h"
 
-/// Implements CameraSystemInterface over one camera system, which it does not own; it keeps no
+/// Implements CameraSystemInterface and the main window's roles over one camera system, which it does not own; it keeps no
 /// state of its own (the selection is the controller's). Operations that block on the hosts are
 /// reported to the blocking-call observer when there is one, and so is the end of an auto-mask
 /// run inside an update.
-class MainWindowCameraSystem final : public CameraSystemInterface, private CameraSystemBase::AutoMaskEndListener {
+class MainWindowCameraSystem final : public CameraSystemInterface,
+                                     public MaskEditing,
+                                     public StreamView,
+                                     private CameraSystemBase::AutoMaskEndListener {
 public:
     /// Told before and after each operation that waits for the hosts (connect, mode switch,
-    /// start of a connection, default cameras), so that the window can show that it is busy.
+    /// start of a connection, default cameras, auto-masking and clearing masks), so that the window can show that it is busy.
     class BlockingCalls {
     public:
         virtual void blockingCallStarts() = 0;
@@ -64,9 +69,25 @@ public:
     bool changeDefaultCameras(const BtDArray<BtStr>& cameras, BtExceptionHandler& status) override;
     int displayedGlobCount() override;
 
-    /// Draws camera's view with the latest live image and segments into the current GL context;
-    /// nothing while not connected or for a camera without a view state.
-    void drawCamera(int camera);
+    bool currentCameraMasks() override;
+    void selectMaskAt(int x, int y) override;
+    void setDraggedMaskCorners(int x0, int y0, int x1, int y1) override;
+    void addDraggedMask() override;
+    bool isDraggingMask() override;
+    void deleteSelectedMask() override;
+    void autoMaskAllCameras(bool prune) override;
+    void autoMaskCamera(bool prune, BtExceptionHandler& status) override;
+    void clearAllMasks(BtExceptionHandler& status) override;
+    void clearCameraMasks(BtExceptionHandler& status) override;
+
+    /// 0 or less from the camera system is no camera.
+    BtNullable<int> cameraAtPoint(int x, int y) override;
+    void setDisplayedCamera(const BtNullable<int>& camera) override;
+    void pan(const BtNullable<int>& camera, int dx, int dy) override;
+    void zoom(const BtNullable<int>& camera, int dx, int dy) override;
+    void resetView(const BtNullable<int>& camera) override;
+    void setDisplayGlobs(bool on) override;
+    void drawCamera(int camera) override;
 
 private:
     /// Keeps the observer told for the life of one blocking call.

@@ -8,7 +8,7 @@
 #include "toolkit/BtProcess.h"
 #include "toolkit/BtSystemEnv.h"
 #include "widgets/BwFSDialog.h"
-#include "app/MainWindowMouseController.h"
+#include "app/MainWindowMaskEditor.h"
 #include "app/MotifMainWindowEditorClient.h"
 // X headers last (see widgets/BwX11.h).
 #include "widgets/BwMotif.h"
@@ -41,7 +41,7 @@ MotifMainWindow::MotifMainWindow(Storage* storage)
       editorClientPart(makeMotifMainWindowPart<CameraEditorWindowClient>(this)),
       presetRules(thresholdPresets, adapter, presetsPath),
       gamma(1.0f),
-      mouseController(makeMotifMainWindowPart<MainWindow::MouseController>()),
+      maskEditor(makeMotifMainWindowPart<MainWindowMaskEditor>(adapter, adapter, mainController, openClickedCamera, this)),
       exitProc(nullptr),
       exitData(nullptr) {}
 
@@ -116,10 +116,14 @@ void MotifMainWindow::selectCamera(int camera) {
         cameraToggles().press(camera - 1);
     }
     XmToggleButtonSetState(overviewBtn(), False, False);
-    system.setShowAllCameras(false);
+    adapter.setShowAllCameras(false);
     // Choosing the camera already selected reaches no toggle callback, so the buttons that
     // depend on the overview are brought up to date here.
     mainController.updateMaskButtons();
+}
+
+void MotifMainWindow::openClickedCamera(void* window, int camera) {
+    static_cast<MotifMainWindow*>(window)->selectCamera(camera);
 }
 
 void MotifMainWindow::drawCurrentCamera() {

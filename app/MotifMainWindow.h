@@ -22,6 +22,7 @@
 #include "widgets/BwStrDialog.h"
 
 class BwFSDialog;
+class MainWindowMaskEditor;
 
 // X headers last (see widgets/BwX11.h).
 #include "widgets/BwXt.h"
@@ -37,9 +38,6 @@ public:
 
     /// The camera editor's view of the program (defined with the editor's adapter code).
     class CameraEditorWindowClient;
-    /// The mouse controller's view of the camera system and the image view, made on the stack for
-    /// each pointer event.
-    class MouseControllerClient;
 
     /// How the window ends the process; data is what was installed with it.
     using ExitProc = void (*)(MotifMainWindow* window, void* data);
@@ -216,7 +214,8 @@ private:
     MainWindowPresets presetRules;
     /// Gamma of the grey ramp in colour-index mode; the resource "gamma", or 1.
     float gamma;
-    MotifMainWindowPart<MainWindow::MouseController> mouseController;
+    /// The GL area's pointer events and the mask buttons.
+    MotifMainWindowPart<MainWindowMaskEditor> maskEditor;
     ExitProc exitProc;
     void* exitData;
 
@@ -233,6 +232,9 @@ private:
     void stepCamera(int step);
     /// Disconnect, save the hosts, open the host list, then start program.
     void runSiblingProgram(const char* program);
-    /// The two clear-masks actions: clear on the camera system, once the hosts take masks.
-    void clearMasks(void (CameraSystemBase::*clear)(BtExceptionHandler& status));
+    /// The two clear-masks actions: the refusal in a box, or what the clearing left, over the
+    /// Auto Mask All button.
+    void clearMasks(const char* (MainWindowMaskEditor::*clear)(BtExceptionHandler& status));
+    /// The mask editor's way to open a camera clicked in the overview.
+    static void openClickedCamera(void* window, int camera);
 };

@@ -3,6 +3,7 @@
 
 #include <iostream>
 
+#include "app/MainWindowMaskEditor.h"
 #include "app/MotifCameraEditorDialog.h"
 #include "app/MotifMainWindowEditorClient.h"
 #include "app/VersionDialogs.h"
@@ -48,7 +49,7 @@ void MotifMainWindow::exitMainWindow() {
     exitProc(this, exitData);
 }
 
-void MotifMainWindow::resetView() { BgImageView::resetView(system.displayData.viewStateOf(selectedCamera())); }
+void MotifMainWindow::resetView() { maskEditor->resetView(); }
 
 void MotifMainWindow::overviewToggled() { mainController.setOverview(XmToggleButtonGetState(overviewBtn()) != 0); }
 
@@ -59,17 +60,17 @@ void MotifMainWindow::toggleScanMode() {
 void MotifMainWindow::displayImagesToggled() { mainController.displayImagesToggled(); }
 
 void MotifMainWindow::displayGlobsToggled() {
-    system.displayData.displayGlobs = XmToggleButtonGetState(displayGlobsToggle()) ? 1 : 0;
+    adapter.setDisplayGlobs(XmToggleButtonGetState(displayGlobsToggle()) != 0);
 }
 
 void MotifMainWindow::initDisplayGlobs() {
     XmToggleButtonSetState(displayGlobsToggle(), True, False);
-    system.displayData.displayGlobs = 1;
+    adapter.setDisplayGlobs(true);
 }
 
 void MotifMainWindow::timerTick() { mainController.tick(); }
 
-void MotifMainWindow::deleteSelectedMask() { system.deleteSelectedMask(); }
+void MotifMainWindow::deleteSelectedMask() { maskEditor->deleteSelectedMask(); }
 
 void MotifMainWindow::cameraToggleActivated(Widget button) {
     XtPointer userData = nullptr;
@@ -140,41 +141,29 @@ void MotifMainWindow::restorePreset2() { restorePreset(MainWindowPresets::Row::S
 void MotifMainWindow::applyPreset(const BtDArray<int>& thresholds) { presetRules.apply(thresholds); }
 
 void MotifMainWindow::autoMaskAll(bool prune) {
-    Widget button = maskButtons(kAutoMaskAllButton);
-    if (const char* refusal = mainController.autoMaskAllRefusal()) {
-        BwErrorBox(button, refusal);
-        return;
+    if (const char* refusal = maskEditor->autoMaskAll(prune)) {
+        BwErrorBox(maskButtons(kAutoMaskAllButton), refusal);
     }
-    BusyCursor busy(*this);
-    system.autoMaskAllCameras(prune);
 }
 
 void MotifMainWindow::autoMaskCamera(bool prune) {
     Widget button = maskButtons(kAutoMaskCameraButton);
-    if (const char* refusal = mainController.maskRefusal()) {
+    if (const char* refusal = maskEditor->autoMaskCamera(prune, BtGlobalExceptionHandler)) {
         BwErrorBox(button, refusal);
         return;
-    }
-    {
-        BusyCursor busy(*this);
-        system.autoMaskCamera(BtGlobalExceptionHandler, prune);
     }
     BwShowPendingErrors(button);
 }
 
-void MotifMainWindow::clearAllMasks() { clearMasks(&CameraSystemBase::clearAllMasks); }
+void MotifMainWindow::clearAllMasks() { clearMasks(&MainWindowMaskEditor::clearAllMasks); }
 
-void MotifMainWindow::clearCameraMasks() { clearMasks(&CameraSystemBase::clearCameraMasks); }
+void MotifMainWindow::clearCameraMasks() { clearMasks(&MainWindowMaskEditor::clearCameraMasks); }
 
-void MotifMainWindow::clearMasks(void (CameraSystemBase::*clear)(BtExceptionHandler& status)) {
+void MotifMainWindow::clearMasks(const char* (MainWindowMaskEditor::*clear)(BtExceptionHandler& status)) {
     Widget button = maskButtons(kAutoMaskAllButton);
-    if (const char* refusal = mainController.maskRefusal()) {
+    if (const char* refusal = (maskEditor.get()->*clear)(BtGlobalExceptionHandler)) {
         BwErrorBox(button, refusal);
         return;
-    }
-    {
-        BusyCursor busy(*this);
-        (system.*clear)(BtGlobalExceptionHandler);
     }
     BwShowStatus(BtGlobalExceptionHandler, button);
 }
