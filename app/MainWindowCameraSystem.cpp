@@ -201,3 +201,19 @@ void MainWindowCameraSystem::drawCamera(int camera) {
     drawCameraView(system.displayData, *state, ImageSize{live.imageWidth, live.imageHeight}, live.currentImage.get(),
                    live.segments);
 }
+
+void MainWindowCameraSystem::findAvailableCameras() {
+    BlockingScope scope(blocking);
+    system.findAvailableCameras();
+}
+
+BtDArray<BtStr> MainWindowCameraSystem::foundCameraNames() { return system.foundCameraNames(); }
+
+BtDArray<BtStr> MainWindowCameraSystem::configuredCameraNames() {
+    BtDArray<BtStr> names;
+    const int count = system.cameraCount();
+    for (int i = 0; i < count; ++i) {
+        names.append(system.cameraName(i));
+    }
+    return names;
+}

@@ -1,6 +1,7 @@
 // MainWindowCameraSystem: the camera system as the main window's controller and drawing see it.
 #pragma once
 
+#include "app/CameraEditorSource.h"
 #include "app/CameraSystemInterface.h"
 #include "app/MaskEditing.h"
 #include "app/StreamView.h"
@@ -13,10 +14,11 @@
 class MainWindowCameraSystem final : public CameraSystemInterface,
                                      public MaskEditing,
                                      public StreamView,
+                                     public CameraEditorSource,
                                      private CameraSystemBase::AutoMaskEndListener {
 public:
     /// Told before and after each operation that waits for the hosts (connect, mode switch,
-    /// start of a connection, default cameras, auto-masking and clearing masks), so that the window can show that it is busy.
+    /// start of a connection, default cameras, auto-masking, clearing masks and finding cameras), so that the window can show that it is busy.
     class BlockingCalls {
     public:
         virtual void blockingCallStarts() = 0;
@@ -88,6 +90,10 @@ public:
     void resetView(const BtNullable<int>& camera) override;
     void setDisplayGlobs(bool on) override;
     void drawCamera(int camera) override;
+
+    void findAvailableCameras() override;
+    BtDArray<BtStr> foundCameraNames() override;
+    BtDArray<BtStr> configuredCameraNames() override;
 
 private:
     /// Keeps the observer told for the life of one blocking call.

@@ -9,7 +9,7 @@
 #include "toolkit/BtSystemEnv.h"
 #include "widgets/BwFSDialog.h"
 #include "app/MainWindowMaskEditor.h"
-#include "app/MotifMainWindowEditorClient.h"
+#include "app/MainWindowEditorClient.h"
 // X headers last (see widgets/BwX11.h).
 #include "widgets/BwMotif.h"
 
@@ -38,7 +38,7 @@ MotifMainWindow::MotifMainWindow(Storage* storage)
       masksFileDialog(makeMotifMainWindowPart<BwFSDialog>()),
       adapter(system, this),
       thresholdPresets(perHostPresets(), machineName()),
-      editorClientPart(makeMotifMainWindowPart<CameraEditorWindowClient>(this)),
+      editorClientPart(makeMotifMainWindowPart<MainWindowEditorClient>(adapter, mainController)),
       presetRules(thresholdPresets, adapter, presetsPath),
       gamma(1.0f),
       maskEditor(makeMotifMainWindowPart<MainWindowMaskEditor>(adapter, adapter, mainController, openClickedCamera, this)),

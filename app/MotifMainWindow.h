@@ -22,6 +22,7 @@
 #include "widgets/BwStrDialog.h"
 
 class BwFSDialog;
+class MainWindowEditorClient;
 class MainWindowMaskEditor;
 
 // X headers last (see widgets/BwX11.h).
@@ -36,8 +37,6 @@ public:
     /// The camera system as the controller sees it.
     using MainWindowCameraSystem = ::MainWindowCameraSystem;
 
-    /// The camera editor's view of the program (defined with the editor's adapter code).
-    class CameraEditorWindowClient;
 
     /// How the window ends the process; data is what was installed with it.
     using ExitProc = void (*)(MotifMainWindow* window, void* data);
@@ -192,7 +191,7 @@ public:
     const BtStr& lastThresholdsFile() const { return thresholdsFileUsed; }
     const BtStr& lastMasksFile() const { return masksFileUsed; }
     ThresholdPresets& presets() { return thresholdPresets; }
-    CameraEditorWindowClient& editorClient() { return *editorClientPart; }
+    MainWindowEditorClient& editorClient() { return *editorClientPart; }
 
     /// The camera system of the connection, for the life of the window.
     CameraSystem& cameraSystem() { return system; }
@@ -207,7 +206,7 @@ private:
     BtStr thresholdsFileUsed;
     BtStr masksFileUsed;
     ThresholdPresets thresholdPresets;
-    MotifMainWindowPart<CameraEditorWindowClient> editorClientPart;
+    MotifMainWindowPart<MainWindowEditorClient> editorClientPart;
     /// The host names of the host list dialog and what the host-entry dialog does with them.
     MainWindowHostList hostList;
     /// The Set and Restore rules over the presets.

@@ -3,9 +3,9 @@
 
 #include <iostream>
 
+#include "app/MainWindowEditorClient.h"
 #include "app/MainWindowMaskEditor.h"
 #include "app/MotifCameraEditorDialog.h"
-#include "app/MotifMainWindowEditorClient.h"
 #include "app/VersionDialogs.h"
 #include "toolkit/BtRunApplication.h"
 #include "widgets/BwMessageBox.h"

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/MotifMainWindowEditorClient.h"
+#include "app/MainWindowEditorClient.h"
 #include "camerasystem/CameraDisplaySettings.h"
 #include "tests/support/MainWindowFixture.h"
 #include "toolkit/BtFileInfo.h"
