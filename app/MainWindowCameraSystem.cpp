@@ -191,6 +191,12 @@ void MainWindowCameraSystem::resetView(const BtNullable<int>& camera) {
 
 void MainWindowCameraSystem::setDisplayGlobs(bool on) { system.displayData.displayGlobs = on ? 1 : 0; }
 
+BhDovraProtocol::RectangularMaskLists MainWindowCameraSystem::rectangularMasks() { return system.rectangularMasks; }
+
+void MainWindowCameraSystem::replaceRectangularMasks(int index, const BtArray<BhRectangularMask>& masks) {
+    system.replaceRectangularMasks(index, masks);
+}
+
 void MainWindowCameraSystem::drawCamera(int camera) {
     if (!system.isConnected()) {
         return;

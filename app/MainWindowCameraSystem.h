@@ -4,21 +4,24 @@
 #include "app/CameraEditorSource.h"
 #include "app/CameraSystemInterface.h"
 #include "app/MaskEditing.h"
+#include "app/RectangularMasksInterface.h"
 #include "app/StreamView.h"
 #include "camerasystem/CameraSystem.h"
 
-/// Implements CameraSystemInterface and the main window's roles over one camera system, which it does not own; it keeps no
-/// state of its own (the selection is the controller's). Operations that block on the hosts are
-/// reported to the blocking-call observer when there is one, and so is the end of an auto-mask
-/// run inside an update.
+/// Implements CameraSystemInterface and the main window's roles over one camera system, which it
+/// does not own; it keeps no state of its own (the selection is the controller's). Operations that
+/// block on the hosts are reported to the blocking-call observer when there is one, and so is the
+/// end of an auto-mask run inside an update.
 class MainWindowCameraSystem final : public CameraSystemInterface,
                                      public MaskEditing,
                                      public StreamView,
                                      public CameraEditorSource,
+                                     public RectangularMasksInterface,
                                      private CameraSystemBase::AutoMaskEndListener {
 public:
     /// Told before and after each operation that waits for the hosts (connect, mode switch,
-    /// start of a connection, default cameras, auto-masking, clearing masks and finding cameras), so that the window can show that it is busy.
+    /// start of a connection, default cameras, auto-masking, clearing masks and finding
+    /// cameras), so that the window can show that it is busy.
     class BlockingCalls {
     public:
         virtual void blockingCallStarts() = 0;
@@ -95,6 +98,8 @@ public:
     void findAvailableCameras() override;
     BtDArray<BtStr> foundCameraNames() override;
     BtDArray<BtStr> configuredCameraNames() override;
+    BhDovraProtocol::RectangularMaskLists rectangularMasks() override;
+    void replaceRectangularMasks(int index, const BtArray<BhRectangularMask>& masks) override;
 
 private:
     /// Keeps the observer told for the life of one blocking call.
