@@ -43,6 +43,8 @@ void MainWindowCameraSystem::autoMaskEndDone() {
     }
 }
 
+void MainWindowCameraSystem::setDebugFlag(bool flag) { CameraSystemBase::debugFlag = flag; }
+
 bool MainWindowCameraSystem::connect(const BtStr& hosts, BtExceptionHandler& status) {
     BlockingScope scope(blocking);
     return system.connect(hosts, status);

@@ -1,36 +1,15 @@
 // MainWindowCameraSystem: the camera system as the main window's controller and drawing see it.
 #pragma once
 
-#include "app/CameraEditorSource.h"
-#include "app/CameraSystemInterface.h"
-#include "app/MaskEditing.h"
-#include "app/RectangularMasksInterface.h"
-#include "app/StreamView.h"
+#include "app/MainWindowRoles.h"
 #include "camerasystem/CameraSystem.h"
 
-/// Implements CameraSystemInterface and the main window's roles over one camera system, which it
-/// does not own; it keeps no state of its own (the selection is the controller's). Operations that
-/// block on the hosts are reported to the blocking-call observer when there is one, and so is the
-/// end of an auto-mask run inside an update.
-class MainWindowCameraSystem final : public CameraSystemInterface,
-                                     public MaskEditing,
-                                     public StreamView,
-                                     public CameraEditorSource,
-                                     public RectangularMasksInterface,
-                                     private CameraSystemBase::AutoMaskEndListener {
+/// Implements the main window's roles over one camera system, which it does not own; it keeps no
+/// state of its own (the selection is the controller's). Operations that block on the hosts are
+/// reported to the blocking-call observer when there is one, and so is the end of an auto-mask
+/// run inside an update.
+class MainWindowCameraSystem final : public MainWindowRoles, private CameraSystemBase::AutoMaskEndListener {
 public:
-    /// Told before and after each operation that waits for the hosts (connect, mode switch,
-    /// start of a connection, default cameras, auto-masking, clearing masks and finding
-    /// cameras), so that the window can show that it is busy.
-    class BlockingCalls {
-    public:
-        virtual void blockingCallStarts() = 0;
-        virtual void blockingCallEnded() = 0;
-
-    protected:
-        ~BlockingCalls() = default;
-    };
-
     /// The aspect query of a connection's start waits this long for the hosts.
     static constexpr int kStartAspectSeconds = 1;
 
@@ -40,6 +19,11 @@ public:
     ~MainWindowCameraSystem();
     MainWindowCameraSystem(const MainWindowCameraSystem&) = delete;
     MainWindowCameraSystem& operator=(const MainWindowCameraSystem&) = delete;
+
+    void setBlockingCalls(BlockingCalls* observer) override { blocking = observer; }
+    /// While set, the live-feature polls of every camera system write their segments to the
+    /// error stream.
+    static void setDebugFlag(bool flag);
 
     bool connect(const BtStr& hosts, BtExceptionHandler& status) override;
     bool isConnected() override;
@@ -110,4 +94,11 @@ private:
 
     CameraSystem& system;
     BlockingCalls* blocking;
+};
+
+/// A camera system with the adapter over it, for whoever builds the main window: the window is
+/// given the adapter's roles and never sees the system.
+struct MainWindowCameraSystemParts {
+    CameraSystem system;
+    MainWindowCameraSystem adapter{system};
 };

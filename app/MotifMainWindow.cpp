@@ -1,4 +1,4 @@
-// MotifMainWindow: construction, the camera-system operations and their adapter, and the window's small operations.
+// MotifMainWindow: construction, the camera-system operations over the roles, and the window's small operations.
 #include "app/MotifMainWindow.h"
 
 #include <cstdlib>
@@ -32,20 +32,23 @@ void onDeleteWindow(Widget, XtPointer clientData, XtPointer) {
 
 }  // namespace
 
-MotifMainWindow::MotifMainWindow(Storage* storage)
-    : MainWindow(&adapter, this, storage),
+MotifMainWindow::MotifMainWindow(Storage* storage, MainWindowRoles& roles)
+    : MainWindow(&roles, this, storage),
       thresholdsFileDialog(makeMotifMainWindowPart<BwFSDialog>()),
       masksFileDialog(makeMotifMainWindowPart<BwFSDialog>()),
-      adapter(system, this),
+      adapter(roles),
       thresholdPresets(perHostPresets(), machineName()),
       editorClientPart(makeMotifMainWindowPart<MainWindowEditorClient>(adapter, mainController)),
       presetRules(thresholdPresets, adapter, presetsPath),
       gamma(1.0f),
-      maskEditor(makeMotifMainWindowPart<MainWindowMaskEditor>(adapter, adapter, mainController, openClickedCamera, this)),
+      maskEditor(
+          makeMotifMainWindowPart<MainWindowMaskEditor>(adapter, adapter, mainController, openClickedCamera, this)),
       exitProc(nullptr),
-      exitData(nullptr) {}
+      exitData(nullptr) {
+    adapter.setBlockingCalls(this);
+}
 
-MotifMainWindow::~MotifMainWindow() = default;
+MotifMainWindow::~MotifMainWindow() { adapter.setBlockingCalls(nullptr); }
 
 BtStr MotifMainWindow::presetsPath() { return presetsFilePath(); }
 
@@ -98,8 +101,6 @@ void MotifMainWindow::installDeleteWindowHandler(Widget shell) {
     XtVaSetValues(shell, XmNdeleteResponse, XmDO_NOTHING, nullptr);
     XmAddProtocolCallback(shell, protocols, deleteWindow, onDeleteWindow, this);
 }
-
-void MotifMainWindow::setDebugFlag(bool flag) { CameraSystemBase::debugFlag = flag; }
 
 void MotifMainWindow::setExitProc(ExitProc proc, void* data) {
     exitProc = proc;

@@ -1,16 +1,14 @@
-// MotifMainWindow: the one object that ties the program together: the Motif main window, its controller, the camera system, the dialogs and the presets.
+// MotifMainWindow: the one object that ties the main window together: the Motif view, its controller over the camera system's roles, the dialogs and the presets.
 #pragma once
 
-#include "app/CameraSystemInterface.h"
-#include "app/MainWindowCameraSystem.h"
 #include "app/MainWindow.h"
 #include "app/MainWindowHostList.h"
 #include "app/MainWindowPresets.h"
+#include "app/MainWindowRoles.h"
 #include "app/MotifMainWindowView.h"
 #include "app/RectangularMasksFile.h"
 #include "app/Storage.h"
 #include "camerasystem/CameraSettingChangedHandlerInterface.h"
-#include "camerasystem/CameraSystem.h"
 #include "camerasystem/ThresholdPresets.h"
 #include "hostclient/BhCameraSettings.h"
 #include "toolkit/BtDArray.h"
@@ -29,23 +27,21 @@ class MainWindowMaskEditor;
 #include "widgets/BwXt.h"
 
 /// The main window object. Its first base is the Motif view, its second carries the controller;
-/// it owns the camera system, the adapter through which the controller reaches it, the host-entry
-/// and file dialogs, the threshold presets, the mouse controller and the camera editor's client.
-/// main makes exactly one and never destroys it; the process ends through its exit procedure.
-class MotifMainWindow : public MotifMainWindowView, public MainWindow, private MainWindowCameraSystem::BlockingCalls {
+/// it reaches the camera system only through the roles it is given, and owns the host-entry and
+/// file dialogs, the threshold presets, the mask editor and the camera editor's client. main makes
+/// exactly one and never destroys it; the process ends through its exit procedure.
+class MotifMainWindow : public MotifMainWindowView, public MainWindow, private MainWindowRoles::BlockingCalls {
 public:
-    /// The camera system as the controller sees it.
-    using MainWindowCameraSystem = ::MainWindowCameraSystem;
-
 
     /// How the window ends the process; data is what was installed with it.
     using ExitProc = void (*)(MotifMainWindow* window, void* data);
 
-    /// Makes the controller over the adapter, this window as its view and storage (which outlives
-    /// the window); then the dialogs without widgets, the camera system, empty file paths and host
-    /// list, the presets (per machine exactly when ORVIK_ACQUIRE_HOSTS_NEW_FORMAT is "yes", keyed
-    /// by this machine's host name), gamma 1 and an idle mouse controller. Creates no widget.
-    explicit MotifMainWindow(Storage* storage);
+    /// Makes the controller over roles, this window as its view and storage (both of which
+    /// outlive the window); then the dialogs without widgets, empty file paths and host list, the
+    /// presets (per machine exactly when ORVIK_ACQUIRE_HOSTS_NEW_FORMAT is "yes", keyed by this
+    /// machine's host name), gamma 1 and an idle mask editor. The window observes the roles'
+    /// blocking calls while it lives. Creates no widget.
+    MotifMainWindow(Storage* storage, MainWindowRoles& roles);
     ~MotifMainWindow() override;
 
     // User actions of the view.
@@ -132,8 +128,6 @@ public:
     void setCommandLineHost(const BtStr& text);
     /// The window manager's close request on shell calls exitMainWindow.
     void installDeleteWindowHandler(Widget shell);
-    /// While set, the live-feature polls write their segments to the error stream.
-    static void setDebugFlag(bool flag);
     /// Grey level index (0 to 127) of the colour-index ramp: (index / 127)^(1 / gamma) of full
     /// intensity, cut to an integer. A level that a gamma not above 0 puts past 65535 is 65535,
     /// one that is not a number 0.
@@ -186,23 +180,18 @@ public:
     /// "thresholdsFileSelectionDialog" and "masksFileSelectionDialog".
     BwFSDialog& thresholdsDialog() { return *thresholdsFileDialog; }
     BwFSDialog& masksDialog() { return *masksFileDialog; }
-    MainWindowCameraSystem& cameraSystemAdapter() { return adapter; }
     /// The last file read or written successfully; null at first.
     const BtStr& lastThresholdsFile() const { return thresholdsFileUsed; }
     const BtStr& lastMasksFile() const { return masksFileUsed; }
     ThresholdPresets& presets() { return thresholdPresets; }
     MainWindowEditorClient& editorClient() { return *editorClientPart; }
 
-    /// The camera system of the connection, for the life of the window.
-    CameraSystem& cameraSystem() { return system; }
-    const CameraSystem& cameraSystem() const { return system; }
-
 private:
-    CameraSystem system;
     BwStrDialog hostEntry;
     MotifMainWindowPart<BwFSDialog> thresholdsFileDialog;
     MotifMainWindowPart<BwFSDialog> masksFileDialog;
-    MainWindowCameraSystem adapter;
+    /// The camera system's roles.
+    MainWindowRoles& adapter;
     BtStr thresholdsFileUsed;
     BtStr masksFileUsed;
     ThresholdPresets thresholdPresets;

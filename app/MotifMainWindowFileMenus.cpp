@@ -195,13 +195,13 @@ void MotifMainWindow::exportMasksOk() {
     const BtStr path = masksFileDialog->selectedPath();
     if (!confirmOverwrite(path))
         return;
-    const int count = system.cameraCount();
+    const int count = adapter.cameraCount();
+    const BhDovraProtocol::RectangularMaskLists known = adapter.rectangularMasks();
     BhDovraProtocol::RectangularMaskLists masks;
     BtDArray<BtStr> names;
     for (int i = 0; i < count; ++i) {
-        masks.append(i < system.rectangularMasks.size ? system.rectangularMasks[i]
-                                                            : BtNullable<BtDArray<BhRectangularMask> >());
-        names.append(system.cameraName(i));
+        masks.append(i < known.size ? known[i] : BtNullable<BtDArray<BhRectangularMask> >());
+        names.append(adapter.cameraName(i + 1));
     }
     const BtExceptionHandler::Message* before = BtGlobalExceptionHandler.top();
     writeRectangularMasksFile(path, masks, names, BtGlobalExceptionHandler);
@@ -215,16 +215,16 @@ void MotifMainWindow::exportMasksOk() {
 }
 
 void MotifMainWindow::applyImportedMasks(const MaskFileCameras& fileCameras) {
-    const int count = system.cameraCount();
+    const int count = adapter.cameraCount();
     BtDArray<BtStr> names;
     for (int i = 0; i < count; ++i)
-        names.append(system.cameraName(i));
+        names.append(adapter.cameraName(i + 1));
     const CameraAssignment match = matchCamerasByName(cameraMaskNames(fileCameras), names);
     for (int i = 0; i < match.size; ++i) {
         if (!match[i].isNull)
-            system.replaceRectangularMasks(i, fileCameras[match[i].value].rectangularMasks);
+            adapter.replaceRectangularMasks(i, fileCameras[match[i].value].rectangularMasks);
     }
-    reportUnknownRectangularMasks(system.rectangularMasks, names, match, BtGlobalExceptionHandler);
+    reportUnknownRectangularMasks(adapter.rectangularMasks(), names, match, BtGlobalExceptionHandler);
 }
 
 void MotifMainWindow::clearAllRectangularMasks() {
@@ -233,7 +233,7 @@ void MotifMainWindow::clearAllRectangularMasks() {
         return;
     }
     MaskFileCameras empty;
-    empty.resize(system.cameraCount());
+    empty.resize(adapter.cameraCount());
     applyImportedMasks(empty);
     // Cameras whose masks are not known yet could not be cleared: the warning names them.
     BwShowPendingErrors(mainForm());

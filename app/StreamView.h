@@ -10,7 +10,6 @@ class StreamView {
 public:
     /// The overview (every camera in a grid) is shown.
     virtual bool showsAllCameras() = 0;
-    virtual void setShowAllCameras(bool on) = 0;
     /// The camera of the overview's grid cell under the point; null for none.
     virtual BtNullable<int> cameraAtPoint(int x, int y) = 0;
     /// The camera highlighted in the overview; null for none.

@@ -3,6 +3,7 @@
 #include <iostream>
 #include <vector>
 
+#include "app/MainWindowCameraSystem.h"
 #include "app/MotifMainWindow.h"
 #include "app/ProgramEntry.h"
 #include "app/Storage.h"
@@ -37,8 +38,10 @@ void onFirstVisibility(Widget form, XtPointer clientData, XEvent*, Boolean*) {
 
 int main(int argc, char** argv) {
     SystemStorage storage;
-    // Never deleted: the process ends through the window's exit procedure.
-    rigvistaMainWindow = new MotifMainWindow(&storage);
+    // Never deleted: the process ends through the window's exit procedure. The window reaches the
+    // camera system only through the adapter's roles.
+    MainWindowCameraSystemParts* cameraSystem = new MainWindowCameraSystemParts;
+    rigvistaMainWindow = new MotifMainWindow(&storage, cameraSystem->adapter);
     MotifMainWindow* window = rigvistaMainWindow;
 
     // The program reads what Xt leaves; Xt itself gets the whole command line below.
@@ -88,7 +91,7 @@ int main(int argc, char** argv) {
     window->createMainWindowWidgets(rigvistaTopLevel, "mainWindow");
     window->manage();
     keepOperatorTitle(rigvistaTopLevel, asked);
-    MotifMainWindow::setDebugFlag(arguments.debug);
+    MainWindowCameraSystem::setDebugFlag(arguments.debug);
     window->installDeleteWindowHandler(rigvistaTopLevel);
     installProgramErrorHandlers(rigvistaAppContext);
     // Asked for before the window is mapped: without a window manager the map, and with it the

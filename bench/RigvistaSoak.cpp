@@ -40,6 +40,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/MainWindowCameraSystem.h"
 #include "app/MotifMainWindow.h"
 #include "app/ProgramEntry.h"
 #include "app/Storage.h"
@@ -215,9 +216,11 @@ std::vector<double> lagsBehindNewest(const std::vector<ShownFrame>& shown, size_
 }
 
 /// The main window with its ticks taken apart and its status display kept off the screen.
-class SoakWindow final : public MotifMainWindow {
+class SoakWindow final : private MainWindowCameraSystemParts, public MotifMainWindow {
 public:
-    explicit SoakWindow(Storage* storage) : MotifMainWindow(storage) {}
+    explicit SoakWindow(Storage* storage) : MotifMainWindow(storage, MainWindowCameraSystemParts::adapter) {}
+    CameraSystem& cameraSystem() { return system; }
+    const CameraSystem& cameraSystem() const { return system; }
 
     void timerTick() override {
         TickRecord record;

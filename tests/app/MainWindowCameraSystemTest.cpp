@@ -206,3 +206,37 @@ TEST(MainWindowCameraSystemTest, ConnectingFromTheHostListTakesTheEditedListOver
     EXPECT_EQ(2, saved.hostCount());
     EXPECT_EQ(1, saved.currentIndex());
 }
+
+TEST(MainWindowCameraSystemTest, MaskRunsAndTheCameraSearchAreReportedAsBlockingCalls) {
+    // Every call is a start followed by its end, and nothing else comes between.
+    struct Recorder final : MainWindowRoles::BlockingCalls {
+        void blockingCallStarts() override { text += "("; }
+        void blockingCallEnded() override { text += ")"; }
+        std::string text;
+    } recorder;
+    SimHostProcess process(simhostProgram(), {"--port", "0", "--cameras", "2"});
+    SimHostControllerRig rig;
+    startOn(rig, process);
+    rig.adapter.setBlockingCalls(&recorder);
+    BtExceptionHandler& status = BtGlobalExceptionHandler;
+    const struct {
+        const char* label;
+        std::function<void(MainWindowRoles&)> call;
+    } cases[] = {
+        {"clearing every camera's masks", [&](MainWindowRoles& roles) { roles.clearAllMasks(status); }},
+        {"clearing one camera's masks", [&](MainWindowRoles& roles) { roles.clearCameraMasks(status); }},
+        {"auto-masking one camera", [&](MainWindowRoles& roles) { roles.autoMaskCamera(false, status); }},
+        {"auto-masking every camera", [](MainWindowRoles& roles) { roles.autoMaskAllCameras(false); }},
+        {"finding cameras", [](MainWindowRoles& roles) { roles.findAvailableCameras(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        recorder.text.clear();
+        c.call(rig.adapter);
+        EXPECT_EQ("()", recorder.text);
+    }
+    rig.adapter.setBlockingCalls(nullptr);
+    recorder.text.clear();
+    rig.adapter.findAvailableCameras();
+    EXPECT_EQ("", recorder.text) << "no observer, nobody told";
+}

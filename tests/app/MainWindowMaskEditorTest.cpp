@@ -36,7 +36,9 @@ public:
     }
     bool isDraggingMask() override { return dragging; }
     void deleteSelectedMask() override { calls.push_back("deleteSelectedMask"); }
-    void autoMaskAllCameras(bool prune) override { calls.push_back(std::string("autoMaskAllCameras ") + (prune ? "prune" : "")); }
+    void autoMaskAllCameras(bool prune) override {
+        calls.push_back(std::string("autoMaskAllCameras ") + (prune ? "prune" : ""));
+    }
     void autoMaskCamera(bool prune, BtExceptionHandler& status) override {
         calls.push_back(std::string("autoMaskCamera ") + (prune ? "prune" : ""));
         status.addError("camera refused");
@@ -51,13 +53,14 @@ public:
     }
 
     bool showsAllCameras() override { return overview; }
-    void setShowAllCameras(bool on) override { overview = on; }
     BtNullable<int> cameraAtPoint(int x, int y) override {
         if (x < 0 || x >= 300 || y < 0 || y >= 100)
             return BtNullable<int>();
         return BtNullable<int>(x / 100 + 1);
     }
-    void setDisplayedCamera(const BtNullable<int>& camera) override { calls.push_back("setDisplayedCamera " + cameraText(camera)); }
+    void setDisplayedCamera(const BtNullable<int>& camera) override {
+        calls.push_back("setDisplayedCamera " + cameraText(camera));
+    }
     void pan(const BtNullable<int>& camera, int dx, int dy) override {
         calls.push_back("pan " + cameraText(camera) + " " + pair(dx, dy));
     }

@@ -93,7 +93,7 @@ public:
         BtGlobalExceptionHandler.clear();
         topLevel = XtVaAppCreateShell("rigvista", "Rigvista", applicationShellWidgetClass, TestApp().display,
                                       XmNallowShellResize, True, nullptr);
-        window = std::make_unique<MotifMainWindow>(&storage);
+        window = std::make_unique<mainwintest::TestedMainWindow>(&storage);
         window->createMainWindowWidgets(topLevel, "mainWindow");
         window->manage();
         window->realizeFitted();
@@ -145,7 +145,7 @@ public:
     ScratchDir configDir;
     SystemStorage storage;
     Widget topLevel = nullptr;
-    std::unique_ptr<MotifMainWindow> window;
+    std::unique_ptr<mainwintest::TestedMainWindow> window;
     std::unique_ptr<simhosttest::SimHostProcess> simHosts;
 };
 

@@ -366,7 +366,7 @@ TEST_F(MainWindowObjectTest, PresetsAreKeptPerMachineOnlyWhenTheNewFormatIsAsked
             ::unsetenv("ORVIK_ACQUIRE_HOSTS_NEW_FORMAT");
         else
             ::setenv("ORVIK_ACQUIRE_HOSTS_NEW_FORMAT", c.value, 1);
-        MotifMainWindow other(&storage);
+        TestedMainWindow other(&storage);
         EXPECT_EQ(c.perHost, other.presets().perHost);
         EXPECT_FALSE(other.presets().hostName.isNull());
     }

@@ -12,10 +12,7 @@
 namespace controllertest {
 
 /// Holds the camera system and its adapter ahead of the harness that is given the adapter.
-struct RealCameraSystemHolder {
-    CameraSystem system;
-    MainWindowCameraSystem adapter{system};
-};
+using RealCameraSystemHolder = MainWindowCameraSystemParts;
 
 /// The controller over the camera system as the main window has it.
 class SimHostControllerRig : public RealCameraSystemHolder, public ControllerHarness {

@@ -7,7 +7,7 @@ void MainWindowFixture::SetUp() {
     XtTest::SetUp();
     ::setenv("VESK_CONFIG_DIR", (configDir.path() + "/").c_str(), 1);
     BtGlobalExceptionHandler.clear();
-    window = std::make_unique<MotifMainWindow>(&storage);
+    window = std::make_unique<TestedMainWindow>(&storage);
     window->setExitProc(&MainWindowFixture::recordExit, this);
     window->createMainWindowWidgets(shell(), "mainWindow");
     window->manage();

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/MainWindowCameraSystem.h"
 #include "app/MotifMainWindow.h"
 #include "app/Storage.h"
 #include "tests/support/MessageBoxes.h"
@@ -28,6 +29,15 @@
 #include "widgets/BwMotif.h"
 
 namespace mainwintest {
+
+/// The main window over a camera system and adapter of its own, which the tests reach here while
+/// the window itself sees only the adapter's roles.
+class TestedMainWindow final : private MainWindowCameraSystemParts, public MotifMainWindow {
+public:
+    explicit TestedMainWindow(Storage* storage) : MotifMainWindow(storage, MainWindowCameraSystemParts::adapter) {}
+    CameraSystem& cameraSystem() { return system; }
+    MainWindowCameraSystem& cameraSystemAdapter() { return MainWindowCameraSystemParts::adapter; }
+};
 
 /// A button event of the GL area as the mouse controller reads it.
 inline XEvent buttonEvent(int type, unsigned int button, int x, int y) {
@@ -211,7 +221,7 @@ protected:
     ScratchDir configDir;
     SystemStorage storage;
     std::unique_ptr<simhosttest::SimHostProcess> host;
-    std::unique_ptr<MotifMainWindow> window;
+    std::unique_ptr<TestedMainWindow> window;
     int exits = 0;
 };
 
