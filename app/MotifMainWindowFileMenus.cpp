@@ -141,7 +141,7 @@ void MotifMainWindow::readThresholdsOk() {
     if (BwShowPendingErrors(over) || refused)
         return;
     thresholdsFileUsed = path;
-    mainController._updateThresholdValue();
+    mainController.updateThresholdValue();
     thresholdsFileDialog->hide();
 }
 
