@@ -106,6 +106,8 @@ bool MainWindowCameraSystem::startConnection(BtExceptionHandler& status) {
 
 void MainWindowCameraSystem::disconnect() { system.disconnect(); }
 
+void MainWindowCameraSystem::resetHosts() { system.resetHosts(); }
+
 void MainWindowCameraSystem::setDisplayImages(bool on) { system.setDisplayImages(on); }
 
 BtDArray<BtStr> MainWindowCameraSystem::hostNames() {

@@ -55,6 +55,7 @@ public:
     /// Starts with an aspect time-out of kStartAspectSeconds.
     bool startConnection(BtExceptionHandler& status) override;
     void disconnect() override;
+    void resetHosts() override;
     void setDisplayImages(bool on) override;
     BtDArray<BtStr> hostNames() override;
     BtDArray<BtNullable<bool> > onlineStates() override;

@@ -70,6 +70,13 @@ public:
     void start();
     /// Ends the connection; the pending tick then ends the cycle.
     void disconnect();
+    /// Ends the connection, then saves the acquisition-host list when the connection has hosts:
+    /// before a sibling program starts and as the program ends.
+    void disconnectSavingHosts();
+    /// Stops the update cycle, closes every socket of the connection and lets its hosts go; the
+    /// host label still names them, followed by " [not connected]". Cancel in the host list, and
+    /// the last step before the program ends.
+    void closeHosts();
     /// One step of the update cycle; re-arms the timer while the connection lasts.
     void tick();
     /// The camera editor's apply: the host's default cameras become cameras, then the current

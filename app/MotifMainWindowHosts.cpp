@@ -81,8 +81,8 @@ void MotifMainWindow::openHostList() {
 }
 
 void MotifMainWindow::hostButtonPressed() {
-    if (system.isConnected())
-        controller().disconnect();
+    if (isConnected())
+        disconnect();
     openHostList();
 }
 
@@ -109,9 +109,7 @@ void MotifMainWindow::connectToSelectedHost() {
 }
 
 void MotifMainWindow::cancelHostList() {
-    stopTimer();
-    system.resetHosts();
-    controller().showConnectionState();
+    mainController.closeHosts();
     hostListDialog().hide();
 }
 
