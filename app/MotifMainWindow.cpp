@@ -9,6 +9,7 @@
 #include "toolkit/BtSystemEnv.h"
 #include "widgets/BwFSDialog.h"
 #include "app/MainWindowMouseController.h"
+#include "app/MotifHostListDialog.h"
 #include "app/MotifMainWindowEditorClient.h"
 // X headers last (see widgets/BwX11.h).
 #include "widgets/BwMotif.h"
@@ -39,6 +40,7 @@ MotifMainWindow::MotifMainWindow(Storage* storage)
       adapter(system, this),
       thresholdPresets(perHostPresets(), machineName()),
       editorClientPart(makeMotifMainWindowPart<CameraEditorWindowClient>(this)),
+      hostListPart(makeMotifMainWindowPart<MotifHostListDialog>(mainController)),
       presetRules(thresholdPresets, adapter, presetsPath),
       gamma(1.0f),
       mouseController(makeMotifMainWindowPart<MainWindow::MouseController>()),
@@ -88,6 +90,18 @@ bool MotifMainWindow::startConnection(BtExceptionHandler& status) { return adapt
 void MotifMainWindow::setDisplayImages(bool on) { adapter.setDisplayImages(on); }
 
 MainWindowController& MotifMainWindow::controller() { return mainController; }
+
+void MotifMainWindow::openHostList() { hostListPart->open(mainForm()); }
+
+void MotifMainWindow::connectToSelectedHost() { hostListPart->connectToSelectedHost(); }
+
+bool MotifMainWindow::isHostListShown() { return hostListPart->isShown(); }
+
+void MotifMainWindow::hostButtonPressed() {
+    if (isConnected())
+        disconnect();
+    openHostList();
+}
 
 void MotifMainWindow::setCommandLineHost(const BtStr& text) { mainController.setCommandLineHost(text); }
 

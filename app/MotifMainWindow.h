@@ -4,7 +4,6 @@
 #include "app/CameraSystemInterface.h"
 #include "app/MainWindowCameraSystem.h"
 #include "app/MainWindow.h"
-#include "app/MainWindowHostList.h"
 #include "app/MainWindowPresets.h"
 #include "app/MotifMainWindowView.h"
 #include "app/RectangularMasksFile.h"
@@ -14,20 +13,19 @@
 #include "camerasystem/ThresholdPresets.h"
 #include "hostclient/BhCameraSettings.h"
 #include "toolkit/BtDArray.h"
-#include "toolkit/BtDLList.h"
 #include "toolkit/BtExceptionHandler.h"
 #include "toolkit/BtNullable.h"
 #include "toolkit/BtStr.h"
 #include "toolkit/BtTimecode.h"
-#include "widgets/BwStrDialog.h"
 
 class BwFSDialog;
+class MotifHostListDialog;
 
 // X headers last (see widgets/BwX11.h).
 #include "widgets/BwXt.h"
 
 /// The main window object. Its first base is the Motif view, its second carries the controller;
-/// it owns the camera system, the adapter through which the controller reaches it, the host-entry
+/// it owns the camera system, the adapter through which the controller reaches it, the host list
 /// and file dialogs, the threshold presets, the mouse controller and the camera editor's client.
 /// main makes exactly one and never destroys it; the process ends through its exit procedure.
 class MotifMainWindow : public MotifMainWindowView, public MainWindow, private MainWindowCameraSystem::BlockingCalls {
@@ -53,9 +51,10 @@ public:
 
     // User actions of the view.
 
-    /// The host list dialog (see MotifMainWindowHosts.cpp for the host list's operations).
+    /// The host list dialog over the main form.
     void openHostList() override;
     void connectToSelectedHost() override;
+    bool isHostListShown() override;
     void openThresholds() override;
     void saveThresholdsAs() override;
     void clearAllRectangularMasks() override;
@@ -159,19 +158,6 @@ public:
     /// The presets file: the configuration directory followed by "cam_thresholds.dat".
     static BtStr presetsPath();
 
-    // The host list and host entry dialogs.
-
-    void cancelHostList();
-    void addHostPressed();
-    void editHostPressed();
-    void removeHostPressed();
-    void hostEntered();
-    void ensureHostDialog();
-    /// The host names of the host list dialog, in list order.
-    const BtDLList<BtStr>& hostListEntries() const { return hostList.entries(); }
-    /// While the host-entry dialog adds a host or edits one.
-    MainWindowHostList::EntryMode hostDialogMode() const { return hostList.mode(); }
-
     // The thresholds and masks file menus.
 
     void readThresholdsOk();
@@ -184,8 +170,6 @@ public:
     bool confirmOverwrite(const BtStr& path);
     void applyImportedMasks(const MaskFileCameras& fileCameras);
 
-    /// "hostDialog".
-    BwStrDialog& hostDialog() { return hostEntry; }
     /// "thresholdsFileSelectionDialog" and "masksFileSelectionDialog".
     BwFSDialog& thresholdsDialog() { return *thresholdsFileDialog; }
     BwFSDialog& masksDialog() { return *masksFileDialog; }
@@ -202,7 +186,6 @@ public:
 
 private:
     CameraSystem system;
-    BwStrDialog hostEntry;
     MotifMainWindowPart<BwFSDialog> thresholdsFileDialog;
     MotifMainWindowPart<BwFSDialog> masksFileDialog;
     MainWindowCameraSystem adapter;
@@ -210,8 +193,8 @@ private:
     BtStr masksFileUsed;
     ThresholdPresets thresholdPresets;
     MotifMainWindowPart<CameraEditorWindowClient> editorClientPart;
-    /// The host names of the host list dialog and what the host-entry dialog does with them.
-    MainWindowHostList hostList;
+    /// The host list and host entry dialogs.
+    MotifMainWindowPart<MotifHostListDialog> hostListPart;
     /// The Set and Restore rules over the presets.
     MainWindowPresets presetRules;
     /// Gamma of the grey ramp in colour-index mode; the resource "gamma", or 1.

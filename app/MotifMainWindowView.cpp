@@ -86,7 +86,6 @@ MotifMainWindowView::MotifMainWindowView()
       glWidgetPart(nullptr, nullptr),
       cameraSettingsWindow(nullptr, nullptr),
       cameraEditorPart(nullptr, nullptr),
-      hostListDialogPart(nullptr, nullptr),
       normalToggleBackground(kUnresolvedPixel),
       globsToggleColor(kUnresolvedPixel),
       offlineToggleColor(kUnresolvedPixel),

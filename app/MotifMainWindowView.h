@@ -19,7 +19,6 @@
 #include "widgets/BwSpacedForm.h"
 
 class BgwGLWidget;
-class BwListDialog;
 class MotifCameraEditorDialog;
 class MotifCameraSettingsWindow;
 
@@ -105,7 +104,7 @@ public:
     // User actions, implemented by the main window.
     virtual void connectToSelectedHost() = 0;
     /// Whether the host list dialog is up.
-    virtual bool isHostListShown();
+    virtual bool isHostListShown() = 0;
     virtual void openThresholds() = 0;
     virtual void saveThresholdsAs() = 0;
     virtual void clearAllRectangularMasks() = 0;
@@ -230,7 +229,6 @@ public:
     /// Null before the tree is made.
     BgwGLWidget* glWidget() const { return glWidgetPart.get(); }
     MotifCameraEditorDialog& cameraEditor() { return *cameraEditorPart; }
-    BwListDialog& hostListDialog() { return *hostListDialogPart; }
     /// 0 while no update timeout is pending.
     XtIntervalId timerId() const { return pendingTimerId; }
 
@@ -280,7 +278,6 @@ private:
     /// Their widgets are made on first use.
     MotifMainWindowPart<MotifCameraSettingsWindow> cameraSettingsWindow;
     MotifMainWindowPart<MotifCameraEditorDialog> cameraEditorPart;
-    MotifMainWindowPart<BwListDialog> hostListDialogPart;
     /// The toggles' normal background, "light blue" and "red"; all bits set until resolved.
     Pixel normalToggleBackground;
     Pixel globsToggleColor;

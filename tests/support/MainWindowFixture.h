@@ -116,6 +116,15 @@ protected:
         }, simhosttest::kReplySeconds);
     }
 
+    /// The host list dialog's form "hostListDialog", shown or not; null before its first use.
+    Widget hostListDialog() const { return XtNameToWidget(window->mainForm(), "*hostListDialog"); }
+    /// A dialog form is up.
+    static bool IsShown(Widget dialog) { return dialog != nullptr && XtIsManaged(dialog); }
+    /// The button of a dialog's own button row by name ("OKBtn", "CancelBtn"); null without one.
+    static Widget DialogButton(Widget dialog, const char* name) {
+        return dialog != nullptr ? XtNameToWidget(dialog, (std::string("innerForm.btnForm.") + name).c_str()) : nullptr;
+    }
+
     int selected() const {
         const BtNullable<int> camera = window->mainController.selectedCamera();
         return camera.isNull ? 0 : camera.value;
