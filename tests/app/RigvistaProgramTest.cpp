@@ -35,6 +35,8 @@ constexpr int kSimImageHeight = 440;
 // The GL area's size, set through the program's resources so that the test can find it.
 constexpr int kGLWidth = 400;
 constexpr int kGLHeight = 300;
+// What the GL area shows where no picture is.
+constexpr unsigned long kGLBackground = 0x7F7F7F;
 // Start-up, connection and exit: generous for a loaded machine and sanitizer builds.
 constexpr double kStepSeconds = 30.0;
 
@@ -409,6 +411,16 @@ protected:
         return waitFor([&] { return topLevelNamed(display, "Select File") == None; });
     }
 
+    /// The colour 0xRRGGBB of the pixel at (x, y) of window.
+    unsigned long pixelAt(Window window, int x, int y) {
+        IgnoredXErrors ignored(display);
+        XImage* image = XGetImage(display, window, x, y, 1, 1, AllPlanes, ZPixmap);
+        if (image == nullptr)
+            return ~0ul;
+        const unsigned long pixel = XGetPixel(image, 0, 0) & 0xFFFFFF;
+        XDestroyImage(image);
+        return pixel;
+    }
     /// The GL area inside the main window: its largest window without children.
     Window glArea(Window main) {
         Window best = None;
@@ -546,8 +558,8 @@ TEST_F(RigvistaProgramTest, CamerasArePickedInTheOverviewAndMasksDrawnExportedAn
     ASSERT_TRUE(hostLogged("command R ", kStepSeconds, scansBefore)) << ReadFileText(hostLog());
 
     // The overview lays the cameras out in display order, row by row from the top, as the
-    // program's grid layout decides for this area. A click on the cell of camera 3 opens it, and
-    // Up raises its threshold; both may come while the switch still runs, and are taken after it.
+    // program's grid layout decides for this area, once it knows enough of every camera to draw
+    // its cell. A click on the cell of camera 3 then opens it, and Up raises its threshold.
     XWindowAttributes area;
     ASSERT_TRUE(XGetWindowAttributes(display, gl, &area));
     const BgCameraGrid::Layout layout =
@@ -555,6 +567,11 @@ TEST_F(RigvistaProgramTest, CamerasArePickedInTheOverviewAndMasksDrawnExportedAn
     const int cell = 2;
     const int cellX = (2 * (cell % layout.columns) + 1) * area.width / (2 * layout.columns);
     const int cellY = (2 * (cell / layout.columns) + 1) * area.height / (2 * layout.rows);
+    // The cells are narrower than the columns here, so the area's middle between them shows the
+    // background, which the single-camera view covers with its picture.
+    ASSERT_TRUE(waitFor([&] {
+        return pixelAt(gl, area.width / 2, cellY) == kGLBackground && pixelAt(gl, cellX, cellY) != kGLBackground;
+    })) << "the overview shows no cell of camera 3";
     pointerTo(display, gl, cellX, cellY);
     button(display, true);
     button(display, false);
