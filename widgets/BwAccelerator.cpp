@@ -204,24 +204,21 @@ Boolean dispatchKeyPressInOrder(XEvent* event) {
         order.seen = true;
         // The dispatch may run a nested loop that comes back here.
         const XtEventDispatchProc next = order.next;
-        return next(event);
+        if (next != nullptr)
+            return next(event);
+        break;
     }
     Widget widget = XtWindowToWidget(key.display, key.window);
     return widget != nullptr && XtDispatchEventToWidget(widget, event);
 }
 
+// Once per display: the dispatcher it replaces is called from the new one.
 void keepKeyPressesInOrder(Display* display) {
-    const XtEventDispatchProc previous = XtSetEventDispatcher(display, KeyPress, dispatchKeyPressInOrder);
-    if (previous == dispatchKeyPressInOrder)
-        return;
-    // A closed display's record may stand at the same address.
-    for (auto it = keyPressOrders.begin(); it != keyPressOrders.end(); ++it) {
-        if (it->display == display) {
-            keyPressOrders.erase(it);
-            break;
-        }
+    for (const KeyPressOrder& order : keyPressOrders) {
+        if (order.display == display)
+            return;
     }
-    keyPressOrders.push_back({display, previous, 0, 0, 0, false});
+    keyPressOrders.push_back({display, XtSetEventDispatcher(display, KeyPress, dispatchKeyPressInOrder), 0, 0, 0, false});
 }
 
 void deleteRecord(ShellRecord* record) {
