@@ -67,6 +67,7 @@ void MotifMainWindowView::createGLWidget(Widget glWidgetForm) {
     glWidgetPart->leaveCallback = onGLLeave;
     if (glWidgetPart->create(glWidgetForm, "glWidget", args)) {
         glWidgetPart->manage();
+        takeFocusFromTextFieldsOnClick(window.widget);
     }
 }
 
