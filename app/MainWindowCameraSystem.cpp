@@ -147,3 +147,10 @@ void MainWindowCameraSystem::drawCamera(int camera) {
     drawCameraView(system.displayData, *state, ImageSize{live.imageWidth, live.imageHeight}, live.currentImage.get(),
                    live.segments);
 }
+
+void MainWindowCameraSystem::layOutCamera(int camera) {
+    const BgImageView::CamDrawInfo* state = system.displayData.viewStateOf(camera);
+    if (system.isConnected() && state != nullptr) {
+        layOutCameraView(system.displayData, *state);
+    }
+}

@@ -68,6 +68,8 @@ public:
     /// Draws camera's view with the latest live image and segments into the current GL context;
     /// nothing while not connected or for a camera without a view state.
     void drawCamera(int camera);
+    /// Lays camera's view out as drawCamera would draw it now; the same conditions.
+    void layOutCamera(int camera);
 
 private:
     /// Keeps the observer told for the life of one blocking call.

@@ -182,8 +182,17 @@ public:
     /// Left, Right, BackSpace and Space as hot keys (true), or left to the text field that has
     /// the focus (false).
     void setTextFieldKeysEnabled(bool enabled);
-    /// FocusIn on the widget calls disableLeftRightKeys, FocusOut enableLeftRightKeys.
+    /// FocusIn on the widget calls disableLeftRightKeys, FocusOut enableLeftRightKeys: the field's
+    /// own focus changes, not those of the window under the pointer or of a hot key's grab.
     void addTextFieldFocusHandler(Widget textField);
+    /// Return in the text field, after its own activate callbacks, moves the keyboard focus to
+    /// the GL area.
+    void leaveTextFieldOnReturn(Widget textField);
+    /// A button press on the widget moves the keyboard focus to the GL area, out of a text field.
+    void takeFocusFromTextFieldsOnClick(Widget widget);
+    /// Moves the keyboard focus to the GL area, or to the next tab group when the area takes
+    /// none.
+    void focusGLArea();
     /// A menu separator "separator" with the extra arguments.
     Widget createMenuSeparator(Widget menu, const BwArgList& args);
 
@@ -304,6 +313,8 @@ private:
     static void onCameraHotKey(Widget button, XtPointer clientData, XtPointer callData);
     static void onThresholdEdited(BuScaleText* scale, void* data);
     static void onTextFieldFocus(Widget textField, XtPointer clientData, XEvent* event, Boolean* goOn);
+    static void onTextFieldReturn(Widget textField, XtPointer clientData, XtPointer callData);
+    static void onClickOutsideTextFields(Widget widget, XtPointer clientData, XEvent* event, Boolean* goOn);
     /// The objects of the dialogs and the GL view, before any widget exists.
     void createParts();
     void createMenus(Widget menuBar);

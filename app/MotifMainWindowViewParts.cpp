@@ -65,6 +65,7 @@ void MotifMainWindowView::createGLWidget(Widget glWidgetForm) {
     glWidgetPart->leaveCallback = onGLLeave;
     if (glWidgetPart->create(glWidgetForm, "glWidget", args)) {
         glWidgetPart->manage();
+        takeFocusFromTextFieldsOnClick(window.widget);
     }
 }
 
