@@ -338,10 +338,14 @@ TEST_F(MotifMainWindowFileMenusTest, MasksAreExportedImportedByNameThenInOrderAn
     EXPECT_TRUE(awaitHostLog({"mask deleted a 10 10 50 50", "mask added a 1 2 3 4", "mask deleted c 100 100 200 150",
                               "mask added c 5 6 7 8"}))
         << ReadFileText(hostLog());
-    window->importRectangularMasks();
-    ASSERT_TRUE(PumpUntil([&] { return viewable(kMasks); }));
-    EXPECT_EQ(selection(kMasks), workspace / "masks/swap.msk") << "the file imported is proposed";
-    cancel(kMasks);
+    // The file imported is the last one: importing proposes it, exporting keeps it.
+    for (void (MotifMainWindow::*action)() : {&MotifMainWindow::importRectangularMasks,
+                                              &MotifMainWindow::exportRectangularMasks}) {
+        ((*window).*action)();
+        ASSERT_TRUE(PumpUntil([&] { return viewable(kMasks); }));
+        EXPECT_EQ(selection(kMasks), workspace / "masks/swap.msk");
+        cancel(kMasks);
+    }
 
     // Clearing replaces every camera's masks by none.
     ASSERT_TRUE(PumpUntil([&] {
