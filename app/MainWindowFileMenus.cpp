@@ -1,7 +1,6 @@
 // MainWindowFileMenus: the File menu's thresholds and masks files apart from their dialogs: what each action proposes, refuses, writes and reads.
 #include "app/MainWindowFileMenus.h"
 
-#include "app/MainWindowController.h"
 #include "camerasystem/ThresholdsFile.h"
 #include "toolkit/BtExceptionHandler.h"
 #include "toolkit/BtFileInfo.h"
@@ -12,6 +11,14 @@ namespace {
 constexpr const char* kNoConnection = "No connection";
 constexpr const char* kDefaultThresholdsFile = "default.thr";
 constexpr const char* kDefaultMasksFile = "default.msk";
+
+// The names of the connection's cameras, by camera index (from 0).
+BtDArray<BtStr> namesOf(CameraSystemInterface& cameraSystem) {
+    BtDArray<BtStr> names;
+    for (int camera = 1; camera <= cameraSystem.cameraCount(); ++camera)
+        names.append(cameraSystem.cameraName(camera));
+    return names;
+}
 
 }  // namespace
 
@@ -77,7 +84,7 @@ bool MainWindowFileMenus::exportMasks(FileDialog& dialog) {
         BhDovraProtocol::RectangularMaskLists lists;
         for (int i = 0; i < count; ++i)
             lists.append(i < known.size ? known[i] : BtNullable<BtDArray<BhRectangularMask> >());
-        writeRectangularMasksFile(path, lists, cameraNames(cameraSystem), BtGlobalExceptionHandler);
+        writeRectangularMasksFile(path, lists, namesOf(cameraSystem), BtGlobalExceptionHandler);
     });
 }
 
@@ -93,7 +100,7 @@ void MainWindowFileMenus::clearAllMasks(Operator& over) {
 }
 
 void MainWindowFileMenus::applyImportedMasks(const MaskFileCameras& fileCameras) {
-    const BtDArray<BtStr> names = cameraNames(cameraSystem);
+    const BtDArray<BtStr> names = namesOf(cameraSystem);
     const CameraAssignment match = matchCamerasByName(cameraMaskNames(fileCameras), names);
     for (int i = 0; i < match.size; ++i) {
         if (!match[i].isNull)
