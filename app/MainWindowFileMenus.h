@@ -13,7 +13,7 @@
 /// The rules of File > Open Thresholds..., Save Thresholds As..., Import, Export and Clear All
 /// Rectangular Masks over the camera system, the presets and the masks, none of which it owns.
 /// Every action needs a connection. The reasons for failing go onto the process-wide status,
-/// which the operator is shown where the action says; refusals are shown apart, in an error box.
+/// which the operator is shown where the action says; a refusal is shown apart, as showRefusal.
 /// It remembers the last thresholds file and the last masks file read or written successfully.
 class MainWindowFileMenus {
 public:

@@ -27,9 +27,9 @@ class MotifMainWindowFileDialogs;
 
 /// The main window object. Its first base is the Motif view, its second carries the controller;
 /// it owns the camera system, the adapter through which the controller reaches it, the host-entry
-/// dialog, the File menu's file dialogs, the threshold presets, the mouse controller and the camera
-/// editor's client.
-/// main makes exactly one and never destroys it; the process ends through its exit procedure.
+/// dialog, the File menu's file dialogs, the threshold presets, the mouse controller and the
+/// camera editor's client. main makes exactly one and never destroys it; the process ends through
+/// its exit procedure.
 class MotifMainWindow : public MotifMainWindowView, public MainWindow, private MainWindowCameraSystem::BlockingCalls {
 public:
     /// The camera system as the controller sees it.
