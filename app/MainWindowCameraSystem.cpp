@@ -135,6 +135,12 @@ bool MainWindowCameraSystem::changeDefaultCameras(const BtDArray<BtStr>& cameras
 
 int MainWindowCameraSystem::displayedGlobCount() { return system.displayData.displayedGlobCount(); }
 
+BhDovraProtocol::RectangularMaskLists MainWindowCameraSystem::rectangularMasks() { return system.rectangularMasks; }
+
+void MainWindowCameraSystem::replaceRectangularMasks(int index, const BtArray<BhRectangularMask>& masks) {
+    system.replaceRectangularMasks(index, masks);
+}
+
 void MainWindowCameraSystem::drawCamera(int camera) {
     if (!system.isConnected()) {
         return;
