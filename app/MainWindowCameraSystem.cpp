@@ -227,3 +227,10 @@ BtDArray<BtStr> MainWindowCameraSystem::configuredCameraNames() {
     }
     return names;
 }
+
+void MainWindowCameraSystem::layOutCamera(int camera) {
+    const BgImageView::CamDrawInfo* state = system.displayData.viewStateOf(camera);
+    if (system.isConnected() && state != nullptr) {
+        layOutCameraView(system.displayData, *state);
+    }
+}

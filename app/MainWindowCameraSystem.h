@@ -78,6 +78,7 @@ public:
     void resetView(const BtNullable<int>& camera) override;
     void setDisplayGlobs(bool on) override;
     void drawCamera(int camera) override;
+    void layOutCamera(int camera) override;
 
     void findAvailableCameras() override;
     BtDArray<BtStr> foundCameraNames() override;

@@ -137,20 +137,15 @@ public:
 
     /// Connects to hostText and starts the cycle; the host list opens when that fails.
     void connectTo(const BtStr& hostText);
-    /// Starts the connection made by connect, selects a camera and arms the timer; false, with
-    /// the reasons shown, when that fails.
-    bool _afterConnect();
     /// Brings every control that depends on the connection in step with it. Without a connection
     /// the threshold control, the presets, Settings... and every mask button are insensitive, the
     /// timecode reads "--:--:--:--" and the glob count is blank, every camera toggle has its normal
     /// background, the GL area is cleared and a shown settings window is emptied; the host label
     /// names the hosts of the connection last made, followed by " [not connected]".
     void showConnectionState();
-    /// The host names of the connection, or of the one last made when the connection has no
-    /// hosts left, as hostLabel joins them.
-    void _updateHostLabel();
-    /// The selected camera's threshold, or 0 without a selection, to the view.
-    void _updateThresholdValue();
+    /// The selected camera's threshold, or 0 without a selection, to the view: after thresholds
+    /// were given to the cameras from a preset or a file.
+    void updateThresholdValue() { _updateThresholdValue(); }
 
     /// The text shown for a timecode: "--:--:--:--" when its hour is below 0.
     static BtStr timecodeText(const BtTimecode& timecode);
@@ -174,6 +169,14 @@ private:
     /// Connects to the host text chosen from the list; force also connects to the current host
     /// of a list of several.
     void _connect(bool force);
+    /// Starts the connection made by connect, selects a camera and arms the timer; false, with
+    /// the reasons shown, when that fails.
+    bool _afterConnect();
+    /// The host names of the connection, or of the one last made when the connection has no
+    /// hosts left, as hostLabel joins them.
+    void _updateHostLabel();
+    /// The selected camera's threshold, or 0 without a selection, to the view.
+    void _updateThresholdValue();
     /// Replaces the list from storage (a broken or missing store leaves it as it was) and
     /// chooses hostText.
     void _loadHosts(BtStr& hostText, Storage* from);

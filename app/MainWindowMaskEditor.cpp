@@ -5,7 +5,15 @@ MainWindowMaskEditor::MainWindowMaskEditor(MaskEditing& masks, StreamView& strea
                                            OpenCamera openCamera, void* openData)
     : masks(masks), stream(stream), controller(controller), openCamera(openCamera), openData(openData) {}
 
-void MainWindowMaskEditor::pointerEvent(const XEvent& event) { mouseController.handleEvent(event, *this); }
+void MainWindowMaskEditor::pointerEvent(const XEvent& event) {
+    // The pointer is mapped through the view as the next draw lays it out: a click or drag can
+    // come before the view of a camera just opened from the overview has been drawn.
+    const BtNullable<int> camera = controller.selectedCamera();
+    if (!camera.isNull && !stream.showsAllCameras()) {
+        stream.layOutCamera(camera.value);
+    }
+    mouseController.handleEvent(event, *this);
+}
 
 void MainWindowMaskEditor::pointerLeft() { mouseController.leave(*this); }
 

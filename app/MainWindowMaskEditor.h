@@ -23,7 +23,8 @@ public:
     MainWindowMaskEditor(MaskEditing& masks, StreamView& stream, MainWindowController& controller,
                          OpenCamera openCamera, void* openData);
 
-    /// One event of the GL area, given to the mouse controller.
+    /// One event of the GL area, given to the mouse controller once the selected camera's view is
+    /// laid out (in the single-camera view).
     void pointerEvent(const XEvent& event);
     /// The pointer left the GL area: no camera is highlighted.
     void pointerLeft();

@@ -7,9 +7,10 @@
 #include "hostclient/BhAbstractAcquireHosts.h"
 #include "toolkit/BtProcess.h"
 #include "toolkit/BtSystemEnv.h"
-#include "widgets/BwFSDialog.h"
-#include "app/MainWindowMaskEditor.h"
 #include "app/MainWindowEditorClient.h"
+#include "app/MainWindowMaskEditor.h"
+#include "app/MotifHostListDialog.h"
+#include "app/MotifMainWindowFileDialogs.h"
 // X headers last (see widgets/BwX11.h).
 #include "widgets/BwMotif.h"
 
@@ -34,12 +35,13 @@ void onDeleteWindow(Widget, XtPointer clientData, XtPointer) {
 
 MotifMainWindow::MotifMainWindow(Storage* storage, MainWindowRoles& roles)
     : MainWindow(&roles, this, storage),
-      thresholdsFileDialog(makeMotifMainWindowPart<BwFSDialog>()),
-      masksFileDialog(makeMotifMainWindowPart<BwFSDialog>()),
       adapter(roles),
       thresholdPresets(perHostPresets(), machineName()),
       editorClientPart(makeMotifMainWindowPart<MainWindowEditorClient>(adapter, mainController)),
+      hostListPart(makeMotifMainWindowPart<MotifHostListDialog>(mainController)),
       presetRules(thresholdPresets, adapter, presetsPath),
+      fileDialogs(makeMotifMainWindowPart<MotifMainWindowFileDialogs>(
+          *this, adapter, adapter, presetRules, [this] { mainController.updateThresholdValue(); })),
       gamma(1.0f),
       maskEditor(
           makeMotifMainWindowPart<MainWindowMaskEditor>(adapter, adapter, mainController, openClickedCamera, this)),
@@ -49,6 +51,16 @@ MotifMainWindow::MotifMainWindow(Storage* storage, MainWindowRoles& roles)
 }
 
 MotifMainWindow::~MotifMainWindow() { adapter.setBlockingCalls(nullptr); }
+
+void MotifMainWindow::openThresholds() { fileDialogs->openThresholds(); }
+
+void MotifMainWindow::saveThresholdsAs() { fileDialogs->saveThresholdsAs(); }
+
+void MotifMainWindow::importRectangularMasks() { fileDialogs->importRectangularMasks(); }
+
+void MotifMainWindow::exportRectangularMasks() { fileDialogs->exportRectangularMasks(); }
+
+void MotifMainWindow::clearAllRectangularMasks() { fileDialogs->clearAllRectangularMasks(); }
 
 BtStr MotifMainWindow::presetsPath() { return presetsFilePath(); }
 
@@ -91,6 +103,18 @@ bool MotifMainWindow::startConnection(BtExceptionHandler& status) { return adapt
 void MotifMainWindow::setDisplayImages(bool on) { adapter.setDisplayImages(on); }
 
 MainWindowController& MotifMainWindow::controller() { return mainController; }
+
+void MotifMainWindow::openHostList() { hostListPart->open(mainForm()); }
+
+void MotifMainWindow::connectToSelectedHost() { hostListPart->connectToSelectedHost(); }
+
+bool MotifMainWindow::isHostListShown() { return hostListPart->isShown(); }
+
+void MotifMainWindow::hostButtonPressed() {
+    if (isConnected())
+        disconnect();
+    openHostList();
+}
 
 void MotifMainWindow::setCommandLineHost(const BtStr& text) { mainController.setCommandLineHost(text); }
 

@@ -2,53 +2,51 @@
 #pragma once
 
 #include "app/MainWindow.h"
-#include "app/MainWindowHostList.h"
 #include "app/MainWindowPresets.h"
 #include "app/MainWindowRoles.h"
 #include "app/MotifMainWindowView.h"
-#include "app/RectangularMasksFile.h"
 #include "app/Storage.h"
 #include "camerasystem/CameraSettingChangedHandlerInterface.h"
 #include "camerasystem/ThresholdPresets.h"
 #include "hostclient/BhCameraSettings.h"
 #include "toolkit/BtDArray.h"
-#include "toolkit/BtDLList.h"
 #include "toolkit/BtExceptionHandler.h"
 #include "toolkit/BtNullable.h"
 #include "toolkit/BtStr.h"
 #include "toolkit/BtTimecode.h"
-#include "widgets/BwStrDialog.h"
 
-class BwFSDialog;
 class MainWindowEditorClient;
 class MainWindowMaskEditor;
+class MotifHostListDialog;
+class MotifMainWindowFileDialogs;
 
 // X headers last (see widgets/BwX11.h).
 #include "widgets/BwXt.h"
 
 /// The main window object. Its first base is the Motif view, its second carries the controller;
-/// it reaches the camera system only through the roles it is given, and owns the host-entry and
-/// file dialogs, the threshold presets, the mask editor and the camera editor's client. main makes
-/// exactly one and never destroys it; the process ends through its exit procedure.
+/// it reaches the camera system only through the roles it is given, and owns the host list
+/// dialogs, the File menu's file dialogs, the threshold presets, the mask editor and the camera
+/// editor's client. main makes exactly one and never destroys it; the process ends through its
+/// exit procedure.
 class MotifMainWindow : public MotifMainWindowView, public MainWindow, private MainWindowRoles::BlockingCalls {
 public:
-
     /// How the window ends the process; data is what was installed with it.
     using ExitProc = void (*)(MotifMainWindow* window, void* data);
 
     /// Makes the controller over roles, this window as its view and storage (both of which
-    /// outlive the window); then the dialogs without widgets, empty file paths and host list, the
-    /// presets (per machine exactly when ORVIK_ACQUIRE_HOSTS_NEW_FORMAT is "yes", keyed by this
-    /// machine's host name), gamma 1 and an idle mask editor. The window observes the roles'
-    /// blocking calls while it lives. Creates no widget.
+    /// outlive the window); then the dialogs without widgets, the host list, the presets (per
+    /// machine exactly when ORVIK_ACQUIRE_HOSTS_NEW_FORMAT is "yes", keyed by this machine's host
+    /// name), gamma 1 and an idle mask editor. The window observes the roles' blocking calls while
+    /// it lives. Creates no widget.
     MotifMainWindow(Storage* storage, MainWindowRoles& roles);
     ~MotifMainWindow() override;
 
     // User actions of the view.
 
-    /// The host list dialog (see MotifMainWindowHosts.cpp for the host list's operations).
+    /// The host list dialog over the main form.
     void openHostList() override;
     void connectToSelectedHost() override;
+    bool isHostListShown() override;
     void openThresholds() override;
     void saveThresholdsAs() override;
     void clearAllRectangularMasks() override;
@@ -150,56 +148,20 @@ public:
     /// The presets file: the configuration directory followed by "cam_thresholds.dat".
     static BtStr presetsPath();
 
-    // The host list and host entry dialogs.
-
-    void cancelHostList();
-    void addHostPressed();
-    void editHostPressed();
-    void removeHostPressed();
-    void hostEntered();
-    void ensureHostDialog();
-    /// The host names of the host list dialog, in list order.
-    const BtDLList<BtStr>& hostListEntries() const { return hostList.entries(); }
-    /// While the host-entry dialog adds a host or edits one.
-    MainWindowHostList::EntryMode hostDialogMode() const { return hostList.mode(); }
-
-    // The thresholds and masks file menus.
-
-    void readThresholdsOk();
-    void writeThresholdsOk();
-    void importMasksOk();
-    void exportMasksOk();
-    void ensureThresholdsDialog();
-    void ensureMasksDialog();
-    /// True when path does not exist or the operator agrees to overwrite it.
-    bool confirmOverwrite(const BtStr& path);
-    void applyImportedMasks(const MaskFileCameras& fileCameras);
-
-    /// "hostDialog".
-    BwStrDialog& hostDialog() { return hostEntry; }
-    /// "thresholdsFileSelectionDialog" and "masksFileSelectionDialog".
-    BwFSDialog& thresholdsDialog() { return *thresholdsFileDialog; }
-    BwFSDialog& masksDialog() { return *masksFileDialog; }
-    /// The last file read or written successfully; null at first.
-    const BtStr& lastThresholdsFile() const { return thresholdsFileUsed; }
-    const BtStr& lastMasksFile() const { return masksFileUsed; }
     ThresholdPresets& presets() { return thresholdPresets; }
     MainWindowEditorClient& editorClient() { return *editorClientPart; }
 
 private:
-    BwStrDialog hostEntry;
-    MotifMainWindowPart<BwFSDialog> thresholdsFileDialog;
-    MotifMainWindowPart<BwFSDialog> masksFileDialog;
     /// The camera system's roles.
     MainWindowRoles& adapter;
-    BtStr thresholdsFileUsed;
-    BtStr masksFileUsed;
     ThresholdPresets thresholdPresets;
     MotifMainWindowPart<MainWindowEditorClient> editorClientPart;
-    /// The host names of the host list dialog and what the host-entry dialog does with them.
-    MainWindowHostList hostList;
+    /// The host list and host entry dialogs.
+    MotifMainWindowPart<MotifHostListDialog> hostListPart;
     /// The Set and Restore rules over the presets.
     MainWindowPresets presetRules;
+    /// The File menu's thresholds and masks files.
+    MotifMainWindowPart<MotifMainWindowFileDialogs> fileDialogs;
     /// Gamma of the grey ramp in colour-index mode; the resource "gamma", or 1.
     float gamma;
     /// The GL area's pointer events and the mask buttons.

@@ -127,7 +127,7 @@ void MotifMainWindow::restorePreset(MainWindowPresets::Row row) {
     presetRules.restore(row);
     Widget restoreButton = row == MainWindowPresets::Row::First ? preset1RestoreBtn() : preset2RestoreBtn();
     if (!BwShowPendingErrors(XtParent(restoreButton))) {
-        mainController._updateThresholdValue();
+        mainController.updateThresholdValue();
     }
 }
 

@@ -7,6 +7,15 @@ const char* rigvistaReleaseNotes() {
       panel's controls move into a second band when they do not fit side
       by side, the camera buttons keep one row per 20 cameras, and the
       camera view keeps at least a quarter of the screen's height.
+    - After typing a threshold, Return, Tab or a click elsewhere gives
+      Left, Right, Space and BackSpace back to the hot keys; Return also
+      sends the value.
+    - Camera buttons never take the keyboard focus, so no focus frame
+      stands on a camera that is not selected.
+    - Keys typed while the program switches modes or cameras are all
+      carried out afterwards, on the camera chosen by then.
+    - A mask dragged right after opening a camera from the overview lands
+      where it was drawn.
     - While no connection stands, the threshold, the presets, Settings...
       and the mask buttons cannot be used, the timecode, the glob count
       and the camera colours are cleared, and the camera view is emptied.

@@ -24,6 +24,9 @@ public:
     /// Draws camera's view with the latest live image and segments into the current GL context;
     /// nothing while not connected or for a camera without a view.
     virtual void drawCamera(int camera) = 0;
+    /// Lays camera's view out as drawCamera would draw it now, so that points map through it;
+    /// the same conditions.
+    virtual void layOutCamera(int camera) = 0;
 
 protected:
     ~StreamView() = default;

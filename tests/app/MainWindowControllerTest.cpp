@@ -282,13 +282,13 @@ TEST(MainWindowControllerTest, TheEditorsApplyReconnectsToTheCurrentConnectionWi
     rig.startOn("first");
 
     // The operator connects to the second host from the host list, which makes it current.
-    rig.controller.disconnect();
+    BtDLList<BtStr> entries;
+    entries.append("first");
+    entries.append("second");
+    ASSERT_EQ(static_cast<int>(MainWindowController::HostListConnect::Connected),
+              static_cast<int>(rig.controller.connectToHostListEntry(entries, 1)))
+        << rig.view.shown.size();
     BtExceptionHandler status;
-    ASSERT_TRUE(rig.system.connect("second", status)) << StatusText(status);
-    ASSERT_TRUE(rig.controller._afterConnect()) << rig.view.shown.size();
-    rig.controller.hosts().addHost("second");
-    rig.controller.hosts().setCurrentIndex(rig.controller.hosts().hostCount() - 1);
-    rig.controller._updateHostLabel();
     EXPECT_EQ((std::vector<std::string>{"a", "b", "c", "d"}), rig.view.toggles);
     ASSERT_TRUE(rig.tick());
     ASSERT_EQ(CameraToggleGlobs, rig.view.colors[0]);

@@ -70,10 +70,16 @@ public:
     void resetView(const BtNullable<int>& camera) override { calls.push_back("resetView " + cameraText(camera)); }
     void setDisplayGlobs(bool on) override { calls.push_back(on ? "setDisplayGlobs on" : "setDisplayGlobs off"); }
     void drawCamera(int camera) override { calls.push_back("drawCamera " + std::to_string(camera)); }
+    void layOutCamera(int camera) override {
+        if (recordLayOut)
+            calls.push_back("layOutCamera " + std::to_string(camera));
+    }
 
     bool masksKnown = true;
     bool overview = false;
     bool dragging = false;
+    /// The lay-outs before events are recorded among the calls.
+    bool recordLayOut = false;
     std::vector<std::string> calls;
 };
 
@@ -187,6 +193,31 @@ TEST(MainWindowMaskEditorTest, PointerEventsReachTheMasksAndTheSelectedCamerasVi
             rig.controllerRig.controller.cameraToggled(true, c.selected);
         rig.roles.overview = c.overview;
         c.script(rig);
+        EXPECT_EQ(c.calls, rig.roles.calls);
+    }
+}
+
+TEST(MainWindowMaskEditorTest, TheSelectedCamerasViewIsLaidOutBeforeEachEventOfTheSingleView) {
+    struct Case {
+        const char* label;
+        // 0: no camera selected.
+        int selected;
+        bool overview;
+        std::vector<std::string> calls;
+    } cases[] = {
+        {"a camera of the single view", 3, false, {"layOutCamera 3", "selectMaskAt 10,20"}},
+        {"the overview", 3, true, {"open 1"}},
+        {"no camera selected", 0, false, {"selectMaskAt 10,20"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        EditorRig rig;
+        if (c.selected != 0)
+            rig.controllerRig.controller.cameraToggled(true, c.selected);
+        rig.roles.overview = c.overview;
+        rig.button(ButtonPress, Button1, 10, 20);
+        rig.roles.recordLayOut = true;
+        rig.button(ButtonRelease, Button1, 10, 20);
         EXPECT_EQ(c.calls, rig.roles.calls);
     }
 }
