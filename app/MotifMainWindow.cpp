@@ -10,6 +10,7 @@
 #include "app/MainWindowEditorClient.h"
 #include "app/MainWindowMaskEditor.h"
 #include "app/MotifHostListDialog.h"
+#include "app/MotifMainWindowGLArea.h"
 #include "app/MotifMainWindowFileDialogs.h"
 // X headers last (see widgets/BwX11.h).
 #include "widgets/BwMotif.h"
@@ -42,7 +43,7 @@ MotifMainWindow::MotifMainWindow(Storage* storage, MainWindowRoles& roles)
       presetRules(thresholdPresets, adapter, presetsPath),
       fileDialogs(makeMotifMainWindowPart<MotifMainWindowFileDialogs>(
           *this, adapter, adapter, presetRules, [this] { mainController.updateThresholdValue(); })),
-      gamma(1.0f),
+      glArea(makeMotifMainWindowPart<MotifMainWindowGLArea>(*this, adapter, mainController)),
       maskEditor(
           makeMotifMainWindowPart<MainWindowMaskEditor>(adapter, adapter, mainController, openClickedCamera, this)),
       exitProc(nullptr),
@@ -151,12 +152,11 @@ void MotifMainWindow::openClickedCamera(void* window, int camera) {
     static_cast<MotifMainWindow*>(window)->selectCamera(camera);
 }
 
-void MotifMainWindow::drawCurrentCamera() {
-    const BtNullable<int> camera = mainController.selectedCamera();
-    if (!camera.isNull) {
-        adapter.drawCamera(camera.value);
-    }
-}
+void MotifMainWindow::glInit() { glArea->init(); }
+
+void MotifMainWindow::glResize() { glArea->resize(); }
+
+void MotifMainWindow::glExpose() { glArea->expose(); }
 
 void MotifMainWindow::blockingCallStarts() { beginBusy(); }
 

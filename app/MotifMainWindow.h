@@ -17,6 +17,7 @@
 
 class MainWindowEditorClient;
 class MainWindowMaskEditor;
+class MotifMainWindowGLArea;
 class MotifHostListDialog;
 class MotifMainWindowFileDialogs;
 
@@ -36,7 +37,7 @@ public:
     /// Makes the controller over roles, this window as its view and storage (both of which
     /// outlive the window); then the dialogs without widgets, the host list, the presets (per
     /// machine exactly when ORVIK_ACQUIRE_HOSTS_NEW_FORMAT is "yes", keyed by this machine's host
-    /// name), gamma 1 and an idle mask editor. The window observes the roles' blocking calls while
+    /// name), the GL area and an idle mask editor. The window observes the roles' blocking calls while
     /// it lives. Creates no widget.
     MotifMainWindow(Storage* storage, MainWindowRoles& roles);
     ~MotifMainWindow() override;
@@ -126,10 +127,6 @@ public:
     void setCommandLineHost(const BtStr& text);
     /// The window manager's close request on shell calls exitMainWindow.
     void installDeleteWindowHandler(Widget shell);
-    /// Grey level index (0 to 127) of the colour-index ramp: (index / 127)^(1 / gamma) of full
-    /// intensity, cut to an integer. A level that a gamma not above 0 puts past 65535 is 65535,
-    /// one that is not a number 0.
-    static unsigned short greyRampLevel(int index, float gamma);
     /// Installs the exit procedure and its data.
     void setExitProc(ExitProc proc, void* data);
     /// Writes the controller's acquisition-host list to its file; reasons on the process-wide
@@ -140,8 +137,6 @@ public:
     /// the overview off without notification, and brings the mask buttons up to date. Nothing for
     /// a camera without a toggle.
     void selectCamera(int camera);
-    /// Draws the selected camera's view while connected with a camera selected; otherwise nothing.
-    void drawCurrentCamera();
     /// Gives thresholds (camera 1 first) to the cameras, all or nothing; the reasons for refusing
     /// go to the process-wide status as errors.
     void applyPreset(const BtDArray<int>& thresholds);
@@ -162,8 +157,8 @@ private:
     MainWindowPresets presetRules;
     /// The File menu's thresholds and masks files.
     MotifMainWindowPart<MotifMainWindowFileDialogs> fileDialogs;
-    /// Gamma of the grey ramp in colour-index mode; the resource "gamma", or 1.
-    float gamma;
+    /// The GL area's colormap, projection and drawing.
+    MotifMainWindowPart<MotifMainWindowGLArea> glArea;
     /// The GL area's pointer events and the mask buttons.
     MotifMainWindowPart<MainWindowMaskEditor> maskEditor;
     ExitProc exitProc;

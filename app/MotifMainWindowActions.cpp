@@ -6,10 +6,10 @@
 #include "app/MainWindowEditorClient.h"
 #include "app/MainWindowMaskEditor.h"
 #include "app/MotifCameraEditorDialog.h"
+#include "app/MotifMainWindowGLArea.h"
 #include "app/VersionDialogs.h"
 #include "toolkit/BtRunApplication.h"
 #include "widgets/BwMessageBox.h"
-#include "widgets/BwResources.h"
 #include "widgets/BwShowStatus.h"
 // X headers last (see widgets/BwX11.h).
 #include "widgets/BwMotif.h"
@@ -193,8 +193,4 @@ void MotifMainWindow::showVersion() { showVersionDialog(mainForm()); }
 
 void MotifMainWindow::showChanges() { showChangesDialog(mainForm()); }
 
-void MotifMainWindow::readGamma() {
-    if (BwHasResource(mainForm(), "gamma")) {
-        gamma = BwGetFloatResource(mainForm(), "gamma");
-    }
-}
+void MotifMainWindow::readGamma() { glArea->readGamma(); }

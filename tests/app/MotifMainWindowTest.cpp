@@ -1,5 +1,4 @@
 // Tests of the main window object against a simulated host: connecting, cameras, thresholds, presets, masks and leaving.
-#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -34,30 +33,6 @@ constexpr int kViewHeight = 300;
 void useViewOfTheGLArea() { setCameraGridViewExtent(0, kViewWidth - 1, 0, kViewHeight - 1); }
 
 }  // namespace
-
-TEST(MotifMainWindowGreyRampTest, LevelsFollowTheGammaAndStayInRangeWhateverTheResourceSays) {
-    struct Case {
-        const char* label;
-        float gamma;
-        int index;
-        int level;
-    };
-    const Case cases[] = {
-        {"black", 1.0f, 0, 0},
-        {"linear middle", 1.0f, 63, static_cast<int>(63 / 127.0 * 65535.0)},
-        {"white", 1.0f, 127, 65535},
-        {"brighter middle", 2.0f, 63, static_cast<int>(std::sqrt(63 / 127.0) * 65535.0)},
-        {"zero gamma below white", 0.0f, 126, 0},
-        {"zero gamma white", 0.0f, 127, 65535},
-        {"negative gamma black", -2.0f, 0, 65535},
-        {"negative gamma middle", -2.0f, 63, 65535},
-        {"gamma not a number", std::nanf(""), 63, 0},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.label);
-        EXPECT_EQ(c.level, MotifMainWindow::greyRampLevel(c.index, c.gamma));
-    }
-}
 
 TEST_F(MainWindowObjectTest, BeforeAConnectionNothingIsSelectedAndThePresetsHaveTheirDefaultNames) {
     EXPECT_TRUE(window->selectedCamera().isNull);

@@ -1,5 +1,5 @@
-// MotifMainWindow: the GL area's callbacks: the colour-index colormap, the projection and the drawing.
-#include "app/MotifMainWindow.h"
+// MotifMainWindowGLArea: the main window's GL area: the colour-index colormap, the projection and the drawing.
+#include "app/MotifMainWindowGLArea.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,6 +7,7 @@
 #include "camerasystem/CameraDisplaySettings.h"
 #include "graphics/BgMatrix.h"
 #include "graphics/BgwGLWidget.h"
+#include "widgets/BwResources.h"
 // X headers last (see widgets/BwX11.h).
 #include "widgets/BwMotif.h"
 
@@ -32,7 +33,7 @@ void storeColour(Display* display, Colormap map, unsigned long pixel, unsigned s
 
 }  // namespace
 
-unsigned short MotifMainWindow::greyRampLevel(int index, float gamma) {
+unsigned short MotifMainWindowGLArea::greyRampLevel(int index, float gamma) {
     const double level = std::pow(index / double(kGreyLevels - 1), 1.0 / gamma) * kFullIntensity;
     // Converting a value outside the range, or not a number, would be undefined.
     if (!(level >= 0.0)) {
@@ -41,11 +42,18 @@ unsigned short MotifMainWindow::greyRampLevel(int index, float gamma) {
     return static_cast<unsigned short>(std::min(level, kFullIntensity));
 }
 
-void MotifMainWindow::glInit() {
-    if (!isColorMapMode() || glWidget() == nullptr || glWidget()->normal.widget == nullptr) {
+void MotifMainWindowGLArea::readGamma() {
+    if (BwHasResource(view.mainForm(), "gamma")) {
+        gamma = BwGetFloatResource(view.mainForm(), "gamma");
+    }
+}
+
+void MotifMainWindowGLArea::init() {
+    BgwGLWidget* gl = view.glWidget();
+    if (!isColorMapMode() || gl == nullptr || gl->normal.widget == nullptr) {
         return;
     }
-    BgwGLWidget::Window& area = glWidget()->normal;
+    BgwGLWidget::Window& area = gl->normal;
     Widget widget = area.widget;
     XVisualInfo* info = area.visualInfo();
     // A view that fell back to RGBA has a visual whose cells cannot be written.
@@ -61,27 +69,35 @@ void MotifMainWindow::glInit() {
         const unsigned short v = greyRampLevel(i, gamma);
         storeColour(display, map, kFirstGreyPixel + static_cast<unsigned long>(i), v, v, v);
     }
-    Widget shell = topLevelWidget();
+    Widget shell = MotifMainWindowView::topLevelWidget();
     if (shell != nullptr && XtIsRealized(shell)) {
         ::Window windows[2] = {XtWindow(widget), XtWindow(shell)};
         XSetWMColormapWindows(display, XtWindow(shell), windows, 2);
     }
 }
 
-void MotifMainWindow::glResize() {
-    if (glWidget() == nullptr || glWidget()->normal.widget == nullptr) {
+void MotifMainWindowGLArea::resize() {
+    BgwGLWidget* gl = view.glWidget();
+    if (gl == nullptr || gl->normal.widget == nullptr) {
         return;
     }
     Dimension width = 0;
     Dimension height = 0;
-    XtVaGetValues(glWidget()->normal.widget, XmNwidth, &width, XmNheight, &height, nullptr);
+    XtVaGetValues(gl->normal.widget, XmNwidth, &width, XmNheight, &height, nullptr);
     setCameraGridViewExtent(0, width - 1, 0, height - 1);
     BgOrtho2D(-0.5, width - 0.5, -0.5, height - 0.5);
 }
 
-void MotifMainWindow::glExpose() {
-    if (glWidget() != nullptr) {
-        glWidget()->normal.clear();
+void MotifMainWindowGLArea::expose() {
+    if (view.glWidget() != nullptr) {
+        view.glWidget()->normal.clear();
     }
     drawCurrentCamera();
+}
+
+void MotifMainWindowGLArea::drawCurrentCamera() {
+    const BtNullable<int> camera = controller.selectedCamera();
+    if (!camera.isNull) {
+        stream.drawCamera(camera.value);
+    }
 }
