@@ -42,21 +42,6 @@ MotifMainWindowPart<T> makeMotifMainWindowPart(Args&&... args) {
 /// decides nothing itself.
 class MotifMainWindowView : public MainWindowView {
 public:
-    /// While one lives, the watch cursor stands over every window of the program: it is made
-    /// around an operation that blocks the event loop. The outermost one first draws what waits to
-    /// be exposed, the GL area included, so that the windows are whole while the loop is blocked;
-    /// when it goes, the normal cursor comes back, whatever the operation did meanwhile.
-    class BusyCursor {
-    public:
-        explicit BusyCursor(MotifMainWindowView& view);
-        ~BusyCursor();
-        BusyCursor(const BusyCursor&) = delete;
-        BusyCursor& operator=(const BusyCursor&) = delete;
-
-    private:
-        MotifMainWindowView& view;
-    };
-
     /// Creates no widget: every handle and the controller are null, the toggle colours
     /// unresolved and no timer pending.
     MotifMainWindowView();
@@ -293,14 +278,18 @@ private:
     Pixel offlineToggleColor;
     /// The pending update timeout; 0 when none.
     XtIntervalId pendingTimerId;
-    /// How many BusyCursor objects and blocking calls are open.
+    /// How many blocking calls are open.
     int busyDepth = 0;
     /// The GL area's first size, from "defaultImageWidth" and "defaultImageHeight".
     int firstGLWidth = 0;
     int firstGLHeight = 0;
 
 protected:
-    /// The watch cursor from the outermost begin to its matching end, as BusyCursor holds it.
+    /// From the outermost begin to its matching end, around an operation that blocks the event
+    /// loop, the watch cursor stands over every window of the program. The outermost begin first
+    /// draws what waits to be exposed, the GL area included, so that the windows are whole while
+    /// the loop is blocked; its end brings the normal cursor back, whatever the operation did
+    /// meanwhile.
     void beginBusy();
     void endBusy();
 

@@ -40,10 +40,6 @@ Widget treeRoot(Widget widget) {
 
 }  // namespace
 
-MotifMainWindowView::BusyCursor::BusyCursor(MotifMainWindowView& view) : view(view) { view.beginBusy(); }
-
-MotifMainWindowView::BusyCursor::~BusyCursor() { view.endBusy(); }
-
 void MotifMainWindowView::beginBusy() {
     if (busyDepth++ > 0 || mainFormWidget == nullptr || !XtIsRealized(mainFormWidget)) {
         return;
