@@ -36,7 +36,7 @@ void MotifMainWindow::exitMainWindow() {
     stopTimer();
     // An unfinished prune run gives the hosts back the circles it cleared.
     system.disconnect();
-    if (system.hosts.hosts.size > 0) {
+    if (system.hostSet().hosts.size > 0) {
         saveAcquireHosts();
     }
     BwShowPendingErrors(mainForm());
@@ -194,7 +194,7 @@ void MotifMainWindow::openCameraEditor() {
 
 void MotifMainWindow::runSiblingProgram(const char* program) {
     mainController.disconnect();
-    if (system.hosts.hosts.size > 0) {
+    if (system.hostSet().hosts.size > 0) {
         saveAcquireHosts();
     }
     openHostList();

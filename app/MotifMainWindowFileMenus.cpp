@@ -199,7 +199,7 @@ void MotifMainWindow::exportMasksOk() {
     BhDovraProtocol::RectangularMaskLists masks;
     BtDArray<BtStr> names;
     for (int i = 0; i < count; ++i) {
-        masks.append(i < system.rectangularMasks.size ? system.rectangularMasks[i]
+        masks.append(i < system.reportedRectangularMasks().size ? system.reportedRectangularMasks()[i]
                                                             : BtNullable<BtDArray<BhRectangularMask> >());
         names.append(system.cameraName(i));
     }
@@ -224,7 +224,7 @@ void MotifMainWindow::applyImportedMasks(const MaskFileCameras& fileCameras) {
         if (!match[i].isNull)
             system.replaceRectangularMasks(i, fileCameras[match[i].value].rectangularMasks);
     }
-    reportUnknownRectangularMasks(system.rectangularMasks, names, match, BtGlobalExceptionHandler);
+    reportUnknownRectangularMasks(system.reportedRectangularMasks(), names, match, BtGlobalExceptionHandler);
 }
 
 void MotifMainWindow::clearAllRectangularMasks() {

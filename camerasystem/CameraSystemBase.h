@@ -137,6 +137,9 @@ public:
     void retrieveMasks(BtExceptionHandler& status);
     /// The total camera count of the main host set.
     int cameraCount() const { return hosts.totalCameraCount(); }
+    /// The main host set: the hosts of the connection with their counts, flags, thresholds and
+    /// wanted-camera lists; empty before the first connect and after resetHosts.
+    const BhIPHost& hostSet() const { return hosts; }
 
     /// Thresholds, settings and selection.
 
@@ -162,6 +165,8 @@ public:
     bool selectCamera(int camera);
     /// Whether a camera is current.
     bool hasCurrentCamera() const { return currentCamera > 0; }
+    /// The selected camera; -1 for none.
+    int currentCameraNumber() const { return currentCamera; }
     /// Shows the grid of all cameras (on) or the current camera; no camera is labelled afterwards.
     void setShowAllCameras(bool on);
     bool showsAllCameras() { return _showsAllCameras(); }
@@ -177,6 +182,22 @@ public:
     /// The camera's record says it is disabled, or its host is disabled in the active client's host
     /// set.
     bool isCameraDisabled(int camera) const;
+    /// A copy of camera record index (from 0): name, number settings, image regions, disabled
+    /// flag; a default record for no such record.
+    BhCameraSettings cameraRecord(int index) const;
+
+    /// What the hosts reported.
+
+    /// The glob count of the camera in the last frame (scan mode) or as last reported
+    /// (live-feature mode); 0 for no such camera.
+    int globCount(int camera) const { return camera >= 1 && camera <= globCounts.size ? globCounts[camera - 1] : 0; }
+    /// The online state of each camera, indexed by number - 1; null until a report arrives.
+    const BhDovraProtocol::OnlineStates& cameraOnlineStates() const { return onlineStates; }
+    /// The last frame's timecode, rate 0; hour -1 for none.
+    const BtTimecode& lastTimecode() const { return timecode; }
+    /// The live frame of the last live-feature poll: the segments and, when sent, the image with
+    /// its size.
+    const BhAbstractDovraLiveFeatClient& liveFrame() const { return liveFeatClient; }
 
     /// Camera finding and default cameras.
 
@@ -209,6 +230,9 @@ public:
     /// index without camera); otherwise a delete for each of its known masks, then an add for each
     /// of masks.
     void replaceRectangularMasks(int index, const BtArray<BhRectangularMask>& masks);
+    /// The rectangular masks of each camera as the hosts reported them, indexed by number - 1;
+    /// null until a report arrives.
+    const BhDovraProtocol::RectangularMaskLists& reportedRectangularMasks() const { return rectangularMasks; }
     /// Whether the current camera's rectangular masks are known; masks (when given) becomes the
     /// current camera's nullable list, null without a current camera.
     bool currentCameraMasks(BtNullable<BtDArray<BhRectangularMask> >* masks = nullptr) const;

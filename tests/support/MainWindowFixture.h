@@ -105,9 +105,9 @@ protected:
     /// before them, such as its report of a threshold it was given, has been taken by then.
     bool framesPassed(int frames = 2) {
         int seen = 0;
-        int last = window->cameraSystem().realtimeTimecode.pack();
+        int last = window->cameraSystem().lastTimecode().pack();
         return PumpUntil([&] {
-            const int now = window->cameraSystem().realtimeTimecode.pack();
+            const int now = window->cameraSystem().lastTimecode().pack();
             if (now != last) {
                 last = now;
                 ++seen;
