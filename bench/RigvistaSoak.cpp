@@ -251,9 +251,9 @@ public:
         }
         ticks.push_back(record);
         // The timecode steps with every frame the hosts send, in either mode.
-        const bool scan = cameraSystem().scanMode;
-        if (cameraSystem().timecode.hour >= 0 && lastFrame >= 0 && scan == lastScan) {
-            const int frame = frameNumber(cameraSystem().timecode);
+        const bool scan = cameraSystem().inScanMode();
+        if (cameraSystem().lastTimecode().hour >= 0 && lastFrame >= 0 && scan == lastScan) {
+            const int frame = frameNumber(cameraSystem().lastTimecode());
             if (frame == lastFrame) {
                 ++ticksWithoutFrame;
                 previousFoundNone = true;
@@ -268,7 +268,7 @@ public:
         } else {
             previousFoundNone = false;
         }
-        lastFrame = cameraSystem().timecode.hour >= 0 ? frameNumber(cameraSystem().timecode) : -1;
+        lastFrame = cameraSystem().lastTimecode().hour >= 0 ? frameNumber(cameraSystem().lastTimecode()) : -1;
         lastScan = scan;
         if (scan && lastFrame >= 0)
             shown.push_back({soakSeconds(), lastFrame});
@@ -311,7 +311,7 @@ public:
 
     /// The kind of view the tick drew.
     std::string viewShown() const {
-        if (cameraSystem().scanMode)
+        if (cameraSystem().inScanMode())
             return cameraSystem().displayData.showsAllCameras() ? "scan mode, overview" : "scan mode, one camera";
         return cameraSystem().displayImages ? "live-feature mode, image on" : "live-feature mode, image off";
     }
@@ -355,7 +355,7 @@ void wake(XtPointer clientData, XtIntervalId*) {
 void enterMode(SoakWindow& window, Mode mode, bool images) {
     if (images && !XmToggleButtonGetState(window.displayImagesToggle()))
         XmToggleButtonSetState(window.displayImagesToggle(), True, True);
-    if (mode == Mode::live && window.cameraSystem().scanMode)
+    if (mode == Mode::live && window.cameraSystem().inScanMode())
         window.toggleScanMode();
 }
 

@@ -298,8 +298,6 @@ public:
 
     /// State.
 
-    /// Scan mode (realtime client) or live-feature mode; live-feature mode at construction.
-    bool scanMode = false;
     /// Glob count of each camera in the last frame (scan mode) or as last reported (live-feature).
     BtDArray<int> globCounts;
     BhDovraRealtimeClient realtimeClient;
@@ -309,22 +307,12 @@ public:
     BhIPHost hosts;
     /// The host text given to connect.
     BtStr hostsText;
-    /// The selected camera; -1 for none.
-    int currentCamera = -1;
     /// The camera last sent to the live-feature hosts; -1 for none.
     int lastSentCamera = -1;
-    /// The last frame's timecode, rate 0; hour -1 for none.
-    BtTimecode timecode = {-1, 0, 0, 0, 0};
-    /// The timecode of the last realtime frame that carried one; hour -1 for none.
-    BtTimecode realtimeTimecode = {-1, 0, 0, 0, 0};
     /// Circular masks of each camera, as last read from the hosts.
     BtDArray<BtDArray<BhCircularMask> > circularMasks;
     /// Per camera: its circular masks were read (false: the list is empty because they are unknown).
     BtDArray<bool> circularMasksKnown;
-    /// Rectangular masks of each camera as the hosts reported them; null until a report arrives.
-    BhDovraProtocol::RectangularMaskLists rectangularMasks;
-    /// Online state of each camera; null until a report arrives.
-    BhDovraProtocol::OnlineStates onlineStates;
     /// One record per camera, in camera order.
     BtVec<BhCameraSettings> cameraSettings;
     /// Per host of the main host set: the index of its first record in cameraSettings.
@@ -492,6 +480,18 @@ private:
     bool updateScan(CameraSettingChangedHandlerInterface& changes, BtExceptionHandler& status);
     bool updateLiveFeat(CameraSettingChangedHandlerInterface& changes, BtExceptionHandler& status);
 
+    // Scan mode (realtime client) or live-feature mode; live-feature mode at construction.
+    bool scanMode = false;
+    // The selected camera; -1 for none.
+    int currentCamera = -1;
+    // The last frame's timecode, rate 0; hour -1 for none.
+    BtTimecode timecode = {-1, 0, 0, 0, 0};
+    // The timecode of the last realtime frame that carried one; hour -1 for none.
+    BtTimecode realtimeTimecode = {-1, 0, 0, 0, 0};
+    // Rectangular masks of each camera as the hosts reported them; null until a report arrives.
+    BhDovraProtocol::RectangularMaskLists rectangularMasks;
+    // Online state of each camera; null until a report arrives.
+    BhDovraProtocol::OnlineStates onlineStates;
     // The glob lists of scan mode, kept between ticks so that a tick allocates none.
     BtDArray<GlobList> globLists;
     // Shown for a camera without masks.

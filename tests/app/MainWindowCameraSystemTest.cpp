@@ -49,7 +49,7 @@ TEST(MainWindowCameraSystemTest, TheControllerShowsTheHostsCamerasAndFramesAndIt
     EXPECT_EQ(text, rig.view.hostLabel);
     EXPECT_EQ((std::vector<std::string>{"a", "b", "c"}), rig.view.toggles);
     EXPECT_EQ(10, rig.view.thresholdValue);
-    EXPECT_EQ(1, rig.system.currentCamera);
+    EXPECT_EQ(1, rig.system.currentCameraNumber());
     EXPECT_FALSE(rig.system.displayImages);
     EXPECT_TRUE(rig.view.timerPending);
 
@@ -66,7 +66,7 @@ TEST(MainWindowCameraSystemTest, TheControllerShowsTheHostsCamerasAndFramesAndIt
     // Without the overview it is the count of the camera shown.
     rig.view.pressToggle(2);
     ASSERT_FALSE(rig.system.showsAllCameras());
-    EXPECT_EQ(3, rig.system.currentCamera);
+    EXPECT_EQ(3, rig.system.currentCameraNumber());
     ASSERT_TRUE(rig.tickUntil([&] { return rig.adapter.displayedGlobCount() != 0; }));
     EXPECT_EQ(std::to_string(rig.adapter.displayedGlobCount()), rig.view.globCounts.back());
     EXPECT_EQ(std::to_string(rig.adapter.globCount(3)), rig.view.globCounts.back());
@@ -152,7 +152,7 @@ TEST(MainWindowCameraSystemTest, AHostThatDoesNotAnswerFailsTheConnectAndAHostWi
     rig.controller.start();
     ASSERT_TRUE(rig.system.isConnected()) << (rig.view.shown.empty() ? "" : rig.view.shown.back());
     EXPECT_EQ(0, rig.system.cameraCount());
-    EXPECT_EQ(-1, rig.system.currentCamera);
+    EXPECT_EQ(-1, rig.system.currentCameraNumber());
     int ticks = 0;
     EXPECT_TRUE(rig.tickUntil([&] { return ++ticks > 3; })) << "the cycle ended";
     EXPECT_TRUE(rig.view.shown.empty());

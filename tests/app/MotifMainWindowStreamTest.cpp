@@ -55,11 +55,11 @@ TEST_F(MainWindowObjectTest, MasksAHostCannotSendAreReportedAtTheConnectAndNotAg
     // The mode switch shows the status: nothing of the connect is left for it.
     const std::string atSwitch = statusShownBy(window->mainForm(), [&] {
         window->toggleScanMode();
-        PumpUntil([&] { return !window->cameraSystem().scanMode && window->cameraSystem().isConnected(); },
+        PumpUntil([&] { return !window->cameraSystem().inScanMode() && window->cameraSystem().isConnected(); },
                   simhosttest::kReplySeconds);
     });
     EXPECT_EQ("", atSwitch);
-    EXPECT_FALSE(window->cameraSystem().scanMode);
+    EXPECT_FALSE(window->cameraSystem().inScanMode());
 }
 
 TEST_F(MainWindowObjectTest, AHostThatFallsSilentIsReportedByNameAndTheConnectionEnds) {
@@ -113,7 +113,7 @@ TEST_F(MainWindowObjectTest, AnAutoMaskRunEndingInATickShowsTheMasksItsHostCanno
     // The mode switch has nothing of the run's end left to show.
     const std::string atSwitch = statusShownBy(window->mainForm(), [&] {
         window->toggleScanMode();
-        PumpUntil([&] { return !window->cameraSystem().scanMode && window->cameraSystem().isConnected(); },
+        PumpUntil([&] { return !window->cameraSystem().inScanMode() && window->cameraSystem().isConnected(); },
                   simhosttest::kReplySeconds);
     });
     EXPECT_EQ("", atSwitch);
@@ -136,7 +136,7 @@ TEST_F(MainWindowObjectTest, AHostThatSendsEveryByteOnItsOwnConnectsAndStreamsIn
     EXPECT_TRUE(timecodeRuns()) << "scan mode";
 
     window->toggleScanMode();
-    ASSERT_TRUE(PumpUntil([&] { return !window->cameraSystem().scanMode && window->cameraSystem().isConnected(); },
+    ASSERT_TRUE(PumpUntil([&] { return !window->cameraSystem().inScanMode() && window->cameraSystem().isConnected(); },
                           simhosttest::kReplySeconds));
     EXPECT_TRUE(timecodeRuns()) << "live-feature mode";
     EXPECT_TRUE(window->cameraSystem().isConnected());

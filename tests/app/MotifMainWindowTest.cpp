@@ -433,7 +433,7 @@ TEST_F(MainWindowObjectTest, ADragInTheSingleCameraViewAddsAMaskAtTheHost) {
     window->toggleScanMode();
     window->selectCamera(1);
     ASSERT_TRUE(PumpUntil([&] {
-        return !window->cameraSystem().scanMode && window->cameraSystem().isConnected() &&
+        return !window->cameraSystem().inScanMode() && window->cameraSystem().isConnected() &&
                window->cameraSystem().currentCameraMasks();
     }, simhosttest::kReplySeconds));
     ASSERT_FALSE(window->cameraSystem().showsAllCameras());
@@ -459,7 +459,7 @@ TEST_F(MainWindowObjectTest, ADragInTheSingleCameraViewAddsAMaskAtTheHost) {
 
 TEST_F(MainWindowObjectTest, InScanModeAPresetNeedsHostsThatAnswerSettingsRequests) {
     ASSERT_TRUE(connect({"--flags", "6"}));
-    ASSERT_TRUE(window->cameraSystem().scanMode);
+    ASSERT_TRUE(window->cameraSystem().inScanMode());
     BtDArray<int> four;
     for (int value : {11, 12, 13, 14})
         four.append(value);

@@ -86,12 +86,12 @@ TEST(CameraSystemBaseConnectTest, ScanModeStreamsTheGlobFramesAndReportsOfOneHos
             EXPECT_TRUE(system.circularMasksKnown[i]);
             EXPECT_EQ(i + 1 == circled ? 1 : 0, system.circularMasks[i].size) << "camera " << i + 1;
         }
-        ASSERT_EQ(total, system.rectangularMasks.size);
-        ASSERT_EQ(total, system.onlineStates.size);
+        ASSERT_EQ(total, system.reportedRectangularMasks().size);
+        ASSERT_EQ(total, system.cameraOnlineStates().size);
         ASSERT_EQ(total, system.globCounts.size);
         for (int i = 0; i < total; ++i) {
-            EXPECT_TRUE(system.rectangularMasks[i].isNull);
-            EXPECT_TRUE(system.onlineStates[i].isNull);
+            EXPECT_TRUE(system.reportedRectangularMasks()[i].isNull);
+            EXPECT_TRUE(system.cameraOnlineStates()[i].isNull);
             EXPECT_EQ(0, system.globCounts[i]);
         }
 
@@ -106,22 +106,23 @@ TEST(CameraSystemBaseConnectTest, ScanModeStreamsTheGlobFramesAndReportsOfOneHos
         int frameTicks = 0;
         ASSERT_TRUE(updateUntil(system, changes, status, [&] {
             frameTicks = system.globFrames;
-            return frameTicks >= 10 && allReported(system.onlineStates) && !system.rectangularMasks[0].isNull;
+            return frameTicks >= 10 && allReported(system.cameraOnlineStates()) &&
+                   !system.reportedRectangularMasks()[0].isNull;
         })) << errorsOf(status) << process.errors();
         EXPECT_EQ(static_cast<size_t>(total), system.shownGlobs.size());
         EXPECT_EQ(static_cast<size_t>(total), system.globRegions.size());
         for (int i = 0; i < total; ++i)
             EXPECT_EQ(system.shownGlobs[size_t(i)], system.globCounts[i]) << "camera " << i + 1;
         EXPECT_EQ(0, system.globCounts[circled - 1]);
-        EXPECT_FALSE(system.onlineStates[circled - 1].value);
-        EXPECT_TRUE(system.onlineStates[0].value);
-        ASSERT_EQ(1, system.rectangularMasks[0].value.size);
-        EXPECT_EQ(110.0f, system.rectangularMasks[0].value[0].x1);
-        EXPECT_EQ(80.0f, system.rectangularMasks[0].value[0].y2);
+        EXPECT_FALSE(system.cameraOnlineStates()[circled - 1].value);
+        EXPECT_TRUE(system.cameraOnlineStates()[0].value);
+        ASSERT_EQ(1, system.reportedRectangularMasks()[0].value.size);
+        EXPECT_EQ(110.0f, system.reportedRectangularMasks()[0].value[0].x1);
+        EXPECT_EQ(80.0f, system.reportedRectangularMasks()[0].value[0].y2);
         EXPECT_EQ(total, system.allRectangles.size);
         EXPECT_EQ(std::vector<bool>(size_t(total), false), system.frameDisabledStates);
-        EXPECT_GE(system.timecode.hour, 0);
-        EXPECT_EQ(0, system.timecode.rate);
+        EXPECT_GE(system.lastTimecode().hour, 0);
+        EXPECT_EQ(0, system.lastTimecode().rate);
         EXPECT_EQ(total, system.autoMaskCameras);
         EXPECT_TRUE(changes.settings.empty());
         EXPECT_TRUE(changes.thresholds.empty());
@@ -168,7 +169,7 @@ TEST(CameraSystemBaseConnectTest, LiveFeatureModeStreamsTheSelectedCameraWithIma
     EXPECT_EQ(1, system.count("startLiveFeat"));
     EXPECT_EQ(0, system.count("startRealtime"));
     EXPECT_TRUE(system.isConnected());
-    EXPECT_EQ(-1, system.timecode.hour);
+    EXPECT_EQ(-1, system.lastTimecode().hour);
     EXPECT_FALSE(system.circlesScan);
 
     // Camera 3 is the second camera of the second host.
@@ -176,13 +177,13 @@ TEST(CameraSystemBaseConnectTest, LiveFeatureModeStreamsTheSelectedCameraWithIma
     EXPECT_EQ(3, system.lastSentCamera);
     RecordingChanges changes;
     ASSERT_TRUE(updateUntil(system, changes, status, [&] {
-        return system.liveFrames > 0 && system.liveSegments > 0 && allReported(system.onlineStates) &&
-               system.globCounts[2] > 0 && !system.rectangularMasks[2].isNull;
+        return system.liveFrames > 0 && system.liveSegments > 0 && allReported(system.cameraOnlineStates()) &&
+               system.globCounts[2] > 0 && !system.reportedRectangularMasks()[2].isNull;
     })) << errorsOf(status) << process.errors();
     EXPECT_FALSE(system.liveImage);
     EXPECT_EQ(0, system.liveWidth);
-    EXPECT_GE(system.timecode.hour, 0);
-    EXPECT_EQ(0, system.timecode.rate);
+    EXPECT_GE(system.lastTimecode().hour, 0);
+    EXPECT_EQ(0, system.lastTimecode().rate);
     EXPECT_FALSE(system.frameDisabled);
 
     system.setDisplayImages(true);

@@ -96,7 +96,7 @@ TEST(CameraSystemBaseFailureTest, ATickWithoutDataChangesNothingAndATickAfterADi
     ASSERT_TRUE(connectAndStart(system, hostText(process, 1), status)) << errorsOf(status);
     RecordingChanges changes;
     ASSERT_TRUE(updateUntil(system, changes, status, [&] { return system.globFrames == 1; })) << errorsOf(status);
-    const BtTimecode timecode = system.timecode;
+    const BtTimecode timecode = system.lastTimecode();
     const std::vector<int> counts(system.globCounts.items, system.globCounts.items + system.globCounts.size);
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round == 0 ? "stalled" : "disconnected");
@@ -105,7 +105,7 @@ TEST(CameraSystemBaseFailureTest, ATickWithoutDataChangesNothingAndATickAfterADi
             system.update(changes, status);
         EXPECT_TRUE(system.calls.empty()) << system.calls.front();
         EXPECT_FALSE(status.hasMessages()) << errorsOf(status) << process.errors();
-        EXPECT_EQ(timecode.pack(), system.timecode.pack());
+        EXPECT_EQ(timecode.pack(), system.lastTimecode().pack());
         EXPECT_EQ(counts, std::vector<int>(system.globCounts.items, system.globCounts.items + system.globCounts.size));
         system.disconnect();
     }

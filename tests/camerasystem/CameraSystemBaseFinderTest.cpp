@@ -75,7 +75,7 @@ TEST(CameraSystemBaseFinderTest, ChangedDefaultCamerasTakeEffectAtTheNextConnect
     ASSERT_EQ(2, system.cameraCount());
     EXPECT_EQ("n2", std::string(system.cameraName(0).cStr()));
     EXPECT_EQ("n3", std::string(system.cameraName(1).cStr()));
-    EXPECT_EQ(1, system.currentCamera);
+    EXPECT_EQ(1, system.currentCameraNumber());
 
     // With two hosts nothing is asked of either.
     RecordingCameraSystem both;

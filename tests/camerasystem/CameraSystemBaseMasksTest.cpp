@@ -27,7 +27,7 @@ BtDArray<BhRectangularMask> rectangleList(const std::vector<BhRectangularMask>& 
 
 // The reported rectangular masks of camera (from 1); "<unknown>" while none was reported.
 std::string reported(const RecordingCameraSystem& system, int camera) {
-    const BtNullable<BtDArray<BhRectangularMask> >& list = system.rectangularMasks[camera - 1];
+    const BtNullable<BtDArray<BhRectangularMask> >& list = system.reportedRectangularMasks()[camera - 1];
     return list.isNull ? "<unknown>" : rectanglesText(list.value);
 }
 
@@ -85,7 +85,7 @@ TEST(CameraSystemBaseMasksTest, RectangularMasksGoToTheCamerasHostInEitherModeAn
         // even its adds.
         system.replaceRectangularMasks(2, rectangleList({{50, 50, 60, 60}}));
         RecordingChanges changes;
-        ASSERT_TRUE(updateUntil(system, changes, status, [&] { return !system.rectangularMasks[2].isNull; }))
+        ASSERT_TRUE(updateUntil(system, changes, status, [&] { return !system.reportedRectangularMasks()[2].isNull; }))
             << errorsOf(status) << process.errors();
         const int seen = frames(system);
         ASSERT_TRUE(updateUntil(system, changes, status, [&] { return frames(system) >= seen + 10; }))
@@ -97,13 +97,15 @@ TEST(CameraSystemBaseMasksTest, RectangularMasksGoToTheCamerasHostInEitherModeAn
 
         system.addRectangularMask(3, BhRectangularMask{100, 110, 120, 130});
         EXPECT_EQ("10,20,30,40", reported(system, 3)) << "the list changed before the host reported it";
-        ASSERT_TRUE(updateUntil(system, changes, status, [&] { return system.rectangularMasks[2].value.size == 2; }))
+        ASSERT_TRUE(updateUntil(system, changes, status,
+                                [&] { return system.reportedRectangularMasks()[2].value.size == 2; }))
             << errorsOf(status);
         EXPECT_EQ("10,20,30,40 100,110,120,130", reported(system, 3));
 
         // A delete names the mask by its four values.
         system.deleteRectangularMask(3, BhRectangularMask{10, 20, 30, 40});
-        ASSERT_TRUE(updateUntil(system, changes, status, [&] { return system.rectangularMasks[2].value.size == 1; }))
+        ASSERT_TRUE(updateUntil(system, changes, status,
+                                [&] { return system.reportedRectangularMasks()[2].value.size == 1; }))
             << errorsOf(status);
         EXPECT_EQ("100,110,120,130", reported(system, 3));
 

@@ -51,8 +51,8 @@ TEST(CameraSystemBaseModeTest, SwitchingModesRestartsTheStreamsAndSendsTheSelect
         EXPECT_EQ("left", std::string(system.appliedNames[0].value[0].cStr()));
         EXPECT_EQ("right", std::string(system.appliedNames[0].value[1].cStr()));
         EXPECT_TRUE(system.appliedNames[1].isNull) << "a host without the client-config protocol was asked for names";
-        for (int i = 0; i < system.onlineStates.size; ++i)
-            EXPECT_TRUE(system.onlineStates[i].isNull);
+        for (int i = 0; i < system.cameraOnlineStates().size; ++i)
+            EXPECT_TRUE(system.cameraOnlineStates()[i].isNull);
 
         // The selected camera's frames arrive, with images since they were asked for in scan mode.
         const int frames = system.liveFrames;
@@ -94,6 +94,6 @@ TEST(CameraSystemBaseModeTest, TheModeChosenWhileDisconnectedStartsWithTheNextCo
     ASSERT_TRUE(system.startConnection(status, 1)) << errorsOf(status);
     EXPECT_EQ(1, system.count("startRealtime"));
     EXPECT_EQ(0, system.count("startLiveFeat"));
-    EXPECT_EQ(1, system.currentCamera);
+    EXPECT_EQ(1, system.currentCameraNumber());
     EXPECT_TRUE(system.isConnected());
 }

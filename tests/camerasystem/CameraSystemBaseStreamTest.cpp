@@ -236,8 +236,8 @@ TEST(CameraSystemBaseStreamTest, OversizedLiveFeatureFramesKeepTheirFirstSegment
         RecordingChanges changes;
         std::set<int> timecodes;
         ASSERT_TRUE(updateUntil(system, changes, status, [&] {
-            if (system.timecode.hour >= 0)
-                timecodes.insert(system.timecode.pack());
+            if (system.lastTimecode().hour >= 0)
+                timecodes.insert(system.lastTimecode().pack());
             return timecodes.size() >= kTimecodes && system.liveSegments > 0 && system.liveImage == images;
         })) << errorsOf(status) << process.errors();
         EXPECT_TRUE(system.isConnected());

@@ -15,7 +15,7 @@ using simhosttest::SimHostProcess;
 namespace {
 
 std::string reported(const CameraSystem& system, int camera) {
-    const BtNullable<BtDArray<BhRectangularMask> >& list = system.rectangularMasks[camera - 1];
+    const BtNullable<BtDArray<BhRectangularMask> >& list = system.reportedRectangularMasks()[camera - 1];
     return list.isNull ? "<unknown>" : rectanglesText(list.value);
 }
 
@@ -68,7 +68,7 @@ TEST(CameraSystemTest, TheDisplayDataShowsTheGridInScanModeAndTheSelectedCameraI
     EXPECT_EQ("cam2", std::string(display.displayedCamera.value.name.cStr()));
     RecordingChanges changes;
     ASSERT_TRUE(updateUntil(system, changes, status, [&] {
-        return display.allGlobs.size == 3 && !system.rectangularMasks[0].isNull;
+        return display.allGlobs.size == 3 && !system.reportedRectangularMasks()[0].isNull;
     })) << errorsOf(status) << process.errors();
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(system.globCounts[i], display.allGlobs[i].size) << "camera " << i + 1;
@@ -204,8 +204,8 @@ TEST(CameraSystemTest, AMaskDraggedInTheViewIsAddedAndTheSelectedMaskDeletedThro
     EXPECT_EQ(rectangleText(dragged), reported(system, 1));
     // Without a drag nothing is added: the host's list stays as it is for ten more frames.
     system.addDraggedMask();
-    const long seen = frameOfDay(system.timecode);
-    ASSERT_TRUE(updateUntil(system, changes, status, [&] { return frameOfDay(system.timecode) >= seen + 10; }))
+    const long seen = frameOfDay(system.lastTimecode());
+    ASSERT_TRUE(updateUntil(system, changes, status, [&] { return frameOfDay(system.lastTimecode()) >= seen + 10; }))
         << errorsOf(status);
     EXPECT_EQ(rectangleText(dragged), reported(system, 1));
 
