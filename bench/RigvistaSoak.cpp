@@ -624,7 +624,8 @@ int main(int argc, char** argv) {
     std::vector<double> tickCpu;
     for (const TickRecord& t : window.ticks)
         tickCpu.push_back(t.processCpu);
-    std::printf("\ncameras %d on %d hosts\n", window.cameraSystem().cameraCount(), window.cameraSystem().hosts.hosts.size);
+    std::printf("\ncameras %d on %d hosts\n", window.cameraSystem().cameraCount(),
+                window.cameraSystem().hostSet().hosts.size);
     std::printf("ticks %zu  CPU per tick p50 %.3f ms  p99 %.3f ms  max %.3f ms (tick %.0f ms)\n", window.ticks.size(),
                 percentile(tickCpu, 0.5), percentile(tickCpu, 0.99), percentile(tickCpu, 1.0), kTickMs);
     std::printf("realtime frames fallen behind on: %ld;  reconnects: %ld;  host lists opened: %d\n", window.behind,

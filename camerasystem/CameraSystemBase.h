@@ -298,27 +298,14 @@ public:
 
     /// State.
 
-    /// Glob count of each camera in the last frame (scan mode) or as last reported (live-feature).
-    BtDArray<int> globCounts;
     BhDovraRealtimeClient realtimeClient;
     BhDovraLiveFeatClient liveFeatClient;
-    /// The main host set: the hosts of the connection with their counts, flags, thresholds and
-    /// wanted-camera lists.
-    BhIPHost hosts;
-    /// The host text given to connect.
-    BtStr hostsText;
     /// The camera last sent to the live-feature hosts; -1 for none.
     int lastSentCamera = -1;
     /// Circular masks of each camera, as last read from the hosts.
     BtDArray<BtDArray<BhCircularMask> > circularMasks;
     /// Per camera: its circular masks were read (false: the list is empty because they are unknown).
     BtDArray<bool> circularMasksKnown;
-    /// One record per camera, in camera order.
-    BtVec<BhCameraSettings> cameraSettings;
-    /// Per host of the main host set: the index of its first record in cameraSettings.
-    BtDArray<int> hostFirstCamera;
-    /// Per camera: the image region of its record.
-    BtDArray<BtGlobImageRegion> imageRegions;
     /// Whether the live-feature hosts are to send camera images.
     bool displayImages = false;
     /// The camera names of the last successful search, hosts in order; empty before one.
@@ -416,6 +403,10 @@ protected:
     bool startLiveFeatClient(BtExceptionHandler& status);
     /// Sends currentCamera to the live-feature hosts when it is not the camera sent last.
     void sendSelectedCameraToHosts();
+    /// Hands the wanted-camera name lists to the hosts of the main host set.
+    bool sendHostCameraNames(const HostCameraNames& names, BtExceptionHandler& status) {
+        return hosts.applyHostCameraLists(names, status);
+    }
     /// While a masker runs: feeds it the glob lists of count cameras, shows the maskers' circles
     /// bright, and once kAutoMaskTicks frames were fed, stopAutoMasking, told to the auto-mask end
     /// listener. False when stopping left an error on status.
@@ -492,6 +483,19 @@ private:
     BhDovraProtocol::RectangularMaskLists rectangularMasks;
     // Online state of each camera; null until a report arrives.
     BhDovraProtocol::OnlineStates onlineStates;
+    // Glob count of each camera in the last frame (scan mode) or as last reported (live-feature).
+    BtDArray<int> globCounts;
+    // The main host set: the hosts of the connection with their counts, flags, thresholds and
+    // wanted-camera lists.
+    BhIPHost hosts;
+    // The host text given to connect.
+    BtStr hostsText;
+    // One record per camera, in camera order.
+    BtVec<BhCameraSettings> cameraSettings;
+    // Per host of the main host set: the index of its first record in cameraSettings.
+    BtDArray<int> hostFirstCamera;
+    // Per camera: the image region of its record.
+    BtDArray<BtGlobImageRegion> imageRegions;
     // The glob lists of scan mode, kept between ticks so that a tick allocates none.
     BtDArray<GlobList> globLists;
     // Shown for a camera without masks.

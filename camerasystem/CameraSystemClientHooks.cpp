@@ -22,7 +22,7 @@ void CameraSystemClientHooks::_stopAutoMaskers() { autoMaskers.stop(); }
 CameraAutoMaskers& CameraSystemClientHooks::_autoMaskers() { return autoMaskers; }
 
 bool CameraSystemClientHooks::_applyHostCameraNames(const HostCameraNames& names, BtExceptionHandler& status) {
-    return hosts.applyHostCameraLists(names, status);
+    return sendHostCameraNames(names, status);
 }
 
 bool CameraSystemClientHooks::_autoMaskFrame(const BtDArray<GlobList>& globs, int count, BtExceptionHandler& status) {

@@ -171,7 +171,7 @@ TEST_F(MainWindowDisconnectedTest, HoweverTheConnectionEndsNothingLooksLiveAndTh
              BwFlushDisplay(app(), window->hostListDialog().cancelButton());
              Click(window->hostListDialog().cancelButton());
              ASSERT_TRUE(PumpUntil([&] { return !window->hostListDialog().isShown(); }));
-             EXPECT_EQ(0, window->cameraSystem().hosts.hosts.size) << "Cancel keeps the connection's hosts";
+             EXPECT_EQ(0, window->cameraSystem().hostSet().hosts.size) << "Cancel keeps the connection's hosts";
          }},
     };
     std::unique_ptr<simhosttest::SimHostProcess> other;

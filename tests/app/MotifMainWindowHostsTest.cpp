@@ -219,7 +219,7 @@ TEST_F(MotifMainWindowHostsTest, EditingAndRemovingChangeTheListOnlyAndADoubleCl
     ASSERT_TRUE(PumpUntil([&] { return !hostList().isShown(); }));
     EXPECT_TRUE(window->cameraSystem().isConnected());
     EXPECT_EQ("[" + second + "]," + refused, hostsFile());
-    EXPECT_EQ(second, std::string(window->cameraSystem().hostsText.cStr()));
+    EXPECT_EQ(second, hostLabel()) << "the label names the hosts connected";
 }
 
 TEST_F(MotifMainWindowHostsTest, CancelClosesEveryConnectionAndTwoHostsInOneTextStayOneEntry) {
@@ -229,7 +229,7 @@ TEST_F(MotifMainWindowHostsTest, CancelClosesEveryConnectionAndTwoHostsInOneText
     enterHost(0, both);
     clickSettled(hostList().okButton());
     ASSERT_TRUE(PumpUntil([&] { return !hostList().isShown(); }));
-    EXPECT_EQ(2, window->cameraSystem().hosts.hosts.size);
+    EXPECT_EQ(2, window->cameraSystem().hostSet().hosts.size);
     EXPECT_EQ("[" + both + "]", hostsFile());
 
     clickSettled(window->hostBtn());
@@ -240,7 +240,7 @@ TEST_F(MotifMainWindowHostsTest, CancelClosesEveryConnectionAndTwoHostsInOneText
 
     clickSettled(hostList().cancelButton());
     ASSERT_TRUE(PumpUntil([&] { return !hostList().isShown(); }));
-    EXPECT_EQ(0, window->cameraSystem().hosts.hosts.size);
+    EXPECT_EQ(0, window->cameraSystem().hostSet().hosts.size);
     EXPECT_EQ(both + " [not connected]", hostLabel()) << "the label names the hosts that were connected";
     EXPECT_EQ(window->timerId(), XtIntervalId(0)) << "the update timer still runs";
 }

@@ -279,7 +279,7 @@ TEST_F(MainWindowObjectTest, LeavingSavesTheHostsClosesTheConnectionAndCallsTheE
     ASSERT_TRUE(connect());
     SendDeleteWindow(shell());
     ASSERT_TRUE(PumpUntil([&] { return exits == 2; }));
-    EXPECT_EQ(0, window->cameraSystem().hosts.hosts.size);
+    EXPECT_EQ(0, window->cameraSystem().hostSet().hosts.size);
     EXPECT_NE(std::string::npos, ReadFileText(hostsFile).find("127.0.0.1:"));
 }
 

@@ -76,8 +76,8 @@ TEST(CameraSystemBaseAutoMaskTest, AnAddRunGrowsCirclesOverSixtyTicksOfGlobsAndW
     BtExceptionHandler status;
     RecordingChanges changes;
     startScanning(system, hostText(process, 1), status, changes);
-    ASSERT_EQ(2, system.globCounts[0]) << "the scene's reflections are not apart";
-    ASSERT_EQ(2, system.globCounts[1]);
+    ASSERT_EQ(2, system.globCount(1)) << "the scene's reflections are not apart";
+    ASSERT_EQ(2, system.globCount(2));
 
     testing::internal::CaptureStderr();
     system.autoMaskAllCameras(false, status);

@@ -58,7 +58,7 @@ TEST(CameraSystemBaseConnectTest, ScanModeStreamsTheGlobFramesAndReportsOfOneHos
         const std::string text = hostText(process, hostCount);
         ASSERT_TRUE(system.connect(text.c_str(), status)) << errorsOf(status);
         EXPECT_EQ(total, system.cameraCount());
-        EXPECT_EQ(text, system.hostsText.cStr());
+        EXPECT_EQ(text, hostSetText(system.hostSet()));
         EXPECT_FALSE(system.isConnected());
         ASSERT_TRUE(system.startConnection(status, 1)) << errorsOf(status) << process.errors();
         EXPECT_TRUE(system.isConnected());
@@ -68,17 +68,10 @@ TEST(CameraSystemBaseConnectTest, ScanModeStreamsTheGlobFramesAndReportsOfOneHos
         EXPECT_EQ(total, system.drawInfos);
         EXPECT_EQ(90, system.cameraThreshold(1));
 
-        ASSERT_EQ(static_cast<size_t>(total), system.cameraSettings.size());
-        ASSERT_EQ(hostCount, system.hostFirstCamera.size);
-        int first = 0;
-        for (int h = 0; h < hostCount; ++h) {
-            EXPECT_EQ(first, system.hostFirstCamera[h]);
-            first += c.cameras[size_t(h)];
-        }
+        // One record per camera, the hosts' in host order.
         for (int i = 0; i < total; ++i)
             EXPECT_EQ("cam" + std::to_string(i + 1), system.cameraName(i).cStr());
         EXPECT_TRUE(system.cameraName(total).isNull());
-        EXPECT_EQ(BtGlobImageRegion(100, 300, 50, 250), system.imageRegions[0]);
 
         const int circled = c.cameras[0];
         ASSERT_EQ(total, system.circularMasks.size);
@@ -88,11 +81,10 @@ TEST(CameraSystemBaseConnectTest, ScanModeStreamsTheGlobFramesAndReportsOfOneHos
         }
         ASSERT_EQ(total, system.reportedRectangularMasks().size);
         ASSERT_EQ(total, system.cameraOnlineStates().size);
-        ASSERT_EQ(total, system.globCounts.size);
         for (int i = 0; i < total; ++i) {
             EXPECT_TRUE(system.reportedRectangularMasks()[i].isNull);
             EXPECT_TRUE(system.cameraOnlineStates()[i].isNull);
-            EXPECT_EQ(0, system.globCounts[i]);
+            EXPECT_EQ(0, system.globCount(i + 1));
         }
 
         system.setShowAllCameras(true);
@@ -100,7 +92,8 @@ TEST(CameraSystemBaseConnectTest, ScanModeStreamsTheGlobFramesAndReportsOfOneHos
         ASSERT_EQ(total, system.allCircles.size);
         EXPECT_EQ(1, system.allCircles[circled - 1].size);
         EXPECT_TRUE(system.circlesScan);
-        EXPECT_EQ(total, system.allRegions.size);
+        ASSERT_EQ(total, system.allRegions.size);
+        EXPECT_EQ(BtGlobImageRegion(100, 300, 50, 250), system.allRegions[0]);
 
         RecordingChanges changes;
         int frameTicks = 0;
@@ -112,8 +105,8 @@ TEST(CameraSystemBaseConnectTest, ScanModeStreamsTheGlobFramesAndReportsOfOneHos
         EXPECT_EQ(static_cast<size_t>(total), system.shownGlobs.size());
         EXPECT_EQ(static_cast<size_t>(total), system.globRegions.size());
         for (int i = 0; i < total; ++i)
-            EXPECT_EQ(system.shownGlobs[size_t(i)], system.globCounts[i]) << "camera " << i + 1;
-        EXPECT_EQ(0, system.globCounts[circled - 1]);
+            EXPECT_EQ(system.shownGlobs[size_t(i)], system.globCount(i + 1)) << "camera " << i + 1;
+        EXPECT_EQ(0, system.globCount(circled));
         EXPECT_FALSE(system.cameraOnlineStates()[circled - 1].value);
         EXPECT_TRUE(system.cameraOnlineStates()[0].value);
         ASSERT_EQ(1, system.reportedRectangularMasks()[0].value.size);
@@ -138,7 +131,7 @@ TEST(CameraSystemBaseConnectTest, ScanModeStreamsTheGlobFramesAndReportsOfOneHos
         const int before = system.globFrames;
         ASSERT_TRUE(updateUntil(system, changes, status, [&] { return system.globFrames > before; }))
             << errorsOf(status);
-        EXPECT_EQ(std::vector<int>{system.globCounts[0]}, system.shownGlobs);
+        EXPECT_EQ(std::vector<int>{system.globCount(1)}, system.shownGlobs);
         ASSERT_EQ(1, system.rectangles.size);
         EXPECT_EQ(130.0f, system.rectangles[0].x2);
         EXPECT_FALSE(system.frameDisabled);
@@ -146,12 +139,16 @@ TEST(CameraSystemBaseConnectTest, ScanModeStreamsTheGlobFramesAndReportsOfOneHos
         EXPECT_EQ(1, system.circles.size);
         EXPECT_EQ(5.0f, system.circles[0].radius);
 
+        std::vector<int> counts;
+        for (int i = 1; i <= total; ++i)
+            counts.push_back(system.globCount(i));
         system.disconnect();
         EXPECT_FALSE(system.isConnected());
         EXPECT_EQ(1, system.count("stopAutoMaskers"));
         for (int h = 0; h < hostCount; ++h)
             EXPECT_EQ(-1, system.realtimeClient.ipHost.hosts[h].fd);
-        EXPECT_EQ(total, system.globCounts.size) << "the per-camera state stays after a disconnect";
+        for (int i = 1; i <= total; ++i)
+            EXPECT_EQ(counts[size_t(i - 1)], system.globCount(i)) << "the per-camera state stays after a disconnect";
     }
 }
 
@@ -178,7 +175,7 @@ TEST(CameraSystemBaseConnectTest, LiveFeatureModeStreamsTheSelectedCameraWithIma
     RecordingChanges changes;
     ASSERT_TRUE(updateUntil(system, changes, status, [&] {
         return system.liveFrames > 0 && system.liveSegments > 0 && allReported(system.cameraOnlineStates()) &&
-               system.globCounts[2] > 0 && !system.reportedRectangularMasks()[2].isNull;
+               system.globCount(3) > 0 && !system.reportedRectangularMasks()[2].isNull;
     })) << errorsOf(status) << process.errors();
     EXPECT_FALSE(system.liveImage);
     EXPECT_EQ(0, system.liveWidth);
@@ -223,10 +220,9 @@ TEST(CameraSystemBaseConnectTest, APlaceholderHostCountsItsCamerasAsDisabledWhil
     ASSERT_TRUE(connectAndStart(system, "2#standby," + hostText(process, 1), status)) << errorsOf(status)
                                                                                        << process.errors();
     ASSERT_EQ(4, system.cameraCount());
-    ASSERT_EQ(4u, system.cameraSettings.size());
-    EXPECT_EQ(0, system.hostFirstCamera[0]);
-    EXPECT_EQ(2, system.hostFirstCamera[1]);
-    EXPECT_EQ("cam1", std::string(system.cameraName(2).cStr()));
+    EXPECT_FALSE(system.cameraName(3).isNull());
+    EXPECT_TRUE(system.cameraName(4).isNull());
+    EXPECT_EQ("cam1", std::string(system.cameraName(2).cStr())) << "the records of the second host come second";
     EXPECT_TRUE(system.isConnected());
     EXPECT_TRUE(system.isCameraDisabled(1));
     EXPECT_TRUE(system.isCameraDisabled(2));
@@ -236,8 +232,8 @@ TEST(CameraSystemBaseConnectTest, APlaceholderHostCountsItsCamerasAsDisabledWhil
     RecordingChanges changes;
     ASSERT_TRUE(updateUntil(system, changes, status, [&] { return system.globFrames >= 5; })) << errorsOf(status);
     EXPECT_EQ((std::vector<bool>{true, true, false, false}), system.frameDisabledStates);
-    EXPECT_EQ(0, system.globCounts[0]);
-    EXPECT_EQ(0, system.globCounts[1]);
+    EXPECT_EQ(0, system.globCount(1));
+    EXPECT_EQ(0, system.globCount(2));
 
     system.setShowAllCameras(false);
     system.selectCamera(2);
@@ -293,7 +289,7 @@ TEST(CameraSystemBaseConnectTest, AFailedConnectLeavesTheConnectionAsItWas) {
     const std::string closed = "127.0.0.1:" + std::to_string(sockettest::closedLoopbackPort());
     EXPECT_FALSE(system.connect(closed.c_str(), status));
     EXPECT_TRUE(status.newestIsError());
-    EXPECT_EQ(text, system.hostsText.cStr());
+    EXPECT_EQ(text, hostSetText(system.hostSet()));
     EXPECT_EQ(2, system.cameraCount());
     EXPECT_TRUE(system.isConnected());
     status.clear();
@@ -332,11 +328,11 @@ TEST(CameraSystemBaseConnectTest, EveryCameraGetsExactlyOneRecordWhateverItsHost
     EXPECT_EQ(1, three.finish());
     EXPECT_EQ(1, one.finish());
     std::vector<std::string> names;
-    for (const BhCameraSettings& camera : system.cameraSettings)
-        names.push_back(camera.name.cStr());
+    for (int i = 0; !system.cameraName(i).isNull(); ++i)
+        names.push_back(system.cameraName(i).cStr());
     EXPECT_EQ((std::vector<std::string>{"a1", "a2", "camera_3", "a1"}), names);
-    EXPECT_EQ(3, system.hostFirstCamera[1]);
-    EXPECT_EQ(4, system.imageRegions.size);
+    system.setShowAllCameras(true);
+    EXPECT_EQ(4, system.allRegions.size) << "a region for every record";
     EXPECT_NE(std::string::npos, written.find("described 2 cameras instead of 3")) << written;
     EXPECT_NE(std::string::npos, written.find("described 2 cameras instead of 1")) << written;
 }

@@ -97,7 +97,13 @@ TEST(CameraSystemBaseFailureTest, ATickWithoutDataChangesNothingAndATickAfterADi
     RecordingChanges changes;
     ASSERT_TRUE(updateUntil(system, changes, status, [&] { return system.globFrames == 1; })) << errorsOf(status);
     const BtTimecode timecode = system.lastTimecode();
-    const std::vector<int> counts(system.globCounts.items, system.globCounts.items + system.globCounts.size);
+    const auto globCounts = [&] {
+        std::vector<int> counts;
+        for (int i = 1; i <= system.cameraCount(); ++i)
+            counts.push_back(system.globCount(i));
+        return counts;
+    };
+    const std::vector<int> counts = globCounts();
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round == 0 ? "stalled" : "disconnected");
         system.forgetCalls();
@@ -106,7 +112,7 @@ TEST(CameraSystemBaseFailureTest, ATickWithoutDataChangesNothingAndATickAfterADi
         EXPECT_TRUE(system.calls.empty()) << system.calls.front();
         EXPECT_FALSE(status.hasMessages()) << errorsOf(status) << process.errors();
         EXPECT_EQ(timecode.pack(), system.lastTimecode().pack());
-        EXPECT_EQ(counts, std::vector<int>(system.globCounts.items, system.globCounts.items + system.globCounts.size));
+        EXPECT_EQ(counts, globCounts());
         system.disconnect();
     }
 }
@@ -134,8 +140,11 @@ TEST(CameraSystemBaseFailureTest, AfterTheHostsRestartTheCameraSystemConnectsAga
     ASSERT_EQ(std::stoi(port), process->port());
     ASSERT_TRUE(connectAndStart(system, text, status)) << errorsOf(status) << process->errors();
     EXPECT_EQ(3, system.cameraCount());
+    system.setShowAllCameras(true);
     const int frames = system.globFrames;
     ASSERT_TRUE(updateUntil(system, changes, status, [&] { return system.globFrames >= frames + 2; }))
         << errorsOf(status);
-    EXPECT_EQ(3, system.globCounts.size);
+    ASSERT_EQ(3u, system.shownGlobs.size());
+    for (int i = 1; i <= 3; ++i)
+        EXPECT_EQ(system.shownGlobs[size_t(i - 1)], system.globCount(i)) << "camera " << i;
 }

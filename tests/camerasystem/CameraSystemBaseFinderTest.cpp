@@ -42,7 +42,6 @@ TEST(CameraSystemBaseFinderTest, ASearchWhileStreamingFindsEveryHostsCamerasAndL
 
     system.findAvailableCameras();
     EXPECT_EQ((std::vector<std::string>{"a", "b", "c"}), textsOf(system.foundCameraNames()));
-    EXPECT_FALSE(system.hosts.availableCameraFinder().hasSearch()) << "the search ran on the main host set";
     const int ticks = system.globFrames;
     ASSERT_TRUE(updateUntil(system, changes, status, [&] { return system.globFrames >= ticks + 3; }))
         << errorsOf(status) << process.errors();

@@ -10,15 +10,15 @@ using namespace camerasystemtest;
 using simhosttest::SimHostProcess;
 
 TEST(CameraSystemBaseModeTest, SwitchingModesRestartsTheStreamsAndSendsTheSelectionOnlyInLiveFeatureMode) {
-    // The first host speaks the client-config protocol, the second does not.
+    // The first and the third host speak the client-config protocol, the second does not.
     SimHostProcess process(simhostProgram(),
                            {"--markers", "8", "--port", "0", "--cameras", "2", "--names", "left,right", "--port", "0",
-                            "--cameras", "1", "--flags", "3"},
-                           2);
+                            "--cameras", "1", "--flags", "3", "--port", "0", "--cameras", "1", "--names", "far"},
+                           3);
     RecordingCameraSystem system;
     BtExceptionHandler status;
     ASSERT_TRUE(system.setScanMode(true, status));
-    ASSERT_TRUE(connectAndStart(system, hostText(process, 2), status)) << errorsOf(status) << process.errors();
+    ASSERT_TRUE(connectAndStart(system, hostText(process, 3), status)) << errorsOf(status) << process.errors();
     EXPECT_TRUE(system.setScanMode(true, status));
     EXPECT_EQ(1, system.count("startRealtime"));
 
@@ -45,12 +45,15 @@ TEST(CameraSystemBaseModeTest, SwitchingModesRestartsTheStreamsAndSendsTheSelect
         EXPECT_EQ(0, system.liveSegments);
         EXPECT_EQ(3, system.lastSentCamera);
         EXPECT_EQ(1, system.liveFeatClient.sendImages);
-        ASSERT_EQ(2, system.appliedNames.size);
+        ASSERT_EQ(3, system.appliedNames.size);
         ASSERT_FALSE(system.appliedNames[0].isNull);
         ASSERT_EQ(2, system.appliedNames[0].value.size);
         EXPECT_EQ("left", std::string(system.appliedNames[0].value[0].cStr()));
         EXPECT_EQ("right", std::string(system.appliedNames[0].value[1].cStr()));
         EXPECT_TRUE(system.appliedNames[1].isNull) << "a host without the client-config protocol was asked for names";
+        ASSERT_FALSE(system.appliedNames[2].isNull);
+        ASSERT_EQ(1, system.appliedNames[2].value.size);
+        EXPECT_EQ("far", std::string(system.appliedNames[2].value[0].cStr())) << "the third host's own cameras";
         for (int i = 0; i < system.cameraOnlineStates().size; ++i)
             EXPECT_TRUE(system.cameraOnlineStates()[i].isNull);
 
@@ -73,7 +76,7 @@ TEST(CameraSystemBaseModeTest, SwitchingModesRestartsTheStreamsAndSendsTheSelect
         const int ticks = system.globFrames;
         ASSERT_TRUE(updateUntil(system, changes, status, [&] { return system.globFrames >= ticks + 3; }))
             << errorsOf(status);
-        EXPECT_EQ(std::vector<int>{system.globCounts[2]}, system.shownGlobs) << "the single view of camera 3";
+        EXPECT_EQ(std::vector<int>{system.globCount(3)}, system.shownGlobs) << "the single view of camera 3";
     }
 }
 

@@ -71,7 +71,7 @@ TEST(CameraSystemTest, TheDisplayDataShowsTheGridInScanModeAndTheSelectedCameraI
         return display.allGlobs.size == 3 && !system.reportedRectangularMasks()[0].isNull;
     })) << errorsOf(status) << process.errors();
     for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(system.globCounts[i], display.allGlobs[i].size) << "camera " << i + 1;
+        EXPECT_EQ(system.globCount(i + 1), display.allGlobs[i].size) << "camera " << i + 1;
     ASSERT_EQ(3, display.allRectangularMasks.size);
     ASSERT_FALSE(display.allRectangularMasks[0].isNull);
     EXPECT_EQ("110,60,130,80", rectanglesText(display.allRectangularMasks[0].value));
@@ -92,7 +92,7 @@ TEST(CameraSystemTest, TheDisplayDataShowsTheGridInScanModeAndTheSelectedCameraI
     EXPECT_EQ(BtGlobImageRegion(100, 300, 50, 250), display.currentRegion);
     ASSERT_TRUE(updateUntil(system, changes, status, [&] { return display.rectangularMasks.size == 1; }))
         << errorsOf(status);
-    EXPECT_EQ(system.globCounts[0], display.displayedGlobCount());
+    EXPECT_EQ(system.globCount(1), display.displayedGlobCount());
     EXPECT_FALSE(display.frameDisabled);
 
     // A threshold goes to the host in scan mode, which reports it back.

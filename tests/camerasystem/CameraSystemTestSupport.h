@@ -61,6 +61,15 @@ inline void awaitAnyHost(const BhIPHost& hosts, double seconds) {
     ::poll(entries.data(), entries.size(), static_cast<int>(seconds * 1000) + 1);
 }
 
+/// The host texts of the records of hosts, in order, separated by ",": the text they were set up
+/// from.
+inline std::string hostSetText(const BhIPHost& hosts) {
+    std::string text;
+    for (int i = 0; i < hosts.hosts.size; ++i)
+        text += std::string(i == 0 ? "" : ",") + hosts.hosts[i].name.cStr();
+    return text;
+}
+
 /// Runs update ticks until done() holds: false when it does not within kWaitSeconds, or when a
 /// tick leaves an error on status. A live-feature tick is preceded by a wait for the hosts' data
 /// (a scan-mode tick without data sleeps by itself).
