@@ -133,7 +133,7 @@ void MainWindowCameraSystem::drawCamera(int camera) {
     if (state == nullptr) {
         return;
     }
-    const BhAbstractDovraLiveFeatClient& live = system.liveFrame();
+    const BhAbstractDovraLiveFeatClient& live = system.liveFeatStream();
     drawCameraView(system.displayData, *state, ImageSize{live.imageWidth, live.imageHeight}, live.currentImage.get(),
                    live.segments);
 }

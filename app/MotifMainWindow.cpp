@@ -99,7 +99,7 @@ void MotifMainWindow::installDeleteWindowHandler(Widget shell) {
     XmAddProtocolCallback(shell, protocols, deleteWindow, onDeleteWindow, this);
 }
 
-void MotifMainWindow::setDebugFlag(bool flag) { CameraSystemBase::debugFlag = flag; }
+void MotifMainWindow::setDebugFlag(bool flag) { CameraSystemBase::setDebugFlag(flag); }
 
 void MotifMainWindow::setExitProc(ExitProc proc, void* data) {
     exitProc = proc;

@@ -313,7 +313,8 @@ public:
     std::string viewShown() const {
         if (cameraSystem().inScanMode())
             return cameraSystem().displayData.showsAllCameras() ? "scan mode, overview" : "scan mode, one camera";
-        return cameraSystem().displayImages ? "live-feature mode, image on" : "live-feature mode, image off";
+        return XmToggleButtonGetState(displayImagesToggle()) ? "live-feature mode, image on"
+                                                             : "live-feature mode, image off";
     }
     /// Marks the ticks from now on as not steady for a while.
     void unsettle() { viewSince = soakSeconds(); }

@@ -87,8 +87,8 @@ public:
     };
 
     /// Set from the command line: the live-feature polls of every camera system write their
-    /// segments to the error stream.
-    static bool debugFlag;
+    /// segments to the error stream (off at first).
+    static void setDebugFlag(bool on) { debugFlag = on; }
 
     /// Connection and modes.
 
@@ -195,9 +195,15 @@ public:
     const BhDovraProtocol::OnlineStates& cameraOnlineStates() const { return onlineStates; }
     /// The last frame's timecode, rate 0; hour -1 for none.
     const BtTimecode& lastTimecode() const { return timecode; }
-    /// The live frame of the last live-feature poll: the segments and, when sent, the image with
-    /// its size.
-    const BhAbstractDovraLiveFeatClient& liveFrame() const { return liveFeatClient; }
+    /// The live-feature client: its host set, and the live frame of its last poll (the segments
+    /// and, when sent, the image with its size).
+    const BhAbstractDovraLiveFeatClient& liveFeatStream() const { return liveFeatClient; }
+    /// The realtime client: its host set, and what it measured of the frames it received since it
+    /// started (receiptGapFrames counts them).
+    const BhDovraRealtimeClient& realtimeStream() const { return realtimeClient; }
+    /// The camera whose selection the live-feature hosts were sent last; -1 when none counts as
+    /// sent (before the first, in scan mode and after a disconnect).
+    int lastSentCameraNumber() const { return lastSentCamera; }
 
     /// Camera finding and default cameras.
 
@@ -230,6 +236,9 @@ public:
     /// index without camera); otherwise a delete for each of its known masks, then an add for each
     /// of masks.
     void replaceRectangularMasks(int index, const BtArray<BhRectangularMask>& masks);
+    /// The circular masks of each camera, indexed by number - 1, as last read from the hosts or
+    /// written to them; an empty list for a camera whose masks could not be read.
+    const BtDArray<BtDArray<BhCircularMask> >& cameraCircularMasks() const { return circularMasks; }
     /// The rectangular masks of each camera as the hosts reported them, indexed by number - 1;
     /// null until a report arrives.
     const BhDovraProtocol::RectangularMaskLists& reportedRectangularMasks() const { return rectangularMasks; }
@@ -295,21 +304,6 @@ public:
     /// The selector on which a scan tick waits for the hosts' input: the system's until another
     /// is set (not owned; it must outlive the camera system).
     void setStreamSelector(BtSelector& selector) { streamSelector = &selector; }
-
-    /// State.
-
-    BhDovraRealtimeClient realtimeClient;
-    BhDovraLiveFeatClient liveFeatClient;
-    /// The camera last sent to the live-feature hosts; -1 for none.
-    int lastSentCamera = -1;
-    /// Circular masks of each camera, as last read from the hosts.
-    BtDArray<BtDArray<BhCircularMask> > circularMasks;
-    /// Per camera: its circular masks were read (false: the list is empty because they are unknown).
-    BtDArray<bool> circularMasksKnown;
-    /// Whether the live-feature hosts are to send camera images.
-    bool displayImages = false;
-    /// The camera names of the last successful search, hosts in order; empty before one.
-    BtDArray<BtStr> foundNames;
 
 protected:
     CameraSystemBase();
@@ -403,6 +397,12 @@ protected:
     bool startLiveFeatClient(BtExceptionHandler& status);
     /// Sends currentCamera to the live-feature hosts when it is not the camera sent last.
     void sendSelectedCameraToHosts();
+    /// Keeps the threshold in the realtime client's host set, or the live-feature client's, and
+    /// sends it to the camera's host.
+    void setRealtimeHostThreshold(int camera, int value) { realtimeClient.ipHost.setCameraThreshold(camera, value); }
+    void setLiveFeatHostThreshold(int camera, int value) { liveFeatClient.hosts.setCameraThreshold(camera, value); }
+    /// Starts the realtime client over its refreshed host set.
+    bool startRealtimeClient(BtExceptionHandler& status) { return realtimeClient.start(status); }
     /// Hands the wanted-camera name lists to the hosts of the main host set.
     bool sendHostCameraNames(const HostCameraNames& names, BtExceptionHandler& status) {
         return hosts.applyHostCameraLists(names, status);
@@ -496,6 +496,19 @@ private:
     BtDArray<int> hostFirstCamera;
     // Per camera: the image region of its record.
     BtDArray<BtGlobImageRegion> imageRegions;
+    static bool debugFlag;
+    BhDovraRealtimeClient realtimeClient;
+    BhDovraLiveFeatClient liveFeatClient;
+    // The camera last sent to the live-feature hosts; -1 for none.
+    int lastSentCamera = -1;
+    // Circular masks of each camera, as last read from the hosts.
+    BtDArray<BtDArray<BhCircularMask> > circularMasks;
+    // Per camera: its circular masks were read (false: the list is empty because they are unknown).
+    BtDArray<bool> circularMasksKnown;
+    // Whether the live-feature hosts are to send camera images.
+    bool displayImages = false;
+    // The camera names of the last successful search, hosts in order; empty before one.
+    BtDArray<BtStr> foundNames;
     // The glob lists of scan mode, kept between ticks so that a tick allocates none.
     BtDArray<GlobList> globLists;
     // Shown for a camera without masks.

@@ -4,14 +4,14 @@
 CameraSystemClientHooks::CameraSystemClientHooks() { autoMaskers.setParameters(kAutoMaskGrowMargin, kAutoMaskMaxRadius); }
 
 void CameraSystemClientHooks::_setRealtimeCameraThreshold(int camera, int value) {
-    realtimeClient.ipHost.setCameraThreshold(camera, value);
+    setRealtimeHostThreshold(camera, value);
 }
 
 void CameraSystemClientHooks::_setLiveFeatCameraThreshold(int camera, int value) {
-    liveFeatClient.hosts.setCameraThreshold(camera, value);
+    setLiveFeatHostThreshold(camera, value);
 }
 
-bool CameraSystemClientHooks::_startRealtime(BtExceptionHandler& status) { return realtimeClient.start(status); }
+bool CameraSystemClientHooks::_startRealtime(BtExceptionHandler& status) { return startRealtimeClient(status); }
 
 bool CameraSystemClientHooks::_startLiveFeat(BtExceptionHandler& status) { return startLiveFeatClient(status); }
 

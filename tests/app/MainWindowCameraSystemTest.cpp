@@ -50,7 +50,6 @@ TEST(MainWindowCameraSystemTest, TheControllerShowsTheHostsCamerasAndFramesAndIt
     EXPECT_EQ((std::vector<std::string>{"a", "b", "c"}), rig.view.toggles);
     EXPECT_EQ(10, rig.view.thresholdValue);
     EXPECT_EQ(1, rig.system.currentCameraNumber());
-    EXPECT_FALSE(rig.system.displayImages);
     EXPECT_TRUE(rig.view.timerPending);
 
     // The overview's count is the selected camera's of the last frame.
@@ -75,13 +74,16 @@ TEST(MainWindowCameraSystemTest, TheControllerShowsTheHostsCamerasAndFramesAndIt
     // back to the field as its report.
     rig.view.toggleScanMode(false);
     ASSERT_TRUE(rig.system.isConnected()) << (rig.view.shown.empty() ? "" : rig.view.shown.back());
-    EXPECT_EQ(3, rig.system.lastSentCamera);
+    EXPECT_EQ(3, rig.system.lastSentCameraNumber());
     rig.controller.stepThreshold(30, 1);
     EXPECT_EQ(31, rig.system.cameraThreshold(3));
     EXPECT_EQ(10, rig.system.cameraThreshold(1)) << "another camera's threshold changed";
     rig.view.thresholdValue = -1;
     ASSERT_TRUE(rig.tickUntil([&] { return rig.view.thresholdValue == 31; })) << process.errors();
     EXPECT_TRUE(rig.view.shown.empty()) << rig.view.shown.back();
+    // The images stay off, as the window started.
+    ASSERT_TRUE(rig.tickUntil([&] { return rig.system.liveFeatStream().segmentCount > 0; })) << process.errors();
+    EXPECT_EQ(nullptr, rig.system.liveFeatStream().currentImage.get()) << "the hosts send images";
 }
 
 TEST(MainWindowCameraSystemTest, WhatTheHostsCanDoReachesTheControllersRules) {

@@ -148,7 +148,7 @@ TEST_F(MainWindowDisconnectedTest, HoweverTheConnectionEndsNothingLooksLiveAndTh
          true,
          [&] {
              // The host has sent its two frames and nothing after them.
-             ASSERT_TRUE(PumpUntil([&] { return window->cameraSystem().realtimeClient.receiptGapFrames >= 2; },
+             ASSERT_TRUE(PumpUntil([&] { return window->cameraSystem().realtimeStream().receiptGapFrames >= 2; },
                                    simhosttest::kReplySeconds));
              const std::string shown = statusShownBy(window->mainForm(), [&] {
                  clock.advance(CameraSystemBase::kStreamSilenceSeconds);

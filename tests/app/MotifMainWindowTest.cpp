@@ -346,7 +346,7 @@ TEST_F(MainWindowObjectTest, RawBytesOfADamagedHostFileAreShownEscapedAtStartAnd
 TEST_F(MainWindowObjectTest, LeavingDuringAPruneRunGivesTheHostsBackTheCirclesItCleared) {
     ASSERT_TRUE(connect({"--circle", "1:100,100,4", "--circle", "1:200,150,3", "--circle", "2:50,60,5"}));
     window->autoMaskAll(true);
-    ASSERT_TRUE(window->cameraSystem().autoMaskers.anyActive());
+    ASSERT_TRUE(window->cameraSystem().autoMaskRun().anyActive());
     ASSERT_TRUE(hostLogged("circles cam1 0"));
     window->exitMainWindow();
     EXPECT_EQ(1, exits);

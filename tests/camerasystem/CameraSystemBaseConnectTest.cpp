@@ -61,6 +61,7 @@ TEST(CameraSystemBaseConnectTest, ScanModeStreamsTheGlobFramesAndReportsOfOneHos
         EXPECT_EQ(text, hostSetText(system.hostSet()));
         EXPECT_FALSE(system.isConnected());
         ASSERT_TRUE(system.startConnection(status, 1)) << errorsOf(status) << process.errors();
+        EXPECT_FALSE(status.hasMessages()) << "a host's masks were not read: " << errorsOf(status);
         EXPECT_TRUE(system.isConnected());
         EXPECT_EQ(1, system.count("startRealtime"));
         EXPECT_EQ(1.0f, system.aspectX);
@@ -74,11 +75,9 @@ TEST(CameraSystemBaseConnectTest, ScanModeStreamsTheGlobFramesAndReportsOfOneHos
         EXPECT_TRUE(system.cameraName(total).isNull());
 
         const int circled = c.cameras[0];
-        ASSERT_EQ(total, system.circularMasks.size);
-        for (int i = 0; i < total; ++i) {
-            EXPECT_TRUE(system.circularMasksKnown[i]);
-            EXPECT_EQ(i + 1 == circled ? 1 : 0, system.circularMasks[i].size) << "camera " << i + 1;
-        }
+        ASSERT_EQ(total, system.cameraCircularMasks().size);
+        for (int i = 0; i < total; ++i)
+            EXPECT_EQ(i + 1 == circled ? 1 : 0, system.cameraCircularMasks()[i].size) << "camera " << i + 1;
         ASSERT_EQ(total, system.reportedRectangularMasks().size);
         ASSERT_EQ(total, system.cameraOnlineStates().size);
         for (int i = 0; i < total; ++i) {
@@ -146,7 +145,7 @@ TEST(CameraSystemBaseConnectTest, ScanModeStreamsTheGlobFramesAndReportsOfOneHos
         EXPECT_FALSE(system.isConnected());
         EXPECT_EQ(1, system.count("stopAutoMaskers"));
         for (int h = 0; h < hostCount; ++h)
-            EXPECT_EQ(-1, system.realtimeClient.ipHost.hosts[h].fd);
+            EXPECT_EQ(-1, system.realtimeStream().ipHost.hosts[h].fd);
         for (int i = 1; i <= total; ++i)
             EXPECT_EQ(counts[size_t(i - 1)], system.globCount(i)) << "the per-camera state stays after a disconnect";
     }
@@ -171,7 +170,7 @@ TEST(CameraSystemBaseConnectTest, LiveFeatureModeStreamsTheSelectedCameraWithIma
 
     // Camera 3 is the second camera of the second host.
     system.selectCamera(3);
-    EXPECT_EQ(3, system.lastSentCamera);
+    EXPECT_EQ(3, system.lastSentCameraNumber());
     RecordingChanges changes;
     ASSERT_TRUE(updateUntil(system, changes, status, [&] {
         return system.liveFrames > 0 && system.liveSegments > 0 && allReported(system.cameraOnlineStates()) &&
@@ -193,17 +192,17 @@ TEST(CameraSystemBaseConnectTest, LiveFeatureModeStreamsTheSelectedCameraWithIma
 
     // Selecting the selected camera again sends nothing; the hosts keep streaming it.
     system.selectCamera(3);
-    EXPECT_EQ(3, system.lastSentCamera);
+    EXPECT_EQ(3, system.lastSentCameraNumber());
     const int frames = system.liveFrames;
     ASSERT_TRUE(updateUntil(system, changes, status, [&] { return system.liveFrames > frames + 3; }))
         << errorsOf(status);
 
     system.clearLiveImage();
     EXPECT_EQ(0, system.liveSegments);
-    EXPECT_EQ(BhAbstractDovraLiveFeatClient::kSegmentEndColumn, system.liveFeatClient.segments[0].column);
+    EXPECT_EQ(BhAbstractDovraLiveFeatClient::kSegmentEndColumn, system.liveFeatStream().segments[0].column);
     system.disconnect();
     EXPECT_FALSE(system.isConnected());
-    EXPECT_EQ(-1, system.lastSentCamera);
+    EXPECT_EQ(-1, system.lastSentCameraNumber());
     EXPECT_EQ(0, system.count("stopAutoMaskers"));
     // A tick while disconnected polls nothing.
     system.forgetCalls();
@@ -262,12 +261,9 @@ TEST(CameraSystemBaseConnectTest, MasksAHostCannotSendAreUnknownAndTheReasonIsRe
     const std::string written = testing::internal::GetCapturedStderr();
     ASSERT_TRUE(started) << errorsOf(status) << process.errors();
     EXPECT_NE(std::string::npos, written.find("Unable to retrieve masks\n")) << written;
-    ASSERT_EQ(3, system.circularMasks.size);
-    EXPECT_TRUE(system.circularMasksKnown[0]);
-    EXPECT_TRUE(system.circularMasksKnown[1]);
-    EXPECT_FALSE(system.circularMasksKnown[2]);
-    EXPECT_EQ(1, system.circularMasks[1].size);
-    EXPECT_EQ(0, system.circularMasks[2].size);
+    ASSERT_EQ(3, system.cameraCircularMasks().size);
+    EXPECT_EQ(1, system.cameraCircularMasks()[1].size);
+    EXPECT_EQ(0, system.cameraCircularMasks()[2].size);
     // The connect goes on without the masks: the reasons are its warnings, and nothing is left
     // for the process-wide handler to show again later.
     EXPECT_EQ("W:Socket read error\nW:Could not read the circular masks of host " + hostText(process, 1, 1) + ".\n",

@@ -19,7 +19,7 @@ bool updateUntilError(RecordingCameraSystem& system, CameraSettingChangedHandler
     const double end = clock.now().seconds + kWaitSeconds;
     while (clock.now().seconds < end) {
         if (!system.inScanMode())
-            awaitAnyHost(system.liveFeatClient.hosts, 0.1);
+            awaitAnyHost(system.liveFeatStream().hosts, 0.1);
         const BtExceptionHandler::Message* before = status.top();
         system.update(changes, status);
         if (status.errorAddedSince(before))

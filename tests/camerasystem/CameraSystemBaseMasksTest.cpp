@@ -148,7 +148,7 @@ TEST(CameraSystemBaseMasksTest, RefusedRequestsPushTheirErrorAndTouchNothing) {
         EXPECT_EQ(c.error, std::string(status.top()->text().cStr()));
         EXPECT_FALSE(status.top()->hasNext()) << errorsOf(status);
         EXPECT_EQ(0, system.count("stopAutoMaskers")) << "the connection was touched";
-        EXPECT_FALSE(system.autoMaskers.anyActive());
+        EXPECT_FALSE(system.autoMaskRun().anyActive());
         for (const std::string& text : progressTexts(written))
             EXPECT_EQ(std::string::npos, text.find("onnection")) << text;
     }
@@ -203,7 +203,7 @@ TEST(CameraSystemBaseMasksTest, ClearingWritesTheHostsWithTheConnectionClosedAnd
         const std::string written = testing::internal::GetCapturedStderr();
         EXPECT_FALSE(status.hasMessages()) << errorsOf(status);
         EXPECT_EQ(c.lines, progressTexts(written)) << written;
-        EXPECT_EQ(c.circles, circlesText(system.circularMasks));
+        EXPECT_EQ(c.circles, circlesText(system.cameraCircularMasks()));
         EXPECT_EQ(2, system.count("startRealtime"));
         EXPECT_TRUE(system.isConnected());
         if (!c.allCameras) {
@@ -229,7 +229,9 @@ TEST(CameraSystemBaseMasksTest, AHostWhoseCirclesAreUnknownIsNeverWrittenWhenOth
     const bool started = connectAndStart(system, hostText(process, 2), status);
     const std::string written = testing::internal::GetCapturedStderr();
     ASSERT_TRUE(started) << errorsOf(status) << written << process.errors();
-    ASSERT_FALSE(system.circularMasksKnown[2]);
+    ASSERT_NE(std::string::npos,
+              StatusText(status).find("Could not read the circular masks of host " + hostText(process, 1, 1)))
+        << StatusText(status);
     status.clear();
 
     system.selectCamera(1);
@@ -242,7 +244,7 @@ TEST(CameraSystemBaseMasksTest, AHostWhoseCirclesAreUnknownIsNeverWrittenWhenOth
                   "masks of host " +
                   hostText(process, 1, 1) + ".\n",
               StatusText(status));
-    EXPECT_EQ(" | 20,20,5 | ", circlesText(system.circularMasks));
+    EXPECT_EQ(" | 20,20,5 | ", circlesText(system.cameraCircularMasks()));
     EXPECT_TRUE(system.isConnected());
     EXPECT_EQ(std::string::npos, process.errors().find("refusing csm")) << process.errors();
 
@@ -296,6 +298,6 @@ TEST(CameraSystemBaseMasksTest, AFailedWriteOrRestartIsReportedAndNeverLoggedAsD
         BtExceptionHandler reasons;
         system.retrieveMasks(reasons);
         testing::internal::GetCapturedStderr();
-        EXPECT_EQ(c.keptCircles, circlesText(system.circularMasks));
+        EXPECT_EQ(c.keptCircles, circlesText(system.cameraCircularMasks()));
     }
 }

@@ -32,17 +32,14 @@ std::string rectangleText(const BhRectangularMask& mask) {
 
 }  // namespace
 
-TEST(CameraSystemTest, ANewSystemIsInLiveFeatureModeWithTheProgramsCircleParameters) {
+TEST(CameraSystemTest, ANewSystemIsInLiveFeatureModeWithoutCamerasOrRuns) {
     CameraSystem system;
     EXPECT_FALSE(system.inScanMode());
-    EXPECT_FALSE(system.displayImages);
     EXPECT_EQ(0, system.displayData.cameraDrawInfos.size);
     EXPECT_EQ(0, system.foundCameraNames().size);
     EXPECT_FALSE(system.isDraggingMask());
     EXPECT_EQ(0.5f, system.displayData.aspectX);
-    system.autoMaskers.activateAll(1, CameraAutoMasker::kAddMode);
-    EXPECT_EQ(2.5f, system.autoMaskers.masker(0).growMargin());
-    EXPECT_EQ(5.0f, system.autoMaskers.masker(0).maxRadius());
+    EXPECT_EQ(0, system.autoMaskRun().count());
 }
 
 TEST(CameraSystemTest, TheDisplayDataShowsTheGridInScanModeAndTheSelectedCameraInLiveFeatureMode) {
@@ -103,9 +100,9 @@ TEST(CameraSystemTest, TheDisplayDataShowsTheGridInScanModeAndTheSelectedCameraI
     // Live-feature mode: the selection goes to the hosts, the live globs come from the segments,
     // and the live image, once asked for, gives the image size.
     ASSERT_TRUE(system.setScanMode(false, status)) << errorsOf(status);
-    EXPECT_EQ(1, system.lastSentCamera);
+    EXPECT_EQ(1, system.lastSentCameraNumber());
     system.selectCamera(3);
-    EXPECT_EQ(3, system.lastSentCamera);
+    EXPECT_EQ(3, system.lastSentCameraNumber());
     EXPECT_EQ(0, display.circleColourFlag);
     ASSERT_TRUE(updateUntil(system, changes, status, [&] { return display.displayedGlobCount() > 0; }))
         << errorsOf(status) << process.errors();
@@ -229,21 +226,24 @@ TEST(CameraSystemTest, AnAutoMaskRunShowsItsCirclesBrightAndWritesThemToTheHost)
     system.selectCamera(2);
     testing::internal::CaptureStderr();
     system.autoMaskCamera(status, false);
+    ASSERT_EQ(2, system.autoMaskRun().count());
+    EXPECT_EQ(2.5f, system.autoMaskRun().masker(1).growMargin()) << "the program's circle parameters";
+    EXPECT_EQ(5.0f, system.autoMaskRun().masker(1).maxRadius());
     RecordingChanges changes;
     bool shown = false;
     const bool ended = updateUntil(system, changes, status, [&] {
-        const BtDArray<BhCircularMask> circles = system.autoMaskers.circles(1);
-        shown = shown || (system.autoMaskers.anyActive() && circles.size > 1 &&
+        const BtDArray<BhCircularMask> circles = system.autoMaskRun().circles(1);
+        shown = shown || (system.autoMaskRun().anyActive() && circles.size > 1 &&
                           circlesText(system.displayData.circularMasks) == circlesText(circles));
-        return !system.autoMaskers.anyActive();
+        return !system.autoMaskRun().anyActive();
     });
     testing::internal::GetCapturedStderr();
     ASSERT_TRUE(ended) << errorsOf(status) << process.errors();
     EXPECT_TRUE(shown) << "the growing circles were not shown";
-    EXPECT_EQ(CameraSystemBase::kAutoMaskTicks, system.autoMaskers.frameCount());
-    ASSERT_EQ(3, system.circularMasks[1].size) << circlesText(system.circularMasks);
-    EXPECT_EQ(circlesText(system.autoMaskers.circles(1)), circlesText(system.circularMasks[1]));
-    EXPECT_EQ("", circlesText(system.circularMasks[0]));
-    EXPECT_EQ(circlesText(system.circularMasks[1]), circlesText(system.displayData.circularMasks));
+    EXPECT_EQ(CameraSystemBase::kAutoMaskTicks, system.autoMaskRun().frameCount());
+    ASSERT_EQ(3, system.cameraCircularMasks()[1].size) << circlesText(system.cameraCircularMasks());
+    EXPECT_EQ(circlesText(system.autoMaskRun().circles(1)), circlesText(system.cameraCircularMasks()[1]));
+    EXPECT_EQ("", circlesText(system.cameraCircularMasks()[0]));
+    EXPECT_EQ(circlesText(system.cameraCircularMasks()[1]), circlesText(system.displayData.circularMasks));
     EXPECT_EQ(CameraDisplayData::kBrightCircles, system.displayData.circleColourFlag);
 }

@@ -83,7 +83,7 @@ bool updateUntil(CameraSystemBase& system, CameraSettingChangedHandlerInterface&
         if (left <= 0)
             return false;
         if (!system.inScanMode())
-            awaitAnyHost(system.liveFeatClient.hosts, left < 0.1 ? left : 0.1);
+            awaitAnyHost(system.liveFeatStream().hosts, left < 0.1 ? left : 0.1);
         const BtExceptionHandler::Message* before = status.top();
         system.update(changes, status);
         if (status.errorAddedSince(before))
