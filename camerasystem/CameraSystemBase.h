@@ -60,7 +60,7 @@ public:
     static constexpr int kStreamSilenceSeconds = 5;
 
     /// Wraps the caller's handler for one update: a setting change is kept in the camera's record
-    /// of cameraSettings and passed on only when the record has a setting of that exact name; a
+    /// (cameraRecord) and passed on only when the record has a setting of that exact name; a
     /// threshold change is kept in the active client's host set and the main host set and always
     /// passed on.
     class SettingChangedHandler final : public CameraSettingChangedHandlerInterface {
@@ -104,11 +104,11 @@ public:
     /// the aspect query, the settings or the client fail; the steps done stay done. Masks a host
     /// cannot send leave warnings on status and do not fail it (retrieveMasks).
     bool startConnection(BtExceptionHandler& status, int aspectSeconds);
-    /// cameraSettings becomes the camera records of every host, exactly one per camera of the main
-    /// host set: a host that describes more cameras than it counts has the surplus dropped, one
-    /// that describes fewer gets records named "camera_<n>" (a line on the error stream says so).
-    /// hostFirstCamera and imageRegions follow. False, everything unchanged, when a host's request
-    /// fails (its reasons on status).
+    /// The camera records (cameraRecord) become those of every host, exactly one per camera of the
+    /// main host set: a host that describes more cameras than it counts has the surplus dropped,
+    /// one that describes fewer gets records named "camera_<n>" (a line on the error stream says
+    /// so); where each host's records begin and the cameras' image regions follow. False,
+    /// everything unchanged, when a host's request fails (its reasons on status).
     bool readCameraSettings(BtExceptionHandler& status);
     /// Switches to scan mode (on) or live-feature mode. Not connected: only the mode changes. Connected:
     /// the hosts that can serve named cameras in scan mode are given the names of their cameras,
@@ -128,12 +128,12 @@ public:
     void resetHosts();
     /// Drops the live frame (segments and images) and hands the empty frame to the display.
     void clearLiveImage();
-    /// circularMasks becomes the masks of every host, read host by host through the main host set
-    /// with a status handler of its own. The cameras of a host whose masks cannot be read, or
-    /// that it sends in a form that is ignored, get empty lists marked unknown in
-    /// circularMasksKnown, and "Unable to retrieve masks\n" goes to the error stream; the reasons
-    /// go onto status once, as warnings (the caller goes on without those masks), and nowhere
-    /// else. Every camera's rectangular masks become unknown (null).
+    /// cameraCircularMasks becomes the masks of every host, read host by host through the main host
+    /// set with a status handler of its own. The cameras of a host whose masks cannot be read, or
+    /// that it sends in a form that is ignored, get empty lists marked unknown (such a host is not
+    /// written by clearCameraMasks and the prune runs), and "Unable to retrieve masks\n" goes to
+    /// the error stream; the reasons go onto status once, as warnings (the caller goes on without
+    /// those masks), and nowhere else. Every camera's rectangular masks become unknown (null).
     void retrieveMasks(BtExceptionHandler& status);
     /// The total camera count of the main host set.
     int cameraCount() const { return hosts.totalCameraCount(); }
@@ -209,10 +209,10 @@ public:
 
     /// Searches every host of the connection for the cameras it can offer, on connections of its
     /// own (the streams are not touched); it runs to the finder's end inside the call. Success
-    /// replaces foundNames; a failure writes "Got error trying to find cameras\n" and the reason to
-    /// the error stream and keeps them.
+    /// replaces foundCameraNames; a failure writes "Got error trying to find cameras\n" and the
+    /// reason to the error stream and keeps them.
     void findAvailableCameras();
-    /// foundNames.
+    /// The camera names of the last successful search, hosts in order; empty before one.
     const BtDArray<BtStr>& foundCameraNames() const { return foundNames; }
     /// Asks the only host of the connection's host text to serve names by default; false with the
     /// reasons on status (also with more than one host). The connection is not touched.
@@ -225,7 +225,7 @@ public:
     /// Asks the camera's host to add mask, or to delete the mask of these four values: in scan mode
     /// through the realtime client's host set, in live-feature mode through the live-feature
     /// client's, and then only to a host that takes live-feature messages. Nothing waits for an
-    /// answer; rectangularMasks changes only when the host reports its new list.
+    /// answer; reportedRectangularMasks changes only when the host reports its new list.
     void addRectangularMask(int camera, const BhRectangularMask& mask);
     void deleteRectangularMask(int camera, const BhRectangularMask& mask);
     /// addRectangularMask, or deleteRectangularMask, of every mask of masks in order, for camera
@@ -273,7 +273,7 @@ public:
     /// cameras' maskers stay inactive. Without a current camera only "No current camera." is
     /// pushed.
     void autoMaskCamera(BtExceptionHandler& status, bool prune);
-    /// Ends the run: every masker finishes, circularMasks becomes their circles, and they are
+    /// Ends the run: every masker finishes, cameraCircularMasks becomes their circles, and they are
     /// written to the hosts with the connection closed (hosts with a camera whose circles were
     /// unknown when the run started are left out, with a warning), then the connection restarts.
     /// A failed write or restart leaves its reasons on status.
@@ -286,7 +286,7 @@ public:
     /// One timer tick. Scan mode: the frames waiting on all hosts are read for up to
     /// kFrameReadMilliseconds (when none is, the tick waits at most one clock tick for every host
     /// to have input, and changes nothing if they do not); the last frame's globs go to the
-    /// display, its glob counts to globCounts, running auto-maskers are fed; a read error
+    /// display, its glob counts to globCount, running auto-maskers are fed; a read error
     /// disconnects and ends the tick with the error on status. After kBehindTicks ticks in a row
     /// that left frames waiting when their reading time was over, a warning on status names the
     /// hosts that had frames waiting, once per stream; the stream goes on. Live-feature mode (only while
@@ -471,40 +471,43 @@ private:
     bool updateScan(CameraSettingChangedHandlerInterface& changes, BtExceptionHandler& status);
     bool updateLiveFeat(CameraSettingChangedHandlerInterface& changes, BtExceptionHandler& status);
 
+    // Set by setDebugFlag.
+    static bool debugFlag;
+
     // Scan mode (realtime client) or live-feature mode; live-feature mode at construction.
     bool scanMode = false;
-    // The selected camera; -1 for none.
-    int currentCamera = -1;
-    // The last frame's timecode, rate 0; hour -1 for none.
-    BtTimecode timecode = {-1, 0, 0, 0, 0};
-    // The timecode of the last realtime frame that carried one; hour -1 for none.
-    BtTimecode realtimeTimecode = {-1, 0, 0, 0, 0};
-    // Rectangular masks of each camera as the hosts reported them; null until a report arrives.
-    BhDovraProtocol::RectangularMaskLists rectangularMasks;
-    // Online state of each camera; null until a report arrives.
-    BhDovraProtocol::OnlineStates onlineStates;
     // Glob count of each camera in the last frame (scan mode) or as last reported (live-feature).
     BtDArray<int> globCounts;
+    // The clients of the two modes, each with its own host set.
+    BhDovraRealtimeClient realtimeClient;
+    BhDovraLiveFeatClient liveFeatClient;
     // The main host set: the hosts of the connection with their counts, flags, thresholds and
     // wanted-camera lists.
     BhIPHost hosts;
     // The host text given to connect.
     BtStr hostsText;
+    // The selected camera; -1 for none.
+    int currentCamera = -1;
+    // The camera last sent to the live-feature hosts; -1 for none.
+    int lastSentCamera = -1;
+    // The last frame's timecode, rate 0; hour -1 for none.
+    BtTimecode timecode = {-1, 0, 0, 0, 0};
+    // The timecode of the last realtime frame that carried one; hour -1 for none.
+    BtTimecode realtimeTimecode = {-1, 0, 0, 0, 0};
+    // Circular masks of each camera, as last read from the hosts.
+    BtDArray<BtDArray<BhCircularMask> > circularMasks;
+    // Per camera: its circular masks were read (false: the list is empty because they are unknown).
+    BtDArray<bool> circularMasksKnown;
+    // Rectangular masks of each camera as the hosts reported them; null until a report arrives.
+    BhDovraProtocol::RectangularMaskLists rectangularMasks;
+    // Online state of each camera; null until a report arrives.
+    BhDovraProtocol::OnlineStates onlineStates;
     // One record per camera, in camera order.
     BtVec<BhCameraSettings> cameraSettings;
     // Per host of the main host set: the index of its first record in cameraSettings.
     BtDArray<int> hostFirstCamera;
     // Per camera: the image region of its record.
     BtDArray<BtGlobImageRegion> imageRegions;
-    static bool debugFlag;
-    BhDovraRealtimeClient realtimeClient;
-    BhDovraLiveFeatClient liveFeatClient;
-    // The camera last sent to the live-feature hosts; -1 for none.
-    int lastSentCamera = -1;
-    // Circular masks of each camera, as last read from the hosts.
-    BtDArray<BtDArray<BhCircularMask> > circularMasks;
-    // Per camera: its circular masks were read (false: the list is empty because they are unknown).
-    BtDArray<bool> circularMasksKnown;
     // Whether the live-feature hosts are to send camera images.
     bool displayImages = false;
     // The camera names of the last successful search, hosts in order; empty before one.
