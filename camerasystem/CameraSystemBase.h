@@ -201,9 +201,6 @@ public:
     /// The realtime client: its host set, and what it measured of the frames it received since it
     /// started (receiptGapFrames counts them).
     const BhDovraRealtimeClient& realtimeStream() const { return realtimeClient; }
-    /// The camera whose selection the live-feature hosts were sent last; -1 when none counts as
-    /// sent (before the first, in scan mode and after a disconnect).
-    int lastSentCameraNumber() const { return lastSentCamera; }
 
     /// Camera finding and default cameras.
 

@@ -7,6 +7,7 @@
 
 #include "app/MainWindowPresets.h"
 #include "tests/app/SimHostControllerRig.h"
+#include "tests/support/ScratchDir.h"
 #include "tests/support/SocketTestSupport.h"
 #include "toolkit/BtDLList.h"
 
@@ -39,8 +40,10 @@ bool isTimecodeText(const std::string& text) {
 }  // namespace
 
 TEST(MainWindowCameraSystemTest, TheControllerShowsTheHostsCamerasAndFramesAndItsThresholdsReachThem) {
-    SimHostProcess process(simhostProgram(), {"--markers", "20", "--port", "0", "--cameras", "3", "--names", "a,b,c",
-                                              "--thresholds", "10,20,30", "--offline", "2"});
+    ScratchDir dir;
+    const std::string log = dir / "host.log";
+    SimHostProcess process(simhostProgram(), {"--log", log, "--markers", "20", "--port", "0", "--cameras", "3",
+                                              "--names", "a,b,c", "--thresholds", "10,20,30", "--offline", "2"});
     SimHostControllerRig rig;
     const std::string text = hostText(process, 1);
     startOn(rig, process);
@@ -74,7 +77,7 @@ TEST(MainWindowCameraSystemTest, TheControllerShowsTheHostsCamerasAndFramesAndIt
     // back to the field as its report.
     rig.view.toggleScanMode(false);
     ASSERT_TRUE(rig.system.isConnected()) << (rig.view.shown.empty() ? "" : rig.view.shown.back());
-    EXPECT_EQ(3, rig.system.lastSentCameraNumber());
+    EXPECT_TRUE(camerasystemtest::awaitLogged(log, process.port(), "live camera c")) << ReadFileText(log);
     rig.controller.stepThreshold(30, 1);
     EXPECT_EQ(31, rig.system.cameraThreshold(3));
     EXPECT_EQ(10, rig.system.cameraThreshold(1)) << "another camera's threshold changed";

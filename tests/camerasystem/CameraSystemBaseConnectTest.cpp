@@ -7,6 +7,7 @@
 #include "tests/camerasystem/CameraSystemTestSupport.h"
 #include "tests/support/HostPeer.h"
 #include "tests/support/HostScripts.h"
+#include "tests/support/ScratchDir.h"
 #include "tests/support/SocketTestSupport.h"
 
 using namespace camerasystemtest;
@@ -154,9 +155,12 @@ TEST(CameraSystemBaseConnectTest, ScanModeStreamsTheGlobFramesAndReportsOfOneHos
 TEST(CameraSystemBaseConnectTest, LiveFeatureModeStreamsTheSelectedCameraWithImagesOnRequest) {
     constexpr int kWidth = 320;
     constexpr int kHeight = 240;
+    ScratchDir dir;
+    const std::string log = dir / "hosts.log";
     SimHostProcess process(simhostProgram(),
-                           {"--markers", "8", "--image", std::to_string(kWidth) + "x" + std::to_string(kHeight), "--port",
-                            "0", "--cameras", "1", "--port", "0", "--cameras", "2"},
+                           {"--log", log, "--markers", "8", "--image",
+                            std::to_string(kWidth) + "x" + std::to_string(kHeight), "--port", "0", "--cameras", "1",
+                            "--port", "0", "--cameras", "2"},
                            2);
     RecordingCameraSystem system;
     BtExceptionHandler status;
@@ -170,7 +174,9 @@ TEST(CameraSystemBaseConnectTest, LiveFeatureModeStreamsTheSelectedCameraWithIma
 
     // Camera 3 is the second camera of the second host.
     system.selectCamera(3);
-    EXPECT_EQ(3, system.lastSentCameraNumber());
+    const std::string selected = "live camera " + std::string(system.cameraName(2).cStr());
+    EXPECT_TRUE(awaitLogged(log, process.port(1), selected)) << ReadFileText(log);
+    EXPECT_TRUE(awaitLogged(log, process.port(0), "live camera none")) << ReadFileText(log);
     RecordingChanges changes;
     ASSERT_TRUE(updateUntil(system, changes, status, [&] {
         return system.liveFrames > 0 && system.liveSegments > 0 && allReported(system.cameraOnlineStates()) &&
@@ -190,9 +196,13 @@ TEST(CameraSystemBaseConnectTest, LiveFeatureModeStreamsTheSelectedCameraWithIma
     ASSERT_TRUE(updateUntil(system, changes, status, [&] { return system.liveFrames > 0 && !system.liveImage; }))
         << errorsOf(status);
 
-    // Selecting the selected camera again sends nothing; the hosts keep streaming it.
+    // Selecting the selected camera again sends nothing; the hosts keep streaming it. The
+    // threshold sent after it on the same connection shows the host has read what came before.
     system.selectCamera(3);
-    EXPECT_EQ(3, system.lastSentCameraNumber());
+    system.setCameraThreshold(3, 77);
+    ASSERT_TRUE(awaitLogged(log, process.port(1), "threshold " + std::string(system.cameraName(2).cStr()) + " 77"))
+        << ReadFileText(log);
+    EXPECT_EQ(1, loggedCount(log, process.port(1), selected)) << ReadFileText(log);
     const int frames = system.liveFrames;
     ASSERT_TRUE(updateUntil(system, changes, status, [&] { return system.liveFrames > frames + 3; }))
         << errorsOf(status);
@@ -202,13 +212,17 @@ TEST(CameraSystemBaseConnectTest, LiveFeatureModeStreamsTheSelectedCameraWithIma
     EXPECT_EQ(BhAbstractDovraLiveFeatClient::kSegmentEndColumn, system.liveFeatStream().segments[0].column);
     system.disconnect();
     EXPECT_FALSE(system.isConnected());
-    EXPECT_EQ(-1, system.lastSentCameraNumber());
     EXPECT_EQ(0, system.count("stopAutoMaskers"));
     // A tick while disconnected polls nothing.
     system.forgetCalls();
     system.update(changes, status);
     EXPECT_FALSE(status.hasMessages()) << errorsOf(status);
     EXPECT_TRUE(system.calls.empty());
+
+    // After the disconnect no camera counts as sent: the next connection is sent the selection.
+    ASSERT_TRUE(system.startConnection(status, 1)) << errorsOf(status);
+    system.selectCamera(3);
+    EXPECT_TRUE(awaitLogged(log, process.port(1), selected, 2)) << ReadFileText(log);
 }
 
 TEST(CameraSystemBaseConnectTest, APlaceholderHostCountsItsCamerasAsDisabledWhileStreaming) {

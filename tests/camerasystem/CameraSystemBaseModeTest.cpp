@@ -5,15 +5,19 @@
 #include <gtest/gtest.h>
 
 #include "tests/camerasystem/CameraSystemTestSupport.h"
+#include "tests/support/ScratchDir.h"
 
 using namespace camerasystemtest;
 using simhosttest::SimHostProcess;
 
 TEST(CameraSystemBaseModeTest, SwitchingModesRestartsTheStreamsAndSendsTheSelectionOnlyInLiveFeatureMode) {
     // The first and the third host speak the client-config protocol, the second does not.
+    ScratchDir dir;
+    const std::string log = dir / "hosts.log";
     SimHostProcess process(simhostProgram(),
-                           {"--markers", "8", "--port", "0", "--cameras", "2", "--names", "left,right", "--port", "0",
-                            "--cameras", "1", "--flags", "3", "--port", "0", "--cameras", "1", "--names", "far"},
+                           {"--log", log, "--markers", "8", "--port", "0", "--cameras", "2", "--names", "left,right",
+                            "--port", "0", "--cameras", "1", "--flags", "3", "--port", "0", "--cameras", "1",
+                            "--names", "far"},
                            3);
     RecordingCameraSystem system;
     BtExceptionHandler status;
@@ -25,7 +29,7 @@ TEST(CameraSystemBaseModeTest, SwitchingModesRestartsTheStreamsAndSendsTheSelect
     // In scan mode the selection stays in the camera system.
     system.selectCamera(3);
     EXPECT_EQ(0, system.count("sendSelectedCamera"));
-    EXPECT_EQ(-1, system.lastSentCameraNumber());
+    const std::string selected = "live camera " + std::string(system.cameraName(2).cStr());
     RecordingChanges changes;
     ASSERT_TRUE(updateUntil(system, changes, status, [&] { return system.globFrames >= 3; })) << errorsOf(status);
     system.setDisplayImages(true);
@@ -41,7 +45,10 @@ TEST(CameraSystemBaseModeTest, SwitchingModesRestartsTheStreamsAndSendsTheSelect
                                             "setCircularMasks", "sendSelectedCamera"}),
                   system.calls);
         EXPECT_EQ(0, system.liveSegments);
-        EXPECT_EQ(3, system.lastSentCameraNumber());
+        // Every switch sends the selection again: to its host, and none to the others.
+        EXPECT_TRUE(awaitLogged(log, process.port(1), selected, round + 1)) << ReadFileText(log);
+        EXPECT_TRUE(awaitLogged(log, process.port(0), "live camera none", round + 1)) << ReadFileText(log);
+        EXPECT_TRUE(awaitLogged(log, process.port(2), "live camera none", round + 1)) << ReadFileText(log);
         ASSERT_EQ(3, system.appliedNames.size);
         ASSERT_FALSE(system.appliedNames[0].isNull);
         ASSERT_EQ(2, system.appliedNames[0].value.size);
@@ -65,7 +72,6 @@ TEST(CameraSystemBaseModeTest, SwitchingModesRestartsTheStreamsAndSendsTheSelect
         EXPECT_TRUE(system.calls.empty());
 
         ASSERT_TRUE(system.setScanMode(true, status)) << errorsOf(status) << process.errors();
-        EXPECT_EQ(-1, system.lastSentCameraNumber());
         EXPECT_FALSE(system.liveFeatStream().hosts.allSocketsOpen());
         EXPECT_TRUE(system.isConnected());
         EXPECT_EQ(1, system.count("startRealtime"));

@@ -177,7 +177,7 @@ TEST(CameraSystemBaseSettingsTest, WithoutCamerasEveryCameraSupportsSettingsAndN
     EXPECT_TRUE(system.selectCamera(2));
     EXPECT_TRUE(system.hasCurrentCamera());
     EXPECT_EQ(BtGlobImageRegion(), system.currentRegion);
-    EXPECT_EQ(2, system.lastSentCameraNumber()) << "the selection went out in live-feature mode";
+    EXPECT_EQ(1, system.count("sendSelectedCamera")) << "the selection went out in live-feature mode";
 
     // A name the protocol cannot carry is refused with a reason.
     BtGlobalExceptionHandler.clear();

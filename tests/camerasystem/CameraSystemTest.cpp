@@ -8,6 +8,7 @@
 #include "camerasystem/CameraSystem.h"
 #include "tests/camerasystem/CameraSystemTestSupport.h"
 #include "tests/camerasystem/MaskTestSupport.h"
+#include "tests/support/ScratchDir.h"
 
 using namespace camerasystemtest;
 using simhosttest::SimHostProcess;
@@ -43,10 +44,12 @@ TEST(CameraSystemTest, ANewSystemIsInLiveFeatureModeWithoutCamerasOrRuns) {
 }
 
 TEST(CameraSystemTest, TheDisplayDataShowsTheGridInScanModeAndTheSelectedCameraInLiveFeatureMode) {
+    ScratchDir dir;
+    const std::string log = dir / "hosts.log";
     SimHostProcess process(simhostProgram(),
-                           {"--markers", "6", "--image", "320x240", "--port", "0", "--cameras", "2", "--region",
-                            "1:100,300,50,250", "--rect", "1:110,60,130,80", "--circle", "2:10,20,5", "--port", "0",
-                            "--cameras", "1"},
+                           {"--log", log, "--markers", "6", "--image", "320x240", "--port", "0", "--cameras", "2",
+                            "--region", "1:100,300,50,250", "--rect", "1:110,60,130,80", "--circle", "2:10,20,5",
+                            "--port", "0", "--cameras", "1"},
                            2);
     CameraSystem system;
     BtExceptionHandler status;
@@ -100,9 +103,11 @@ TEST(CameraSystemTest, TheDisplayDataShowsTheGridInScanModeAndTheSelectedCameraI
     // Live-feature mode: the selection goes to the hosts, the live globs come from the segments,
     // and the live image, once asked for, gives the image size.
     ASSERT_TRUE(system.setScanMode(false, status)) << errorsOf(status);
-    EXPECT_EQ(1, system.lastSentCameraNumber());
+    EXPECT_TRUE(awaitLogged(log, process.port(0), "live camera " + std::string(system.cameraName(0).cStr())))
+        << ReadFileText(log);
     system.selectCamera(3);
-    EXPECT_EQ(3, system.lastSentCameraNumber());
+    EXPECT_TRUE(awaitLogged(log, process.port(1), "live camera " + std::string(system.cameraName(2).cStr())))
+        << ReadFileText(log);
     EXPECT_EQ(0, display.circleColourFlag);
     ASSERT_TRUE(updateUntil(system, changes, status, [&] { return display.displayedGlobCount() > 0; }))
         << errorsOf(status) << process.errors();

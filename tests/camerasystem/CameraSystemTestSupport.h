@@ -1,6 +1,7 @@
 // CameraSystemTestSupport: host texts, waits and a change recorder for the camera-system tests against the simulated host.
 #pragma once
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 
 #include "camerasystem/CameraSettingChangedHandlerInterface.h"
 #include "tests/camerasystem/RecordingCameraSystem.h"
+#include "tests/support/ScratchDir.h"
 #include "tests/support/SimHostProcess.h"
 #include "tests/support/StatusText.h"
 #include "toolkit/BtExceptionHandler.h"
@@ -50,6 +52,26 @@ public:
     std::vector<std::string> settings;
     std::vector<std::string> thresholds;
 };
+
+/// How many lines of the simulated host's log at path are "<port> <text>".
+inline int loggedCount(const std::string& path, int port, const std::string& text) {
+    std::istringstream lines(ReadFileText(path));
+    const std::string wanted = std::to_string(port) + " " + text;
+    int count = 0;
+    for (std::string line; std::getline(lines, line);)
+        count += line == wanted ? 1 : 0;
+    return count;
+}
+
+/// Waits up to kWaitSeconds until the log at path holds at least count lines "<port> <text>";
+/// true when it then holds exactly count.
+inline bool awaitLogged(const std::string& path, int port, const std::string& text, int count = 1) {
+    BtSystemClock clock;
+    const double end = clock.now().seconds + kWaitSeconds;
+    while (loggedCount(path, port, text) < count && clock.now().seconds < end)
+        ::poll(nullptr, 0, 5);
+    return loggedCount(path, port, text) == count;
+}
 
 /// Waits up to seconds until a connected record of hosts has something to read.
 inline void awaitAnyHost(const BhIPHost& hosts, double seconds) {
