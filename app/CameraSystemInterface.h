@@ -57,6 +57,8 @@ public:
     virtual bool startConnection(BtExceptionHandler& status) = 0;
     /// Stops the clients and closes the connection's sockets.
     virtual void disconnect() = 0;
+    /// Closes every socket of the connection and lets its hosts go: hostNames is empty afterwards.
+    virtual void resetHosts() = 0;
     /// Live camera images on or off.
     virtual void setDisplayImages(bool on) = 0;
     /// The names of the connection's hosts, in host order.

@@ -101,6 +101,8 @@ bool MainWindowCameraSystem::startConnection(BtExceptionHandler& status) {
 
 void MainWindowCameraSystem::disconnect() { system.disconnect(); }
 
+void MainWindowCameraSystem::resetHosts() { system.resetHosts(); }
+
 void MainWindowCameraSystem::setDisplayImages(bool on) { system.setDisplayImages(on); }
 
 BtDArray<BtStr> MainWindowCameraSystem::hostNames() {
@@ -125,6 +127,14 @@ bool MainWindowCameraSystem::changeDefaultCameras(const BtDArray<BtStr>& cameras
 
 int MainWindowCameraSystem::displayedGlobCount() { return system.displayData.displayedGlobCount(); }
 
+BhDovraProtocol::RectangularMaskLists MainWindowCameraSystem::rectangularMasks() {
+    return system.reportedRectangularMasks();
+}
+
+void MainWindowCameraSystem::replaceRectangularMasks(int index, const BtArray<BhRectangularMask>& masks) {
+    system.replaceRectangularMasks(index, masks);
+}
+
 void MainWindowCameraSystem::drawCamera(int camera) {
     if (!system.isConnected()) {
         return;
@@ -136,4 +146,11 @@ void MainWindowCameraSystem::drawCamera(int camera) {
     const BhAbstractDovraLiveFeatClient& live = system.liveFeatStream();
     drawCameraView(system.displayData, *state, ImageSize{live.imageWidth, live.imageHeight}, live.currentImage.get(),
                    live.segments);
+}
+
+void MainWindowCameraSystem::layOutCamera(int camera) {
+    const BgImageView::CamDrawInfo* state = system.displayData.viewStateOf(camera);
+    if (system.isConnected() && state != nullptr) {
+        layOutCameraView(system.displayData, *state);
+    }
 }

@@ -2,13 +2,16 @@
 #pragma once
 
 #include "app/CameraSystemInterface.h"
+#include "app/RectangularMasksInterface.h"
 #include "camerasystem/CameraSystem.h"
 
-/// Implements CameraSystemInterface over one camera system, which it does not own; it keeps no
-/// state of its own (the selection is the controller's). Operations that block on the hosts are
-/// reported to the blocking-call observer when there is one, and so is the end of an auto-mask
-/// run inside an update.
-class MainWindowCameraSystem final : public CameraSystemInterface, private CameraSystemBase::AutoMaskEndListener {
+/// Implements CameraSystemInterface and the file menus' RectangularMasksInterface over one camera
+/// system, which it does not own; it keeps no state of its own (the selection is the
+/// controller's). Operations that block on the hosts are reported to the blocking-call observer
+/// when there is one, and so is the end of an auto-mask run inside an update.
+class MainWindowCameraSystem final : public CameraSystemInterface,
+                                     public RectangularMasksInterface,
+                                     private CameraSystemBase::AutoMaskEndListener {
 public:
     /// Told before and after each operation that waits for the hosts (connect, mode switch,
     /// start of a connection, default cameras), so that the window can show that it is busy.
@@ -55,6 +58,7 @@ public:
     /// Starts with an aspect time-out of kStartAspectSeconds.
     bool startConnection(BtExceptionHandler& status) override;
     void disconnect() override;
+    void resetHosts() override;
     void setDisplayImages(bool on) override;
     BtDArray<BtStr> hostNames() override;
     BtDArray<BtNullable<bool> > onlineStates() override;
@@ -64,9 +68,14 @@ public:
     bool changeDefaultCameras(const BtDArray<BtStr>& cameras, BtExceptionHandler& status) override;
     int displayedGlobCount() override;
 
+    BhDovraProtocol::RectangularMaskLists rectangularMasks() override;
+    void replaceRectangularMasks(int index, const BtArray<BhRectangularMask>& masks) override;
+
     /// Draws camera's view with the latest live image and segments into the current GL context;
     /// nothing while not connected or for a camera without a view state.
     void drawCamera(int camera);
+    /// Lays camera's view out as drawCamera would draw it now; the same conditions.
+    void layOutCamera(int camera);
 
 private:
     /// Keeps the observer told for the life of one blocking call.

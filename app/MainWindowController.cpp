@@ -355,6 +355,19 @@ void MainWindowController::disconnect() {
     showConnectionState();
 }
 
+void MainWindowController::disconnectSavingHosts() {
+    disconnect();
+    if (cameraSystem->hostNames().size > 0) {
+        saveHosts();
+    }
+}
+
+void MainWindowController::closeHosts() {
+    view->stopTimer();
+    cameraSystem->resetHosts();
+    showConnectionState();
+}
+
 void MainWindowController::applyConfiguredCameras(const BtDArray<BtStr>& cameras, BtExceptionHandler& status) {
     if (!cameraSystem->changeDefaultCameras(cameras, status)) {
         view->showStatus(status);

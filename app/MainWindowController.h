@@ -70,6 +70,13 @@ public:
     void start();
     /// Ends the connection; the pending tick then ends the cycle.
     void disconnect();
+    /// Ends the connection, then saves the acquisition-host list when the connection has hosts:
+    /// before a sibling program starts and as the program ends.
+    void disconnectSavingHosts();
+    /// Stops the update cycle, closes every socket of the connection and lets its hosts go; the
+    /// host label still names them, followed by " [not connected]". Cancel in the host list, and
+    /// the last step before the program ends.
+    void closeHosts();
     /// One step of the update cycle; re-arms the timer while the connection lasts.
     void tick();
     /// The camera editor's apply: the host's default cameras become cameras, then the current
@@ -130,20 +137,15 @@ public:
 
     /// Connects to hostText and starts the cycle; the host list opens when that fails.
     void connectTo(const BtStr& hostText);
-    /// Starts the connection made by connect, selects a camera and arms the timer; false, with
-    /// the reasons shown, when that fails.
-    bool _afterConnect();
     /// Brings every control that depends on the connection in step with it. Without a connection
     /// the threshold control, the presets, Settings... and every mask button are insensitive, the
     /// timecode reads "--:--:--:--" and the glob count is blank, every camera toggle has its normal
     /// background, the GL area is cleared and a shown settings window is emptied; the host label
     /// names the hosts of the connection last made, followed by " [not connected]".
     void showConnectionState();
-    /// The host names of the connection, or of the one last made when the connection has no
-    /// hosts left, as hostLabel joins them.
-    void _updateHostLabel();
-    /// The selected camera's threshold, or 0 without a selection, to the view.
-    void _updateThresholdValue();
+    /// The selected camera's threshold, or 0 without a selection, to the view: after thresholds
+    /// were given to the cameras from a preset or a file.
+    void updateThresholdValue() { _updateThresholdValue(); }
 
     /// The text shown for a timecode: "--:--:--:--" when its hour is below 0.
     static BtStr timecodeText(const BtTimecode& timecode);
@@ -167,6 +169,14 @@ private:
     /// Connects to the host text chosen from the list; force also connects to the current host
     /// of a list of several.
     void _connect(bool force);
+    /// Starts the connection made by connect, selects a camera and arms the timer; false, with
+    /// the reasons shown, when that fails.
+    bool _afterConnect();
+    /// The host names of the connection, or of the one last made when the connection has no
+    /// hosts left, as hostLabel joins them.
+    void _updateHostLabel();
+    /// The selected camera's threshold, or 0 without a selection, to the view.
+    void _updateThresholdValue();
     /// Replaces the list from storage (a broken or missing store leaves it as it was) and
     /// chooses hostText.
     void _loadHosts(BtStr& hostText, Storage* from);

@@ -3,11 +3,13 @@
 
 #include "hostclient/BhIPHost.h"
 
-void MainWindowHostList::load(BhAcquireHosts& hosts) {
+int MainWindowHostList::load(BhAcquireHosts& hosts) {
     list.clear();
     for (int i = 0; i < hosts.hostCount(); ++i) {
         list.append(hosts.hosts()[i]);
     }
+    const int current = hosts.currentIndex() + 1;
+    return entryAt(current) != nullptr ? current : 0;
 }
 
 const BtStr* MainWindowHostList::entryAt(int position) const {

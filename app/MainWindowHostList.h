@@ -25,12 +25,12 @@ public:
     MainWindowHostList(const MainWindowHostList&) = delete;
     MainWindowHostList& operator=(const MainWindowHostList&) = delete;
 
-    /// The entries become a copy of the acquisition-host list.
-    void load(BhAcquireHosts& hosts);
+    /// The entries become a copy of the acquisition-host list; the position of its current host
+    /// is returned, the one the dialog selects, or 0 when it has none within the list.
+    int load(BhAcquireHosts& hosts);
     const BtDLList<BtStr>& entries() const { return list; }
     /// The entry at position; null for a position outside the list.
     const BtStr* entryAt(int position) const;
-    EntryMode mode() const { return entryMode; }
 
     /// The host-entry dialog opens to add a host.
     void startAdding() { entryMode = EntryMode::Adding; }

@@ -88,6 +88,9 @@ void MotifCameraToggles::fill(const BtArray<BtStr>& names, XtCallbackProc callba
         args.add("recomputeSize", static_cast<XtArgVal>(False));
         args.add("userData", static_cast<XtArgVal>(number));
         args.add("borderWidth", static_cast<XtArgVal>(borderWidth));
+        // Never a keyboard focus: its frame would look like the selection, and the F-keys and
+        // keypad keys choose cameras.
+        args.add("traversalOn", static_cast<XtArgVal>(False));
         Widget button = BwCreateManagedWidget(XmCreateToggleButton, container, name, args);
         toggles[i].widget = button;
         if (callback != nullptr) {

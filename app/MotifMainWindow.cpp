@@ -7,9 +7,10 @@
 #include "hostclient/BhAbstractAcquireHosts.h"
 #include "toolkit/BtProcess.h"
 #include "toolkit/BtSystemEnv.h"
-#include "widgets/BwFSDialog.h"
 #include "app/MainWindowMouseController.h"
+#include "app/MotifHostListDialog.h"
 #include "app/MotifMainWindowEditorClient.h"
+#include "app/MotifMainWindowFileDialogs.h"
 // X headers last (see widgets/BwX11.h).
 #include "widgets/BwMotif.h"
 
@@ -34,18 +35,29 @@ void onDeleteWindow(Widget, XtPointer clientData, XtPointer) {
 
 MotifMainWindow::MotifMainWindow(Storage* storage)
     : MainWindow(&adapter, this, storage),
-      thresholdsFileDialog(makeMotifMainWindowPart<BwFSDialog>()),
-      masksFileDialog(makeMotifMainWindowPart<BwFSDialog>()),
       adapter(system, this),
       thresholdPresets(perHostPresets(), machineName()),
       editorClientPart(makeMotifMainWindowPart<CameraEditorWindowClient>(this)),
+      hostListPart(makeMotifMainWindowPart<MotifHostListDialog>(mainController)),
       presetRules(thresholdPresets, adapter, presetsPath),
+      fileDialogs(makeMotifMainWindowPart<MotifMainWindowFileDialogs>(
+          *this, adapter, adapter, presetRules, [this] { mainController.updateThresholdValue(); })),
       gamma(1.0f),
       mouseController(makeMotifMainWindowPart<MainWindow::MouseController>()),
       exitProc(nullptr),
       exitData(nullptr) {}
 
 MotifMainWindow::~MotifMainWindow() = default;
+
+void MotifMainWindow::openThresholds() { fileDialogs->openThresholds(); }
+
+void MotifMainWindow::saveThresholdsAs() { fileDialogs->saveThresholdsAs(); }
+
+void MotifMainWindow::importRectangularMasks() { fileDialogs->importRectangularMasks(); }
+
+void MotifMainWindow::exportRectangularMasks() { fileDialogs->exportRectangularMasks(); }
+
+void MotifMainWindow::clearAllRectangularMasks() { fileDialogs->clearAllRectangularMasks(); }
 
 BtStr MotifMainWindow::presetsPath() { return presetsFilePath(); }
 
@@ -88,6 +100,18 @@ bool MotifMainWindow::startConnection(BtExceptionHandler& status) { return adapt
 void MotifMainWindow::setDisplayImages(bool on) { adapter.setDisplayImages(on); }
 
 MainWindowController& MotifMainWindow::controller() { return mainController; }
+
+void MotifMainWindow::openHostList() { hostListPart->open(mainForm()); }
+
+void MotifMainWindow::connectToSelectedHost() { hostListPart->connectToSelectedHost(); }
+
+bool MotifMainWindow::isHostListShown() { return hostListPart->isShown(); }
+
+void MotifMainWindow::hostButtonPressed() {
+    if (isConnected())
+        disconnect();
+    openHostList();
+}
 
 void MotifMainWindow::setCommandLineHost(const BtStr& text) { mainController.setCommandLineHost(text); }
 

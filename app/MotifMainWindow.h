@@ -4,32 +4,30 @@
 #include "app/CameraSystemInterface.h"
 #include "app/MainWindowCameraSystem.h"
 #include "app/MainWindow.h"
-#include "app/MainWindowHostList.h"
 #include "app/MainWindowPresets.h"
 #include "app/MotifMainWindowView.h"
-#include "app/RectangularMasksFile.h"
 #include "app/Storage.h"
 #include "camerasystem/CameraSettingChangedHandlerInterface.h"
 #include "camerasystem/CameraSystem.h"
 #include "camerasystem/ThresholdPresets.h"
 #include "hostclient/BhCameraSettings.h"
 #include "toolkit/BtDArray.h"
-#include "toolkit/BtDLList.h"
 #include "toolkit/BtExceptionHandler.h"
 #include "toolkit/BtNullable.h"
 #include "toolkit/BtStr.h"
 #include "toolkit/BtTimecode.h"
-#include "widgets/BwStrDialog.h"
 
-class BwFSDialog;
+class MotifHostListDialog;
+class MotifMainWindowFileDialogs;
 
 // X headers last (see widgets/BwX11.h).
 #include "widgets/BwXt.h"
 
 /// The main window object. Its first base is the Motif view, its second carries the controller;
-/// it owns the camera system, the adapter through which the controller reaches it, the host-entry
-/// and file dialogs, the threshold presets, the mouse controller and the camera editor's client.
-/// main makes exactly one and never destroys it; the process ends through its exit procedure.
+/// it owns the camera system, the adapter through which the controller reaches it, the host list
+/// dialogs, the File menu's file dialogs, the threshold presets, the mouse controller and the
+/// camera editor's client. main makes exactly one and never destroys it; the process ends through
+/// its exit procedure.
 class MotifMainWindow : public MotifMainWindowView, public MainWindow, private MainWindowCameraSystem::BlockingCalls {
 public:
     /// The camera system as the controller sees it.
@@ -45,17 +43,18 @@ public:
     using ExitProc = void (*)(MotifMainWindow* window, void* data);
 
     /// Makes the controller over the adapter, this window as its view and storage (which outlives
-    /// the window); then the dialogs without widgets, the camera system, empty file paths and host
-    /// list, the presets (per machine exactly when ORVIK_ACQUIRE_HOSTS_NEW_FORMAT is "yes", keyed
-    /// by this machine's host name), gamma 1 and an idle mouse controller. Creates no widget.
+    /// the window); then the dialogs without widgets, the camera system, the host list, the presets
+    /// (per machine exactly when ORVIK_ACQUIRE_HOSTS_NEW_FORMAT is "yes", keyed by this machine's
+    /// host name), gamma 1 and an idle mouse controller. Creates no widget.
     explicit MotifMainWindow(Storage* storage);
     ~MotifMainWindow() override;
 
     // User actions of the view.
 
-    /// The host list dialog (see MotifMainWindowHosts.cpp for the host list's operations).
+    /// The host list dialog over the main form.
     void openHostList() override;
     void connectToSelectedHost() override;
+    bool isHostListShown() override;
     void openThresholds() override;
     void saveThresholdsAs() override;
     void clearAllRectangularMasks() override;
@@ -159,40 +158,7 @@ public:
     /// The presets file: the configuration directory followed by "cam_thresholds.dat".
     static BtStr presetsPath();
 
-    // The host list and host entry dialogs.
-
-    void cancelHostList();
-    void addHostPressed();
-    void editHostPressed();
-    void removeHostPressed();
-    void hostEntered();
-    void ensureHostDialog();
-    /// The host names of the host list dialog, in list order.
-    const BtDLList<BtStr>& hostListEntries() const { return hostList.entries(); }
-    /// While the host-entry dialog adds a host or edits one.
-    MainWindowHostList::EntryMode hostDialogMode() const { return hostList.mode(); }
-
-    // The thresholds and masks file menus.
-
-    void readThresholdsOk();
-    void writeThresholdsOk();
-    void importMasksOk();
-    void exportMasksOk();
-    void ensureThresholdsDialog();
-    void ensureMasksDialog();
-    /// True when path does not exist or the operator agrees to overwrite it.
-    bool confirmOverwrite(const BtStr& path);
-    void applyImportedMasks(const MaskFileCameras& fileCameras);
-
-    /// "hostDialog".
-    BwStrDialog& hostDialog() { return hostEntry; }
-    /// "thresholdsFileSelectionDialog" and "masksFileSelectionDialog".
-    BwFSDialog& thresholdsDialog() { return *thresholdsFileDialog; }
-    BwFSDialog& masksDialog() { return *masksFileDialog; }
     MainWindowCameraSystem& cameraSystemAdapter() { return adapter; }
-    /// The last file read or written successfully; null at first.
-    const BtStr& lastThresholdsFile() const { return thresholdsFileUsed; }
-    const BtStr& lastMasksFile() const { return masksFileUsed; }
     ThresholdPresets& presets() { return thresholdPresets; }
     CameraEditorWindowClient& editorClient() { return *editorClientPart; }
 
@@ -202,18 +168,15 @@ public:
 
 private:
     CameraSystem system;
-    BwStrDialog hostEntry;
-    MotifMainWindowPart<BwFSDialog> thresholdsFileDialog;
-    MotifMainWindowPart<BwFSDialog> masksFileDialog;
     MainWindowCameraSystem adapter;
-    BtStr thresholdsFileUsed;
-    BtStr masksFileUsed;
     ThresholdPresets thresholdPresets;
     MotifMainWindowPart<CameraEditorWindowClient> editorClientPart;
-    /// The host names of the host list dialog and what the host-entry dialog does with them.
-    MainWindowHostList hostList;
+    /// The host list and host entry dialogs.
+    MotifMainWindowPart<MotifHostListDialog> hostListPart;
     /// The Set and Restore rules over the presets.
     MainWindowPresets presetRules;
+    /// The File menu's thresholds and masks files.
+    MotifMainWindowPart<MotifMainWindowFileDialogs> fileDialogs;
     /// Gamma of the grey ramp in colour-index mode; the resource "gamma", or 1.
     float gamma;
     MotifMainWindowPart<MainWindow::MouseController> mouseController;

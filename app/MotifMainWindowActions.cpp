@@ -35,12 +35,9 @@ BtStr trimmedText(Widget textField) {
 void MotifMainWindow::exitMainWindow() {
     stopTimer();
     // An unfinished prune run gives the hosts back the circles it cleared.
-    system.disconnect();
-    if (system.hostSet().hosts.size > 0) {
-        saveAcquireHosts();
-    }
+    mainController.disconnectSavingHosts();
     BwShowPendingErrors(mainForm());
-    system.resetHosts();
+    mainController.closeHosts();
     if (exitProc == nullptr) {
         std::cerr << "No exit proc\n";
         return;
@@ -129,7 +126,7 @@ void MotifMainWindow::restorePreset(MainWindowPresets::Row row) {
     presetRules.restore(row);
     Widget restoreButton = row == MainWindowPresets::Row::First ? preset1RestoreBtn() : preset2RestoreBtn();
     if (!BwShowPendingErrors(XtParent(restoreButton))) {
-        mainController._updateThresholdValue();
+        mainController.updateThresholdValue();
     }
 }
 
@@ -193,10 +190,7 @@ void MotifMainWindow::openCameraEditor() {
 }
 
 void MotifMainWindow::runSiblingProgram(const char* program) {
-    mainController.disconnect();
-    if (system.hostSet().hosts.size > 0) {
-        saveAcquireHosts();
-    }
+    mainController.disconnectSavingHosts();
     openHostList();
     BtRunApplication(program, BtGlobalExceptionHandler);
     BwShowPendingErrors(mainForm());

@@ -40,6 +40,12 @@ void MotifMainWindow::glInput(XEvent* event) {
     if (event == nullptr) {
         return;
     }
+    // The pointer is mapped through the view as the next draw lays it out: a click or drag can
+    // come before the view of a camera just opened from the overview has been drawn.
+    const BtNullable<int> camera = mainController.selectedCamera();
+    if (!camera.isNull && !system.showsAllCameras()) {
+        adapter.layOutCamera(camera.value);
+    }
     MouseControllerClient client(this);
     mouseController->handleEvent(*event, client);
 }

@@ -86,7 +86,6 @@ MotifMainWindowView::MotifMainWindowView()
       glWidgetPart(nullptr, nullptr),
       cameraSettingsWindow(nullptr, nullptr),
       cameraEditorPart(nullptr, nullptr),
-      hostListDialogPart(nullptr, nullptr),
       normalToggleBackground(kUnresolvedPixel),
       globsToggleColor(kUnresolvedPixel),
       offlineToggleColor(kUnresolvedPixel),
@@ -144,6 +143,9 @@ void MotifMainWindowView::setCameraNames(const BtDArray<BtStr>& names) {
         return;
     }
     cameraToggleRow.setCameras(names, onCameraToggled, this);
+    for (int i = 0; i < cameraToggleRow.count(); ++i) {
+        takeFocusFromTextFieldsOnClick(cameraToggleRow.toggle(i));
+    }
     if (controller != nullptr) {
         controller->setCameraCount(names.size);
     }

@@ -19,7 +19,6 @@
 #include "widgets/BwSpacedForm.h"
 
 class BgwGLWidget;
-class BwListDialog;
 class MotifCameraEditorDialog;
 class MotifCameraSettingsWindow;
 
@@ -105,7 +104,7 @@ public:
     // User actions, implemented by the main window.
     virtual void connectToSelectedHost() = 0;
     /// Whether the host list dialog is up.
-    virtual bool isHostListShown();
+    virtual bool isHostListShown() = 0;
     virtual void openThresholds() = 0;
     virtual void saveThresholdsAs() = 0;
     virtual void clearAllRectangularMasks() = 0;
@@ -183,8 +182,17 @@ public:
     /// Left, Right, BackSpace and Space as hot keys (true), or left to the text field that has
     /// the focus (false).
     void setTextFieldKeysEnabled(bool enabled);
-    /// FocusIn on the widget calls disableLeftRightKeys, FocusOut enableLeftRightKeys.
+    /// FocusIn on the widget calls disableLeftRightKeys, FocusOut enableLeftRightKeys: the field's
+    /// own focus changes, not those of the window under the pointer or of a hot key's grab.
     void addTextFieldFocusHandler(Widget textField);
+    /// Return in the text field, after its own activate callbacks, moves the keyboard focus to
+    /// the GL area.
+    void leaveTextFieldOnReturn(Widget textField);
+    /// A button press on the widget moves the keyboard focus to the GL area, out of a text field.
+    void takeFocusFromTextFieldsOnClick(Widget widget);
+    /// Moves the keyboard focus to the GL area, or to the next tab group when the area takes
+    /// none.
+    void focusGLArea();
     /// A menu separator "separator" with the extra arguments.
     Widget createMenuSeparator(Widget menu, const BwArgList& args);
 
@@ -230,7 +238,6 @@ public:
     /// Null before the tree is made.
     BgwGLWidget* glWidget() const { return glWidgetPart.get(); }
     MotifCameraEditorDialog& cameraEditor() { return *cameraEditorPart; }
-    BwListDialog& hostListDialog() { return *hostListDialogPart; }
     /// 0 while no update timeout is pending.
     XtIntervalId timerId() const { return pendingTimerId; }
 
@@ -280,7 +287,6 @@ private:
     /// Their widgets are made on first use.
     MotifMainWindowPart<MotifCameraSettingsWindow> cameraSettingsWindow;
     MotifMainWindowPart<MotifCameraEditorDialog> cameraEditorPart;
-    MotifMainWindowPart<BwListDialog> hostListDialogPart;
     /// The toggles' normal background, "light blue" and "red"; all bits set until resolved.
     Pixel normalToggleBackground;
     Pixel globsToggleColor;
@@ -307,6 +313,8 @@ private:
     static void onCameraHotKey(Widget button, XtPointer clientData, XtPointer callData);
     static void onThresholdEdited(BuScaleText* scale, void* data);
     static void onTextFieldFocus(Widget textField, XtPointer clientData, XEvent* event, Boolean* goOn);
+    static void onTextFieldReturn(Widget textField, XtPointer clientData, XtPointer callData);
+    static void onClickOutsideTextFields(Widget widget, XtPointer clientData, XEvent* event, Boolean* goOn);
     /// The objects of the dialogs and the GL view, before any widget exists.
     void createParts();
     void createMenus(Widget menuBar);

@@ -1,6 +1,6 @@
 // MotifMainWindowView: the hot keys of the main window: the hidden camera menu whose entries
 // carry the camera and threshold keys, the keys that text fields take over while they have the
-// focus, and the short-cut texts.
+// focus and the ways the focus leaves them, and the short-cut texts.
 #include "app/MotifMainWindowViewHotKeys.h"
 
 #include <cstdio>
@@ -9,6 +9,7 @@
 
 #include "app/MotifMainWindowView.h"
 #include "app/MotifMainWindowViewCallbacks.h"
+#include "graphics/BgwGLWidget.h"
 #include "toolkit/BtDArray.h"
 #include "widgets/BwAccelerator.h"
 #include "widgets/BwCreateWidget.h"
@@ -165,9 +166,42 @@ void MotifMainWindowView::addTextFieldFocusHandler(Widget textField) {
 
 void MotifMainWindowView::onTextFieldFocus(Widget, XtPointer clientData, XEvent* event, Boolean*) {
     MotifMainWindowView* view = static_cast<MotifMainWindowView*>(clientData);
+    // The field's window also hears of focus changes that are not its own: while the pointer
+    // rests on it, of every one of the window around it (NotifyPointer), and of the keyboard grab
+    // each hot key makes while it is down (NotifyGrab, NotifyUngrab). Those leave the keys alone.
+    const XFocusChangeEvent& change = event->xfocus;
+    if (change.detail == NotifyPointer || change.mode == NotifyGrab || change.mode == NotifyUngrab) {
+        return;
+    }
     if (event->type == FocusIn) {
         view->disableLeftRightKeys();
     } else if (event->type == FocusOut) {
         view->enableLeftRightKeys();
+    }
+}
+
+void MotifMainWindowView::leaveTextFieldOnReturn(Widget textField) {
+    XtAddCallback(textField, XmNactivateCallback, onTextFieldReturn, this);
+}
+
+void MotifMainWindowView::onTextFieldReturn(Widget, XtPointer clientData, XtPointer) {
+    static_cast<MotifMainWindowView*>(clientData)->focusGLArea();
+}
+
+void MotifMainWindowView::takeFocusFromTextFieldsOnClick(Widget widget) {
+    XtAddEventHandler(widget, ButtonPressMask, False, onClickOutsideTextFields, this);
+}
+
+void MotifMainWindowView::onClickOutsideTextFields(Widget, XtPointer clientData, XEvent*, Boolean*) {
+    static_cast<MotifMainWindowView*>(clientData)->focusGLArea();
+}
+
+void MotifMainWindowView::focusGLArea() {
+    Widget gl = glWidgetPart->normal.widget;
+    if (gl == nullptr) {
+        return;
+    }
+    if (!XmProcessTraversal(gl, XmTRAVERSE_CURRENT)) {
+        XmProcessTraversal(gl, XmTRAVERSE_NEXT_TAB_GROUP);
     }
 }

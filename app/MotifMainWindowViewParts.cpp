@@ -1,12 +1,11 @@
 // MotifMainWindowView: the parts of the main window that other modules build: the GL view, the
-// camera settings window, the camera editor and the host list dialog.
+// camera settings window and the camera editor.
 #include "app/MotifMainWindowView.h"
 
 #include "app/MotifCameraEditorDialog.h"
 #include "app/MotifCameraSettingsWindow.h"
 #include "camerasystem/CameraDisplaySettings.h"
 #include "graphics/BgwGLWidget.h"
-#include "widgets/BwListDialog.h"
 #include "widgets/BwResources.h"
 
 // X headers last (see widgets/BwX11.h).
@@ -42,7 +41,6 @@ void MotifMainWindowView::createParts() {
     glWidgetPart = makeMotifMainWindowPart<BgwGLWidget>();
     cameraSettingsWindow = makeMotifMainWindowPart<MotifCameraSettingsWindow>();
     cameraEditorPart = makeMotifMainWindowPart<MotifCameraEditorDialog>();
-    hostListDialogPart = makeMotifMainWindowPart<BwListDialog>();
 }
 
 void MotifMainWindowView::createGLWidget(Widget glWidgetForm) {
@@ -67,6 +65,7 @@ void MotifMainWindowView::createGLWidget(Widget glWidgetForm) {
     glWidgetPart->leaveCallback = onGLLeave;
     if (glWidgetPart->create(glWidgetForm, "glWidget", args)) {
         glWidgetPart->manage();
+        takeFocusFromTextFieldsOnClick(window.widget);
     }
 }
 
@@ -80,5 +79,3 @@ void MotifMainWindowView::openSettingsWindow(CameraSettingsWindow::Client* clien
 }
 
 CameraSettingsWindow* MotifMainWindowView::settingsWindow() { return cameraSettingsWindow.get(); }
-
-bool MotifMainWindowView::isHostListShown() { return hostListDialogPart->isShown(); }

@@ -206,6 +206,7 @@ void MotifMainWindowView::createRightColumn() {
     thresholdScaleText.create(threshFormWidget, "threshScaleText", sides("LTB"));
     thresholdScaleText.manage();
     addTextFieldFocusHandler(thresholdScaleText.textWidget);
+    leaveTextFieldOnReturn(thresholdScaleText.textWidget);
     incArrowBtn = arrow(threshFormWidget, "incArrowBtn", XmARROW_UP, sidesAndWidget("TB", "L", thresholdScaleText.form, 5));
     XtAddCallback(incArrowBtn, XmNactivateCallback, MotifMainWindowViewCall<&MotifMainWindowView::thresholdUp>,
                   this);

@@ -2,7 +2,58 @@
 #include "app/VersionDialogs.h"
 
 const char* rigvistaReleaseNotes() {
-    static const char* const notes = R"notes(Release 0.22.2                                              2026-12-19
+    static const char* const notes = R"notes(Release 0.23.0                                              2026-12-25
+    - On small screens (1024x768) the main window fits: the bottom
+      panel's controls move into a second band when they do not fit side
+      by side, the camera buttons keep one row per 20 cameras, and the
+      camera view keeps at least a quarter of the screen's height.
+    - After typing a threshold, Return, Tab or a click elsewhere gives
+      Left, Right, Space and BackSpace back to the hot keys; Return also
+      sends the value.
+    - Camera buttons never take the keyboard focus, so no focus frame
+      stands on a camera that is not selected.
+    - Keys typed while the program switches modes or cameras are all
+      carried out afterwards, on the camera chosen by then.
+    - A mask dragged right after opening a camera from the overview lands
+      where it was drawn.
+    - While no connection stands, the threshold, the presets, Settings...
+      and the mask buttons cannot be used, the timecode, the glob count
+      and the camera colours are cleared, and the camera view is emptied.
+    - After Cancel in the host list, the host label still names the
+      hosts, followed by " [not connected]".
+    - When an auto-masking run ends, the watch cursor shows while the
+      masks are written and the hosts reconnect, and a warning is shown
+      at once, naming the host.
+    - Xt's standard options (-display, -geometry, -xrm, -name, -title,
+      -iconic, -fg, -bg and the others) work; only an option that neither
+      Xt nor rigvista knows is refused.
+    - A host text that names no host (such as 2# or :4000), or cannot be
+      read, is refused with its reason before any window opens, on the
+      command line and in the host entry dialog.
+    - Control characters and bytes that are not UTF-8 from files and
+      hosts appear escaped (e.g. \x0a) and cut to a readable length in
+      messages, in the host list and on the error stream.
+    - A camera setting's scale stays inside the setting's range at every
+      precision, its ends give the range's ends exactly, and clicks in
+      its trough always move it; changes for "All Cameras" reach each
+      camera inside that camera's own range.
+    - A host with a camera or setting name over 255 bytes, or more than
+      256 settings on a camera, connects: the name is cut or the extra
+      settings left out, with one warning per camera.
+    - Masks can be exported when camera names contain "-" or "."; those
+      cameras are written unnamed and matched by position on import,
+      with one warning naming them.
+    - A host that sends frames very fast no longer makes the picture fall
+      ever further behind: the picture shows the newest frame, and a host
+      that sends more than can be read is named in a warning, once.
+    - Setting the computer's clock forward or back no longer drops a
+      connected host, nor stops the program noticing a silent one.
+    - Hosts whose replies arrive in small pieces connect instead of
+      failing with "Failed to get camera count ... Invalid response", and
+      in live-feature mode the timecode keeps running on slow or uneven
+      connections.
+
+Release 0.22.2                                              2026-12-19
     - A threshold outside 0 to 255 in the presets file now costs only that
       preset's thresholds: a warning names the preset, every other preset
       loads as written and in its own slot, and the file is kept as it is

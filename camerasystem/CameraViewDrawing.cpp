@@ -334,7 +334,7 @@ void drawCameraView(CameraDisplayData& display, const BgImageView::CamDrawInfo& 
     }
     BgViewport(0, extent.x1 - extent.x0, 0, extent.y1 - extent.y0);
     BgOrtho2D(-0.5, width - 0.5, -0.5, height - 0.5);
-    display.imageView.setView(viewState, width, height, size.width, size.height, 1.0f);
+    layOutCameraView(display, viewState);
     CameraFrameLayers layers;
     const bool pictureFits = liveImageSize.width == size.width && liveImageSize.height == size.height;
     layers.pixels = pictureFits ? pixels : nullptr;
@@ -348,4 +348,11 @@ void drawCameraView(CameraDisplayData& display, const BgImageView::CamDrawInfo& 
     layers.selectedMask = display.selectedMaskIndex;
     layers.displayGlobs = display.displayGlobs;
     drawCameraFrame(display.imageView, size, GlobImageConversion{&size, &display.currentRegion}, layers);
+}
+
+void layOutCameraView(CameraDisplayData& display, const BgImageView::CamDrawInfo& viewState) {
+    const ImageSize size = display.imageSizeFor(display.currentRegion);
+    const CameraGridViewExtent extent = cameraGridViewExtent();
+    display.imageView.setView(viewState, extent.x1 - extent.x0 + 1, extent.y1 - extent.y0 + 1, size.width, size.height,
+                              1.0f);
 }

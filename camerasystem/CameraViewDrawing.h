@@ -76,3 +76,6 @@ private:
 /// region): pixels of another size cannot be read as that image.
 void drawCameraView(CameraDisplayData& display, const BgImageView::CamDrawInfo& viewState, const ImageSize& liveImageSize,
                     const unsigned char* pixels, const BtArray<BhDovraProtocol::Segment>& liveFrame);
+/// Lays display's image view out as drawCameraView draws the current camera with viewState over
+/// the view of cameraGridViewExtent: the view the pointer is mapped through onto glob coordinates.
+void layOutCameraView(CameraDisplayData& display, const BgImageView::CamDrawInfo& viewState);

@@ -1,15 +1,14 @@
 // HostRepliesFuzz: arbitrary host replies to the host-set commands (initialisation, aspect, circular
 // masks, camera settings, wanted cameras, default cameras, frame prefixes, message support, camera
-// finder), each host's replies delivered over a socketpair.
+// finder), each host's replies delivered over a socketpair that the host set's own connecting
+// lands on, so that every loop over the hosts is the host set's own.
+#include "fuzz/FuzzSocketPair.h"
 #include "hostclient/BhAvailableCameraFinder.h"
-#include "hostclient/BhChangeDefaultCameras.h"
+#include "hostclient/BhDovraCameraCount.h"
+#include "hostclient/BhDovraCameraSettingsReader.h"
 #include "hostclient/BhIPHost.h"
-#include "hostclient/BhIPHostClientConfig.h"
 #include "hostclient/BhIPHostConnect.h"
-#include "hostclient/BhIPHostInit.h"
-#include "hostclient/BhIPHostWait.h"
-#include "toolkit/BtSystemClock.h"
-#include "toolkit/BtSystemSelector.h"
+#include "toolkit/BtClockInterface.h"
 
 #include <cerrno>
 #include <cmath>
@@ -43,34 +42,24 @@ void check(bool condition) {
 // One host's replies: the host set reads its end, the input is already queued on the other and its
 // writing side shut down, so every read ends at the end of the input instead of waiting.
 struct HostStream {
-    int client = -1;
-    int peer = -1;
+    FuzzSocketPair ends;
 
     bool open(const uint8_t* data, size_t size, bool gone) {
-        int fds[2];
-        if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) != 0)
+        if (!ends.open())
             return false;
-        client = fds[0];
-        peer = fds[1];
-        setsockopt(peer, SOL_SOCKET, SO_SNDBUF, &kSendBufferBytes, sizeof kSendBufferBytes);
-        if (size > 0 && send(peer, data, size, MSG_NOSIGNAL) != static_cast<ssize_t>(size))
+        setsockopt(ends.peer, SOL_SOCKET, SO_SNDBUF, &kSendBufferBytes, sizeof kSendBufferBytes);
+        if (size > 0 && send(ends.peer, data, size, MSG_NOSIGNAL) != static_cast<ssize_t>(size))
             return false;
         if (gone) {
             // A host that has gone after its replies: what it sent can still be read, every write
             // fails.
-            close(peer);
-            peer = -1;
+            close(ends.peer);
+            ends.peer = -1;
             return true;
         }
         // The peer keeps reading open, so what the host set writes is taken without waiting.
-        shutdown(peer, SHUT_WR);
+        shutdown(ends.peer, SHUT_WR);
         return true;
-    }
-    ~HostStream() {
-        if (client != -1)
-            close(client);
-        if (peer != -1)
-            close(peer);
     }
 };
 
@@ -86,7 +75,7 @@ public:
     int setBlocking(int) override { return 0; }
     bool connect(int fd, const char* hostName, int, int& error) override {
         for (int i = 0; i < streamCount; ++i) {
-            if (std::strcmp(hostName, kHostNames[i]) == 0 && dup3(streams[i]->client, fd, O_CLOEXEC) == fd)
+            if (std::strcmp(hostName, kHostNames[i]) == 0 && dup3(streams[i]->ends.client, fd, O_CLOEXEC) == fd)
                 return true;
         }
         error = ECONNREFUSED;
@@ -98,29 +87,6 @@ public:
     int streamCount = 0;
 };
 
-// BhIPHost::connectHost over the stream sockets.
-bool connectRecord(BhIPHost& hosts, BhIPHost::Host& record, BtExceptionHandler& handler, StreamSockets& sockets) {
-    BtSystemSelector selector;
-    BtSystemClock clock;
-    Impl::SocketWait wait;
-    Impl::IPHostCloseSocketsFunction closeAll(hosts);
-    Impl::ConnectHostCoroutine connect(record, handler, closeAll, wait, sockets, clock);
-    connect.step();
-    while (connect.running) {
-        BhIPHost::selectOnce(selector, wait, clock);
-        connect.step();
-    }
-    return connect.result;
-}
-
-bool connectAll(BhIPHost& hosts, BtExceptionHandler& handler, StreamSockets& sockets) {
-    for (int i = 0; i < hosts.hosts.size; ++i) {
-        if (!connectRecord(hosts, hosts.hosts[i], handler, sockets))
-            return false;
-    }
-    return true;
-}
-
 bool allClosed(const BhIPHost& hosts) {
     for (int i = 0; i < hosts.hosts.size; ++i) {
         if (hosts.hosts[i].fd != -1)
@@ -129,120 +95,74 @@ bool allClosed(const BhIPHost& hosts) {
     return true;
 }
 
-// BhIPHost::retrieveThresholds over the stream sockets.
-class StreamThresholds final : public Impl::RetrieveThresholdsFunctionInterface {
-public:
-    StreamThresholds(BhIPHost& hosts, StreamSockets& sockets) : hosts(&hosts), sockets(&sockets) {}
-    bool call(BtExceptionHandler& handler) override {
-        if (hosts->hosts.size == 0) {
-            handler.addError("No hosts specified");
-            return false;
-        }
-        for (int i = 0; i < hosts->hosts.size; ++i) {
-            BhIPHost::Host& record = hosts->hosts[i];
-            if (!connectRecord(*hosts, record, handler, *sockets))
-                return false;
-            const bool ok = record.retrieveThresholds(handler);
-            BhIPHost::closeHostSocket(record);
-            if (!ok)
-                return false;
-        }
-        return true;
-    }
-
-private:
-    BhIPHost* hosts;
-    StreamSockets* sockets;
-};
-
-// BhIPHost::initialise over the stream sockets: the real camera-count task and select cycles.
-bool initialise(BhIPHost& hosts, BtExceptionHandler& handler, StreamSockets& sockets) {
-    BtSystemSelector selector;
-    BtSystemClock clock;
-    Impl::SocketWait wait;
-    Impl::IPHostRetrieveCameraCountsTask counts(hosts, sockets, clock, wait);
-    StreamThresholds thresholds(hosts, sockets);
-    Impl::HostInitTask task(counts, thresholds);
-    task.start(true, handler);
-    while (!task.isDone()) {
-        BhIPHost::selectOnce(selector, wait, clock);
-        task.resume();
-    }
-    const bool ok = task.finish();
+void initialise(BhIPHost& hosts, BtExceptionHandler& handler) {
+    const bool ok = hosts.initialise(handler);
     // Every descriptor is closed again, whatever the outcome.
     check(allClosed(hosts));
-    if (ok) {
-        for (int i = 0; i < hosts.hosts.size; ++i) {
-            const BhIPHost::Host& record = hosts.hosts[i];
-            check(!record.numCameras.isNull && !record.disabled);
-            if (record.wantedCameraNames.isNull)
-                check(record.thresholds.size == record.cameraCount());
+    if (!ok) {
+        check(hosts.totalCameraCount() == 0);
+        return;
+    }
+    for (int i = 0; i < hosts.hosts.size; ++i) {
+        const BhIPHost::Host& record = hosts.hosts[i];
+        check(!record.numCameras.isNull && !record.disabled);
+        if (record.wantedCameraNames.isNull)
+            check(record.thresholds.size == record.cameraCount());
+    }
+}
+
+bool isAspectValue(float v) { return v >= 0.0f && v < 256.0f; }
+
+void aspect(BhIPHost& hosts, BtExceptionHandler& handler, int seconds) {
+    float first = 0.0f;
+    float second = 0.0f;
+    hosts.getAspect(first, second, &handler, seconds);
+    check(allClosed(hosts));
+    // Two 16-bit values / 256 from the last host that answered, or the fallback pair.
+    check((first == 0.5f && second == 2.0f) || (isAspectValue(first) && isAspectValue(second)));
+}
+
+void circularMasks(BhIPHost& hosts, BtExceptionHandler& handler) {
+    BtDArray<BtDArray<BhCircularMask> > masks;
+    hosts.getCircularMasks(masks, handler);
+    check(allClosed(hosts));
+    check(masks.size == hosts.totalCameraCount());
+    long circles = 0;
+    for (int i = 0; i < masks.size; ++i)
+        circles += masks[i].size;
+    check(circles <= static_cast<long>(masks.size) * BhIPHost::Host::kMaxCirclesPerCamera);
+}
+
+void cameraSettings(BhIPHost& hosts, BtExceptionHandler& handler) {
+    const BtNullable<BtDArray<BtVec<BhCameraSettings> > > cameras = hosts.getCameraSettings(handler);
+    check(allClosed(hosts));
+    if (cameras.isNull)
+        return;
+    check(cameras.value.size == hosts.hosts.size);
+    for (int i = 0; i < hosts.hosts.size; ++i) {
+        const BhIPHost::Host& record = hosts.hosts[i];
+        const BtVec<BhCameraSettings>& list = cameras.value[i];
+        if ((record.capabilityFlags & BhIPHost::Host::kAnswersSettings) == 0) {
+            check(static_cast<int>(list.size()) == record.cameraCount());
+            continue;
+        }
+        for (const BhCameraSettings& camera : list) {
+            check(camera.name.isNull() || camera.name.length() <= BhDovraProtocol::kMaxNameBytes);
+            check(static_cast<int>(camera.numberSettings.size()) <= BhDovraProtocol::kMaxNumberSettings);
+            for (const BhDovraProtocol::NumberSetting& setting : camera.numberSettings) {
+                check(static_cast<int>(setting.name.size()) <= BhDovraProtocol::kMaxNameBytes);
+                check(std::isfinite(setting.value) && std::isfinite(setting.minimum) &&
+                      std::isfinite(setting.maximum));
+                check(setting.precision >= 0 && setting.precision <= BhDovraProtocol::kMaxSettingPrecision);
+            }
         }
     }
-    return ok;
 }
 
-// BhIPHost::getAspect over the stream sockets.
-void aspect(BhIPHost& hosts, BtExceptionHandler& handler, StreamSockets& sockets, int seconds) {
-    float first = -1.0f;
-    float second = -1.0f;
-    bool answered = true;
-    for (int i = 0; i < hosts.hosts.size && answered; ++i) {
-        BhIPHost::Host& record = hosts.hosts[i];
-        if (!connectRecord(hosts, record, handler, sockets))
-            return;
-        const bool asked = !record.disabled;
-        answered = hosts.queryHostAspect(record, first, second, &handler, seconds);
-        BhIPHost::closeHostSocket(record);
-        if (answered && asked)
-            check(first >= 0.0f && first < 256.0f && second >= 0.0f && second < 256.0f);
-    }
-}
-
-// BhIPHost::getCircularMasks over the stream sockets.
-void circularMasks(BhIPHost& hosts, BtExceptionHandler& handler, StreamSockets& sockets) {
-    BtDArray<BtDArray<BhCircularMask> > masks;
-    const int total = hosts.totalCameraCount();
-    masks.resize(total);
-    int base = 0;
-    for (int i = 0; i < hosts.hosts.size; ++i) {
-        BhIPHost::Host& record = hosts.hosts[i];
-        if (!connectRecord(hosts, record, handler, sockets))
-            break;
-        const bool read = record.getCircularMasks(masks, base, handler);
-        BhIPHost::closeHostSocket(record);
-        if (!read)
-            break;
-        base += record.cameraCount();
-    }
-    check(masks.size == total);
-}
-
-// BhIPHost::getCameraSettings over the stream sockets.
-void cameraSettings(BhIPHost& hosts, BtExceptionHandler& handler, StreamSockets& sockets) {
-    for (int i = 0; i < hosts.hosts.size; ++i) {
-        BhIPHost::Host& record = hosts.hosts[i];
-        BtDArray<BhCameraSettings> cameras;
-        if (record.disabled || (record.capabilityFlags & BhIPHost::Host::kAnswersSettings) == 0)
-            continue;
-        BhDovraProtocol::BasicCameraArrayBuilder<BtDArray<BhCameraSettings> > builder(cameras);
-        if (!connectRecord(hosts, record, handler, sockets))
-            return;
-        const bool read = record.readSettings(builder, handler);
-        BhIPHost::closeHostSocket(record);
-        if (!read)
-            return;
-    }
-}
-
-// BhIPHost::changeDefaultCameras over the stream sockets, for a set of one host.
-void changeDefaults(BhIPHost& hosts, BtExceptionHandler& handler, StreamSockets& sockets, const BtDArray<BtStr>& names) {
-    if (hosts.hosts.size != 1 || !initialise(hosts, handler, sockets) || !connectAll(hosts, handler, sockets))
-        return;
-    Impl::NormalClientConfigProtocol protocol;
-    Impl::HostClientConfigProtocolWrapper wrapper(protocol, hosts.hosts[0].fd);
-    BhChangeDefaultCameras(wrapper, names, handler);
-    hosts.closeSockets();
+void changeDefaults(BhIPHost& hosts, BtExceptionHandler& handler, const BtDArray<BtStr>& names) {
+    const bool changed = hosts.changeDefaultCameras(names, handler);
+    check(allClosed(hosts));
+    check(!changed || hosts.hosts.size == 1);
 }
 
 class Messages final : public BhIPHost::RealtimeMessageHandlerInterface {
@@ -276,45 +196,6 @@ void framePrefixes(BhIPHost& hosts, BtExceptionHandler& handler) {
     }
 }
 
-// The finder's host set over the stream sockets: connecting (also for the camera settings) goes to
-// the streams, everything else is the host set's own.
-class FinderHosts final : public BhAvailableCameraFinder::HostSetInterface {
-public:
-    FinderHosts(BhIPHost& hosts, StreamSockets& sockets) : hosts(&hosts), own(&hosts.hostSet), sockets(&sockets) {}
-
-    int hostCount() override { return own->hostCount(); }
-    bool hostIsDisabled(int host) override { return own->hostIsDisabled(host); }
-    bool connectHost(int host) override {
-        return connectRecord(*hosts, hosts->hosts[host], BtGlobalExceptionHandler, *sockets);
-    }
-    void closeHostSocket(int host) override { own->closeHostSocket(host); }
-    bool hostSpeaksConfigProtocol(int host) override { return own->hostSpeaksConfigProtocol(host); }
-    BtStr hostName(int host) override { return own->hostName(host); }
-    bool sendCommand(int host, const BtStr& message) override { return own->sendCommand(host, message); }
-    BtStr receiveReply(int host, float seconds) override { return own->receiveReply(host, seconds); }
-    bool hostHasNoInput(int host) override { return own->hostHasNoInput(host); }
-    BtNullable<BtDArray<BtStr> > cameraNamesFromSettings(int host) override {
-        BhIPHost::Host& record = hosts->hosts[host];
-        BtExceptionHandler dropped;
-        if ((record.capabilityFlags & BhIPHost::Host::kAnswersSettings) == 0 ||
-            !connectRecord(*hosts, record, dropped, *sockets))
-            return BtNullable<BtDArray<BtStr> >();
-        BtDArray<BhCameraSettings> cameras;
-        BhDovraProtocol::BasicCameraArrayBuilder<BtDArray<BhCameraSettings> > builder(cameras);
-        const bool read = record.readSettings(builder, dropped);
-        BhIPHost::closeHostSocket(record);
-        if (!read)
-            return BtNullable<BtDArray<BtStr> >();
-        return BhCameraNames(cameras);
-    }
-    void closeSockets() override { own->closeSockets(); }
-
-private:
-    BhIPHost* hosts;
-    BhAvailableCameraFinder::HostSetInterface* own;
-    StreamSockets* sockets;
-};
-
 class SteppedClock final : public BtClockInterface {
 public:
     explicit SteppedClock(int64_t stepMicroseconds) : step(stepMicroseconds) {}
@@ -328,9 +209,8 @@ private:
     int64_t micros = 1000000LL * 1000000;
 };
 
-void findCameras(BhIPHost& hosts, StreamSockets& sockets, int64_t clockStep) {
-    FinderHosts finderHosts(hosts, sockets);
-    BhAvailableCameraFinder finder(&finderHosts);
+void findCameras(BhIPHost& hosts, int64_t clockStep) {
+    BhAvailableCameraFinder& finder = hosts.availableCameraFinder();
     SteppedClock clock(clockStep);
     finder.start();
     int steps = 0;
@@ -396,6 +276,7 @@ void run(const uint8_t* config, const uint8_t* data, size_t size) {
     BtGlobalExceptionHandler.clear();
     {
         BhIPHost hosts;
+        hosts.useSocketCalls(&sockets);
         hosts.setHosts(text, 4000);
         for (int i = 0, socketHost = 0; i < hosts.hosts.size; ++i) {
             BhIPHost::Host& record = hosts.hosts[i];
@@ -420,41 +301,41 @@ void run(const uint8_t* config, const uint8_t* data, size_t size) {
         BtExceptionHandler handler;
         switch (operation) {
         case 0:
-            initialise(hosts, handler, sockets);
+            initialise(hosts, handler);
             break;
         case 1:
-            aspect(hosts, handler, sockets, config[1] >> 6);
+            aspect(hosts, handler, config[1] >> 6);
             break;
         case 2:
-            circularMasks(hosts, handler, sockets);
+            circularMasks(hosts, handler);
             break;
         case 3:
-            cameraSettings(hosts, handler, sockets);
+            cameraSettings(hosts, handler);
             break;
         case 4:
-            if (connectAll(hosts, handler, sockets))
+            if (hosts.connectSockets(handler))
                 hosts.setupWantedCameras(handler);
             hosts.closeSockets();
             break;
         case 5:
-            changeDefaults(hosts, handler, sockets, names);
+            changeDefaults(hosts, handler, names);
             break;
         case 6:
             for (int i = 0; i < hosts.hosts.size; ++i)
                 hosts.hosts[i].realtimeMessages = true;
-            if (connectAll(hosts, handler, sockets))
+            if (hosts.connectSockets(handler))
                 framePrefixes(hosts, handler);
             hosts.closeSockets();
             break;
         case 7:
-            if (connectAll(hosts, handler, sockets) &&
+            if (hosts.connectSockets(handler) &&
                 hosts.checkMessageSupport((config[1] & 0x20) != 0 ? BhIPHost::kLiveFeatMessageKind
                                                                   : BhIPHost::kRealtimeMessageKind))
                 framePrefixes(hosts, handler);
             hosts.closeSockets();
             break;
         default:
-            findCameras(hosts, sockets, ((config[1] >> 3) & 7) * kFinderClockStepMicroseconds);
+            findCameras(hosts, ((config[1] >> 3) & 7) * kFinderClockStepMicroseconds);
             break;
         }
     }

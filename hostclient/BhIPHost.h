@@ -448,15 +448,22 @@ public:
     static bool checkHostText(const BtStr& text, BtExceptionHandler& handler);
 
     // BhIPHostConnect.cpp: connecting.
-    /// Connects record, on a private select loop with the system's selector, clock and sockets and
-    /// a 10-second deadline: a placeholder host only takes its camera count and is disabled; any
-    /// other host gets a connected, blocking, TCP_NODELAY descriptor. On failure the reasons are
-    /// pushed onto handler and every record of the set is closed. Older messages on handler do not
-    /// matter.
+    /// Connects record, on a private select loop with the system's selector and clock, the set's
+    /// socket calls and a 10-second deadline: a placeholder host only takes its camera count and is
+    /// disabled; any other host gets a connected, blocking, TCP_NODELAY descriptor. On failure the
+    /// reasons are pushed onto handler and every record of the set is closed. Older messages on
+    /// handler do not matter.
     bool connectHost(Host& record, BtExceptionHandler& handler);
     /// connectHost for every record in order; false at the first failure (everything closed then).
     /// With no hosts pushes "No hosts specified" and gives false.
     bool connectSockets(BtExceptionHandler& handler);
+    /// The socket calls that connecting and initialising make: the system's, unless useSocketCalls
+    /// has replaced them.
+    Impl::SocketsInterface& socketCalls();
+    /// Connecting and initialising make their socket calls through calls (not owned; it must
+    /// outlive their use) instead of the system's; null gives the system's back. A copy of the set
+    /// makes the system's calls.
+    void useSocketCalls(Impl::SocketsInterface* calls) { replacedSocketCalls = calls; }
     /// Pushes the error text of a connect error code: 0 "Host not found.", ENETDOWN "Network
     /// down.", ENETUNREACH "Network unreachable.", ETIMEDOUT "Timeout occurred.", ECONNREFUSED
     /// "Connection refused.", EHOSTUNREACH "Host unreachable.", any other "Unknown error (<code>).".
@@ -695,4 +702,5 @@ private:
     void _clearHosts();
 
     std::unique_ptr<InitCoroutine> pendingInit;
+    Impl::SocketsInterface* replacedSocketCalls = nullptr;
 };

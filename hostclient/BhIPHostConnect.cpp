@@ -149,13 +149,17 @@ void BhIPHost::Impl::ConnectHostCoroutine::fail() {
     state = kFinished;
 }
 
+BhIPHost::Impl::SocketsInterface& BhIPHost::socketCalls() {
+    static Impl::SystemSockets system;
+    return replacedSocketCalls != nullptr ? *replacedSocketCalls : system;
+}
+
 bool BhIPHost::connectHost(Host& record, BtExceptionHandler& handler) {
     BtSystemSelector selector;
     BtSystemClock clock;
-    Impl::SystemSockets sockets;
     Impl::SocketWait wait;
     Impl::IPHostCloseSocketsFunction closeAll(*this);
-    Impl::ConnectHostCoroutine connect(record, handler, closeAll, wait, sockets, clock);
+    Impl::ConnectHostCoroutine connect(record, handler, closeAll, wait, socketCalls(), clock);
     connect.step();
     while (connect.running) {
         selectOnce(selector, wait, clock);

@@ -303,7 +303,7 @@ void BhIPHost::Impl::AbstractInitCoroutine::step() {
 }
 
 BhIPHost::InitCoroutine::InitCoroutine(BhIPHost& host, BtExceptionHandler& handler)
-    : AbstractInitCoroutine(handler), counts(host, sockets, clock, wait), thresholds(host), task(counts, thresholds) {}
+    : AbstractInitCoroutine(handler), counts(host, host.socketCalls(), clock, wait), thresholds(host), task(counts, thresholds) {}
 
 BhIPHost::Impl::HostInitTaskInterface& BhIPHost::InitCoroutine::hostInitTask() { return task; }
 
@@ -368,9 +368,8 @@ bool BhIPHost::finishInitialise() {
 bool BhIPHost::retrieveCameraCounts(BtExceptionHandler& handler) {
     BtSystemSelector selector;
     BtSystemClock clock;
-    Impl::SystemSockets sockets;
     Impl::SocketWait wait;
-    Impl::IPHostRetrieveCameraCountsTask task(*this, sockets, clock, wait);
+    Impl::IPHostRetrieveCameraCountsTask task(*this, socketCalls(), clock, wait);
     task.start(handler);
     runToCompletion(
         selector, wait, clock, [&task] { return task.isDone(); }, [&task] { task.resume(); });
@@ -380,9 +379,8 @@ bool BhIPHost::retrieveCameraCounts(BtExceptionHandler& handler) {
 bool BhIPHost::initialiseHosts(bool doThresholds, BtExceptionHandler& handler) {
     BtSystemSelector selector;
     BtSystemClock clock;
-    Impl::SystemSockets sockets;
     Impl::SocketWait wait;
-    Impl::IPHostRetrieveCameraCountsTask counts(*this, sockets, clock, wait);
+    Impl::IPHostRetrieveCameraCountsTask counts(*this, socketCalls(), clock, wait);
     Impl::IPHostRetrieveThresholdsFunction thresholds(*this);
     Impl::HostInitTask task(counts, thresholds);
     task.start(doThresholds, handler);

@@ -309,14 +309,13 @@ private:
     BtExceptionHandler* handler;
 };
 
-/// One initialisation of a BhIPHost with everything it uses: the system's sockets and clock, the
-/// one wait record of all its waits, the camera-count task, the thresholds function and the
-/// HostInitTask over them.
+/// One initialisation of a BhIPHost with everything it uses: the host set's socket calls, the
+/// system's clock, the one wait record of all its waits, the camera-count task, the thresholds
+/// function and the HostInitTask over them.
 class BhIPHost::InitCoroutine final : public Impl::AbstractInitCoroutine {
 public:
     InitCoroutine(BhIPHost& host, BtExceptionHandler& handler);
 
-    Impl::SystemSockets sockets;
     BtSystemClock clock;
     Impl::SocketWait wait;
 

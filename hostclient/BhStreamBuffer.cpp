@@ -1,11 +1,14 @@
 // BhStreamBuffer: the bytes of a host's stream received ahead of their decoding, and the receive that fills it.
 #include "hostclient/BhStreamBuffer.h"
 
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <unistd.h>
 
 #include "hostclient/BhDovraSocketIO.h"
 #include "hostclient/BhStreamReceive.h"
+#include "toolkit/BtArray.h"
 #include "toolkit/BtSocketState.h"
 
 namespace {
@@ -36,21 +39,39 @@ int BhStreamBuffer::take(void* out, int n) {
     return count;
 }
 
+BhStreamBuffer::~BhStreamBuffer() { std::free(room); }
+
 void BhStreamBuffer::makeRoom(int needed) {
-    // The held bytes move to the front when what is needed would not fit behind them, or when
-    // little is left to receive into; they are few, as decoding keeps up with receiving.
-    if (start > 0 && (bytes.size - start < needed || bytes.size - stop < kInitialBytes / 4)) {
-        const int held = size();
-        std::memmove(bytes.items, bytes.items + start, static_cast<size_t>(held));
-        start = 0;
-        stop = held;
-    }
-    if (bytes.size - start >= needed && stop < bytes.size)
+    const int held = size();
+    if (roomBytes - start >= needed && stop < roomBytes) {
+        // The held bytes move to the front when little is left to receive into; they are few, as
+        // decoding keeps up with receiving.
+        if (start > 0 && roomBytes - stop < kInitialBytes / 4) {
+            std::memmove(room, room + start, static_cast<size_t>(held));
+            start = 0;
+            stop = held;
+        }
         return;
-    int room = bytes.size > 0 ? bytes.size : kInitialBytes;
-    while (room - start < needed || room <= stop)
-        room *= 2;
-    bytes.setSize(room);
+    }
+    int bytes = roomBytes > 0 ? roomBytes : kInitialBytes;
+    while (bytes < needed)
+        bytes = bytes <= INT_MAX / 2 ? bytes * 2 : needed;
+    if (bytes == roomBytes) {
+        // The room is large enough once the held bytes are at its front.
+        std::memmove(room, room + start, static_cast<size_t>(held));
+    } else {
+        // A fresh block: only the held bytes are copied, and nothing else of it is touched.
+        unsigned char* grown = static_cast<unsigned char*>(std::malloc(static_cast<size_t>(bytes)));
+        if (grown == nullptr)
+            BtArrayAllocFailure(bytes, 1);
+        if (held > 0)
+            std::memcpy(grown, room + start, static_cast<size_t>(held));
+        std::free(room);
+        room = grown;
+        roomBytes = bytes;
+    }
+    start = 0;
+    stop = held;
 }
 
 int BhStreamBuffer::receive(int fd, int needed, float seconds, BhArrivalDeadline* deadline) {
@@ -60,7 +81,7 @@ int BhStreamBuffer::receive(int fd, int needed, float seconds, BhArrivalDeadline
     makeRoom(needed);
     while (size() < needed) {
         // Each receive asks for all the room holds, so bytes of later items come along.
-        const int piece = BhStreamReceivePiece(fd, bytes.items + stop, bytes.size - stop, seconds, deadline);
+        const int piece = BhStreamReceivePiece(fd, room + stop, roomBytes - stop, seconds, deadline);
         if (piece <= 0)
             return receiveBroken(piece == 0 ? size() : -1);
         stop += piece;
@@ -73,7 +94,7 @@ int BhStreamBuffer::receiveFrom(BhSocketInterface& socket, int needed, BhArrival
         return size();
     makeRoom(needed);
     while (size() < needed) {
-        const int piece = BhDovraProtocol::readSocketPiece(socket, bytes.items + stop, needed - size(), deadline);
+        const int piece = BhDovraProtocol::readSocketPiece(socket, room + stop, needed - size(), deadline);
         if (piece < 0)
             return -1;
         stop += piece;
@@ -85,7 +106,7 @@ int BhStreamBuffer::readOnce(int fd, int needed) {
     if (size() >= needed)
         return size();
     makeRoom(needed);
-    const ssize_t result = ::read(fd, bytes.items + stop, static_cast<size_t>(needed - size()));
+    const ssize_t result = ::read(fd, room + stop, static_cast<size_t>(needed - size()));
     if (result < 0)
         return -1;
     stop += static_cast<int>(result);

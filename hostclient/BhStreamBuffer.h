@@ -3,7 +3,6 @@
 
 #include "hostclient/BhArrivalDeadline.h"
 #include "hostclient/BhSocketInterface.h"
-#include "toolkit/BtDArray.h"
 
 /// Holds what has been received of one host's stream and not decoded yet. A receive asks the socket
 /// for as much as the room holds, so a frame of many cameras costs a few system calls and its bytes
@@ -12,17 +11,25 @@
 /// something must look here first (BhIPHost::Host::hasInput does).
 ///
 /// The room is made on the first receive and grows only for an item larger than it; holding on to
-/// it, a stream of frames allocates nothing.
+/// it, a stream of frames allocates nothing. The room is plain bytes: making or growing it touches
+/// only the bytes held, which move to its front.
 class BhStreamBuffer {
 public:
     /// The room made on the first receive.
     static constexpr int kInitialBytes = 256 * 1024;
 
+    BhStreamBuffer() = default;
+    BhStreamBuffer(const BhStreamBuffer&) = delete;
+    BhStreamBuffer& operator=(const BhStreamBuffer&) = delete;
+    ~BhStreamBuffer();
+
     /// The bytes held, in stream order; valid until the next receive, consume or reset.
-    const unsigned char* begin() const { return bytes.items + start; }
-    const unsigned char* end() const { return bytes.items + stop; }
+    const unsigned char* begin() const { return room + start; }
+    const unsigned char* end() const { return room + stop; }
     int size() const { return stop - start; }
     bool empty() const { return stop == start; }
+    /// The bytes the room holds in all; 0 before the first receive.
+    int capacity() const { return roomBytes; }
 
     /// Drops the first n bytes held (all of them when n is larger).
     void consume(int n);
@@ -47,10 +54,13 @@ public:
     void reset();
 
 private:
-    // Room for at least needed bytes held in all, from the start of the block.
+    // Room for at least needed bytes held in all, and for at least one byte more behind them.
     void makeRoom(int needed);
 
-    BtDArray<unsigned char> bytes;
+    // The room (malloc block, null before the first receive), roomBytes long; the bytes held are
+    // room[start] to room[stop - 1].
+    unsigned char* room = nullptr;
+    int roomBytes = 0;
     int start = 0;
     int stop = 0;
 };

@@ -172,6 +172,55 @@ void onKeyPress(Widget, XtPointer clientData, XEvent* event, Boolean*) {
     activate(match.button, event);
 }
 
+// Motif's menu accelerators drop a key press whose serial number and time are not past those of
+// the last event they took, as the same event seen again. Keys typed while the program is busy
+// all carry the serial number of the request the server handled last, and keys typed at once
+// the same time as well, so all but the first of them would be lost. The dispatcher below gives
+// each press of another key a serial number past the one before it; a press of the same key with
+// the same stamps is left as it is, since it may be that event dispatched again.
+struct KeyPressOrder {
+    Display* display;
+    XtEventDispatchProc next;
+    unsigned long serial;
+    Time time;
+    unsigned int keycode;
+    bool seen;
+};
+
+std::vector<KeyPressOrder> keyPressOrders;
+
+Boolean dispatchKeyPressInOrder(XEvent* event) {
+    XKeyEvent& key = event->xkey;
+    for (KeyPressOrder& order : keyPressOrders) {
+        if (order.display != key.display)
+            continue;
+        const long serialStep = static_cast<long>(key.serial - order.serial);
+        const long timeStep = static_cast<long>(key.time - order.time);
+        if (order.seen && key.keycode != order.keycode && (serialStep < 0 || (serialStep == 0 && timeStep <= 0)))
+            key.serial = order.serial + 1;
+        order.serial = key.serial;
+        order.time = key.time;
+        order.keycode = key.keycode;
+        order.seen = true;
+        // The dispatch may run a nested loop that comes back here.
+        const XtEventDispatchProc next = order.next;
+        if (next != nullptr)
+            return next(event);
+        break;
+    }
+    Widget widget = XtWindowToWidget(key.display, key.window);
+    return widget != nullptr && XtDispatchEventToWidget(widget, event);
+}
+
+// Once per display: the dispatcher it replaces is called from the new one.
+void keepKeyPressesInOrder(Display* display) {
+    for (const KeyPressOrder& order : keyPressOrders) {
+        if (order.display == display)
+            return;
+    }
+    keyPressOrders.push_back({display, XtSetEventDispatcher(display, KeyPress, dispatchKeyPressInOrder), 0, 0, 0, false});
+}
+
 void deleteRecord(ShellRecord* record) {
     registry.records.erase(record->shell);
     delete record;
@@ -336,6 +385,7 @@ void _addAccelerator(Widget button, const char* translation) {
         logLine("_addAccelerator: no shell");
     } else {
         const unsigned char keycode = XKeysymToKeycode(XtDisplay(shell), keysym);
+        keepKeyPressesInOrder(XtDisplay(shell));
         ShellRecord* record = recordOf(shell);
         if (record == nullptr) {
             record = new ShellRecord{kShellRecordTag, shell, {}, {}};

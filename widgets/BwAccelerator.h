@@ -22,7 +22,11 @@ using BwPreDispatchFilter = long (*)(void* userData, XEvent* event);
 /// Binds the key of a translation text ("<Key>Left", "Ctrl<Key>s") to the button; "" removes its
 /// accelerator. Items of menu-bar pulldowns (and buttons of a row-column in an ordinary window)
 /// get Motif's "accelerator" resource; every other button a grab on its top-level shell.
-/// Binding a button again replaces its entry in place.
+/// Binding a button again replaces its entry in place. The first binding on a display puts a
+/// key-press dispatcher in front of the one there: keys typed while the program is busy share a
+/// serial number and often a time, which Motif's accelerators take for one event seen twice, so
+/// a press of another key that is not stamped past the press before it is given the next serial
+/// number.
 void _addAccelerator(Widget button, const char* translation);
 /// Removes the button's accelerator and drops the grabs no other entry needs.
 void BwRemoveAccelerator(Widget button);

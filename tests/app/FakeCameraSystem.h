@@ -49,7 +49,8 @@ struct FakeHosts {
 
 /// Holds one connection at a time, copied from the hosts a connect reaches; it runs from
 /// startConnection until disconnect, and like the real system keeps its cameras and host names
-/// after that. Cameras are numbered from 1 as the interface numbers them; cameras[0] is camera 1.
+/// after that, until resetHosts. Cameras are numbered from 1 as the interface numbers them;
+/// cameras[0] is camera 1.
 /// The commands (not the questions) are logged, one line each, as the name and its arguments.
 class FakeCameraSystem final : public CameraSystemInterface {
 public:
@@ -189,6 +190,12 @@ public:
     void disconnect() override {
         log("disconnect");
         running = false;
+    }
+    /// Forgets the connection's hosts and cameras.
+    void resetHosts() override {
+        log("resetHosts");
+        running = false;
+        connection = FakeHosts();
     }
     void setDisplayImages(bool on) override {
         log("setDisplayImages " + std::to_string(on));

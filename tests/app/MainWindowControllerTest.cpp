@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/app/ControllerTestSupport.h"
+#include "toolkit/BtFileInfo.h"
 
 using namespace controllertest;
 
@@ -281,13 +282,13 @@ TEST(MainWindowControllerTest, TheEditorsApplyReconnectsToTheCurrentConnectionWi
     rig.startOn("first");
 
     // The operator connects to the second host from the host list, which makes it current.
-    rig.controller.disconnect();
+    BtDLList<BtStr> entries;
+    entries.append("first");
+    entries.append("second");
+    ASSERT_EQ(static_cast<int>(MainWindowController::HostListConnect::Connected),
+              static_cast<int>(rig.controller.connectToHostListEntry(entries, 1)))
+        << rig.view.shown.size();
     BtExceptionHandler status;
-    ASSERT_TRUE(rig.system.connect("second", status)) << StatusText(status);
-    ASSERT_TRUE(rig.controller._afterConnect()) << rig.view.shown.size();
-    rig.controller.hosts().addHost("second");
-    rig.controller.hosts().setCurrentIndex(rig.controller.hosts().hostCount() - 1);
-    rig.controller._updateHostLabel();
     EXPECT_EQ((std::vector<std::string>{"a", "b", "c", "d"}), rig.view.toggles);
     ASSERT_TRUE(rig.tick());
     ASSERT_EQ(CameraToggleGlobs, rig.view.colors[0]);
@@ -375,4 +376,46 @@ TEST(MainWindowControllerTest, AConnectionWithoutCamerasSelectsNoneAndStillCycle
     EXPECT_EQ(-1, rig.system.currentCamera);
     EXPECT_TRUE(rig.ticks(4)) << "the cycle ended";
     EXPECT_TRUE(rig.view.shown.empty());
+}
+
+TEST(MainWindowControllerTest, LeavingSavesTheHostsOfAConnectionAndClosingLetsThemGoAndStopsTheCycle) {
+    struct Case {
+        const char* label;
+        // "leave" for disconnectSavingHosts, "close" for closeHosts, in order.
+        std::vector<std::string> steps;
+        std::vector<std::string> calls;
+        bool saved;
+        bool cycling;
+    } cases[] = {
+        {"leaving, before a sibling program", {"leave"}, {"disconnect"}, true, true},
+        {"closing, the host list's Cancel", {"close"}, {"resetHosts"}, false, false},
+        {"leaving, then closing, as the program ends", {"leave", "close"}, {"disconnect", "resetHosts"}, true, false},
+        {"leaving a connection whose hosts went", {"close", "leave"}, {"resetHosts", "disconnect"}, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        ControllerRig rig;
+        rig.system.addHosts("h", 2);
+        rig.startOn("h");
+        rig.system.calls.clear();
+        for (const std::string& step : c.steps) {
+            if (step == "leave")
+                rig.controller.disconnectSavingHosts();
+            else
+                rig.controller.closeHosts();
+        }
+        EXPECT_EQ(c.calls, rig.system.calls);
+        EXPECT_FALSE(rig.system.isConnected());
+        EXPECT_EQ(c.saved, BtFileExists(rig.hostsFilePath().c_str()));
+        if (c.saved) {
+            BhAcquireHosts saved;
+            ASSERT_TRUE(saved.load()) << StatusText(BtGlobalExceptionHandler);
+            EXPECT_EQ(1, saved.hostCount());
+            EXPECT_EQ(0, saved.currentIndex());
+        }
+        EXPECT_EQ(c.cycling, rig.view.timerPending);
+        EXPECT_EQ("h [not connected]", rig.view.hostLabel) << "the label no longer names the connection's hosts";
+        EXPECT_EQ("--:--:--:--", rig.view.timecodes.back());
+        EXPECT_EQ(0, rig.view.presetsSensitive);
+    }
 }

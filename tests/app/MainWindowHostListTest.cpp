@@ -37,6 +37,30 @@ TEST(MainWindowHostListTest, TheListStartsAsTheAcquisitionHostsAndEditsChangeOnl
     EXPECT_EQ("alpha,beta", entries(list)) << "loading again forgets the edits";
 }
 
+TEST(MainWindowHostListTest, LoadingGivesThePositionOfTheCurrentHostToSelect) {
+    struct Case {
+        const char* label;
+        int currentIndex;
+        int position;  // 0: nothing is selected
+    } cases[] = {
+        {"no current host", -1, 0},
+        {"the first host", 0, 1},
+        {"the last host", 2, 3},
+        {"an index past the list", 3, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        BhAcquireHosts hosts;
+        hosts.addHost("alpha");
+        hosts.addHost("beta");
+        hosts.addHost("gamma");
+        hosts.setCurrentIndex(c.currentIndex);
+        MainWindowHostList list;
+        EXPECT_EQ(c.position, list.load(hosts));
+        EXPECT_EQ("alpha,beta,gamma", entries(list));
+    }
+}
+
 TEST(MainWindowHostListTest, AddingEditingAndRemovingFollowTheSelection) {
     using Entered = MainWindowHostList::Entered;
     using Mode = MainWindowHostList::EntryMode;

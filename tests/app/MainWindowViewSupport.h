@@ -47,6 +47,8 @@ public:
 
     void openHostList() override { log.push_back("openHostList"); }
     void connectToSelectedHost() override { log.push_back("connectToSelectedHost"); }
+    // The main window owns the host list dialog; this view has none.
+    bool isHostListShown() override { return false; }
     void openThresholds() override { log.push_back("openThresholds"); }
     void saveThresholdsAs() override { log.push_back("saveThresholdsAs"); }
     void clearAllRectangularMasks() override { log.push_back("clearAllRectangularMasks"); }

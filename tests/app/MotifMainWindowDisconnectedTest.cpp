@@ -37,8 +37,8 @@ protected:
         XSync(XtDisplay(gl), False);
         const ScreenRect area = ScreenRectOf(gl);
         ScreenRect covered = {0, 0, 0, 0};
-        if (window->hostListDialog().isShown())
-            covered = ScreenRectOf(ShellOf(window->hostListDialog().formWidget()));
+        if (IsShown(hostListDialog()))
+            covered = ScreenRectOf(ShellOf(hostListDialog()));
         std::vector<unsigned long> pixels;
         XImage* image = XGetImage(XtDisplay(gl), XtWindow(gl), 0, 0, unsigned(area.width()), unsigned(area.height()),
                                   AllPlanes, ZPixmap);
@@ -162,15 +162,16 @@ TEST_F(MainWindowDisconnectedTest, HoweverTheConnectionEndsNothingLooksLiveAndTh
          [&] {
              BwFlushDisplay(app(), window->hostBtn());
              Click(window->hostBtn());
-             ASSERT_TRUE(PumpUntil([&] { return IsWidgetViewable(window->hostListDialog().cancelButton()); }));
+             ASSERT_TRUE(PumpUntil([&] { return IsWidgetViewable(DialogButton(hostListDialog(), "CancelBtn")); }));
          }},
         {"Cancel in the host list the Host: button opened",
          {},
          false,
          [&] {
-             BwFlushDisplay(app(), window->hostListDialog().cancelButton());
-             Click(window->hostListDialog().cancelButton());
-             ASSERT_TRUE(PumpUntil([&] { return !window->hostListDialog().isShown(); }));
+             Widget cancel = DialogButton(hostListDialog(), "CancelBtn");
+             BwFlushDisplay(app(), cancel);
+             Click(cancel);
+             ASSERT_TRUE(PumpUntil([&] { return !IsShown(hostListDialog()); }));
              EXPECT_EQ(0, window->cameraSystem().hostSet().hosts.size) << "Cancel keeps the connection's hosts";
          }},
     };

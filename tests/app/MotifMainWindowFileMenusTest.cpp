@@ -19,7 +19,6 @@
 #include "tests/support/XtTestApp.h"
 #include "toolkit/BtDirs.h"
 #include "widgets/BwEvents.h"
-#include "widgets/BwFSDialog.h"
 #include "widgets/BwTextField.h"
 
 // X headers last (see widgets/BwX11.h).
@@ -28,6 +27,9 @@
 #include <sys/stat.h>
 
 namespace {
+
+constexpr const char* kThresholds = "thresholdsFileSelectionDialog";
+constexpr const char* kMasks = "masksFileSelectionDialog";
 
 // Presses the widget with real input once the display has settled, so that the click lands
 // where the widget stays. While the update ticks run, events never stop coming: then a short
@@ -93,23 +95,40 @@ protected:
         return PumpUntil([&] { return hostLogged(lines); }, 10.0);
     }
 
-    BwFSDialog& thresholds() { return window->thresholdsDialog(); }
-    BwFSDialog& masks() { return window->masksDialog(); }
-    static bool viewable(BwFSDialog& dialog) {
-        return !dialog.isNotCreated() && dialog.isShown() && IsWidgetViewable(dialog.widget());
+    // The form of the window's file dialog of that name; null until the dialog is made.
+    Widget dialog(const char* name) { return XtNameToWidget(window->mainForm(), (std::string("*") + name).c_str()); }
+    // The dialog's widget of that name; null while there is no dialog.
+    Widget child(const char* name, const char* widget) {
+        Widget form = dialog(name);
+        return form != nullptr ? XtNameToWidget(form, widget) : nullptr;
     }
-    static BtStr selection(BwFSDialog& dialog) { return BwTextFieldGetString(dialog.selectionText); }
+    bool shown(const char* name) {
+        Widget form = dialog(name);
+        return form != nullptr && XtIsManaged(form);
+    }
+    bool viewable(const char* name) { return shown(name) && IsWidgetViewable(dialog(name)); }
+    std::string selection(const char* name) { return BwTextFieldGetString(child(name, "*selectionText")).cStr(); }
+    std::string filter(const char* name) { return BwTextFieldGetString(child(name, "*filterText")).cStr(); }
+    void select(const char* name, const std::string& path) {
+        BwTextFieldSetString(child(name, "*selectionText"), path.c_str());
+    }
 
     // Presses OK in the shown dialog, which runs its OK action.
-    void ok(BwFSDialog& dialog) {
-        ASSERT_TRUE(PumpUntil([&] { return viewable(dialog); }));
-        press(dialog.okButton(), window->timerId() != 0);
+    void ok(const char* name) {
+        ASSERT_TRUE(PumpUntil([&] { return viewable(name); }));
+        press(child(name, "*OKBtn"), window->timerId() != 0);
+    }
+    // Presses Cancel in the shown dialog, which closes it.
+    void cancel(const char* name) {
+        ASSERT_TRUE(PumpUntil([&] { return viewable(name); }));
+        press(child(name, "*CancelBtn"), window->timerId() != 0);
+        ASSERT_TRUE(PumpUntil([&] { return !shown(name); }));
     }
 
     // Answers the status shown over the dialog with Close, keeping its text.
-    std::unique_ptr<ModalAnswerer> readStatus(BwFSDialog& dialog, std::string& text) {
-        BwFSDialog* over = &dialog;
-        return std::make_unique<ModalAnswerer>([over] { return FindDialog(over->widget(), "exceptionDialog"); },
+    std::unique_ptr<ModalAnswerer> readStatus(const char* name, std::string& text) {
+        Widget over = dialog(name);
+        return std::make_unique<ModalAnswerer>([over] { return FindDialog(over, "exceptionDialog"); },
                                                [&text](Widget form) { text = closeStatus(form); });
     }
     // The text of the status dialog, which is then closed.
@@ -120,23 +139,23 @@ protected:
         press(XtNameToWidget(form, "*CloseBtn"));
         return text;
     }
-    // Closes every status dialog that comes up over the thresholds dialog while it lives and
-    // keeps their texts, for the steps after which nothing should be shown.
+    // Closes every status dialog that comes up over the dialog while it lives and keeps their
+    // texts, for the steps after which nothing should be shown.
     class StatusCatcher {
     public:
-        explicit StatusCatcher(BwFSDialog& dialog) : dialog(dialog) { poll(this, nullptr); }
+        explicit StatusCatcher(Widget dialog) : dialog(dialog) { poll(this, nullptr); }
         ~StatusCatcher() { XtRemoveTimeOut(timer); }
         std::string texts;
 
     private:
         static void poll(XtPointer data, XtIntervalId*) {
             StatusCatcher* self = static_cast<StatusCatcher*>(data);
-            Widget form = FindDialog(self->dialog.widget(), "exceptionDialog");
+            Widget form = FindDialog(self->dialog, "exceptionDialog");
             if (form != nullptr && IsWidgetViewable(form))
                 self->texts += closeStatus(form) + "\n";
             self->timer = XtAppAddTimeOut(TestApp().context, 20, poll, self);
         }
-        BwFSDialog& dialog;
+        Widget dialog;
         XtIntervalId timer = 0;
     };
 
@@ -174,8 +193,8 @@ TEST_F(MotifMainWindowFileMenusTest, WithoutAConnectionEveryActionSaysSoAndOpens
         ((*window).*(c.action))();
         EXPECT_TRUE(answer.answered());
         EXPECT_EQ(text, "No connection");
-        EXPECT_TRUE(thresholds().isNotCreated());
-        EXPECT_TRUE(masks().isNotCreated());
+        EXPECT_EQ(dialog(kThresholds), nullptr);
+        EXPECT_EQ(dialog(kMasks), nullptr);
     }
 }
 
@@ -187,21 +206,19 @@ TEST_F(MotifMainWindowFileMenusTest, ThresholdsAreSavedAndReadBackThroughTheFile
 
     // The first save proposes default.thr in the workspace's thresholds directory.
     window->saveThresholdsAs();
-    ASSERT_TRUE(PumpUntil([&] { return viewable(thresholds()); }));
-    EXPECT_STREQ(XtName(thresholds().widget()), "thresholdsFileSelectionDialog");
-    EXPECT_EQ(std::string(selection(thresholds()).cStr()), path);
-    ok(thresholds());
-    ASSERT_TRUE(PumpUntil([&] { return !thresholds().isShown(); }));
+    ASSERT_TRUE(PumpUntil([&] { return viewable(kThresholds); }));
+    EXPECT_EQ(selection(kThresholds), path);
+    ok(kThresholds);
+    ASSERT_TRUE(PumpUntil([&] { return !shown(kThresholds); }));
     EXPECT_NE(ReadFileText(path).find("THRESHOLDS: 10 20 30 40\n"), std::string::npos) << ReadFileText(path);
-    EXPECT_EQ(std::string(window->lastThresholdsFile().cStr()), path);
 
     // Opening proposes the last file; its thresholds reach the host.
     writeThresholdsText(path, {50, 60, 70, 80});
     window->openThresholds();
-    ASSERT_TRUE(PumpUntil([&] { return viewable(thresholds()); }));
-    EXPECT_EQ(std::string(selection(thresholds()).cStr()), path);
-    ok(thresholds());
-    ASSERT_TRUE(PumpUntil([&] { return !thresholds().isShown(); }));
+    ASSERT_TRUE(PumpUntil([&] { return viewable(kThresholds); }));
+    EXPECT_EQ(selection(kThresholds), path);
+    ok(kThresholds);
+    ASSERT_TRUE(PumpUntil([&] { return !shown(kThresholds); }));
     EXPECT_TRUE(awaitHostLog({"threshold a 50", "threshold b 60", "threshold c 70", "threshold d 80"}))
         << ReadFileText(hostLog());
 
@@ -211,27 +228,27 @@ TEST_F(MotifMainWindowFileMenusTest, ThresholdsAreSavedAndReadBackThroughTheFile
         SCOPED_TRACE(answer);
         const std::string before = ReadFileText(path);
         window->saveThresholdsAs();
-        EXPECT_EQ(std::string(selection(thresholds()).cStr()), path);
+        EXPECT_EQ(selection(kThresholds), path);
         std::string question;
-        BwFSDialog* dialog = &thresholds();
+        Widget over = dialog(kThresholds);
         const std::string button = answer;
-        StatusCatcher status(thresholds());
-        ModalAnswerer ask([dialog] { return FindMessageBox(dialog->widget(), "questionMessageBox"); },
+        StatusCatcher status(over);
+        ModalAnswerer ask([over] { return FindMessageBox(over, "questionMessageBox"); },
                           [&](Widget box) {
                               question = MessageBoxText(box);
                               press(XmMessageBoxGetChild(box, button == "Yes" ? XmDIALOG_OK_BUTTON : XmDIALOG_CANCEL_BUTTON));
                           });
-        ok(thresholds());
+        ok(kThresholds);
         ASSERT_TRUE(PumpUntil([&] { return ask.answered(); }));
         EXPECT_EQ(question, "File exists.  Overwrite?");
         EXPECT_EQ(status.texts, "") << "nothing is reported";
         if (button == "No") {
             PumpUntil([] { return false; }, 0.3);
-            EXPECT_TRUE(thresholds().isShown());
+            EXPECT_TRUE(shown(kThresholds));
             EXPECT_EQ(ReadFileText(path), before);
-            thresholds().hide();
+            cancel(kThresholds);
         } else {
-            ASSERT_TRUE(PumpUntil([&] { return !thresholds().isShown(); }));
+            ASSERT_TRUE(PumpUntil([&] { return !shown(kThresholds); }));
             EXPECT_NE(ReadFileText(path).find("THRESHOLDS: 50 60 70 80\n"), std::string::npos) << ReadFileText(path);
         }
     }
@@ -258,21 +275,25 @@ TEST_F(MotifMainWindowFileMenusTest, AThresholdsFileThatCannotBeUsedIsReportedOv
         else
             writeThresholdsText(path, c.values);
         window->openThresholds();
-        ASSERT_TRUE(PumpUntil([&] { return viewable(thresholds()); }));
-        thresholds().setSelectionText(path.c_str());
-        std::string shown;
-        std::unique_ptr<ModalAnswerer> status = readStatus(thresholds(), shown);
-        ok(thresholds());
+        ASSERT_TRUE(PumpUntil([&] { return viewable(kThresholds); }));
+        select(kThresholds, path);
+        std::string text;
+        std::unique_ptr<ModalAnswerer> status = readStatus(kThresholds, text);
+        ok(kThresholds);
         ASSERT_TRUE(PumpUntil([&] { return status->answered(); }));
         if (c.shown != nullptr) {
-            EXPECT_NE(shown.find(c.shown), std::string::npos) << shown;
+            EXPECT_NE(text.find(c.shown), std::string::npos) << text;
         }
-        EXPECT_FALSE(shown.empty());
-        EXPECT_TRUE(thresholds().isShown());
-        EXPECT_TRUE(window->lastThresholdsFile().isNull());
-        thresholds().hide();
+        EXPECT_FALSE(text.empty());
+        EXPECT_TRUE(shown(kThresholds));
+        cancel(kThresholds);
     }
     EXPECT_FALSE(hostLogged({"threshold a 1"}));
+    // No file was taken as the last one: saving still proposes the default file.
+    window->saveThresholdsAs();
+    ASSERT_TRUE(PumpUntil([&] { return viewable(kThresholds); }));
+    EXPECT_EQ(selection(kThresholds), workspace / "thresholds/default.thr");
+    cancel(kThresholds);
 }
 
 TEST_F(MotifMainWindowFileMenusTest, MasksAreExportedImportedByNameThenInOrderAndCleared) {
@@ -280,11 +301,10 @@ TEST_F(MotifMainWindowFileMenusTest, MasksAreExportedImportedByNameThenInOrderAn
     const std::string path = workspace / "masks/default.msk";
 
     window->exportRectangularMasks();
-    ASSERT_TRUE(PumpUntil([&] { return viewable(masks()); }));
-    EXPECT_STREQ(XtName(masks().widget()), "masksFileSelectionDialog");
-    EXPECT_EQ(std::string(selection(masks()).cStr()), path);
-    ok(masks());
-    ASSERT_TRUE(PumpUntil([&] { return !masks().isShown(); }));
+    ASSERT_TRUE(PumpUntil([&] { return viewable(kMasks); }));
+    EXPECT_EQ(selection(kMasks), path);
+    ok(kMasks);
+    ASSERT_TRUE(PumpUntil([&] { return !shown(kMasks); }));
     const BtNullable<MaskFileCameras> exported = readRectangularMasksFile(path.c_str(), BtGlobalExceptionHandler);
     ASSERT_FALSE(exported.isNull);
     ASSERT_EQ(exported.value.size, 4);
@@ -310,15 +330,22 @@ TEST_F(MotifMainWindowFileMenusTest, MasksAreExportedImportedByNameThenInOrderAn
         writeRectangularMasks(out, lists, names);
     }
     window->importRectangularMasks();
-    ASSERT_TRUE(PumpUntil([&] { return viewable(masks()); }));
-    EXPECT_EQ(std::string(selection(masks()).cStr()), path) << "the last file is proposed";
-    masks().setSelectionText((workspace / "masks/swap.msk").c_str());
-    ok(masks());
-    ASSERT_TRUE(PumpUntil([&] { return !masks().isShown(); }));
+    ASSERT_TRUE(PumpUntil([&] { return viewable(kMasks); }));
+    EXPECT_EQ(selection(kMasks), path) << "the last file is proposed";
+    select(kMasks, workspace / "masks/swap.msk");
+    ok(kMasks);
+    ASSERT_TRUE(PumpUntil([&] { return !shown(kMasks); }));
     EXPECT_TRUE(awaitHostLog({"mask deleted a 10 10 50 50", "mask added a 1 2 3 4", "mask deleted c 100 100 200 150",
                               "mask added c 5 6 7 8"}))
         << ReadFileText(hostLog());
-    EXPECT_EQ(std::string(window->lastMasksFile().cStr()), workspace / "masks/swap.msk");
+    // The file imported is the last one: importing proposes it, exporting keeps it.
+    for (void (MotifMainWindow::*action)() : {&MotifMainWindow::importRectangularMasks,
+                                              &MotifMainWindow::exportRectangularMasks}) {
+        ((*window).*action)();
+        ASSERT_TRUE(PumpUntil([&] { return viewable(kMasks); }));
+        EXPECT_EQ(selection(kMasks), workspace / "masks/swap.msk");
+        cancel(kMasks);
+    }
 
     // Clearing replaces every camera's masks by none.
     ASSERT_TRUE(PumpUntil([&] {
@@ -354,14 +381,14 @@ TEST_F(MotifMainWindowFileMenusTest, MasksOfCamerasWhoseNamesAreNotIdentifiersGo
     // The export warns once, naming the two cameras.
     stopTicks();
     window->exportRectangularMasks();
-    ASSERT_TRUE(PumpUntil([&] { return viewable(masks()); }));
-    std::string shown;
-    std::unique_ptr<ModalAnswerer> status = readStatus(masks(), shown);
-    ok(masks());
+    ASSERT_TRUE(PumpUntil([&] { return viewable(kMasks); }));
+    std::string text;
+    std::unique_ptr<ModalAnswerer> status = readStatus(kMasks, text);
+    ok(kMasks);
     ASSERT_TRUE(PumpUntil([&] { return status->answered(); }));
-    EXPECT_NE(shown.find("cameras 1 (cam-1), 3 (cam.3)"), std::string::npos) << shown;
-    EXPECT_NE(shown.find("by position"), std::string::npos) << shown;
-    ASSERT_TRUE(PumpUntil([&] { return !masks().isShown(); }));
+    EXPECT_NE(text.find("cameras 1 (cam-1), 3 (cam.3)"), std::string::npos) << text;
+    EXPECT_NE(text.find("by position"), std::string::npos) << text;
+    ASSERT_TRUE(PumpUntil([&] { return !shown(kMasks); }));
     const BtNullable<MaskFileCameras> exported = readRectangularMasksFile(path.c_str(), BtGlobalExceptionHandler);
     ASSERT_FALSE(exported.isNull);
     ASSERT_EQ(exported.value.size, 4) << ReadFileText(path);
@@ -375,9 +402,9 @@ TEST_F(MotifMainWindowFileMenusTest, MasksOfCamerasWhoseNamesAreNotIdentifiersGo
     ASSERT_TRUE(PumpUntil([&] { return masksOf(0).empty() && masksOf(1).empty() && masksOf(2).empty() && masksOf(3).empty(); },
                           10.0));
     window->importRectangularMasks();
-    ASSERT_TRUE(PumpUntil([&] { return viewable(masks()); }));
-    ok(masks());
-    ASSERT_TRUE(PumpUntil([&] { return !masks().isShown(); }));
+    ASSERT_TRUE(PumpUntil([&] { return viewable(kMasks); }));
+    ok(kMasks);
+    ASSERT_TRUE(PumpUntil([&] { return !shown(kMasks); }));
     EXPECT_TRUE(PumpUntil([&] { return std::vector<std::string>{masksOf(0), masksOf(1), masksOf(2), masksOf(3)} == before; },
                           10.0))
         << masksOf(0) << "| " << masksOf(1) << "| " << masksOf(2) << "| " << masksOf(3);
@@ -393,42 +420,44 @@ TEST_F(MotifMainWindowFileMenusTest, EachDialogKeepsItsPatternAndItsHistoryInANe
     const struct {
         const char* label;
         void (MotifMainWindow::*action)();
-        BwFSDialog& (MotifMainWindow::*dialog)();
+        const char* dialog;
         const char* directory;
         const char* pattern;
         const char* file;
     } cases[] = {
-        {"save thresholds", &MotifMainWindow::saveThresholdsAs, &MotifMainWindow::thresholdsDialog, "thresholds",
-         "*.thr", "default.thr"},
-        {"export masks", &MotifMainWindow::exportRectangularMasks, &MotifMainWindow::masksDialog, "masks", "*.msk",
-         "default.msk"},
+        {"save thresholds", &MotifMainWindow::saveThresholdsAs, kThresholds, "thresholds", "*.thr", "default.thr"},
+        {"export masks", &MotifMainWindow::exportRectangularMasks, kMasks, "masks", "*.msk", "default.msk"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
-        BwFSDialog* dialog = &((*window).*(c.dialog))();
         std::string question;
+        const char* name = c.dialog;
         ModalAnswerer yes(
-            [dialog] { return dialog->isNotCreated() ? nullptr : FindMessageBox(dialog->widget(), "questionMessageBox"); },
+            [this, name] {
+                Widget form = dialog(name);
+                return form != nullptr ? FindMessageBox(form, "questionMessageBox") : nullptr;
+            },
             [&question](Widget box) {
                 question = MessageBoxText(box);
                 press(XmMessageBoxGetChild(box, XmDIALOG_OK_BUTTON));
             });
         ((*window).*(c.action))();
-        ASSERT_TRUE(PumpUntil([&] { return yes.answered() && viewable(*dialog); }));
+        ASSERT_TRUE(PumpUntil([&] { return yes.answered() && viewable(name); }));
         const std::string directory = workspace / c.directory + "/";
         EXPECT_NE(question.find(directory), std::string::npos) << question;
-        EXPECT_EQ(std::string(BwTextFieldGetString(dialog->filterText).cStr()), directory + c.pattern);
-        EXPECT_EQ(std::string(selection(*dialog).cStr()), directory + c.file);
-        EXPECT_EQ(ListTexts(dialog->historyCombo.list.listWidget()), std::vector<std::string>{directory});
-        ok(*dialog);
-        ASSERT_TRUE(PumpUntil([&] { return !dialog->isShown(); }));
+        EXPECT_EQ(filter(name), directory + c.pattern);
+        EXPECT_EQ(selection(name), directory + c.file);
+        EXPECT_EQ(ListTexts(child(name, "*dirHistComboBox*comboBoxListSW.comboBoxList")),
+                  std::vector<std::string>{directory});
+        ok(name);
+        ASSERT_TRUE(PumpUntil([&] { return !shown(name); }));
         EXPECT_NE(ReadFileText(directory + c.file), "");
 
         // Opened again, the dialog still has its pattern.
         ((*window).*(c.action))();
-        ASSERT_TRUE(PumpUntil([&] { return viewable(*dialog); }));
-        EXPECT_EQ(std::string(BwTextFieldGetString(dialog->filterText).cStr()), directory + c.pattern);
-        dialog->hide();
+        ASSERT_TRUE(PumpUntil([&] { return viewable(name); }));
+        EXPECT_EQ(filter(name), directory + c.pattern);
+        cancel(name);
     }
 }
 
@@ -436,13 +465,11 @@ TEST_F(MotifMainWindowFileMenusTest, NothingIsWrittenOnceTheHostsAreGoneWhileThe
     const struct {
         const char* label;
         void (MotifMainWindow::*action)();
-        BwFSDialog& (MotifMainWindow::*dialog)();
+        const char* dialog;
         const char* file;
     } cases[] = {
-        {"save thresholds", &MotifMainWindow::saveThresholdsAs, &MotifMainWindow::thresholdsDialog,
-         "thresholds/default.thr"},
-        {"export masks", &MotifMainWindow::exportRectangularMasks, &MotifMainWindow::masksDialog,
-         "masks/default.msk"},
+        {"save thresholds", &MotifMainWindow::saveThresholdsAs, kThresholds, "thresholds/default.thr"},
+        {"export masks", &MotifMainWindow::exportRectangularMasks, kMasks, "masks/default.msk"},
     };
     connect();
     for (const auto& c : cases) {
@@ -453,22 +480,21 @@ TEST_F(MotifMainWindowFileMenusTest, NothingIsWrittenOnceTheHostsAreGoneWhileThe
         }
         stopTicks();
         ((*window).*(c.action))();
-        BwFSDialog& dialog = ((*window).*(c.dialog))();
-        ASSERT_TRUE(PumpUntil([&] { return viewable(dialog); }));
+        ASSERT_TRUE(PumpUntil([&] { return viewable(c.dialog); }));
         window->disconnect();
         std::string text;
-        BwFSDialog* over = &dialog;
-        ModalAnswerer answer([over] { return FindMessageBox(over->widget(), "errorMessageBox"); },
+        Widget over = dialog(c.dialog);
+        ModalAnswerer answer([over] { return FindMessageBox(over, "errorMessageBox"); },
                              [&text](Widget box) {
                                  text = MessageBoxText(box);
                                  press(XmMessageBoxGetChild(box, XmDIALOG_OK_BUTTON));
                              });
-        ok(dialog);
+        ok(c.dialog);
         ASSERT_TRUE(PumpUntil([&] { return answer.answered(); }));
         EXPECT_EQ(text, "No connection");
-        EXPECT_TRUE(dialog.isShown());
+        EXPECT_TRUE(shown(c.dialog));
         EXPECT_EQ(ReadFileText(workspace / c.file), "");
-        dialog.hide();
+        cancel(c.dialog);
     }
 }
 

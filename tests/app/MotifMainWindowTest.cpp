@@ -1,5 +1,6 @@
 // Tests of the main window object against a simulated host: connecting, cameras, thresholds, presets, masks and leaving.
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <string>
 
@@ -25,6 +26,12 @@ std::string fieldText(Widget field) {
     XtFree(raw);
     return text;
 }
+
+// The GL area the pointer tests take, laid out as drawing it lays it out.
+constexpr int kViewWidth = 400;
+constexpr int kViewHeight = 300;
+
+void useViewOfTheGLArea() { setCameraGridViewExtent(0, kViewWidth - 1, 0, kViewHeight - 1); }
 
 }  // namespace
 
@@ -389,17 +396,15 @@ TEST_F(MainWindowObjectTest, AnUnreadablePresetsFileIsReportedAndTheDefaultNames
 TEST_F(MainWindowObjectTest, AClickOnAnOverviewCellOpensItsCameraAndLeavingClearsTheHighlight) {
     ASSERT_TRUE(connect());
     ASSERT_TRUE(window->cameraSystem().showsAllCameras());
-    constexpr int kWidth = 400;
-    constexpr int kHeight = 300;
-    setCameraGridViewExtent(0, kWidth - 1, 0, kHeight - 1);
+    useViewOfTheGLArea();
     // The cells are laid out once frames of every camera have come. The camera system answers
     // for its display which cell lies under a point.
     CameraSystemBase& system = window->cameraSystem();
     int x = -1;
     int y = -1;
     ASSERT_TRUE(PumpUntil([&] {
-        for (int py = 0; py < kHeight; py += 5) {
-            for (int px = 0; px < kWidth; px += 5) {
+        for (int py = 0; py < kViewHeight; py += 5) {
+            for (int px = 0; px < kViewWidth; px += 5) {
                 if (system.cameraAtPoint(px, py) == 3) {
                     x = px;
                     y = py;
@@ -409,8 +414,8 @@ TEST_F(MainWindowObjectTest, AClickOnAnOverviewCellOpensItsCameraAndLeavingClear
         }
         return false;
     })) << "no cell shows camera 3";
-    for (int py = 0; py < kHeight; py += 7) {
-        for (int px = 0; px < kWidth; px += 7)
+    for (int py = 0; py < kViewHeight; py += 7) {
+        for (int px = 0; px < kViewWidth; px += 7)
             ASSERT_EQ(window->cameraSystem().displayData.cameraAtPoint(px, py), system.cameraAtPoint(px, py));
     }
 
@@ -438,12 +443,10 @@ TEST_F(MainWindowObjectTest, ADragInTheSingleCameraViewAddsAMaskAtTheHost) {
     }, simhosttest::kReplySeconds));
     ASSERT_FALSE(window->cameraSystem().showsAllCameras());
     // What drawing the view does first: the view state of the camera over a 400 x 300 window.
-    constexpr int kWidth = 400;
-    constexpr int kHeight = 300;
-    setCameraGridViewExtent(0, kWidth - 1, 0, kHeight - 1);
+    useViewOfTheGLArea();
     CameraDisplayData& display = window->cameraSystem().displayData;
     const ImageSize size = display.imageSizeFor(display.currentRegion);
-    display.imageView.setView(display.cameraDrawInfos[0], kWidth, kHeight, size.width, size.height, 1.0f);
+    display.imageView.setView(display.cameraDrawInfos[0], kViewWidth, kViewHeight, size.width, size.height, 1.0f);
 
     XEvent press = buttonEvent(ButtonPress, 1, 100, 100);
     XEvent drag = motionEvent(180, 160);
@@ -455,6 +458,38 @@ TEST_F(MainWindowObjectTest, ADragInTheSingleCameraViewAddsAMaskAtTheHost) {
     EXPECT_FALSE(window->cameraSystem().isDraggingMask());
     EXPECT_TRUE(PumpUntil([&] { return hostLogHas(" mask added cam1 "); }, simhosttest::kReplySeconds))
         << ReadFileText(hostLog());
+}
+
+TEST_F(MainWindowObjectTest, ADragRightAfterACameraIsOpenedFromTheOverviewAddsTheMaskWhereItWasDrawn) {
+    ASSERT_TRUE(connect());
+    ASSERT_TRUE(window->cameraSystem().showsAllCameras());
+    useViewOfTheGLArea();
+    CameraSystemBase& system = window->cameraSystem();
+    const BhDovraProtocol::RectangularMaskLists& reported = system.reportedRectangularMasks();
+    ASSERT_TRUE(PumpUntil([&] { return reported.size >= 3 && !reported[2].isNull; }, simhosttest::kReplySeconds));
+    // The camera's view has not been drawn yet when the drag comes.
+    window->selectCamera(3);
+    XEvent press = buttonEvent(ButtonPress, 1, 100, 100);
+    XEvent drag = motionEvent(180, 160);
+    XEvent release = buttonEvent(ButtonRelease, 1, 180, 160);
+    window->glInput(&press);
+    window->glInput(&drag);
+    window->glInput(&release);
+    const std::string prefix = std::to_string(host->port()) + " mask added cam3 ";
+    std::string line;
+    ASSERT_TRUE(PumpUntil([&] {
+        const std::string log = ReadFileText(hostLog());
+        const size_t at = log.find(prefix);
+        if (at == std::string::npos)
+            return false;
+        line = log.substr(at + prefix.size(), log.find('\n', at) - at - prefix.size());
+        return true;
+    }, simhosttest::kReplySeconds)) << ReadFileText(hostLog());
+    // Inside the 512 x 440 glob space of the whole picture, from top left to bottom right.
+    float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    ASSERT_EQ(4, std::sscanf(line.c_str(), "%f %f %f %f", &x1, &y1, &x2, &y2)) << line;
+    EXPECT_TRUE(0 <= x1 && x1 < x2 && x2 <= 512) << line;
+    EXPECT_TRUE(0 <= y1 && y1 < y2 && y2 <= 440) << line;
 }
 
 TEST_F(MainWindowObjectTest, InScanModeAPresetNeedsHostsThatAnswerSettingsRequests) {

@@ -249,7 +249,6 @@ TEST_F(MainWindowViewTest, BuildingEndsWithTheInitialStatesAndTheControllersSetU
     EXPECT_FALSE(XmToggleButtonGetState(view.overviewBtn()));
     EXPECT_EQ(view.cameraToggleCount(), 0);
     // The dialogs make their widgets on first use.
-    EXPECT_FALSE(view.isHostListShown());
     EXPECT_FALSE(view.isSettingsWindowCreated());
     int value = -1;
     int minimum = -1;

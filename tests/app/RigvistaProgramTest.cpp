@@ -3,6 +3,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <thread>
@@ -34,6 +35,8 @@ constexpr int kSimImageHeight = 440;
 // The GL area's size, set through the program's resources so that the test can find it.
 constexpr int kGLWidth = 400;
 constexpr int kGLHeight = 300;
+// What the GL area shows where no picture is.
+constexpr unsigned long kGLBackground = 0x7F7F7F;
 // Start-up, connection and exit: generous for a loaded machine and sanitizer builds.
 constexpr double kStepSeconds = 30.0;
 
@@ -192,6 +195,16 @@ void tap(Display* display, KeySym keysym, KeySym modifier = NoSymbol) {
     XSync(display, False);
 }
 
+/// Taps the keys one after another in one burst, as keys typed at once.
+void tapAtOnce(Display* display, std::initializer_list<KeySym> keysyms) {
+    for (KeySym keysym : keysyms) {
+        const KeyCode code = XKeysymToKeycode(display, keysym);
+        XTestFakeKeyEvent(display, code, True, 0);
+        XTestFakeKeyEvent(display, code, False, 0);
+    }
+    XSync(display, False);
+}
+
 /// Moves the pointer to (x, y) of window.
 void pointerTo(Display* display, Window window, int x, int y) {
     IgnoredXErrors ignored(display);
@@ -272,14 +285,6 @@ protected:
             ++count;
         return count;
     }
-    /// Taps Up until the host has logged text: the threshold control takes keys only once the
-    /// program has caught up with the change before (a mode switch, a new camera).
-    bool upUntilLogged(const std::string& text) {
-        return waitFor([&] {
-            tap(display, XK_Up);
-            return hostLogged(text, 0.5);
-        });
-    }
     void startProgram(const std::vector<std::string>& arguments) {
         program = std::make_unique<ProgramProcess>(arguments, environment, dir / "rigvista.out");
     }
@@ -324,61 +329,51 @@ protected:
             tap(display, keysym, shifted ? XK_Shift_L : NoSymbol);
         }
     }
-    /// Opens the File menu from the main window: with its mnemonic (Meta+F), or with F10 and
-    /// Down where the keyboard map has no Meta; the pulldown is up once one more top-level window
-    /// is viewable.
+    /// Opens the File menu from the main window with its mnemonic: Meta+F, or F10 and Down where
+    /// the keyboard map has no Meta; true once the pulldown is viewable.
     bool openFileMenu(Window main) {
         if (!focusWindow(display, main))
             return false;
         const int before = viewableTopLevels();
-        tap(display, XK_f, XK_Meta_L);
-        if (waitFor([&] { return viewableTopLevels() > before; }, 3.0))
-            return true;
-        tap(display, XK_F10);
-        tap(display, XK_Down);
-        if (waitFor([&] { return viewableTopLevels() > before; }, 5.0))
+        if (XKeysymToKeycode(display, XK_Meta_L) != 0) {
+            tap(display, XK_f, XK_Meta_L);
+        } else {
+            tap(display, XK_F10);
+            tap(display, XK_Down);
+        }
+        if (waitFor([&] { return viewableTopLevels() > before; }))
             return true;
         ADD_FAILURE() << "the File menu did not open";
         return false;
     }
-    /// Opens the File menu entry of mnemonic key from the main window, answers the question to
-    /// make a missing directory with Yes, types path as the selection and clicks OK; true once the
-    /// dialog has gone again.
+    /// Answers the question box "Query" once it is viewable with its default button, Yes; true
+    /// once it has gone.
+    bool answerQuestion() {
+        Window query = None;
+        if (!waitFor([&] { return (query = topLevelNamed(display, "Query")) != None; }) || !focusWindow(display, query))
+            return false;
+        tap(display, XK_Return);
+        return waitFor([&] { return topLevelNamed(display, "Query") == None; });
+    }
+    /// Opens the File menu entry of mnemonic key from the main window, types path as the selection
+    /// and clicks OK; true once the dialog has gone again. The dialog opens in the directory of
+    /// path; when that is missing, it first asks to make it, and the question is answered Yes.
     bool answerFileDialog(Window main, KeySym key, const std::string& path) {
-        // A key that comes before the pulldown has taken the keyboard is lost; the menu is then
-        // closed and opened again.
-        constexpr int kAttempts = 3;
-        const int menuClosed = viewableTopLevels();
+        struct stat info;
+        const std::string directory = path.substr(0, path.rfind('/'));
+        const bool missing = ::stat(directory.c_str(), &info) != 0;
+        if (!openFileMenu(main))
+            return false;
+        tap(display, key);
         Window dialog = None;
-        for (int attempt = 1; dialog == None; ++attempt) {
-            if (!openFileMenu(main))
-                return false;
-            tap(display, key);
-            const bool shown = waitFor([&] {
-                Window query = topLevelNamed(display, "Query");
-                if (query != None && focusWindow(display, query))
-                    tap(display, XK_Return);
-                dialog = topLevelNamed(display, "Select File");
-                return dialog != None;
-            }, attempt < kAttempts ? 10.0 : kStepSeconds);
-            if (!shown && attempt == kAttempts) {
-                ADD_FAILURE() << "the file dialog did not open";
-                return false;
-            }
-            if (!shown) {
-                tap(display, XK_Escape);
-                waitFor([&] { return viewableTopLevels() <= menuClosed; }, 3.0);
-            }
+        if (!waitFor([&] { return (dialog = topLevelNamed(display, "Select File")) != None; })) {
+            ADD_FAILURE() << "the file dialog did not open";
+            return false;
         }
-        // A missing directory is offered for creation once the dialog shows; Yes is the default.
-        waitFor([&] {
-            Window query = topLevelNamed(display, "Query");
-            if (query == None)
-                return false;
-            if (focusWindow(display, query))
-                tap(display, XK_Return);
-            return topLevelNamed(display, "Query") == None;
-        }, 3.0);
+        if (missing && !answerQuestion()) {
+            ADD_FAILURE() << "the question to make " << directory << " was not answered";
+            return false;
+        }
         // The selection field is the lowest wide field, OK the first button of the row along the
         // dialog's bottom edge. A dialog that has just been mapped may still be laid out, so both
         // are looked for until they stay where they are.
@@ -438,6 +433,16 @@ protected:
         return waitFor([&] { return topLevelNamed(display, "Select File") == None; });
     }
 
+    /// The colour 0xRRGGBB of the pixel at (x, y) of window.
+    unsigned long pixelAt(Window window, int x, int y) {
+        IgnoredXErrors ignored(display);
+        XImage* image = XGetImage(display, window, x, y, 1, 1, AllPlanes, ZPixmap);
+        if (image == nullptr)
+            return ~0ul;
+        const unsigned long pixel = XGetPixel(image, 0, 0) & 0xFFFFFF;
+        XDestroyImage(image);
+        return pixel;
+    }
     /// The GL area inside the main window: its largest window without children.
     Window glArea(Window main) {
         Window best = None;
@@ -606,22 +611,23 @@ TEST_F(RigvistaProgramTest, AnOperatorAnswersTheWorkspaceQuestionConnectsTunesAn
         return ::stat(workspace().c_str(), &info) == 0 && S_ISDIR(info.st_mode);
     }));
 
-    // The command-line host is connected and scanned: the realtime stream is started.
+    // The command-line host is connected and scanned: the realtime stream is started. A key
+    // typed from then on is taken once the connection stands.
     ASSERT_TRUE(hostLogged("command R ")) << ReadFileText(hostLog()) << programOutput();
     Window main = mainWindow();
     ASSERT_NE(main, None) << programOutput();
     ASSERT_TRUE(focusWindow(display, main));
 
     // Up raises the selected camera's threshold at the host.
-    EXPECT_TRUE(upUntilLogged("threshold cam1 101")) << ReadFileText(hostLog());
+    tap(display, XK_Up);
+    EXPECT_TRUE(hostLogged("threshold cam1 101")) << ReadFileText(hostLog());
 
-    // Space leaves scan mode for live-feature mode.
-    tap(display, XK_space);
+    // Space leaves scan mode for live-feature mode. F2 and Up, typed at once with it, come while
+    // the switch runs: after it, F2 picks camera 2 and Up raises camera 2's threshold.
+    tapAtOnce(display, {XK_space, XK_F2, XK_Up});
     EXPECT_TRUE(hostLogged("command f ")) << ReadFileText(hostLog());
-
-    // F2 picks camera 2.
-    tap(display, XK_F2);
-    EXPECT_TRUE(upUntilLogged("threshold cam2 101")) << ReadFileText(hostLog());
+    EXPECT_TRUE(hostLogged("threshold cam2 101")) << ReadFileText(hostLog());
+    EXPECT_EQ(0u, hostLogLines("threshold cam1 102")) << ReadFileText(hostLog());
 
     // File > Save Thresholds As... proposes default.thr in the workspace's thresholds directory
     // (made on the way when missing); OK writes it. File > Open Thresholds... reads it back.
@@ -654,10 +660,14 @@ TEST_F(RigvistaProgramTest, CamerasArePickedInTheOverviewAndMasksDrawnExportedAn
     tap(display, XK_space);
     ASSERT_TRUE(hostLogged("command f ")) << ReadFileText(hostLog());
 
+    // Ctrl+O asks for the overview, which scans: the host is told to scan again.
+    const size_t scansBefore = hostLogLines("command R ");
+    tap(display, XK_o, XK_Control_L);
+    ASSERT_TRUE(hostLogged("command R ", kStepSeconds, scansBefore)) << ReadFileText(hostLog());
+
     // The overview lays the cameras out in display order, row by row from the top, as the
-    // program's grid layout decides for this area. The overview is asked for again only until the
-    // host is told to scan, and the click is tried again until it has picked camera 3: keys and
-    // clicks that come while the program is still switching modes are not all taken.
+    // program's grid layout decides for this area, once it knows enough of every camera to draw
+    // its cell. A click on the cell of camera 3 then opens it, and Up raises its threshold.
     XWindowAttributes area;
     ASSERT_TRUE(XGetWindowAttributes(display, gl, &area));
     const BgCameraGrid::Layout layout =
@@ -665,32 +675,24 @@ TEST_F(RigvistaProgramTest, CamerasArePickedInTheOverviewAndMasksDrawnExportedAn
     const int cell = 2;
     const int cellX = (2 * (cell % layout.columns) + 1) * area.width / (2 * layout.columns);
     const int cellY = (2 * (cell / layout.columns) + 1) * area.height / (2 * layout.rows);
-    const size_t scansBefore = hostLogLines("command R ");
+    // The cells are narrower than the columns here, so the area's middle between them shows the
+    // background, which the single-camera view covers with its picture.
     ASSERT_TRUE(waitFor([&] {
-        if (!focusWindow(display, main))
-            return false;
-        tap(display, XK_o, XK_Control_L);
-        return hostLogged("command R ", 3.0, scansBefore);
-    })) << ReadFileText(hostLog());
-    EXPECT_TRUE(waitFor([&] {
-        pointerTo(display, gl, cellX, cellY);
-        button(display, true);
-        button(display, false);
-        focusWindow(display, main);
-        tap(display, XK_Up);
-        return hostLogged("threshold cam3 ", 1.0);
-    })) << ReadFileText(hostLog());
+        return pixelAt(gl, area.width / 2, cellY) == kGLBackground && pixelAt(gl, cellX, cellY) != kGLBackground;
+    })) << "the overview shows no cell of camera 3";
+    pointerTo(display, gl, cellX, cellY);
+    button(display, true);
+    button(display, false);
+    tap(display, XK_Up);
+    EXPECT_TRUE(hostLogged("threshold cam3 101")) << ReadFileText(hostLog()) << programOutput();
 
-    // A drag in the single-camera view adds a rectangular mask at the host, once the camera's
-    // masks have been reported.
-    EXPECT_TRUE(waitFor([&] {
-        pointerTo(display, gl, area.width / 3, area.height / 3);
-        button(display, true);
-        for (int step = 1; step <= 5; ++step)
-            pointerTo(display, gl, area.width / 3 + step * 15, area.height / 3 + step * 10);
-        button(display, false);
-        return hostLogged("mask added cam3 ", 1.0);
-    })) << ReadFileText(hostLog());
+    // A drag in the single-camera view adds a rectangular mask at the host.
+    pointerTo(display, gl, area.width / 3, area.height / 3);
+    button(display, true);
+    for (int step = 1; step <= 5; ++step)
+        pointerTo(display, gl, area.width / 3 + step * 15, area.height / 3 + step * 10);
+    button(display, false);
+    EXPECT_TRUE(hostLogged("mask added cam3 ")) << ReadFileText(hostLog()) << programOutput();
 
     // File > Export Rectangular Masks... writes the cameras' masks; File > Import Rectangular
     // Masks... gives them back to the cameras of the same names.

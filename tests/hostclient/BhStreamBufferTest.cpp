@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 #include <sys/socket.h>
 #include <thread>
@@ -60,6 +62,51 @@ TEST(BhStreamBufferTest, ItemsOfEveryLengthComeOutInStreamOrderWhateverTheChunki
         EXPECT_EQ(sent.size(), received.size());
         EXPECT_TRUE(sent == received);
         EXPECT_EQ(0, BtSocketConnectionBroken());
+    }
+}
+
+TEST(BhStreamBufferTest, GrowingKeepsTheHeldBytesInStreamOrderAndTheGrownRoomServesLaterItems) {
+    const int room = BhStreamBuffer::kInitialBytes;
+    struct Case {
+        const char* label;
+        // Bytes taken off the full first room before the larger item is asked for.
+        int taken;
+        int item;
+    };
+    const Case cases[] = {{"full room, one byte more", 0, room + 1},
+                          {"one byte taken, the room fits once the rest moves", 1, room},
+                          {"half taken, the room doubles twice", room / 2, 2 * room + 5},
+                          {"one byte left", room - 1, 3 * room}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        sockettest::Connection connection = sockettest::makeSocketPair();
+        const std::string sent = someBytes(static_cast<size_t>(8 * room + 777));
+        std::thread writer([&] { sockettest::sendBytes(connection.server.get(), sent); });
+        const int fd = connection.client.get();
+        BhStreamBuffer buffer;
+        ASSERT_EQ(room, buffer.receive(fd, room, 5.0f));
+        EXPECT_EQ(room, buffer.capacity());
+        buffer.consume(c.taken);
+        const int held = buffer.receive(fd, c.item, 5.0f);
+        ASSERT_GE(held, c.item);
+        EXPECT_TRUE(sent.substr(static_cast<size_t>(c.taken), static_cast<size_t>(held)) == ::held(buffer));
+        const int grown = buffer.capacity();
+        EXPECT_GE(grown, c.item);
+        EXPECT_LT(grown, 2 * c.item);
+        // Later items no larger than the grown room come out in order without it growing again.
+        size_t at = static_cast<size_t>(c.taken);
+        int next = c.item;
+        while (at < sent.size()) {
+            const int n = static_cast<int>(std::min(sent.size() - at, static_cast<size_t>(next)));
+            ASSERT_GE(buffer.receive(fd, n, 5.0f), n);
+            ASSERT_EQ(0, std::memcmp(sent.data() + at, buffer.begin(), static_cast<size_t>(n)));
+            buffer.consume(n);
+            at += static_cast<size_t>(n);
+            next = next / 3 + 1000;
+        }
+        writer.join();
+        EXPECT_EQ(grown, buffer.capacity());
+        EXPECT_TRUE(buffer.empty());
     }
 }
 

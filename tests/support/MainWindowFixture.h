@@ -101,8 +101,9 @@ protected:
                          simhosttest::kReplySeconds);
     }
     bool hostLogHas(const std::string& text) const { return ReadFileText(hostLog()).find(text) != std::string::npos; }
-    /// Pumps events until the realtime stream has brought frames more frames: what the host sent
-    /// before them, such as its report of a threshold it was given, has been taken by then.
+    /// Pumps events until the hosts have brought frames more frames, in either mode: what the
+    /// host sent before them, such as its report of a threshold it was given, has been taken by
+    /// then.
     bool framesPassed(int frames = 2) {
         int seen = 0;
         int last = window->cameraSystem().lastTimecode().pack();
@@ -114,6 +115,15 @@ protected:
             }
             return seen >= frames;
         }, simhosttest::kReplySeconds);
+    }
+
+    /// The host list dialog's form "hostListDialog", shown or not; null before its first use.
+    Widget hostListDialog() const { return XtNameToWidget(window->mainForm(), "*hostListDialog"); }
+    /// A dialog form is up.
+    static bool IsShown(Widget dialog) { return dialog != nullptr && XtIsManaged(dialog); }
+    /// The button of a dialog's own button row by name ("OKBtn", "CancelBtn"); null without one.
+    static Widget DialogButton(Widget dialog, const char* name) {
+        return dialog != nullptr ? XtNameToWidget(dialog, (std::string("innerForm.btnForm.") + name).c_str()) : nullptr;
     }
 
     int selected() const {

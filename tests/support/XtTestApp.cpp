@@ -184,6 +184,24 @@ void TapKey(KeySym keysym, unsigned int modifiers) {
     XSync(display, False);
 }
 
+void TapKeysAtOnce(std::initializer_list<KeySym> keysyms) {
+    static Display* const other = XOpenDisplay(DisplayString(TestApp().display));
+    if (other == nullptr) {
+        ADD_FAILURE() << "no second connection to the display";
+        return;
+    }
+    for (KeySym keysym : keysyms) {
+        const KeyCode code = XKeysymToKeycode(other, keysym);
+        if (code == 0) {
+            ADD_FAILURE() << "no key for keysym 0x" << std::hex << keysym;
+            continue;
+        }
+        fakeKey(other, code, true);
+        fakeKey(other, code, false);
+    }
+    XSync(other, False);
+}
+
 bool SetLocks(bool numLock, bool capsLock) {
     Display* display = TestApp().display;
     const struct {

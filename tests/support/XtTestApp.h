@@ -30,6 +30,7 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -67,6 +68,10 @@ bool IsWidgetViewable(Widget widget);
 
 /// XTest: presses and releases the key of the keysym with the given modifier keys held.
 void TapKey(KeySym keysym, unsigned int modifiers = 0);
+/// XTest from a connection of its own: taps the keys one after another in one burst, as keys
+/// typed while the program is busy. The application's connection sends nothing in between, so
+/// the events carry the same serial number and mostly the same time.
+void TapKeysAtOnce(std::initializer_list<KeySym> keysyms);
 /// XTest: turns Num Lock and Caps Lock on or off (tapping their keys) and waits until the server
 /// reports the wanted state; false when it never does.
 bool SetLocks(bool numLock, bool capsLock);

@@ -193,6 +193,31 @@ TEST_F(BwAcceleratorTest, MenuBarItemsUseMotifsAcceleratorResource) {
     EXPECT_EQ(acceleratorOf(plain), "");
 }
 
+TEST_F(BwAcceleratorTest, KeysTypedWhileTheProgramIsBusyEachFireTheirMenuItem) {
+    Widget bar = XmCreateMenuBar(form, const_cast<char*>("menuBar"), nullptr, 0);
+    XtManageChild(bar);
+    Widget pulldown = XmCreatePulldownMenu(bar, const_cast<char*>("keysPulldown"), nullptr, 0);
+    Widget cascade = XmCreateCascadeButton(bar, const_cast<char*>("keysCascade"), nullptr, 0);
+    XtVaSetValues(cascade, XmNsubMenuId, pulldown, nullptr);
+    XtManageChild(cascade);
+    const struct {
+        const char* name;
+        const char* key;
+    } items[] = {{"spaceItem", "<Key>space"}, {"f2Item", "<Key>F2"}, {"upItem", "<Key>Up"}};
+    for (const auto& item : items) {
+        Widget button = XmCreatePushButton(pulldown, const_cast<char*>(item.name), nullptr, 0);
+        XtManageChild(button);
+        XtAddCallback(button, XmNactivateCallback, onActivate, &seen);
+        _addAccelerator(button, item.key);
+    }
+    show();
+    // Motif takes a key press that carries the serial number and time of the one before it for
+    // that same event seen again.
+    TapKeysAtOnce({XK_space, XK_F2, XK_Up});
+    EXPECT_TRUE(PumpUntil([&] { return seen.names.size() >= 3; })) << seen.names.size();
+    EXPECT_EQ(seen.names, (Names{"spaceItem", "f2Item", "upItem"}));
+}
+
 TEST_F(BwAcceleratorTest, ButtonsWithoutAVendorShellOrNoButtonAtAllAreLeftAlone) {
     EXPECT_EQ(topManager(nullptr), nullptr);
     EXPECT_EQ(BwTopManager(nullptr), nullptr);

@@ -1,7 +1,7 @@
-// MotifMainWindow: the host list dialog, in which the operator picks, adds, edits and removes acquisition hosts, and the host entry dialog.
-#include "app/MotifMainWindow.h"
+// MotifHostListDialog: the host list dialog, in which the operator picks, adds, edits and removes acquisition hosts, and the host entry dialog.
+#include "app/MotifHostListDialog.h"
 
-#include "widgets/BwListDialog.h"
+#include "app/MainWindowController.h"
 #include "widgets/BwMessageBox.h"
 #include "widgets/BwShowStatus.h"
 
@@ -15,23 +15,23 @@ constexpr int kVisibleHosts = 20;
 constexpr int kHostTextColumns = 80;
 constexpr int kHostTextMaxLength = 450;
 
-MotifMainWindow* windowOf(void* data) { return static_cast<MotifMainWindow*>(data); }
+MotifHostListDialog* dialogOf(void* data) { return static_cast<MotifHostListDialog*>(data); }
 
 int connectHook(BwListDialog*, void* data) {
-    windowOf(data)->connectToSelectedHost();
+    dialogOf(data)->connectToSelectedHost();
     return 1;
 }
 
 int cancelHook(BwListDialog*, void* data) {
-    windowOf(data)->cancelHostList();
+    dialogOf(data)->cancelHostList();
     return 1;
 }
 
-void onDefault(BwList*, void* data) { windowOf(data)->connectToSelectedHost(); }
-void onAdd(BwList*, void* data) { windowOf(data)->addHostPressed(); }
-void onEdit(BwList*, void* data) { windowOf(data)->editHostPressed(); }
-void onRemove(BwList*, void* data) { windowOf(data)->removeHostPressed(); }
-void onHostEntered(BuStrDialog*, void* data) { windowOf(data)->hostEntered(); }
+void onDefault(BwList*, void* data) { dialogOf(data)->connectToSelectedHost(); }
+void onAdd(BwList*, void* data) { dialogOf(data)->addHostPressed(); }
+void onEdit(BwList*, void* data) { dialogOf(data)->editHostPressed(); }
+void onRemove(BwList*, void* data) { dialogOf(data)->removeHostPressed(); }
+void onHostEntered(BuStrDialog*, void* data) { dialogOf(data)->hostEntered(); }
 
 /// The first selected position of the list, counted from 1; 0 without a selection.
 int selectedPosition(const BwList& list) {
@@ -50,10 +50,12 @@ void selectPosition(BwList& list, int position) {
 
 }  // namespace
 
-void MotifMainWindow::openHostList() {
-    BwListDialog& dialog = hostListDialog();
-    BwList& list = dialog.listControl;
-    if (dialog.formWidget() == nullptr) {
+MotifHostListDialog::MotifHostListDialog(MainWindowController& controller) : controller(controller) {}
+
+void MotifHostListDialog::open(Widget over) {
+    parent = over;
+    BwList& list = listDialog.listControl;
+    if (listDialog.formWidget() == nullptr) {
         list.sizingChars = kHostListChars;
         list.visibleItemCount = kVisibleHosts;
         list.addButton("Add...", onAdd, this, BuListButtonFixed, false);
@@ -61,41 +63,35 @@ void MotifMainWindow::openHostList() {
         list.addButton("Remove", onRemove, this, BuListButtonNeedsSelection, false);
         list.buttons.defaultCallback = onDefault;
         list.buttons.defaultData = this;
-        dialog.setTitle("Acquistion Host(s)");
-        dialog.setButtons(BwButtonsOkCancel);
-        dialog.setResizable(true);
-        dialog.setOkHook(connectHook);
-        dialog.setCancelHook(cancelHook);
-        dialog.setUserData(this);
-        dialog.create(mainForm(), "hostListDialog");
+        listDialog.setTitle("Acquistion Host(s)");
+        listDialog.setButtons(BwButtonsOkCancel);
+        listDialog.setResizable(true);
+        listDialog.setOkHook(connectHook);
+        listDialog.setCancelHook(cancelHook);
+        listDialog.setUserData(this);
+        listDialog.create(parent, "hostListDialog");
     }
     list.deleteAllItems();
-    BhAcquireHosts& hosts = controller().hosts();
-    hostList.load(hosts);
-    for (int i = 0; i < hosts.hostCount(); ++i) {
-        list.addItem(shownEntry(hosts.hosts()[i]), nullptr);
+    const int current = hostList.load(controller.hosts());
+    for (int position = 1; position <= hostList.entries().count; ++position) {
+        list.addItem(shownEntry(*hostList.entryAt(position)), nullptr);
     }
-    if (hosts.hasCurrentHost())
-        selectPosition(list, hosts.currentIndex() + 1);
-    dialog.show();
+    if (current > 0)
+        selectPosition(list, current);
+    listDialog.show();
 }
 
-void MotifMainWindow::hostButtonPressed() {
-    if (system.isConnected())
-        controller().disconnect();
-    openHostList();
-}
+bool MotifHostListDialog::isShown() const { return listDialog.isShown(); }
 
-void MotifMainWindow::connectToSelectedHost() {
-    BwListDialog& dialog = hostListDialog();
-    const int position = selectedPosition(dialog.listControl);
+void MotifHostListDialog::connectToSelectedHost() {
+    const int position = selectedPosition(listDialog.listControl);
     if (position == 0) {
-        BwErrorBox(dialog.formWidget(), "Select an acquisition host.");
+        BwErrorBox(listDialog.formWidget(), "Select an acquisition host.");
         return;
     }
-    switch (mainController.connectToHostListEntry(hostList.entries(), position - 1)) {
+    switch (controller.connectToHostListEntry(hostList.entries(), position - 1)) {
     case MainWindowController::HostListConnect::ConnectFailed:
-        BwShowPendingErrors(dialog.formWidget());
+        BwShowPendingErrors(listDialog.formWidget());
         return;
     case MainWindowController::HostListConnect::StartFailed:
         return;
@@ -104,18 +100,16 @@ void MotifMainWindow::connectToSelectedHost() {
     }
     if (hostEntry.formWidget() != nullptr && hostEntry.isShown())
         hostEntry.hide();
-    dialog.hide();
-    BwShowPendingErrors(mainForm());
+    listDialog.hide();
+    BwShowPendingErrors(parent);
 }
 
-void MotifMainWindow::cancelHostList() {
-    stopTimer();
-    system.resetHosts();
-    controller().showConnectionState();
-    hostListDialog().hide();
+void MotifHostListDialog::cancelHostList() {
+    controller.closeHosts();
+    listDialog.hide();
 }
 
-void MotifMainWindow::ensureHostDialog() {
+void MotifHostListDialog::ensureHostDialog() {
     if (hostEntry.formWidget() != nullptr)
         return;
     hostEntry.setButtons(BwButtonsOkCancel);
@@ -124,35 +118,33 @@ void MotifMainWindow::ensureHostDialog() {
     hostEntry.maxLength = kHostTextMaxLength;
     hostEntry.okCallback = onHostEntered;
     hostEntry.okData = this;
-    hostEntry.create(XtParent(hostListDialog().listControl.form), "hostDialog");
+    hostEntry.create(XtParent(listDialog.listControl.form), "hostDialog");
 }
 
-void MotifMainWindow::addHostPressed() {
+void MotifHostListDialog::addHostPressed() {
     ensureHostDialog();
     hostEntry.setTitle("Add Host");
     hostList.startAdding();
     hostEntry.show();
 }
 
-void MotifMainWindow::editHostPressed() {
-    const int position = selectedPosition(hostListDialog().listControl);
-    if (position == 0)
+void MotifHostListDialog::editHostPressed() {
+    const int position = selectedPosition(listDialog.listControl);
+    if (!hostList.startEditing(position))
         return;
     ensureHostDialog();
     hostEntry.setTitle("Edit Host");
     hostEntry.setValue(*hostList.entryAt(position));
-    hostList.startEditing(position);
     hostEntry.show();
 }
 
-void MotifMainWindow::removeHostPressed() {
-    BwList& list = hostListDialog().listControl;
-    const int position = selectedPosition(list);
-    if (hostList.remove(position))
+void MotifHostListDialog::removeHostPressed() {
+    BwList& list = listDialog.listControl;
+    if (hostList.remove(selectedPosition(list)))
         list.deleteSelected();
 }
 
-void MotifMainWindow::hostEntered() {
+void MotifHostListDialog::hostEntered() {
     const BtStr text = hostEntry.value();
     const BtStr refusal = MainWindowHostList::entryRefusal(text);
     if (!refusal.isNull()) {
@@ -160,7 +152,7 @@ void MotifMainWindow::hostEntered() {
         return;
     }
     hostEntry.setValue("");
-    BwList& list = hostListDialog().listControl;
+    BwList& list = listDialog.listControl;
     const int position = selectedPosition(list);
     switch (hostList.enter(text, position)) {
     case MainWindowHostList::Entered::Added:

@@ -19,7 +19,6 @@
 #include "tests/support/XtTestApp.h"
 #include "toolkit/BtFileInfo.h"
 #include "widgets/BwEvents.h"
-#include "widgets/BwListDialog.h"
 #include "widgets/BwTextField.h"
 
 // X headers last (see widgets/BwX11.h).
@@ -32,15 +31,19 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-class MotifMainWindowHostsTest : public mainwintest::MainWindowFixture {
+class MotifHostListDialogTest : public mainwintest::MainWindowFixture {
 protected:
-    BwListDialog& hostList() const { return window->hostListDialog(); }
-    Widget listWidget() const { return hostList().listControl.listWidget(); }
-    // "Add...", "Edit..." and "Remove" by their place in the button area.
-    Widget listButton(int index) const {
-        return XtNameToWidget(hostList().listControl.form, ("*btnForm.button" + std::to_string(index)).c_str());
+    // The widgets of the two dialogs by their names; null before they are made.
+    Widget listForm() const { return NamedIn(hostListDialog(), "*list"); }
+    Widget listWidget() const { return NamedIn(listForm(), "*scrolledList"); }
+    // "Add...", "Edit..." and "Remove" by their place in the list's button area.
+    Widget listButton(int index) const { return NamedIn(listForm(), ("*btnForm.button" + std::to_string(index)).c_str()); }
+    Widget hostDialog() const { return NamedIn(hostListDialog(), "*hostDialog"); }
+    Widget hostField() const { return NamedIn(hostDialog(), "*valueText"); }
+    std::string hostTextValue() const { return BwTextFieldGetString(hostField()).cStr(); }
+    static Widget NamedIn(Widget widget, const char* name) {
+        return widget != nullptr ? XtNameToWidget(widget, name) : nullptr;
     }
-    BwStrDialog& hostDialog() const { return window->hostDialog(); }
 
     // Opens the host list and waits until it shows.
     void openList() {
@@ -55,11 +58,11 @@ protected:
     // Presses the list button, then enters text in the host entry dialog with its OK button.
     void enterHost(int button, const std::string& text) {
         clickSettled(listButton(button));
-        ASSERT_TRUE(PumpUntil([&] { return hostDialog().formWidget() != nullptr && hostDialog().isShown(); }));
-        ASSERT_TRUE(PumpUntil([&] { return IsWidgetViewable(hostDialog().valueText); }));
-        BwTextFieldSetString(hostDialog().valueText, text.c_str());
-        clickSettled(hostDialog().okButton());
-        ASSERT_TRUE(PumpUntil([&] { return !hostDialog().isShown(); }));
+        ASSERT_TRUE(PumpUntil([&] { return IsShown(hostDialog()); }));
+        ASSERT_TRUE(PumpUntil([&] { return IsWidgetViewable(hostField()); }));
+        BwTextFieldSetString(hostField(), text.c_str());
+        clickSettled(DialogButton(hostDialog(), "OKBtn"));
+        ASSERT_TRUE(PumpUntil([&] { return !IsShown(hostDialog()); }));
     }
     void selectEntry(int position) {
         BwFlushDisplay(app(), listWidget());
@@ -98,24 +101,18 @@ protected:
         }
         return text;
     }
-    // The entries of the window's own list of the dialog's names.
-    Lines entries() const {
-        Lines names;
-        for (int i = 0; i < window->hostListEntries().count; ++i)
-            names.push_back(window->hostListEntries()[i]->cStr());
-        return names;
-    }
 
     int doubleClickInterval = 0;
 };
 
 }  // namespace
 
-TEST_F(MotifMainWindowHostsTest, AnAddedHostIsSelectedAndWrittenToTheFileOnlyOnceConnected) {
+TEST_F(MotifHostListDialogTest, AnAddedHostIsSelectedAndWrittenToTheFileOnlyOnceConnected) {
     SimHostProcess process(camerasystemtest::simhostProgram(), {"--port", "0", "--cameras", "2"}, 1);
     const std::string host = hostText(process, 1);
+    EXPECT_EQ(nullptr, hostListDialog()) << "the dialog was made before its first use";
     openList();
-    EXPECT_EQ("Acquistion Host(s)", ShellTitle(hostList().formWidget()));
+    EXPECT_EQ("Acquistion Host(s)", ShellTitle(hostListDialog()));
     EXPECT_EQ("Add...", LabelText(listButton(0)));
     EXPECT_EQ("Edit...", LabelText(listButton(1)));
     EXPECT_EQ("Remove", LabelText(listButton(2)));
@@ -126,32 +123,32 @@ TEST_F(MotifMainWindowHostsTest, AnAddedHostIsSelectedAndWrittenToTheFileOnlyOnc
 
     // OK with nothing selected refuses.
     EXPECT_EQ("Select an acquisition host.",
-              answerBox(hostList().formWidget(), "errorMessageBox", [&] { clickSettled(hostList().okButton()); }));
-    EXPECT_TRUE(hostList().isShown());
+              answerBox(hostListDialog(), "errorMessageBox", [&] { clickSettled(DialogButton(hostListDialog(), "OKBtn")); }));
+    EXPECT_TRUE(IsShown(hostListDialog()));
 
     // An empty host text is refused and the entry dialog stays up.
     clickSettled(listButton(0));
-    ASSERT_TRUE(PumpUntil([&] { return hostDialog().formWidget() != nullptr && hostDialog().isShown(); }));
-    EXPECT_EQ("Add Host", ShellTitle(hostDialog().formWidget()));
-    EXPECT_EQ("Host:", LabelText(hostDialog().valueLabel));
+    ASSERT_TRUE(PumpUntil([&] { return IsShown(hostDialog()); }));
+    EXPECT_EQ("Add Host", ShellTitle(hostDialog()));
+    EXPECT_EQ("Host:", LabelText(NamedIn(hostDialog(), "*valueLabel")));
     short columns = 0;
     int maxLength = 0;
-    XtVaGetValues(hostDialog().valueText, XmNcolumns, &columns, XmNmaxLength, &maxLength, nullptr);
+    XtVaGetValues(hostField(), XmNcolumns, &columns, XmNmaxLength, &maxLength, nullptr);
     EXPECT_EQ(80, columns);
     EXPECT_EQ(450, maxLength);
-    EXPECT_EQ(XtParent(hostList().listControl.form), XtParent(ShellOf(hostDialog().formWidget())))
+    EXPECT_EQ(XtParent(listForm()), XtParent(ShellOf(hostDialog())))
         << "the entry dialog is not a child of the host list's inner area";
     EXPECT_EQ("Enter a host name.",
-              answerBox(hostDialog().formWidget(), "errorMessageBox", [&] { clickSettled(hostDialog().okButton()); }));
-    EXPECT_TRUE(hostDialog().isShown());
+              answerBox(hostDialog(), "errorMessageBox", [&] { clickSettled(DialogButton(hostDialog(), "OKBtn")); }));
+    EXPECT_TRUE(IsShown(hostDialog()));
     // So is a host text that names no host, with its own reason; nothing is added.
-    BwTextFieldSetString(hostDialog().valueText, "2#");
+    BwTextFieldSetString(hostField(), "2#");
     EXPECT_EQ("Invalid format for disabled host 2#.",
-              answerBox(hostDialog().formWidget(), "errorMessageBox", [&] { clickSettled(hostDialog().okButton()); }));
-    EXPECT_TRUE(hostDialog().isShown());
+              answerBox(hostDialog(), "errorMessageBox", [&] { clickSettled(DialogButton(hostDialog(), "OKBtn")); }));
+    EXPECT_TRUE(IsShown(hostDialog()));
     EXPECT_TRUE(ListTexts(listWidget()).empty());
-    clickSettled(hostDialog().cancelButton());
-    ASSERT_TRUE(PumpUntil([&] { return !hostDialog().isShown(); }));
+    clickSettled(DialogButton(hostDialog(), "CancelBtn"));
+    ASSERT_TRUE(PumpUntil([&] { return !IsShown(hostDialog()); }));
 
     enterHost(0, host);
     EXPECT_EQ((Lines{host}), ListTexts(listWidget()));
@@ -159,17 +156,17 @@ TEST_F(MotifMainWindowHostsTest, AnAddedHostIsSelectedAndWrittenToTheFileOnlyOnc
     EXPECT_TRUE(XtIsSensitive(listButton(1)));
     EXPECT_TRUE(XtIsSensitive(listButton(2)));
     EXPECT_FALSE(hostsFileExists()) << "adding wrote the file";
-    EXPECT_EQ("", std::string(BwTextFieldGetString(hostDialog().valueText).cStr())) << "the field kept the text";
+    EXPECT_EQ("", hostTextValue()) << "the field kept the text";
 
-    clickSettled(hostList().okButton());
-    ASSERT_TRUE(PumpUntil([&] { return !hostList().isShown(); }));
+    clickSettled(DialogButton(hostListDialog(), "OKBtn"));
+    ASSERT_TRUE(PumpUntil([&] { return !IsShown(hostListDialog()); }));
     EXPECT_TRUE(window->cameraSystem().isConnected());
     EXPECT_EQ("[" + host + "]", hostsFile());
     EXPECT_EQ(host, hostLabel());
     ASSERT_TRUE(PumpUntil([&] { return LabelText(window->timecodeValue()) != "--:--:--:--"; })) << "the update cycle did not run";
 }
 
-TEST_F(MotifMainWindowHostsTest, EditingAndRemovingChangeTheListOnlyAndADoubleClickConnects) {
+TEST_F(MotifHostListDialogTest, EditingAndRemovingChangeTheListOnlyAndADoubleClickConnects) {
     SimHostProcess process(camerasystemtest::simhostProgram(), {"--port", "0"}, 1);
     const std::string second = hostText(process, 1);
     // Nothing listens on port 1: a connection to it is refused at once.
@@ -183,11 +180,11 @@ TEST_F(MotifMainWindowHostsTest, EditingAndRemovingChangeTheListOnlyAndADoubleCl
     EXPECT_EQ((std::vector<int>{2}), ListSelection(listWidget())) << "the current host is not selected";
 
     clickSettled(listButton(1));
-    ASSERT_TRUE(PumpUntil([&] { return hostDialog().formWidget() != nullptr && hostDialog().isShown(); }));
-    EXPECT_EQ("Edit Host", ShellTitle(hostDialog().formWidget()));
-    EXPECT_EQ("old-b", std::string(hostDialog().value().cStr()));
-    clickSettled(hostDialog().cancelButton());
-    ASSERT_TRUE(PumpUntil([&] { return !hostDialog().isShown(); }));
+    ASSERT_TRUE(PumpUntil([&] { return IsShown(hostDialog()); }));
+    EXPECT_EQ("Edit Host", ShellTitle(hostDialog()));
+    EXPECT_EQ("old-b", hostTextValue());
+    clickSettled(DialogButton(hostDialog(), "CancelBtn"));
+    ASSERT_TRUE(PumpUntil([&] { return !IsShown(hostDialog()); }));
     enterHost(1, second);
     EXPECT_EQ((Lines{"old-a", second, refused}), ListTexts(listWidget()));
     EXPECT_EQ((std::vector<int>{2}), ListSelection(listWidget()));
@@ -196,17 +193,16 @@ TEST_F(MotifMainWindowHostsTest, EditingAndRemovingChangeTheListOnlyAndADoubleCl
     clickSettled(listButton(2));
     ASSERT_TRUE(PumpUntil([&] { return ListTexts(listWidget()).size() == 2; }));
     EXPECT_EQ((Lines{second, refused}), ListTexts(listWidget()));
-    EXPECT_EQ((Lines{second, refused}), entries());
     EXPECT_FALSE(hostsFileExists()) << "editing or removing wrote the file";
     EXPECT_EQ(3, window->controller().hosts().hostCount()) << "the controller's list changed before a connection";
 
     // A host that does not answer leaves the dialog open and the lists and the file as they were.
     selectEntry(2);
-    const std::string failure = answerBox(hostList().formWidget(), "exceptionDialog", [&] {
-        clickSettled(hostList().okButton());
+    const std::string failure = answerBox(hostListDialog(), "exceptionDialog", [&] {
+        clickSettled(DialogButton(hostListDialog(), "OKBtn"));
     });
     EXPECT_FALSE(failure.empty());
-    EXPECT_TRUE(hostList().isShown());
+    EXPECT_TRUE(IsShown(hostListDialog()));
     EXPECT_FALSE(hostsFileExists());
     EXPECT_EQ(3, window->controller().hosts().hostCount());
 
@@ -216,19 +212,19 @@ TEST_F(MotifMainWindowHostsTest, EditingAndRemovingChangeTheListOnlyAndADoubleCl
     XtVaSetValues(listWidget(), XmNdoubleClickInterval, doubleClickInterval, nullptr);
     ClickListEntry(listWidget(), 1);
     ClickHere(display());
-    ASSERT_TRUE(PumpUntil([&] { return !hostList().isShown(); }));
+    ASSERT_TRUE(PumpUntil([&] { return !IsShown(hostListDialog()); }));
     EXPECT_TRUE(window->cameraSystem().isConnected());
     EXPECT_EQ("[" + second + "]," + refused, hostsFile());
     EXPECT_EQ(second, hostLabel()) << "the label names the hosts connected";
 }
 
-TEST_F(MotifMainWindowHostsTest, CancelClosesEveryConnectionAndTwoHostsInOneTextStayOneEntry) {
+TEST_F(MotifHostListDialogTest, CancelClosesEveryConnectionAndTwoHostsInOneTextStayOneEntry) {
     SimHostProcess process(camerasystemtest::simhostProgram(), {"--port", "0", "--cameras", "2", "--port", "0"}, 2);
     const std::string both = hostText(process, 2);
     openList();
     enterHost(0, both);
-    clickSettled(hostList().okButton());
-    ASSERT_TRUE(PumpUntil([&] { return !hostList().isShown(); }));
+    clickSettled(DialogButton(hostListDialog(), "OKBtn"));
+    ASSERT_TRUE(PumpUntil([&] { return !IsShown(hostListDialog()); }));
     EXPECT_EQ(2, window->cameraSystem().hostSet().hosts.size);
     EXPECT_EQ("[" + both + "]", hostsFile());
 
@@ -238,18 +234,26 @@ TEST_F(MotifMainWindowHostsTest, CancelClosesEveryConnectionAndTwoHostsInOneText
     EXPECT_EQ((Lines{both}), ListTexts(listWidget()));
     EXPECT_EQ((std::vector<int>{1}), ListSelection(listWidget()));
 
-    clickSettled(hostList().cancelButton());
-    ASSERT_TRUE(PumpUntil([&] { return !hostList().isShown(); }));
+    clickSettled(DialogButton(hostListDialog(), "CancelBtn"));
+    ASSERT_TRUE(PumpUntil([&] { return !IsShown(hostListDialog()); }));
     EXPECT_EQ(0, window->cameraSystem().hostSet().hosts.size);
     EXPECT_EQ(both + " [not connected]", hostLabel()) << "the label names the hosts that were connected";
     EXPECT_EQ(window->timerId(), XtIntervalId(0)) << "the update timer still runs";
 }
 
-TEST_F(MotifMainWindowHostsTest, HostsOfTheFileAreListedEscapedAndKeptAsTheyAre) {
-    configDir.writeFile("acquirehosts.dat", "HOSTS {\n  good\n  a\x01\x8a" "b\n}\nCURRENT: good\n");
+TEST_F(MotifHostListDialogTest, HostsOfTheFileAreListedEscapedAndKeptAsTheyAre) {
+    SimHostProcess process(camerasystemtest::simhostProgram(), {"--port", "0"}, 1);
+    const std::string good = hostText(process, 1);
+    configDir.writeFile("acquirehosts.dat", "HOSTS {\n  " + good + "\n  a\x01\x8a" "b\n}\nCURRENT: " + good + "\n");
     // Two hosts and no command-line host: the list opens without a connection.
     window->start();
     ASSERT_TRUE(PumpUntil([&] { return IsWidgetViewable(listWidget()); }));
-    EXPECT_EQ((Lines{"good", "a\\x01\\x8ab"}), ListTexts(listWidget()));
-    EXPECT_EQ((Lines{"good", "a\x01\x8a" "b"}), entries());
+    EXPECT_EQ((Lines{good, "a\\x01\\x8ab"}), ListTexts(listWidget()));
+    EXPECT_EQ((std::vector<int>{1}), ListSelection(listWidget()));
+
+    // The connection takes the entries over as the acquisition-host list, which is saved.
+    clickSettled(DialogButton(hostListDialog(), "OKBtn"));
+    ASSERT_TRUE(PumpUntil([&] { return !IsShown(hostListDialog()); }));
+    EXPECT_TRUE(window->cameraSystem().isConnected());
+    EXPECT_EQ("[" + good + "],a\x01\x8a" "b", hostsFile()) << "the entry shown escaped was not kept as it was";
 }

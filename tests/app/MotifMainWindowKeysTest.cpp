@@ -1,0 +1,163 @@
+// Tests of the main window's hot keys typed as an operator types them, against a simulated host:
+// after the focus leaves the threshold field, and while a mode switch keeps the program busy.
+#include <functional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "tests/support/MainWindowFixture.h"
+
+// X headers last (see widgets/BwX11.h).
+#include "widgets/BwMotif.h"
+
+using namespace mainwintest;
+
+namespace {
+
+class MainWindowKeysTest : public MainWindowFixture {
+protected:
+    /// How many whole lines of the host's log are line.
+    size_t hostLogCount(const std::string& line) const {
+        const std::string wanted = std::to_string(host->port()) + " " + line + "\n";
+        const std::string log = "\n" + ReadFileText(hostLog());
+        size_t count = 0;
+        for (size_t at = log.find("\n" + wanted); at != std::string::npos; at = log.find("\n" + wanted, at + 1))
+            ++count;
+        return count;
+    }
+    /// Pumps until the host's log holds line more than before times.
+    bool hostLoggedAgain(const std::string& line, size_t before) {
+        return PumpUntil([&] { return hostLogCount(line) > before; }, simhosttest::kReplySeconds);
+    }
+    Widget focused() const { return XmGetFocusWidget(window->mainForm()); }
+    Widget thresholdField() const { return window->thresholdScale().textWidget; }
+    Widget glArea() const { return XtNameToWidget(window->mainForm(), "*glWidget"); }
+    bool isCameraToggle(Widget widget) const {
+        for (int i = 0; i < window->cameraToggles().count(); ++i) {
+            if (window->cameraToggles().toggle(i) == widget)
+                return true;
+        }
+        return false;
+    }
+    static std::string nameOf(Widget widget) { return widget != nullptr ? XtName(widget) : "(none)"; }
+    /// Pumps until the mode has switched away from scanning and the connection stands again.
+    bool switchedFrom(bool scanning) {
+        return PumpUntil([&] { return window->cameraSystem().isConnected() && window->isScanning() != scanning; },
+                         simhosttest::kReplySeconds);
+    }
+    /// Types the digits of value into the field that has the focus, after taking out what it holds.
+    void typeValue(int value) {
+        TapKey(XK_End);
+        for (int i = 0; i < 4; ++i)
+            TapKey(XK_BackSpace);
+        for (char digit : std::to_string(value))
+            TapKey(XK_0 + (digit - '0'));
+    }
+};
+
+}  // namespace
+
+TEST_F(MainWindowKeysTest, OnceTheFocusLeavesTheThresholdFieldTheHotKeysActWhicheverWayItLeft) {
+    ASSERT_TRUE(connect());
+    // Out of the overview, so that a click into the picture picks no camera.
+    window->selectCamera(1);
+    ASSERT_TRUE(PumpUntil([&] { return !window->cameraSystem().showsAllCameras() && selected() == 1; }));
+    struct Case {
+        const char* label;
+        int typed;
+        // Takes the focus out of the field the test clicked into, the pointer still on it.
+        std::function<void()> leave;
+    };
+    const Case cases[] = {
+        {"Return", 60, [] { TapKey(XK_Return); }},
+        {"Return, then Tab", 70,
+         [&] {
+             TapKey(XK_Return);
+             ASSERT_TRUE(PumpUntil([&] { return focused() != thresholdField(); }));
+             TapKey(XK_Tab);
+         }},
+        {"Tab", 80, [] { TapKey(XK_Tab); }},
+        {"a click into the picture", 90, [&] { Click(glArea()); }},
+        {"a click on the toggle of camera 3", 110, [&] { Click(window->cameraToggles().toggle(2)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        Click(thresholdField());
+        ASSERT_TRUE(PumpUntil([&] { return focused() == thresholdField(); })) << nameOf(focused());
+        typeValue(c.typed);
+        c.leave();
+        ASSERT_TRUE(PumpUntil([&] { return focused() != thresholdField(); })) << nameOf(focused());
+        EXPECT_FALSE(isCameraToggle(focused())) << nameOf(focused());
+        ASSERT_TRUE(framesPassed());
+        const int camera = selected();
+        const std::string cam = "threshold cam" + std::to_string(camera) + " ";
+        const int shown = window->thresholdScale().value;
+
+        TapKey(XK_Left);
+        EXPECT_TRUE(hostLoggedAgain(cam + std::to_string(shown - 1), 0)) << ReadFileText(hostLog());
+        ASSERT_TRUE(framesPassed());
+        const size_t before = hostLogCount(cam + std::to_string(shown));
+        TapKey(XK_Right);
+        EXPECT_TRUE(hostLoggedAgain(cam + std::to_string(shown), before)) << ReadFileText(hostLog());
+        ASSERT_TRUE(framesPassed());
+        TapKey(XK_Down);
+        EXPECT_TRUE(hostLoggedAgain(cam + std::to_string(shown - 1), 1)) << ReadFileText(hostLog());
+
+        const int next = camera % kCameras + 1;
+        TapKey(XK_F1 + (next - 1));
+        EXPECT_TRUE(PumpUntil([&] { return selected() == next; })) << selected();
+        const bool scanning = window->isScanning();
+        TapKey(XK_space);
+        EXPECT_TRUE(switchedFrom(scanning));
+        EXPECT_FALSE(isCameraToggle(focused())) << nameOf(focused());
+    }
+}
+
+TEST_F(MainWindowKeysTest, NoCameraToggleEverHasTheKeyboardFocus) {
+    ASSERT_TRUE(connect());
+    for (int i = 0; i < window->cameraToggles().count(); ++i) {
+        Boolean traversal = True;
+        XtVaGetValues(window->cameraToggles().toggle(i), XmNtraversalOn, &traversal, nullptr);
+        EXPECT_FALSE(traversal) << "camera " << i + 1;
+    }
+    // The F-keys press the toggles of their cameras; Tab walks every control of the window.
+    TapKey(XK_F3);
+    ASSERT_TRUE(PumpUntil([&] { return selected() == 3; }));
+    EXPECT_FALSE(isCameraToggle(focused())) << nameOf(focused());
+    Click(window->cameraToggles().toggle(1));
+    ASSERT_TRUE(PumpUntil([&] { return selected() == 2; }));
+    EXPECT_FALSE(isCameraToggle(focused())) << nameOf(focused());
+    std::string walked;
+    for (int i = 0; i < 40; ++i) {
+        Widget before = focused();
+        TapKey(XK_Tab);
+        PumpUntil([&] { return focused() != before; }, 0.5);
+        walked += nameOf(focused()) + " ";
+        EXPECT_FALSE(isCameraToggle(focused())) << walked;
+    }
+}
+
+TEST_F(MainWindowKeysTest, ThresholdKeysTypedDuringAModeSwitchActOnTheCameraSelectedAfterIt) {
+    ASSERT_TRUE(connect());
+    ASSERT_EQ(1, selected());
+    struct Case {
+        const char* label;
+        KeySym cameraKey;
+        int camera;
+    };
+    const Case cases[] = {
+        {"into live-feature mode", XK_F2, 2},
+        {"back into scan mode", XK_F3, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        ASSERT_TRUE(framesPassed());
+        const bool scanning = window->isScanning();
+        // The switch starts with Space and blocks the program; the camera key and Up come while it runs.
+        TapKeysAtOnce({XK_space, c.cameraKey, XK_Up});
+        EXPECT_TRUE(switchedFrom(scanning));
+        EXPECT_TRUE(PumpUntil([&] { return selected() == c.camera; })) << selected();
+        EXPECT_TRUE(hostLogged("threshold cam" + std::to_string(c.camera) + " 101")) << ReadFileText(hostLog());
+    }
+    EXPECT_FALSE(hostLogHas("threshold cam1 ")) << ReadFileText(hostLog());
+}
