@@ -43,7 +43,7 @@ void MainWindowCameraSystem::autoMaskEndDone() {
     }
 }
 
-void MainWindowCameraSystem::setDebugFlag(bool flag) { CameraSystemBase::debugFlag = flag; }
+void MainWindowCameraSystem::setDebugFlag(bool flag) { CameraSystemBase::setDebugFlag(flag); }
 
 bool MainWindowCameraSystem::connect(const BtStr& hosts, BtExceptionHandler& status) {
     BlockingScope scope(blocking);
@@ -54,12 +54,7 @@ bool MainWindowCameraSystem::isConnected() { return system.isConnected(); }
 
 bool MainWindowCameraSystem::isScanning() { return system.isConnected() && system.inScanMode(); }
 
-BhCameraSettings MainWindowCameraSystem::cameraSettings(int index) {
-    if (index < 0 || static_cast<size_t>(index) >= system.cameraSettings.size()) {
-        return BhCameraSettings();
-    }
-    return system.cameraSettings[static_cast<size_t>(index)];
-}
+BhCameraSettings MainWindowCameraSystem::cameraSettings(int index) { return system.cameraRecord(index); }
 
 void MainWindowCameraSystem::changeSetting(const BtNullable<int>& camera, const BtStr& name, float value) {
     system.changeSetting(camera, name, value);
@@ -114,21 +109,18 @@ void MainWindowCameraSystem::setDisplayImages(bool on) { system.setDisplayImages
 
 BtDArray<BtStr> MainWindowCameraSystem::hostNames() {
     BtDArray<BtStr> names;
-    const BtDArray<BhIPHost::Host>& hosts = system.hosts.hosts;
+    const BtDArray<BhIPHost::Host>& hosts = system.hostSet().hosts;
     for (int i = 0; i < hosts.size; ++i) {
         names.append(hosts[i].name);
     }
     return names;
 }
 
-BtDArray<BtNullable<bool> > MainWindowCameraSystem::onlineStates() { return system.onlineStates; }
+BtDArray<BtNullable<bool> > MainWindowCameraSystem::onlineStates() { return system.cameraOnlineStates(); }
 
-int MainWindowCameraSystem::globCount(int camera) {
-    const BtDArray<int>& counts = system.globCounts;
-    return camera >= 1 && camera <= counts.size ? counts[camera - 1] : 0;
-}
+int MainWindowCameraSystem::globCount(int camera) { return system.globCount(camera); }
 
-BtTimecode MainWindowCameraSystem::timecode() { return system.timecode; }
+BtTimecode MainWindowCameraSystem::timecode() { return system.lastTimecode(); }
 
 bool MainWindowCameraSystem::changeDefaultCameras(const BtDArray<BtStr>& cameras, BtExceptionHandler& status) {
     BlockingScope scope(blocking);
@@ -193,7 +185,9 @@ void MainWindowCameraSystem::resetView(const BtNullable<int>& camera) {
 
 void MainWindowCameraSystem::setDisplayGlobs(bool on) { system.displayData.displayGlobs = on ? 1 : 0; }
 
-BhDovraProtocol::RectangularMaskLists MainWindowCameraSystem::rectangularMasks() { return system.rectangularMasks; }
+BhDovraProtocol::RectangularMaskLists MainWindowCameraSystem::rectangularMasks() {
+    return system.reportedRectangularMasks();
+}
 
 void MainWindowCameraSystem::replaceRectangularMasks(int index, const BtArray<BhRectangularMask>& masks) {
     system.replaceRectangularMasks(index, masks);
@@ -207,7 +201,7 @@ void MainWindowCameraSystem::drawCamera(int camera) {
     if (state == nullptr) {
         return;
     }
-    const BhDovraLiveFeatClient& live = system.liveFeatClient;
+    const BhAbstractDovraLiveFeatClient& live = system.liveFeatStream();
     drawCameraView(system.displayData, *state, ImageSize{live.imageWidth, live.imageHeight}, live.currentImage.get(),
                    live.segments);
 }

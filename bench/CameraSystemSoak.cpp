@@ -114,9 +114,9 @@ private:
     // The rest of a 10 ms tick, or until a live-feature host has data.
     void waitForData() {
         std::vector<pollfd> entries;
-        for (int i = 0; i < system.liveFeatClient.hosts.hosts.size; ++i) {
-            if (system.liveFeatClient.hosts.hosts[i].fd >= 0)
-                entries.push_back(pollfd{system.liveFeatClient.hosts.hosts[i].fd, POLLIN, 0});
+        for (int i = 0; i < system.liveFeatStream().hosts.hosts.size; ++i) {
+            if (system.liveFeatStream().hosts.hosts[i].fd >= 0)
+                entries.push_back(pollfd{system.liveFeatStream().hosts.hosts[i].fd, POLLIN, 0});
         }
         ::poll(entries.data(), entries.size(), 10);
     }

@@ -45,7 +45,7 @@ simhosttest::SimHostProcess& studio() {
 std::string studioHosts() { return "127.0.0.1:" + std::to_string(studio().port()); }
 
 // Untimed: until the host has data, as the program's next timer tick would find it.
-bool awaitData(BhIPHost& hosts) {
+bool awaitData(const BhIPHost& hosts) {
     return hosts.hosts.size == 1 && BtSocketWaitReadableFor(hosts.hosts[0].fd, kDataWaitSeconds, 0) == 1;
 }
 
@@ -99,13 +99,13 @@ void BM_CameraSystemScanUpdate(benchmark::State& state) {
         return;
     }
     NoChanges changes;
-    for (int i = 0; i < kWarmUpTicks && awaitData(system.realtimeClient.ipHost); ++i)
+    for (int i = 0; i < kWarmUpTicks && awaitData(system.realtimeStream().ipHost); ++i)
         system.update(changes, status);
     const long shownBefore = system.shownGlobs;
     double wall = 0;
     tAllocations = 0;
     for (auto _ : state) {
-        if (!awaitData(system.realtimeClient.ipHost)) {
+        if (!awaitData(system.realtimeStream().ipHost)) {
             state.SkipWithError("no data from the host");
             break;
         }

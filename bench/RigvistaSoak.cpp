@@ -254,9 +254,9 @@ public:
         }
         ticks.push_back(record);
         // The timecode steps with every frame the hosts send, in either mode.
-        const bool scan = cameraSystem().scanMode;
-        if (cameraSystem().timecode.hour >= 0 && lastFrame >= 0 && scan == lastScan) {
-            const int frame = frameNumber(cameraSystem().timecode);
+        const bool scan = cameraSystem().inScanMode();
+        if (cameraSystem().lastTimecode().hour >= 0 && lastFrame >= 0 && scan == lastScan) {
+            const int frame = frameNumber(cameraSystem().lastTimecode());
             if (frame == lastFrame) {
                 ++ticksWithoutFrame;
                 previousFoundNone = true;
@@ -271,7 +271,7 @@ public:
         } else {
             previousFoundNone = false;
         }
-        lastFrame = cameraSystem().timecode.hour >= 0 ? frameNumber(cameraSystem().timecode) : -1;
+        lastFrame = cameraSystem().lastTimecode().hour >= 0 ? frameNumber(cameraSystem().lastTimecode()) : -1;
         lastScan = scan;
         if (scan && lastFrame >= 0)
             shown.push_back({soakSeconds(), lastFrame});
@@ -314,9 +314,10 @@ public:
 
     /// The kind of view the tick drew.
     std::string viewShown() const {
-        if (cameraSystem().scanMode)
+        if (cameraSystem().inScanMode())
             return cameraSystem().displayData.showsAllCameras() ? "scan mode, overview" : "scan mode, one camera";
-        return cameraSystem().displayImages ? "live-feature mode, image on" : "live-feature mode, image off";
+        return XmToggleButtonGetState(displayImagesToggle()) ? "live-feature mode, image on"
+                                                             : "live-feature mode, image off";
     }
     /// Marks the ticks from now on as not steady for a while.
     void unsettle() { viewSince = soakSeconds(); }
@@ -358,7 +359,7 @@ void wake(XtPointer clientData, XtIntervalId*) {
 void enterMode(SoakWindow& window, Mode mode, bool images) {
     if (images && !XmToggleButtonGetState(window.displayImagesToggle()))
         XmToggleButtonSetState(window.displayImagesToggle(), True, True);
-    if (mode == Mode::live && window.cameraSystem().scanMode)
+    if (mode == Mode::live && window.cameraSystem().inScanMode())
         window.toggleScanMode();
 }
 
@@ -627,7 +628,8 @@ int main(int argc, char** argv) {
     std::vector<double> tickCpu;
     for (const TickRecord& t : window.ticks)
         tickCpu.push_back(t.processCpu);
-    std::printf("\ncameras %d on %d hosts\n", window.cameraSystem().cameraCount(), window.cameraSystem().hosts.hosts.size);
+    std::printf("\ncameras %d on %d hosts\n", window.cameraSystem().cameraCount(),
+                window.cameraSystem().hostSet().hosts.size);
     std::printf("ticks %zu  CPU per tick p50 %.3f ms  p99 %.3f ms  max %.3f ms (tick %.0f ms)\n", window.ticks.size(),
                 percentile(tickCpu, 0.5), percentile(tickCpu, 0.99), percentile(tickCpu, 1.0), kTickMs);
     std::printf("realtime frames fallen behind on: %ld;  reconnects: %ld;  host lists opened: %d\n", window.behind,

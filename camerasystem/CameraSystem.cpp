@@ -13,14 +13,14 @@ void CameraSystem::addDraggedMask() {
     const BtNullable<BhRectangularMask> dragged = displayData.draggedRect();
     if (dragged.isNull)
         return;
-    addRectangularMask(currentCamera, dragged.value);
+    addRectangularMask(currentCameraNumber(), dragged.value);
     displayData.endDrag();
 }
 
 void CameraSystem::deleteSelectedMask() {
     const BtNullable<BhRectangularMask> selected = displayData.selectedMask();
     if (!selected.isNull)
-        deleteRectangularMask(currentCamera, selected.value);
+        deleteRectangularMask(currentCameraNumber(), selected.value);
 }
 
 bool CameraSystem::_startRealtime(BtExceptionHandler& status) {

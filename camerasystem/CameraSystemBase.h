@@ -60,7 +60,7 @@ public:
     static constexpr int kStreamSilenceSeconds = 5;
 
     /// Wraps the caller's handler for one update: a setting change is kept in the camera's record
-    /// of cameraSettings and passed on only when the record has a setting of that exact name; a
+    /// (cameraRecord) and passed on only when the record has a setting of that exact name; a
     /// threshold change is kept in the active client's host set and the main host set and always
     /// passed on.
     class SettingChangedHandler final : public CameraSettingChangedHandlerInterface {
@@ -87,8 +87,8 @@ public:
     };
 
     /// Set from the command line: the live-feature polls of every camera system write their
-    /// segments to the error stream.
-    static bool debugFlag;
+    /// segments to the error stream (off at first).
+    static void setDebugFlag(bool on) { debugFlag = on; }
 
     /// Connection and modes.
 
@@ -104,11 +104,11 @@ public:
     /// the aspect query, the settings or the client fail; the steps done stay done. Masks a host
     /// cannot send leave warnings on status and do not fail it (retrieveMasks).
     bool startConnection(BtExceptionHandler& status, int aspectSeconds);
-    /// cameraSettings becomes the camera records of every host, exactly one per camera of the main
-    /// host set: a host that describes more cameras than it counts has the surplus dropped, one
-    /// that describes fewer gets records named "camera_<n>" (a line on the error stream says so).
-    /// hostFirstCamera and imageRegions follow. False, everything unchanged, when a host's request
-    /// fails (its reasons on status).
+    /// The camera records (cameraRecord) become those of every host, exactly one per camera of the
+    /// main host set: a host that describes more cameras than it counts has the surplus dropped,
+    /// one that describes fewer gets records named "camera_<n>" (a line on the error stream says
+    /// so); where each host's records begin and the cameras' image regions follow. False,
+    /// everything unchanged, when a host's request fails (its reasons on status).
     bool readCameraSettings(BtExceptionHandler& status);
     /// Switches to scan mode (on) or live-feature mode. Not connected: only the mode changes. Connected:
     /// the hosts that can serve named cameras in scan mode are given the names of their cameras,
@@ -128,15 +128,18 @@ public:
     void resetHosts();
     /// Drops the live frame (segments and images) and hands the empty frame to the display.
     void clearLiveImage();
-    /// circularMasks becomes the masks of every host, read host by host through the main host set
-    /// with a status handler of its own. The cameras of a host whose masks cannot be read, or
-    /// that it sends in a form that is ignored, get empty lists marked unknown in
-    /// circularMasksKnown, and "Unable to retrieve masks\n" goes to the error stream; the reasons
-    /// go onto status once, as warnings (the caller goes on without those masks), and nowhere
-    /// else. Every camera's rectangular masks become unknown (null).
+    /// cameraCircularMasks becomes the masks of every host, read host by host through the main host
+    /// set with a status handler of its own. The cameras of a host whose masks cannot be read, or
+    /// that it sends in a form that is ignored, get empty lists marked unknown (such a host is not
+    /// written by clearCameraMasks and the prune runs), and "Unable to retrieve masks\n" goes to
+    /// the error stream; the reasons go onto status once, as warnings (the caller goes on without
+    /// those masks), and nowhere else. Every camera's rectangular masks become unknown (null).
     void retrieveMasks(BtExceptionHandler& status);
     /// The total camera count of the main host set.
     int cameraCount() const { return hosts.totalCameraCount(); }
+    /// The main host set: the hosts of the connection with their counts, flags, thresholds and
+    /// wanted-camera lists; empty before the first connect and after resetHosts.
+    const BhIPHost& hostSet() const { return hosts; }
 
     /// Thresholds, settings and selection.
 
@@ -162,6 +165,8 @@ public:
     bool selectCamera(int camera);
     /// Whether a camera is current.
     bool hasCurrentCamera() const { return currentCamera > 0; }
+    /// The selected camera; -1 for none.
+    int currentCameraNumber() const { return currentCamera; }
     /// Shows the grid of all cameras (on) or the current camera; no camera is labelled afterwards.
     void setShowAllCameras(bool on);
     bool showsAllCameras() { return _showsAllCameras(); }
@@ -177,15 +182,34 @@ public:
     /// The camera's record says it is disabled, or its host is disabled in the active client's host
     /// set.
     bool isCameraDisabled(int camera) const;
+    /// A copy of camera record index (from 0): name, number settings, image regions, disabled
+    /// flag; a default record for no such record.
+    BhCameraSettings cameraRecord(int index) const;
+
+    /// What the hosts reported.
+
+    /// The glob count of the camera in the last frame (scan mode) or as last reported
+    /// (live-feature mode); 0 for no such camera.
+    int globCount(int camera) const { return camera >= 1 && camera <= globCounts.size ? globCounts[camera - 1] : 0; }
+    /// The online state of each camera, indexed by number - 1; null until a report arrives.
+    const BhDovraProtocol::OnlineStates& cameraOnlineStates() const { return onlineStates; }
+    /// The last frame's timecode, rate 0; hour -1 for none.
+    const BtTimecode& lastTimecode() const { return timecode; }
+    /// The live-feature client: its host set, and the live frame of its last poll (the segments
+    /// and, when sent, the image with its size).
+    const BhAbstractDovraLiveFeatClient& liveFeatStream() const { return liveFeatClient; }
+    /// The realtime client: its host set, and what it measured of the frames it received since it
+    /// started (receiptGapFrames counts them).
+    const BhDovraRealtimeClient& realtimeStream() const { return realtimeClient; }
 
     /// Camera finding and default cameras.
 
     /// Searches every host of the connection for the cameras it can offer, on connections of its
     /// own (the streams are not touched); it runs to the finder's end inside the call. Success
-    /// replaces foundNames; a failure writes "Got error trying to find cameras\n" and the reason to
-    /// the error stream and keeps them.
+    /// replaces foundCameraNames; a failure writes "Got error trying to find cameras\n" and the
+    /// reason to the error stream and keeps them.
     void findAvailableCameras();
-    /// foundNames.
+    /// The camera names of the last successful search, hosts in order; empty before one.
     const BtDArray<BtStr>& foundCameraNames() const { return foundNames; }
     /// Asks the only host of the connection's host text to serve names by default; false with the
     /// reasons on status (also with more than one host). The connection is not touched.
@@ -198,7 +222,7 @@ public:
     /// Asks the camera's host to add mask, or to delete the mask of these four values: in scan mode
     /// through the realtime client's host set, in live-feature mode through the live-feature
     /// client's, and then only to a host that takes live-feature messages. Nothing waits for an
-    /// answer; rectangularMasks changes only when the host reports its new list.
+    /// answer; reportedRectangularMasks changes only when the host reports its new list.
     void addRectangularMask(int camera, const BhRectangularMask& mask);
     void deleteRectangularMask(int camera, const BhRectangularMask& mask);
     /// addRectangularMask, or deleteRectangularMask, of every mask of masks in order, for camera
@@ -209,6 +233,12 @@ public:
     /// index without camera); otherwise a delete for each of its known masks, then an add for each
     /// of masks.
     void replaceRectangularMasks(int index, const BtArray<BhRectangularMask>& masks);
+    /// The circular masks of each camera, indexed by number - 1, as last read from the hosts or
+    /// written to them; an empty list for a camera whose masks could not be read.
+    const BtDArray<BtDArray<BhCircularMask> >& cameraCircularMasks() const { return circularMasks; }
+    /// The rectangular masks of each camera as the hosts reported them, indexed by number - 1;
+    /// null until a report arrives.
+    const BhDovraProtocol::RectangularMaskLists& reportedRectangularMasks() const { return rectangularMasks; }
     /// Whether the current camera's rectangular masks are known; masks (when given) becomes the
     /// current camera's nullable list, null without a current camera.
     bool currentCameraMasks(BtNullable<BtDArray<BhRectangularMask> >* masks = nullptr) const;
@@ -240,7 +270,7 @@ public:
     /// cameras' maskers stay inactive. Without a current camera only "No current camera." is
     /// pushed.
     void autoMaskCamera(BtExceptionHandler& status, bool prune);
-    /// Ends the run: every masker finishes, circularMasks becomes their circles, and they are
+    /// Ends the run: every masker finishes, cameraCircularMasks becomes their circles, and they are
     /// written to the hosts with the connection closed (hosts with a camera whose circles were
     /// unknown when the run started are left out, with a warning), then the connection restarts.
     /// A failed write or restart leaves its reasons on status.
@@ -253,7 +283,7 @@ public:
     /// One timer tick. Scan mode: the frames waiting on all hosts are read for up to
     /// kFrameReadMilliseconds (when none is, the tick waits at most one clock tick for every host
     /// to have input, and changes nothing if they do not); the last frame's globs go to the
-    /// display, its glob counts to globCounts, running auto-maskers are fed; a read error
+    /// display, its glob counts to globCount, running auto-maskers are fed; a read error
     /// disconnects and ends the tick with the error on status. After kBehindTicks ticks in a row
     /// that left frames waiting when their reading time was over, a warning on status names the
     /// hosts that had frames waiting, once per stream; the stream goes on. Live-feature mode (only while
@@ -271,46 +301,6 @@ public:
     /// The selector on which a scan tick waits for the hosts' input: the system's until another
     /// is set (not owned; it must outlive the camera system).
     void setStreamSelector(BtSelector& selector) { streamSelector = &selector; }
-
-    /// State.
-
-    /// Scan mode (realtime client) or live-feature mode; live-feature mode at construction.
-    bool scanMode = false;
-    /// Glob count of each camera in the last frame (scan mode) or as last reported (live-feature).
-    BtDArray<int> globCounts;
-    BhDovraRealtimeClient realtimeClient;
-    BhDovraLiveFeatClient liveFeatClient;
-    /// The main host set: the hosts of the connection with their counts, flags, thresholds and
-    /// wanted-camera lists.
-    BhIPHost hosts;
-    /// The host text given to connect.
-    BtStr hostsText;
-    /// The selected camera; -1 for none.
-    int currentCamera = -1;
-    /// The camera last sent to the live-feature hosts; -1 for none.
-    int lastSentCamera = -1;
-    /// The last frame's timecode, rate 0; hour -1 for none.
-    BtTimecode timecode = {-1, 0, 0, 0, 0};
-    /// The timecode of the last realtime frame that carried one; hour -1 for none.
-    BtTimecode realtimeTimecode = {-1, 0, 0, 0, 0};
-    /// Circular masks of each camera, as last read from the hosts.
-    BtDArray<BtDArray<BhCircularMask> > circularMasks;
-    /// Per camera: its circular masks were read (false: the list is empty because they are unknown).
-    BtDArray<bool> circularMasksKnown;
-    /// Rectangular masks of each camera as the hosts reported them; null until a report arrives.
-    BhDovraProtocol::RectangularMaskLists rectangularMasks;
-    /// Online state of each camera; null until a report arrives.
-    BhDovraProtocol::OnlineStates onlineStates;
-    /// One record per camera, in camera order.
-    BtVec<BhCameraSettings> cameraSettings;
-    /// Per host of the main host set: the index of its first record in cameraSettings.
-    BtDArray<int> hostFirstCamera;
-    /// Per camera: the image region of its record.
-    BtDArray<BtGlobImageRegion> imageRegions;
-    /// Whether the live-feature hosts are to send camera images.
-    bool displayImages = false;
-    /// The camera names of the last successful search, hosts in order; empty before one.
-    BtDArray<BtStr> foundNames;
 
 protected:
     CameraSystemBase();
@@ -404,6 +394,16 @@ protected:
     bool startLiveFeatClient(BtExceptionHandler& status);
     /// Sends currentCamera to the live-feature hosts when it is not the camera sent last.
     void sendSelectedCameraToHosts();
+    /// Keeps the threshold in the realtime client's host set, or the live-feature client's, and
+    /// sends it to the camera's host.
+    void setRealtimeHostThreshold(int camera, int value) { realtimeClient.ipHost.setCameraThreshold(camera, value); }
+    void setLiveFeatHostThreshold(int camera, int value) { liveFeatClient.hosts.setCameraThreshold(camera, value); }
+    /// Starts the realtime client over its refreshed host set.
+    bool startRealtimeClient(BtExceptionHandler& status) { return realtimeClient.start(status); }
+    /// Hands the wanted-camera name lists to the hosts of the main host set.
+    bool sendHostCameraNames(const HostCameraNames& names, BtExceptionHandler& status) {
+        return hosts.applyHostCameraLists(names, status);
+    }
     /// While a masker runs: feeds it the glob lists of count cameras, shows the maskers' circles
     /// bright, and once kAutoMaskTicks frames were fed, stopAutoMasking, told to the auto-mask end
     /// listener. False when stopping left an error on status.
@@ -468,6 +468,47 @@ private:
     bool updateScan(CameraSettingChangedHandlerInterface& changes, BtExceptionHandler& status);
     bool updateLiveFeat(CameraSettingChangedHandlerInterface& changes, BtExceptionHandler& status);
 
+    // Set by setDebugFlag.
+    static bool debugFlag;
+
+    // Scan mode (realtime client) or live-feature mode; live-feature mode at construction.
+    bool scanMode = false;
+    // Glob count of each camera in the last frame (scan mode) or as last reported (live-feature).
+    BtDArray<int> globCounts;
+    // The clients of the two modes, each with its own host set.
+    BhDovraRealtimeClient realtimeClient;
+    BhDovraLiveFeatClient liveFeatClient;
+    // The main host set: the hosts of the connection with their counts, flags, thresholds and
+    // wanted-camera lists.
+    BhIPHost hosts;
+    // The host text given to connect.
+    BtStr hostsText;
+    // The selected camera; -1 for none.
+    int currentCamera = -1;
+    // The camera last sent to the live-feature hosts; -1 for none.
+    int lastSentCamera = -1;
+    // The last frame's timecode, rate 0; hour -1 for none.
+    BtTimecode timecode = {-1, 0, 0, 0, 0};
+    // The timecode of the last realtime frame that carried one; hour -1 for none.
+    BtTimecode realtimeTimecode = {-1, 0, 0, 0, 0};
+    // Circular masks of each camera, as last read from the hosts.
+    BtDArray<BtDArray<BhCircularMask> > circularMasks;
+    // Per camera: its circular masks were read (false: the list is empty because they are unknown).
+    BtDArray<bool> circularMasksKnown;
+    // Rectangular masks of each camera as the hosts reported them; null until a report arrives.
+    BhDovraProtocol::RectangularMaskLists rectangularMasks;
+    // Online state of each camera; null until a report arrives.
+    BhDovraProtocol::OnlineStates onlineStates;
+    // One record per camera, in camera order.
+    BtVec<BhCameraSettings> cameraSettings;
+    // Per host of the main host set: the index of its first record in cameraSettings.
+    BtDArray<int> hostFirstCamera;
+    // Per camera: the image region of its record.
+    BtDArray<BtGlobImageRegion> imageRegions;
+    // Whether the live-feature hosts are to send camera images.
+    bool displayImages = false;
+    // The camera names of the last successful search, hosts in order; empty before one.
+    BtDArray<BtStr> foundNames;
     // The glob lists of scan mode, kept between ticks so that a tick allocates none.
     BtDArray<GlobList> globLists;
     // Shown for a camera without masks.

@@ -88,6 +88,12 @@ BtStr CameraSystemBase::cameraName(int index) const {
     return cameraSettings[size_t(index)].name;
 }
 
+BhCameraSettings CameraSystemBase::cameraRecord(int index) const {
+    if (index < 0 || index >= static_cast<int>(cameraSettings.size()))
+        return BhCameraSettings();
+    return cameraSettings[size_t(index)];
+}
+
 bool CameraSystemBase::isCameraDisabled(int camera) const {
     if (camera >= 1 && camera <= static_cast<int>(cameraSettings.size()) && cameraSettings[size_t(camera - 1)].disabled)
         return true;

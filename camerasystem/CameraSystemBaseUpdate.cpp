@@ -20,7 +20,7 @@ public:
     bool inScanMode() override { return system->inScanMode(); }
     int cameraCount() override { return system->cameraCount(); }
     bool isCameraDisabled(int camera) override { return system->isCameraDisabled(camera); }
-    int currentCamera() override { return system->currentCamera; }
+    int currentCamera() override { return system->currentCameraNumber(); }
 
 private:
     const CameraSystemBase* system;

@@ -4,14 +4,14 @@
 CameraSystemClientHooks::CameraSystemClientHooks() { autoMaskers.setParameters(kAutoMaskGrowMargin, kAutoMaskMaxRadius); }
 
 void CameraSystemClientHooks::_setRealtimeCameraThreshold(int camera, int value) {
-    realtimeClient.ipHost.setCameraThreshold(camera, value);
+    setRealtimeHostThreshold(camera, value);
 }
 
 void CameraSystemClientHooks::_setLiveFeatCameraThreshold(int camera, int value) {
-    liveFeatClient.hosts.setCameraThreshold(camera, value);
+    setLiveFeatHostThreshold(camera, value);
 }
 
-bool CameraSystemClientHooks::_startRealtime(BtExceptionHandler& status) { return realtimeClient.start(status); }
+bool CameraSystemClientHooks::_startRealtime(BtExceptionHandler& status) { return startRealtimeClient(status); }
 
 bool CameraSystemClientHooks::_startLiveFeat(BtExceptionHandler& status) { return startLiveFeatClient(status); }
 
@@ -22,7 +22,7 @@ void CameraSystemClientHooks::_stopAutoMaskers() { autoMaskers.stop(); }
 CameraAutoMaskers& CameraSystemClientHooks::_autoMaskers() { return autoMaskers; }
 
 bool CameraSystemClientHooks::_applyHostCameraNames(const HostCameraNames& names, BtExceptionHandler& status) {
-    return hosts.applyHostCameraLists(names, status);
+    return sendHostCameraNames(names, status);
 }
 
 bool CameraSystemClientHooks::_autoMaskFrame(const BtDArray<GlobList>& globs, int count, BtExceptionHandler& status) {

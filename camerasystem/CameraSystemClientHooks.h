@@ -16,7 +16,9 @@ public:
     /// The maskers take the parameters above.
     CameraSystemClientHooks();
 
-    CameraAutoMaskers autoMaskers;
+    /// The auto-maskers of the last run: which cameras' maskers are active, their parameters and
+    /// circles, and the frames fed since the run started.
+    const CameraAutoMaskers& autoMaskRun() const { return autoMaskers; }
 
 protected:
     void _setRealtimeCameraThreshold(int camera, int value) override;
@@ -28,4 +30,7 @@ protected:
     CameraAutoMaskers& _autoMaskers() override;
     bool _applyHostCameraNames(const HostCameraNames& names, BtExceptionHandler& status) override;
     bool _autoMaskFrame(const BtDArray<GlobList>& globs, int count, BtExceptionHandler& status) override;
+
+private:
+    CameraAutoMaskers autoMaskers;
 };

@@ -132,7 +132,7 @@ public:
         bool readExactly(void* buffer, int n);
         /// Bytes held in received, or, socket host: whether something (data, end of stream or an
         /// error) can be read now, without waiting; plain-file host: always true.
-        bool hasInput();
+        bool hasInput() const;
         /// Makes received hold at least needed bytes of the stream. Socket host: as
         /// BhStreamBuffer::receive, each piece waited for at most seconds and within the deadline
         /// (when given); plain-file host: one system read of what is missing. The bytes held (needed
@@ -552,9 +552,9 @@ public:
     bool allSocketsOpen() const;
     /// Every enabled socket record has something to read now (no waiting); plain-file records
     /// always count as having input; true when there are no records.
-    bool allHostsHaveInput();
+    bool allHostsHaveInput() const;
     /// Some enabled record is a plain-file record or has something to read now.
-    bool anyHostHasInput();
+    bool anyHostHasInput() const;
     /// True when there are no records or every record is disabled.
     bool allHostsDisabled() const;
     /// The disabled flag of the camera's record; false for a camera number that no host holds.

@@ -82,7 +82,7 @@ bool BhIPHost::allSocketsOpen() const {
     return true;
 }
 
-bool BhIPHost::allHostsHaveInput() {
+bool BhIPHost::allHostsHaveInput() const {
     for (int i = 0; i < hosts.size; ++i) {
         if (!hosts[i].disabled && !hosts[i].hasInput())
             return false;
@@ -90,7 +90,7 @@ bool BhIPHost::allHostsHaveInput() {
     return true;
 }
 
-bool BhIPHost::anyHostHasInput() {
+bool BhIPHost::anyHostHasInput() const {
     for (int i = 0; i < hosts.size; ++i) {
         if (!hosts[i].disabled && hosts[i].hasInput())
             return true;

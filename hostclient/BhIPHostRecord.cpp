@@ -76,7 +76,7 @@ bool BhIPHost::Host::readExactly(void* buffer, int n) {
     return BhDovraProtocol::readExactly(buffer, n, readWrite);
 }
 
-bool BhIPHost::Host::hasInput() { return !received.empty() || isPlainFile() || BtSocketIsReadable(fd) != 0; }
+bool BhIPHost::Host::hasInput() const { return !received.empty() || isPlainFile() || BtSocketIsReadable(fd) != 0; }
 
 int BhIPHost::Host::receiveStream(int needed, float seconds, BhArrivalDeadline* deadline) {
     if (isPlainFile())

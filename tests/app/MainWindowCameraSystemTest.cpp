@@ -7,6 +7,7 @@
 
 #include "app/MainWindowPresets.h"
 #include "tests/app/SimHostControllerRig.h"
+#include "tests/support/ScratchDir.h"
 #include "tests/support/SocketTestSupport.h"
 #include "toolkit/BtDLList.h"
 
@@ -39,8 +40,10 @@ bool isTimecodeText(const std::string& text) {
 }  // namespace
 
 TEST(MainWindowCameraSystemTest, TheControllerShowsTheHostsCamerasAndFramesAndItsThresholdsReachThem) {
-    SimHostProcess process(simhostProgram(), {"--markers", "20", "--port", "0", "--cameras", "3", "--names", "a,b,c",
-                                              "--thresholds", "10,20,30", "--offline", "2"});
+    ScratchDir dir;
+    const std::string log = dir / "host.log";
+    SimHostProcess process(simhostProgram(), {"--log", log, "--markers", "20", "--port", "0", "--cameras", "3",
+                                              "--names", "a,b,c", "--thresholds", "10,20,30", "--offline", "2"});
     SimHostControllerRig rig;
     const std::string text = hostText(process, 1);
     startOn(rig, process);
@@ -49,8 +52,7 @@ TEST(MainWindowCameraSystemTest, TheControllerShowsTheHostsCamerasAndFramesAndIt
     EXPECT_EQ(text, rig.view.hostLabel);
     EXPECT_EQ((std::vector<std::string>{"a", "b", "c"}), rig.view.toggles);
     EXPECT_EQ(10, rig.view.thresholdValue);
-    EXPECT_EQ(1, rig.system.currentCamera);
-    EXPECT_FALSE(rig.system.displayImages);
+    EXPECT_EQ(1, rig.system.currentCameraNumber());
     EXPECT_TRUE(rig.view.timerPending);
 
     // The overview's count is the selected camera's of the last frame.
@@ -66,7 +68,7 @@ TEST(MainWindowCameraSystemTest, TheControllerShowsTheHostsCamerasAndFramesAndIt
     // Without the overview it is the count of the camera shown.
     rig.view.pressToggle(2);
     ASSERT_FALSE(rig.system.showsAllCameras());
-    EXPECT_EQ(3, rig.system.currentCamera);
+    EXPECT_EQ(3, rig.system.currentCameraNumber());
     ASSERT_TRUE(rig.tickUntil([&] { return rig.adapter.displayedGlobCount() != 0; }));
     EXPECT_EQ(std::to_string(rig.adapter.displayedGlobCount()), rig.view.globCounts.back());
     EXPECT_EQ(std::to_string(rig.adapter.globCount(3)), rig.view.globCounts.back());
@@ -75,13 +77,16 @@ TEST(MainWindowCameraSystemTest, TheControllerShowsTheHostsCamerasAndFramesAndIt
     // back to the field as its report.
     rig.view.toggleScanMode(false);
     ASSERT_TRUE(rig.system.isConnected()) << (rig.view.shown.empty() ? "" : rig.view.shown.back());
-    EXPECT_EQ(3, rig.system.lastSentCamera);
+    EXPECT_TRUE(camerasystemtest::awaitLogged(log, process.port(), "live camera c")) << ReadFileText(log);
     rig.controller.stepThreshold(30, 1);
     EXPECT_EQ(31, rig.system.cameraThreshold(3));
     EXPECT_EQ(10, rig.system.cameraThreshold(1)) << "another camera's threshold changed";
     rig.view.thresholdValue = -1;
     ASSERT_TRUE(rig.tickUntil([&] { return rig.view.thresholdValue == 31; })) << process.errors();
     EXPECT_TRUE(rig.view.shown.empty()) << rig.view.shown.back();
+    // The images stay off, as the window started.
+    ASSERT_TRUE(rig.tickUntil([&] { return rig.system.liveFeatStream().segmentCount > 0; })) << process.errors();
+    EXPECT_EQ(nullptr, rig.system.liveFeatStream().currentImage.get()) << "the hosts send images";
 }
 
 TEST(MainWindowCameraSystemTest, WhatTheHostsCanDoReachesTheControllersRules) {
@@ -152,7 +157,7 @@ TEST(MainWindowCameraSystemTest, AHostThatDoesNotAnswerFailsTheConnectAndAHostWi
     rig.controller.start();
     ASSERT_TRUE(rig.system.isConnected()) << (rig.view.shown.empty() ? "" : rig.view.shown.back());
     EXPECT_EQ(0, rig.system.cameraCount());
-    EXPECT_EQ(-1, rig.system.currentCamera);
+    EXPECT_EQ(-1, rig.system.currentCameraNumber());
     int ticks = 0;
     EXPECT_TRUE(rig.tickUntil([&] { return ++ticks > 3; })) << "the cycle ended";
     EXPECT_TRUE(rig.view.shown.empty());

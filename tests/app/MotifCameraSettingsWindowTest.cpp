@@ -45,8 +45,8 @@ std::vector<std::string> rowsOf(MotifCameraSettingsWindow& window) {
 }
 
 double hostGain(SimHostControllerRig& rig, size_t camera) {
-    const auto& settings = rig.system.cameraSettings;
-    return camera < settings.size() ? settings[camera].numberSettings[0].value : -1;
+    const BhCameraSettings settings = rig.adapter.cameraSettings(static_cast<int>(camera));
+    return settings.numberSettings.empty() ? -1 : settings.numberSettings[0].value;
 }
 
 // The number the host reads for a value the window sends.
@@ -75,13 +75,13 @@ protected:
         rig.controller.setCommandLineHost(hostText(process, hosts).c_str());
         rig.controller.start();
         ASSERT_TRUE(rig.system.isConnected()) << (rig.view.shown.empty() ? "" : rig.view.shown.back());
-        ASSERT_EQ(rig.system.cameraSettings.size(), cameras);
+        ASSERT_EQ(static_cast<size_t>(rig.system.cameraCount()), cameras);
     }
     void open(MotifCameraSettingsWindow& window, SimHostControllerRig& rig) {
         realize();
         window.setClient(&rig.controller.settingsClient());
         window.create(shell(), "settingsWindow");
-        window.setCamera(1, rig.system.cameraSettings[0]);
+        window.setCamera(1, rig.adapter.cameraSettings(0));
         window.show();
         ASSERT_TRUE(PumpUntil([&] { return IsWidgetViewable(window.table.grid.widget()); }));
     }
@@ -168,7 +168,7 @@ TEST_F(MotifCameraSettingsWindowTest, TheTableShowsTenRowsAcrossItsWholeWidthAnd
     for (int camera : {1, 2}) {
         SCOPED_TRACE(camera);
         // The rows come after the table was made, and again for every camera shown.
-        window.setCamera(camera, rig.system.cameraSettings[static_cast<size_t>(camera - 1)]);
+        window.setCamera(camera, rig.adapter.cameraSettings(camera - 1));
         ASSERT_EQ(grid.rowCount(), 3);
         for (int row = 0; row < grid.rowCount(); ++row) {
             for (int column = 0; column < 2; ++column) {
@@ -230,7 +230,7 @@ TEST_F(MotifCameraSettingsWindowTest, ASettingOfOneValueCannotBeMovedAndFinePrec
     EXPECT_TRUE(XtIsSensitive(slider));
     EXPECT_EQ(window.scale.decimals, 9);
     window.scale.setValue(window.scale.toScaled(0.25f), true);
-    const auto offset = [&] { return rig.system.cameraSettings[0].numberSettings[1].value; };
+    const auto offset = [&] { return rig.adapter.cameraSettings(0).numberSettings[1].value; };
     ASSERT_TRUE(rig.tickUntil([&] { return offset() == 0.25; })) << process.errors();
     // The change of the offset came after anything the click could have sent.
     EXPECT_EQ(std::string::npos, ReadFileText(log).find(" gain ")) << ReadFileText(log);
@@ -256,7 +256,7 @@ TEST_F(MotifCameraSettingsWindowTest, AtEveryPrecisionClicksInTheTroughSendOnlyV
     ASSERT_NO_FATAL_FAILURE(start(rig, process, 1, 1));
     MotifCameraSettingsWindow window;
     ASSERT_NO_FATAL_FAILURE(open(window, rig));
-    const std::vector<BhDovraProtocol::NumberSetting> settings = rig.system.cameraSettings[0].numberSettings;
+    const std::vector<BhDovraProtocol::NumberSetting> settings = rig.adapter.cameraSettings(0).numberSettings;
     ASSERT_EQ(settings.size(), options.size() / 2 - 3);
     for (size_t row = 0; row < settings.size(); ++row) {
         const BhDovraProtocol::NumberSetting& setting = settings[row];
@@ -333,7 +333,7 @@ TEST_F(MotifCameraSettingsWindowTest, OverlongNamesAndTooManySettingsCostOnlyThe
         warnings += shown;
     for (int camera = 1; camera <= 2; ++camera) {
         SCOPED_TRACE(camera);
-        const BhCameraSettings& settings = rig.system.cameraSettings[static_cast<size_t>(camera - 1)];
+        const BhCameraSettings settings = rig.adapter.cameraSettings(camera - 1);
         const std::string name = cut("cam" + std::to_string(camera));
         EXPECT_EQ(name, settings.name.cStr());
         ASSERT_EQ(256u, settings.numberSettings.size());

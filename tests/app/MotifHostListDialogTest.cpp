@@ -215,7 +215,7 @@ TEST_F(MotifHostListDialogTest, EditingAndRemovingChangeTheListOnlyAndADoubleCli
     ASSERT_TRUE(PumpUntil([&] { return !IsShown(hostListDialog()); }));
     EXPECT_TRUE(window->cameraSystem().isConnected());
     EXPECT_EQ("[" + second + "]," + refused, hostsFile());
-    EXPECT_EQ(second, std::string(window->cameraSystem().hostsText.cStr()));
+    EXPECT_EQ(second, hostLabel()) << "the label names the hosts connected";
 }
 
 TEST_F(MotifHostListDialogTest, CancelClosesEveryConnectionAndTwoHostsInOneTextStayOneEntry) {
@@ -225,7 +225,7 @@ TEST_F(MotifHostListDialogTest, CancelClosesEveryConnectionAndTwoHostsInOneTextS
     enterHost(0, both);
     clickSettled(DialogButton(hostListDialog(), "OKBtn"));
     ASSERT_TRUE(PumpUntil([&] { return !IsShown(hostListDialog()); }));
-    EXPECT_EQ(2, window->cameraSystem().hosts.hosts.size);
+    EXPECT_EQ(2, window->cameraSystem().hostSet().hosts.size);
     EXPECT_EQ("[" + both + "]", hostsFile());
 
     clickSettled(window->hostBtn());
@@ -236,7 +236,7 @@ TEST_F(MotifHostListDialogTest, CancelClosesEveryConnectionAndTwoHostsInOneTextS
 
     clickSettled(DialogButton(hostListDialog(), "CancelBtn"));
     ASSERT_TRUE(PumpUntil([&] { return !IsShown(hostListDialog()); }));
-    EXPECT_EQ(0, window->cameraSystem().hosts.hosts.size);
+    EXPECT_EQ(0, window->cameraSystem().hostSet().hosts.size);
     EXPECT_EQ(both + " [not connected]", hostLabel()) << "the label names the hosts that were connected";
     EXPECT_EQ(window->timerId(), XtIntervalId(0)) << "the update timer still runs";
 }

@@ -161,7 +161,7 @@ TEST_F(MainWindowBusyTest, BlockingOperationsShowTheWatchCursorOverTheDrawnWindo
              // Started without the action's own busy cursor: what is watched is the run's end,
              // when the circles are written and the connection restarts.
              window->cameraSystem().autoMaskAllCameras(false);
-             PumpUntil([&] { return !window->cameraSystem().autoMaskers.anyActive(); }, simhosttest::kReplySeconds);
+             PumpUntil([&] { return !window->cameraSystem().autoMaskRun().anyActive(); }, simhosttest::kReplySeconds);
          },
          true},
         {"auto-masking", [&] { window->autoMaskAll(true); }, true},

@@ -148,7 +148,7 @@ TEST_F(MainWindowDisconnectedTest, HoweverTheConnectionEndsNothingLooksLiveAndTh
          true,
          [&] {
              // The host has sent its two frames and nothing after them.
-             ASSERT_TRUE(PumpUntil([&] { return window->cameraSystem().realtimeClient.receiptGapFrames >= 2; },
+             ASSERT_TRUE(PumpUntil([&] { return window->cameraSystem().realtimeStream().receiptGapFrames >= 2; },
                                    simhosttest::kReplySeconds));
              const std::string shown = statusShownBy(window->mainForm(), [&] {
                  clock.advance(CameraSystemBase::kStreamSilenceSeconds);
@@ -172,7 +172,7 @@ TEST_F(MainWindowDisconnectedTest, HoweverTheConnectionEndsNothingLooksLiveAndTh
              BwFlushDisplay(app(), cancel);
              Click(cancel);
              ASSERT_TRUE(PumpUntil([&] { return !IsShown(hostListDialog()); }));
-             EXPECT_EQ(0, window->cameraSystem().hosts.hosts.size) << "Cancel keeps the connection's hosts";
+             EXPECT_EQ(0, window->cameraSystem().hostSet().hosts.size) << "Cancel keeps the connection's hosts";
          }},
     };
     std::unique_ptr<simhosttest::SimHostProcess> other;

@@ -66,10 +66,10 @@ protected:
         startHost(all);
         window->mainController.start();
         ASSERT_TRUE(PumpUntil([&] {
-            if (!window->isConnected() || window->cameraSystem().rectangularMasks.size != 4)
+            if (!window->isConnected() || window->cameraSystem().reportedRectangularMasks().size != 4)
                 return false;
             for (int i = 0; i < 4; ++i) {
-                if (window->cameraSystem().rectangularMasks[i].isNull)
+                if (window->cameraSystem().reportedRectangularMasks()[i].isNull)
                     return false;
             }
             return true;
@@ -349,15 +349,16 @@ TEST_F(MotifMainWindowFileMenusTest, MasksAreExportedImportedByNameThenInOrderAn
 
     // Clearing replaces every camera's masks by none.
     ASSERT_TRUE(PumpUntil([&] {
-        const auto& known = window->cameraSystem().rectangularMasks;
+        const auto& known = window->cameraSystem().reportedRectangularMasks();
         return known[0].value.size == 1 && known[0].value[0].x2 == 3 && known[2].value.size == 1 &&
                known[2].value[0].x2 == 7;
     }, 10.0));
     window->clearAllRectangularMasks();
     EXPECT_TRUE(awaitHostLog({"mask deleted a 1 2 3 4", "mask deleted c 5 6 7 8"})) << ReadFileText(hostLog());
     EXPECT_TRUE(PumpUntil([&] {
+        const auto& known = window->cameraSystem().reportedRectangularMasks();
         for (int i = 0; i < 4; ++i) {
-            if (window->cameraSystem().rectangularMasks[i].isNull || window->cameraSystem().rectangularMasks[i].value.size != 0)
+            if (known[i].isNull || known[i].value.size != 0)
                 return false;
         }
         return true;
@@ -368,7 +369,7 @@ TEST_F(MotifMainWindowFileMenusTest, MasksOfCamerasWhoseNamesAreNotIdentifiersGo
     connect({"--names", "cam-1,b,cam.3,d", "--rect", "1:10,10,50,50", "--rect", "2:20,20,60,60", "--rect",
              "3:100,100,200,150", "--rect", "4:1,2,3,4"});
     const auto masksOf = [&](int camera) {
-        const auto& known = window->cameraSystem().rectangularMasks[camera];
+        const auto& known = window->cameraSystem().reportedRectangularMasks()[camera];
         std::string text;
         for (int i = 0; i < known.value.size; ++i)
             text += std::to_string(int(known.value[i].x1)) + "," + std::to_string(int(known.value[i].y2)) + " ";

@@ -55,11 +55,11 @@ TEST_F(MainWindowObjectTest, MasksAHostCannotSendAreReportedAtTheConnectAndNotAg
     // The mode switch shows the status: nothing of the connect is left for it.
     const std::string atSwitch = statusShownBy(window->mainForm(), [&] {
         window->toggleScanMode();
-        PumpUntil([&] { return !window->cameraSystem().scanMode && window->cameraSystem().isConnected(); },
+        PumpUntil([&] { return !window->cameraSystem().inScanMode() && window->cameraSystem().isConnected(); },
                   simhosttest::kReplySeconds);
     });
     EXPECT_EQ("", atSwitch);
-    EXPECT_FALSE(window->cameraSystem().scanMode);
+    EXPECT_FALSE(window->cameraSystem().inScanMode());
 }
 
 TEST_F(MainWindowObjectTest, AHostThatFallsSilentIsReportedByNameAndTheConnectionEnds) {
@@ -68,7 +68,7 @@ TEST_F(MainWindowObjectTest, AHostThatFallsSilentIsReportedByNameAndTheConnectio
     window->cameraSystem().setStreamClock(clock);
     ASSERT_TRUE(connect({"--stall", "2"}));
     // The host has sent its two frames and nothing after them.
-    ASSERT_TRUE(PumpUntil([&] { return window->cameraSystem().realtimeClient.receiptGapFrames >= 2; },
+    ASSERT_TRUE(PumpUntil([&] { return window->cameraSystem().realtimeStream().receiptGapFrames >= 2; },
                           simhosttest::kReplySeconds));
     EXPECT_EQ(std::string::npos, LabelText(window->hostValue()).find("[not connected]"));
 
@@ -96,8 +96,8 @@ TEST_F(MainWindowObjectTest, AnAutoMaskRunEndingInATickShowsTheMasksItsHostCanno
                 },
                 [&] {
                     window->cameraSystem().autoMaskAllCameras(false);
-                    ASSERT_TRUE(window->cameraSystem().autoMaskers.anyActive());
-                    PumpUntil([&] { return !window->cameraSystem().autoMaskers.anyActive() && !shown.empty(); },
+                    ASSERT_TRUE(window->cameraSystem().autoMaskRun().anyActive());
+                    PumpUntil([&] { return !window->cameraSystem().autoMaskRun().anyActive() && !shown.empty(); },
                               simhosttest::kReplySeconds);
                     // A second box would come with the tick after.
                     framesPassed();
@@ -113,7 +113,7 @@ TEST_F(MainWindowObjectTest, AnAutoMaskRunEndingInATickShowsTheMasksItsHostCanno
     // The mode switch has nothing of the run's end left to show.
     const std::string atSwitch = statusShownBy(window->mainForm(), [&] {
         window->toggleScanMode();
-        PumpUntil([&] { return !window->cameraSystem().scanMode && window->cameraSystem().isConnected(); },
+        PumpUntil([&] { return !window->cameraSystem().inScanMode() && window->cameraSystem().isConnected(); },
                   simhosttest::kReplySeconds);
     });
     EXPECT_EQ("", atSwitch);
@@ -136,7 +136,7 @@ TEST_F(MainWindowObjectTest, AHostThatSendsEveryByteOnItsOwnConnectsAndStreamsIn
     EXPECT_TRUE(timecodeRuns()) << "scan mode";
 
     window->toggleScanMode();
-    ASSERT_TRUE(PumpUntil([&] { return !window->cameraSystem().scanMode && window->cameraSystem().isConnected(); },
+    ASSERT_TRUE(PumpUntil([&] { return !window->cameraSystem().inScanMode() && window->cameraSystem().isConnected(); },
                           simhosttest::kReplySeconds));
     EXPECT_TRUE(timecodeRuns()) << "live-feature mode";
     EXPECT_TRUE(window->cameraSystem().isConnected());
@@ -160,13 +160,11 @@ int frameNumber(const std::string& text) {
     return frameNumber(t);
 }
 
-/// Takes the messages of the realtime stream and drops them.
-class DroppedMessages final : public BhIPHost::RealtimeMessageHandlerInterface {
+/// Takes the setting and threshold changes of the hosts and drops them.
+class DroppedChanges final : public CameraSettingChangedHandlerInterface {
 public:
-    void rectangularMasks(int, const BhDovraProtocol::RectangularMaskLists&) override {}
-    void onlineStates(int, const BhDovraProtocol::OnlineStates&) override {}
-    void settingChanged(int, int, const BtStr&, double) override {}
-    void thresholdChanged(int, int, int) override {}
+    void settingChanged(const CameraSettingChange&) override {}
+    void thresholdChanged(int, int) override {}
 };
 
 }  // namespace
@@ -181,18 +179,15 @@ TEST_F(MainWindowObjectTest, AFloodingHostsPictureStaysWithinAFewFramesOfWhatItH
     ASSERT_GE(shown, 0) << LabelText(window->timecodeValue());
 
     // Straight after the tick, what the host has sent and the window has not read yet is taken
-    // off the stream: its last frame is the newest the host sent.
-    BhDovraRealtimeClient& client = window->cameraSystem().realtimeClient;
-    BtDArray<BhAbstractDovraRealtimeClient::GlobList> globs;
-    DroppedMessages messages;
+    // off the stream by further updates: their last frame is the newest the host sent.
+    CameraSystem& system = window->cameraSystem();
+    DroppedChanges changes;
     BtExceptionHandler status;
     int newest = shown;
-    while (client.ipHost.allHostsHaveInput()) {
-        BtNullable<BtTimecode> timecode;
-        client.readFrame(globs, timecode, messages, status, false);
+    while (system.realtimeStream().ipHost.allHostsHaveInput()) {
+        system.update(changes, status);
         ASSERT_FALSE(status.hasMessages()) << errorsOf(status);
-        if (!timecode.isNull)
-            newest = frameNumber(timecode.value);
+        newest = frameNumber(system.lastTimecode());
     }
     constexpr int kFewFrames = 4;
     EXPECT_LE(newest - shown, kFewFrames) << "the window shows frame " << shown << ", the host sent " << newest;

@@ -261,7 +261,7 @@ TEST_F(MainWindowObjectTest, LeavingSavesTheHostsClosesTheConnectionAndCallsTheE
     ASSERT_TRUE(connect());
     SendDeleteWindow(shell());
     ASSERT_TRUE(PumpUntil([&] { return exits == 2; }));
-    EXPECT_EQ(0, window->cameraSystem().hosts.hosts.size);
+    EXPECT_EQ(0, window->cameraSystem().hostSet().hosts.size);
     EXPECT_NE(std::string::npos, ReadFileText(hostsFile).find("127.0.0.1:"));
 }
 
@@ -328,7 +328,7 @@ TEST_F(MainWindowObjectTest, RawBytesOfADamagedHostFileAreShownEscapedAtStartAnd
 TEST_F(MainWindowObjectTest, LeavingDuringAPruneRunGivesTheHostsBackTheCirclesItCleared) {
     ASSERT_TRUE(connect({"--circle", "1:100,100,4", "--circle", "1:200,150,3", "--circle", "2:50,60,5"}));
     window->autoMaskAll(true);
-    ASSERT_TRUE(window->cameraSystem().autoMaskers.anyActive());
+    ASSERT_TRUE(window->cameraSystem().autoMaskRun().anyActive());
     ASSERT_TRUE(hostLogged("circles cam1 0"));
     window->exitMainWindow();
     EXPECT_EQ(1, exits);
@@ -413,7 +413,7 @@ TEST_F(MainWindowObjectTest, ADragInTheSingleCameraViewAddsAMaskAtTheHost) {
     window->toggleScanMode();
     window->selectCamera(1);
     ASSERT_TRUE(PumpUntil([&] {
-        return !window->cameraSystem().scanMode && window->cameraSystem().isConnected() &&
+        return !window->cameraSystem().inScanMode() && window->cameraSystem().isConnected() &&
                window->cameraSystem().currentCameraMasks();
     }, simhosttest::kReplySeconds));
     ASSERT_FALSE(window->cameraSystem().showsAllCameras());
@@ -440,8 +440,8 @@ TEST_F(MainWindowObjectTest, ADragRightAfterACameraIsOpenedFromTheOverviewAddsTh
     ASSERT_TRUE(window->cameraSystem().showsAllCameras());
     useViewOfTheGLArea();
     CameraSystemBase& system = window->cameraSystem();
-    ASSERT_TRUE(PumpUntil([&] { return system.rectangularMasks.size >= 3 && !system.rectangularMasks[2].isNull; },
-                          simhosttest::kReplySeconds));
+    const BhDovraProtocol::RectangularMaskLists& reported = system.reportedRectangularMasks();
+    ASSERT_TRUE(PumpUntil([&] { return reported.size >= 3 && !reported[2].isNull; }, simhosttest::kReplySeconds));
     // The camera's view has not been drawn yet when the drag comes.
     window->selectCamera(3);
     XEvent press = buttonEvent(ButtonPress, 1, 100, 100);
@@ -469,7 +469,7 @@ TEST_F(MainWindowObjectTest, ADragRightAfterACameraIsOpenedFromTheOverviewAddsTh
 
 TEST_F(MainWindowObjectTest, InScanModeAPresetNeedsHostsThatAnswerSettingsRequests) {
     ASSERT_TRUE(connect({"--flags", "6"}));
-    ASSERT_TRUE(window->cameraSystem().scanMode);
+    ASSERT_TRUE(window->cameraSystem().inScanMode());
     BtDArray<int> four;
     for (int value : {11, 12, 13, 14})
         four.append(value);

@@ -312,30 +312,32 @@ TEST(RectangularMasksFileTest, MasksExportedFromOneStudioAreImportedByNameIntoAn
         controllertest::SimHostControllerRig from;
         from.controller.setCommandLineHost(hostText(process, 1, 0).c_str());
         from.controller.start();
-        ASSERT_TRUE(from.tickUntil([&] { return allReported(from.system.rectangularMasks, 2); })) << process.errors();
+        const BhDovraProtocol::RectangularMaskLists& reportedFrom = from.system.reportedRectangularMasks();
+        ASSERT_TRUE(from.tickUntil([&] { return allReported(reportedFrom, 2); })) << process.errors();
         BtExceptionHandler status;
-        writeRectangularMasksFile(path.c_str(), from.system.rectangularMasks, cameraNames(from.adapter), status);
+        writeRectangularMasksFile(path.c_str(), reportedFrom, cameraNames(from.adapter), status);
         EXPECT_EQ("", StatusText(status));
     }
 
     controllertest::SimHostControllerRig to;
     to.controller.setCommandLineHost(hostText(process, 1, 1).c_str());
     to.controller.start();
-    ASSERT_TRUE(to.tickUntil([&] { return allReported(to.system.rectangularMasks, 3); })) << process.errors();
+    const BhDovraProtocol::RectangularMaskLists& reportedTo = to.system.reportedRectangularMasks();
+    ASSERT_TRUE(to.tickUntil([&] { return allReported(reportedTo, 3); })) << process.errors();
     BtExceptionHandler status;
     const BtNullable<MaskFileCameras> file = readRectangularMasksFile(path.c_str(), status);
     ASSERT_FALSE(file.isNull) << StatusText(status);
     const CameraAssignment match = matchCamerasByName(cameraMaskNames(file.value), cameraNames(to.adapter));
     EXPECT_EQ("1 - 0", assignmentText(match));
-    reportUnknownRectangularMasks(to.system.rectangularMasks, cameraNames(to.adapter), match, status);
+    reportUnknownRectangularMasks(reportedTo, cameraNames(to.adapter), match, status);
     EXPECT_EQ("", StatusText(status));
     for (int i = 0; i < match.size; ++i) {
         if (!match[i].isNull)
             to.system.replaceRectangularMasks(i, file.value[match[i].value].rectangularMasks);
     }
     EXPECT_TRUE(to.tickUntil([&] {
-        return reported(to.system.rectangularMasks, 0) == "5,6,50,60 1,1,2,2" &&
-               reported(to.system.rectangularMasks, 2) == "10,20,30,40";
-    })) << reported(to.system.rectangularMasks, 0) << " / " << reported(to.system.rectangularMasks, 2);
-    EXPECT_EQ("7,7,8,8", reported(to.system.rectangularMasks, 1)) << "a camera without a match lost its masks";
+        return reported(reportedTo, 0) == "5,6,50,60 1,1,2,2" &&
+               reported(reportedTo, 2) == "10,20,30,40";
+    })) << reported(reportedTo, 0) << " / " << reported(reportedTo, 2);
+    EXPECT_EQ("7,7,8,8", reported(reportedTo, 1)) << "a camera without a match lost its masks";
 }

@@ -30,7 +30,7 @@ public:
             if (left <= 0 || !view.timerPending)
                 return false;
             if (!system.inScanMode())
-                camerasystemtest::awaitAnyHost(system.liveFeatClient.hosts, left < 0.1 ? left : 0.1);
+                camerasystemtest::awaitAnyHost(system.liveFeatStream().hosts, left < 0.1 ? left : 0.1);
             view.timerPending = false;
             controller.tick();
         }

@@ -153,7 +153,7 @@ TEST(CameraDisplayDataTest, LiveGlobsOfTheSimulatedSceneLieOnTheBrightSpotsOfIts
     RecordingChanges changes;
     CameraDisplayData display;
     display.setAspect(system.aspectX, system.aspectY);
-    const BhAbstractDovraLiveFeatClient& live = system.liveFeatClient;
+    const BhAbstractDovraLiveFeatClient& live = system.liveFeatStream();
     int framesWithGlobs = 0;
     ASSERT_TRUE(updateUntil(system, changes, status, [&] {
         if (live.currentImage == nullptr || live.segmentCount == 0)

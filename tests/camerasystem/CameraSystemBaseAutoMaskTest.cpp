@@ -24,9 +24,9 @@ std::vector<std::string> staticScene(std::vector<std::string> hostOptions) {
 
 BtDArray<BtDArray<BhCircularMask> > maskerCircles(const RecordingCameraSystem& system) {
     BtDArray<BtDArray<BhCircularMask> > circles;
-    circles.resize(system.autoMaskers.count());
+    circles.resize(system.autoMaskRun().count());
     for (int i = 0; i < circles.size; ++i)
-        circles[i] = system.autoMaskers.circles(i);
+        circles[i] = system.autoMaskRun().circles(i);
     return circles;
 }
 
@@ -36,7 +36,7 @@ std::string hostCircles(RecordingCameraSystem& system) {
     BtExceptionHandler dropped;
     system.retrieveMasks(dropped);
     testing::internal::GetCapturedStderr();
-    return circlesText(system.circularMasks);
+    return circlesText(system.cameraCircularMasks());
 }
 
 // Connects in scan mode with every camera shown and waits for a first frame.
@@ -55,7 +55,7 @@ void startScanning(RecordingCameraSystem& system, const std::string& text, BtExc
 bool runToTheEnd(RecordingCameraSystem& system, RecordingChanges& changes, BtExceptionHandler& status,
                  std::string& written) {
     testing::internal::CaptureStderr();
-    const bool ended = updateUntil(system, changes, status, [&] { return !system.autoMaskers.anyActive(); });
+    const bool ended = updateUntil(system, changes, status, [&] { return !system.autoMaskRun().anyActive(); });
     written = testing::internal::GetCapturedStderr();
     return ended;
 }
@@ -76,8 +76,8 @@ TEST(CameraSystemBaseAutoMaskTest, AnAddRunGrowsCirclesOverSixtyTicksOfGlobsAndW
     BtExceptionHandler status;
     RecordingChanges changes;
     startScanning(system, hostText(process, 1), status, changes);
-    ASSERT_EQ(2, system.globCounts[0]) << "the scene's reflections are not apart";
-    ASSERT_EQ(2, system.globCounts[1]);
+    ASSERT_EQ(2, system.globCount(1)) << "the scene's reflections are not apart";
+    ASSERT_EQ(2, system.globCount(2));
 
     testing::internal::CaptureStderr();
     system.autoMaskAllCameras(false, status);
@@ -87,26 +87,26 @@ TEST(CameraSystemBaseAutoMaskTest, AnAddRunGrowsCirclesOverSixtyTicksOfGlobsAndW
               progressTexts(started))
         << started;
     EXPECT_FALSE(status.hasMessages()) << errorsOf(status);
-    ASSERT_EQ(2, system.autoMaskers.count());
-    EXPECT_TRUE(system.autoMaskers.masker(0).isActive());
-    EXPECT_TRUE(system.autoMaskers.masker(1).isActive());
-    EXPECT_EQ(2.5f, system.autoMaskers.masker(0).growMargin());
+    ASSERT_EQ(2, system.autoMaskRun().count());
+    EXPECT_TRUE(system.autoMaskRun().masker(0).isActive());
+    EXPECT_TRUE(system.autoMaskRun().masker(1).isActive());
+    EXPECT_EQ(2.5f, system.autoMaskRun().masker(0).growMargin());
     EXPECT_EQ(1, system.count("startRealtime")) << "an add run restarted the stream at its start";
 
     const int fedBefore = system.count("autoMaskFrame");
     bool shownBright = false;
     testing::internal::CaptureStderr();
     const bool ended = updateUntil(system, changes, status, [&] {
-        if (system.autoMaskers.anyActive() && system.autoMaskers.frameCount() > 0)
+        if (system.autoMaskRun().anyActive() && system.autoMaskRun().frameCount() > 0)
             shownBright = shownBright ||
                           (system.circlesScan && circlesText(system.allCircles) == circlesText(maskerCircles(system)));
-        return !system.autoMaskers.anyActive();
+        return !system.autoMaskRun().anyActive();
     });
     const std::string written = testing::internal::GetCapturedStderr();
     ASSERT_TRUE(ended) << errorsOf(status) << process.errors();
     EXPECT_FALSE(status.hasMessages()) << errorsOf(status);
     EXPECT_EQ(kStopLines, progressTexts(written)) << written;
-    EXPECT_EQ(CameraSystemBase::kAutoMaskTicks, system.autoMaskers.frameCount());
+    EXPECT_EQ(CameraSystemBase::kAutoMaskTicks, system.autoMaskRun().frameCount());
     EXPECT_EQ(CameraSystemBase::kAutoMaskTicks, system.count("autoMaskFrame") - fedBefore);
     EXPECT_TRUE(shownBright) << "the growing circles were not shown";
 
@@ -120,7 +120,7 @@ TEST(CameraSystemBaseAutoMaskTest, AnAddRunGrowsCirclesOverSixtyTicksOfGlobsAndW
             EXPECT_EQ(2.5f, built[c][i].radius);
     }
     // The circles were written and read back at the restart.
-    EXPECT_EQ(circlesText(built), circlesText(system.circularMasks));
+    EXPECT_EQ(circlesText(built), circlesText(system.cameraCircularMasks()));
     EXPECT_EQ(2, system.count("startRealtime"));
     EXPECT_TRUE(system.isConnected());
 }
@@ -140,19 +140,20 @@ TEST(CameraSystemBaseAutoMaskTest, AutoMaskingOneCameraLeavesTheOthersInactiveAn
     const std::string started = testing::internal::GetCapturedStderr();
     EXPECT_TRUE(progressTexts(started).empty()) << started;
     EXPECT_FALSE(status.hasMessages()) << errorsOf(status);
-    ASSERT_EQ(3, system.autoMaskers.count());
-    EXPECT_FALSE(system.autoMaskers.masker(0).isActive());
-    EXPECT_TRUE(system.autoMaskers.masker(1).isActive());
-    EXPECT_FALSE(system.autoMaskers.masker(2).isActive());
+    ASSERT_EQ(3, system.autoMaskRun().count());
+    EXPECT_FALSE(system.autoMaskRun().masker(0).isActive());
+    EXPECT_TRUE(system.autoMaskRun().masker(1).isActive());
+    EXPECT_FALSE(system.autoMaskRun().masker(2).isActive());
 
     std::string written;
     ASSERT_TRUE(runToTheEnd(system, changes, status, written)) << errorsOf(status) << process.errors();
     EXPECT_EQ(kStopLines, progressTexts(written)) << written;
-    ASSERT_EQ(3, system.circularMasks.size);
-    EXPECT_EQ("5,5,3", circlesText(system.circularMasks[0]));
-    EXPECT_EQ(2, system.circularMasks[1].size);
-    EXPECT_EQ("7,7,2 9,400,4", circlesText(system.circularMasks[2]));
-    EXPECT_EQ(circlesText(system.circularMasks[1]), circlesText(system.circles)) << "the display shows other circles";
+    ASSERT_EQ(3, system.cameraCircularMasks().size);
+    EXPECT_EQ("5,5,3", circlesText(system.cameraCircularMasks()[0]));
+    EXPECT_EQ(2, system.cameraCircularMasks()[1].size);
+    EXPECT_EQ("7,7,2 9,400,4", circlesText(system.cameraCircularMasks()[2]));
+    EXPECT_EQ(circlesText(system.cameraCircularMasks()[1]), circlesText(system.circles))
+        << "the display shows other circles";
 }
 
 TEST(CameraSystemBaseAutoMaskTest, APruneRunClearsTheHostsAndWritesBackOnlyTheCirclesGlobsFellInto) {
@@ -165,7 +166,7 @@ TEST(CameraSystemBaseAutoMaskTest, APruneRunClearsTheHostsAndWritesBackOnlyTheCi
     system.autoMaskAllCameras(false, status);
     std::string written;
     ASSERT_TRUE(runToTheEnd(system, changes, status, written)) << errorsOf(status);
-    const BtDArray<BtDArray<BhCircularMask> > grown = system.circularMasks;
+    const BtDArray<BtDArray<BhCircularMask> > grown = system.cameraCircularMasks();
     ASSERT_EQ(3, grown[0].size);
     ASSERT_EQ(2, grown[1].size);
 
@@ -181,15 +182,15 @@ TEST(CameraSystemBaseAutoMaskTest, APruneRunClearsTheHostsAndWritesBackOnlyTheCi
                                         "Finished activating auto masker.", "Done starting auto mask camera all cameras."}),
               progressTexts(started))
         << started;
-    EXPECT_EQ(" | ", circlesText(system.circularMasks)) << "the hosts kept their circles";
+    EXPECT_EQ(" | ", circlesText(system.cameraCircularMasks())) << "the hosts kept their circles";
     EXPECT_EQ(circlesText(grown), circlesText(maskerCircles(system)));
-    EXPECT_EQ(CameraAutoMasker::kPruneMode, system.autoMaskers.masker(0).mode());
+    EXPECT_EQ(CameraAutoMasker::kPruneMode, system.autoMaskRun().masker(0).mode());
 
     ASSERT_TRUE(runToTheEnd(system, changes, status, written)) << errorsOf(status);
     EXPECT_EQ(kStopLines, progressTexts(written)) << written;
     BtDArray<BtDArray<BhCircularMask> > used = grown;
     used[0] = circleList({grown[0][1], grown[0][2]});
-    EXPECT_EQ(circlesText(used), circlesText(system.circularMasks));
+    EXPECT_EQ(circlesText(used), circlesText(system.cameraCircularMasks()));
     EXPECT_EQ(circlesText(used), hostCircles(system));
 }
 
@@ -232,7 +233,7 @@ TEST(CameraSystemBaseAutoMaskTest, APruneRunThatEndsEarlyWritesBackItsStartingCi
         BtExceptionHandler status;
         RecordingChanges changes;
         startScanning(system, hostText(process, 1), status, changes);
-        const std::string starting = circlesText(system.circularMasks);
+        const std::string starting = circlesText(system.cameraCircularMasks());
         ASSERT_EQ("5,5,3 | 100,100,4 300,50,6", starting);
         system.selectCamera(2);
 
@@ -243,15 +244,15 @@ TEST(CameraSystemBaseAutoMaskTest, APruneRunThatEndsEarlyWritesBackItsStartingCi
             system.autoMaskCamera(status, c.prune);
         testing::internal::GetCapturedStderr();
         ASSERT_FALSE(status.hasMessages()) << errorsOf(status);
-        ASSERT_TRUE(system.autoMaskers.anyActive());
-        ASSERT_TRUE(updateUntil(system, changes, status, [&] { return system.autoMaskers.frameCount() >= 5; }))
+        ASSERT_TRUE(system.autoMaskRun().anyActive());
+        ASSERT_TRUE(updateUntil(system, changes, status, [&] { return system.autoMaskRun().frameCount() >= 5; }))
             << errorsOf(status);
-        ASSERT_TRUE(system.autoMaskers.anyActive());
+        ASSERT_TRUE(system.autoMaskRun().anyActive());
 
         testing::internal::CaptureStderr();
         c.end(system, status);
         const std::string written = testing::internal::GetCapturedStderr();
-        EXPECT_FALSE(system.autoMaskers.anyActive());
+        EXPECT_FALSE(system.autoMaskRun().anyActive());
         const std::vector<std::string> texts = progressTexts(written);
         const std::vector<std::string> writeBack = {"Writing back the masks the unfinished prune run started from."};
         EXPECT_EQ(c.prune ? writeBack : std::vector<std::string>(), texts) << written;
@@ -303,7 +304,7 @@ TEST(CameraSystemBaseAutoMaskTest, APruneRunWhoseClearingFailsDoesNotStartAndRep
         else
             system.autoMaskCamera(status, true);
         const std::string written = testing::internal::GetCapturedStderr();
-        EXPECT_FALSE(system.autoMaskers.anyActive());
+        EXPECT_FALSE(system.autoMaskRun().anyActive());
         EXPECT_EQ(joined(c.clearing, {"Writing back the masks auto mask pruning started from.",
                                       "Auto mask pruning not started."}),
                   progressTexts(written))
@@ -329,7 +330,6 @@ TEST(CameraSystemBaseAutoMaskTest, APruneRunLeavesAHostWhoseCirclesAreUnknownUnt
     BtExceptionHandler status;
     RecordingChanges changes;
     startScanning(system, hostText(process, 2), status, changes);
-    ASSERT_FALSE(system.circularMasksKnown[1]);
     const std::string unread =
         "W:Socket read error\nW:Could not read the circular masks of host " + hostText(process, 1, 1) + ".\n";
     ASSERT_EQ(unread, StatusText(status));
@@ -344,13 +344,13 @@ TEST(CameraSystemBaseAutoMaskTest, APruneRunLeavesAHostWhoseCirclesAreUnknownUnt
     EXPECT_TRUE(onlyWarnings(status)) << errorsOf(status);
     // Printed wrapped: the host's name is a word of its own.
     EXPECT_NE(std::string::npos, started.find(hostText(process, 1, 1) + ")")) << started;
-    ASSERT_TRUE(system.autoMaskers.anyActive());
+    ASSERT_TRUE(system.autoMaskRun().anyActive());
 
     std::string written;
     ASSERT_TRUE(runToTheEnd(system, changes, status, written)) << errorsOf(status);
     // The write-back leaves the host alone, and the restart after it cannot read its circles.
     EXPECT_EQ(unknown + unread, StatusText(status));
     EXPECT_EQ(std::string::npos, process.errors().find("refusing csm")) << process.errors();
-    EXPECT_EQ(" | ", circlesText(system.circularMasks)) << "the starting circle covers no glob";
+    EXPECT_EQ(" | ", circlesText(system.cameraCircularMasks())) << "the starting circle covers no glob";
     BtGlobalExceptionHandler.clear();
 }

@@ -7,6 +7,7 @@
 #include "tests/camerasystem/CameraSystemTestSupport.h"
 #include "tests/support/HostPeer.h"
 #include "tests/support/HostScripts.h"
+#include "tests/support/ScratchDir.h"
 #include "tests/support/SocketTestSupport.h"
 
 using namespace camerasystemtest;
@@ -58,9 +59,10 @@ TEST(CameraSystemBaseConnectTest, ScanModeStreamsTheGlobFramesAndReportsOfOneHos
         const std::string text = hostText(process, hostCount);
         ASSERT_TRUE(system.connect(text.c_str(), status)) << errorsOf(status);
         EXPECT_EQ(total, system.cameraCount());
-        EXPECT_EQ(text, system.hostsText.cStr());
+        EXPECT_EQ(text, hostSetText(system.hostSet()));
         EXPECT_FALSE(system.isConnected());
         ASSERT_TRUE(system.startConnection(status, 1)) << errorsOf(status) << process.errors();
+        EXPECT_FALSE(status.hasMessages()) << "a host's masks were not read: " << errorsOf(status);
         EXPECT_TRUE(system.isConnected());
         EXPECT_EQ(1, system.count("startRealtime"));
         EXPECT_EQ(1.0f, system.aspectX);
@@ -68,31 +70,21 @@ TEST(CameraSystemBaseConnectTest, ScanModeStreamsTheGlobFramesAndReportsOfOneHos
         EXPECT_EQ(total, system.drawInfos);
         EXPECT_EQ(90, system.cameraThreshold(1));
 
-        ASSERT_EQ(static_cast<size_t>(total), system.cameraSettings.size());
-        ASSERT_EQ(hostCount, system.hostFirstCamera.size);
-        int first = 0;
-        for (int h = 0; h < hostCount; ++h) {
-            EXPECT_EQ(first, system.hostFirstCamera[h]);
-            first += c.cameras[size_t(h)];
-        }
+        // One record per camera, the hosts' in host order.
         for (int i = 0; i < total; ++i)
             EXPECT_EQ("cam" + std::to_string(i + 1), system.cameraName(i).cStr());
         EXPECT_TRUE(system.cameraName(total).isNull());
-        EXPECT_EQ(BtGlobImageRegion(100, 300, 50, 250), system.imageRegions[0]);
 
         const int circled = c.cameras[0];
-        ASSERT_EQ(total, system.circularMasks.size);
+        ASSERT_EQ(total, system.cameraCircularMasks().size);
+        for (int i = 0; i < total; ++i)
+            EXPECT_EQ(i + 1 == circled ? 1 : 0, system.cameraCircularMasks()[i].size) << "camera " << i + 1;
+        ASSERT_EQ(total, system.reportedRectangularMasks().size);
+        ASSERT_EQ(total, system.cameraOnlineStates().size);
         for (int i = 0; i < total; ++i) {
-            EXPECT_TRUE(system.circularMasksKnown[i]);
-            EXPECT_EQ(i + 1 == circled ? 1 : 0, system.circularMasks[i].size) << "camera " << i + 1;
-        }
-        ASSERT_EQ(total, system.rectangularMasks.size);
-        ASSERT_EQ(total, system.onlineStates.size);
-        ASSERT_EQ(total, system.globCounts.size);
-        for (int i = 0; i < total; ++i) {
-            EXPECT_TRUE(system.rectangularMasks[i].isNull);
-            EXPECT_TRUE(system.onlineStates[i].isNull);
-            EXPECT_EQ(0, system.globCounts[i]);
+            EXPECT_TRUE(system.reportedRectangularMasks()[i].isNull);
+            EXPECT_TRUE(system.cameraOnlineStates()[i].isNull);
+            EXPECT_EQ(0, system.globCount(i + 1));
         }
 
         system.setShowAllCameras(true);
@@ -100,28 +92,30 @@ TEST(CameraSystemBaseConnectTest, ScanModeStreamsTheGlobFramesAndReportsOfOneHos
         ASSERT_EQ(total, system.allCircles.size);
         EXPECT_EQ(1, system.allCircles[circled - 1].size);
         EXPECT_TRUE(system.circlesScan);
-        EXPECT_EQ(total, system.allRegions.size);
+        ASSERT_EQ(total, system.allRegions.size);
+        EXPECT_EQ(BtGlobImageRegion(100, 300, 50, 250), system.allRegions[0]);
 
         RecordingChanges changes;
         int frameTicks = 0;
         ASSERT_TRUE(updateUntil(system, changes, status, [&] {
             frameTicks = system.globFrames;
-            return frameTicks >= 10 && allReported(system.onlineStates) && !system.rectangularMasks[0].isNull;
+            return frameTicks >= 10 && allReported(system.cameraOnlineStates()) &&
+                   !system.reportedRectangularMasks()[0].isNull;
         })) << errorsOf(status) << process.errors();
         EXPECT_EQ(static_cast<size_t>(total), system.shownGlobs.size());
         EXPECT_EQ(static_cast<size_t>(total), system.globRegions.size());
         for (int i = 0; i < total; ++i)
-            EXPECT_EQ(system.shownGlobs[size_t(i)], system.globCounts[i]) << "camera " << i + 1;
-        EXPECT_EQ(0, system.globCounts[circled - 1]);
-        EXPECT_FALSE(system.onlineStates[circled - 1].value);
-        EXPECT_TRUE(system.onlineStates[0].value);
-        ASSERT_EQ(1, system.rectangularMasks[0].value.size);
-        EXPECT_EQ(110.0f, system.rectangularMasks[0].value[0].x1);
-        EXPECT_EQ(80.0f, system.rectangularMasks[0].value[0].y2);
+            EXPECT_EQ(system.shownGlobs[size_t(i)], system.globCount(i + 1)) << "camera " << i + 1;
+        EXPECT_EQ(0, system.globCount(circled));
+        EXPECT_FALSE(system.cameraOnlineStates()[circled - 1].value);
+        EXPECT_TRUE(system.cameraOnlineStates()[0].value);
+        ASSERT_EQ(1, system.reportedRectangularMasks()[0].value.size);
+        EXPECT_EQ(110.0f, system.reportedRectangularMasks()[0].value[0].x1);
+        EXPECT_EQ(80.0f, system.reportedRectangularMasks()[0].value[0].y2);
         EXPECT_EQ(total, system.allRectangles.size);
         EXPECT_EQ(std::vector<bool>(size_t(total), false), system.frameDisabledStates);
-        EXPECT_GE(system.timecode.hour, 0);
-        EXPECT_EQ(0, system.timecode.rate);
+        EXPECT_GE(system.lastTimecode().hour, 0);
+        EXPECT_EQ(0, system.lastTimecode().rate);
         EXPECT_EQ(total, system.autoMaskCameras);
         EXPECT_TRUE(changes.settings.empty());
         EXPECT_TRUE(changes.thresholds.empty());
@@ -137,7 +131,7 @@ TEST(CameraSystemBaseConnectTest, ScanModeStreamsTheGlobFramesAndReportsOfOneHos
         const int before = system.globFrames;
         ASSERT_TRUE(updateUntil(system, changes, status, [&] { return system.globFrames > before; }))
             << errorsOf(status);
-        EXPECT_EQ(std::vector<int>{system.globCounts[0]}, system.shownGlobs);
+        EXPECT_EQ(std::vector<int>{system.globCount(1)}, system.shownGlobs);
         ASSERT_EQ(1, system.rectangles.size);
         EXPECT_EQ(130.0f, system.rectangles[0].x2);
         EXPECT_FALSE(system.frameDisabled);
@@ -145,21 +139,28 @@ TEST(CameraSystemBaseConnectTest, ScanModeStreamsTheGlobFramesAndReportsOfOneHos
         EXPECT_EQ(1, system.circles.size);
         EXPECT_EQ(5.0f, system.circles[0].radius);
 
+        std::vector<int> counts;
+        for (int i = 1; i <= total; ++i)
+            counts.push_back(system.globCount(i));
         system.disconnect();
         EXPECT_FALSE(system.isConnected());
         EXPECT_EQ(1, system.count("stopAutoMaskers"));
         for (int h = 0; h < hostCount; ++h)
-            EXPECT_EQ(-1, system.realtimeClient.ipHost.hosts[h].fd);
-        EXPECT_EQ(total, system.globCounts.size) << "the per-camera state stays after a disconnect";
+            EXPECT_EQ(-1, system.realtimeStream().ipHost.hosts[h].fd);
+        for (int i = 1; i <= total; ++i)
+            EXPECT_EQ(counts[size_t(i - 1)], system.globCount(i)) << "the per-camera state stays after a disconnect";
     }
 }
 
 TEST(CameraSystemBaseConnectTest, LiveFeatureModeStreamsTheSelectedCameraWithImagesOnRequest) {
     constexpr int kWidth = 320;
     constexpr int kHeight = 240;
+    ScratchDir dir;
+    const std::string log = dir / "hosts.log";
     SimHostProcess process(simhostProgram(),
-                           {"--markers", "8", "--image", std::to_string(kWidth) + "x" + std::to_string(kHeight), "--port",
-                            "0", "--cameras", "1", "--port", "0", "--cameras", "2"},
+                           {"--log", log, "--markers", "8", "--image",
+                            std::to_string(kWidth) + "x" + std::to_string(kHeight), "--port", "0", "--cameras", "1",
+                            "--port", "0", "--cameras", "2"},
                            2);
     RecordingCameraSystem system;
     BtExceptionHandler status;
@@ -168,21 +169,23 @@ TEST(CameraSystemBaseConnectTest, LiveFeatureModeStreamsTheSelectedCameraWithIma
     EXPECT_EQ(1, system.count("startLiveFeat"));
     EXPECT_EQ(0, system.count("startRealtime"));
     EXPECT_TRUE(system.isConnected());
-    EXPECT_EQ(-1, system.timecode.hour);
+    EXPECT_EQ(-1, system.lastTimecode().hour);
     EXPECT_FALSE(system.circlesScan);
 
     // Camera 3 is the second camera of the second host.
     system.selectCamera(3);
-    EXPECT_EQ(3, system.lastSentCamera);
+    const std::string selected = "live camera " + std::string(system.cameraName(2).cStr());
+    EXPECT_TRUE(awaitLogged(log, process.port(1), selected)) << ReadFileText(log);
+    EXPECT_TRUE(awaitLogged(log, process.port(0), "live camera none")) << ReadFileText(log);
     RecordingChanges changes;
     ASSERT_TRUE(updateUntil(system, changes, status, [&] {
-        return system.liveFrames > 0 && system.liveSegments > 0 && allReported(system.onlineStates) &&
-               system.globCounts[2] > 0 && !system.rectangularMasks[2].isNull;
+        return system.liveFrames > 0 && system.liveSegments > 0 && allReported(system.cameraOnlineStates()) &&
+               system.globCount(3) > 0 && !system.reportedRectangularMasks()[2].isNull;
     })) << errorsOf(status) << process.errors();
     EXPECT_FALSE(system.liveImage);
     EXPECT_EQ(0, system.liveWidth);
-    EXPECT_GE(system.timecode.hour, 0);
-    EXPECT_EQ(0, system.timecode.rate);
+    EXPECT_GE(system.lastTimecode().hour, 0);
+    EXPECT_EQ(0, system.lastTimecode().rate);
     EXPECT_FALSE(system.frameDisabled);
 
     system.setDisplayImages(true);
@@ -193,25 +196,33 @@ TEST(CameraSystemBaseConnectTest, LiveFeatureModeStreamsTheSelectedCameraWithIma
     ASSERT_TRUE(updateUntil(system, changes, status, [&] { return system.liveFrames > 0 && !system.liveImage; }))
         << errorsOf(status);
 
-    // Selecting the selected camera again sends nothing; the hosts keep streaming it.
+    // Selecting the selected camera again sends nothing; the hosts keep streaming it. The
+    // threshold sent after it on the same connection shows the host has read what came before.
     system.selectCamera(3);
-    EXPECT_EQ(3, system.lastSentCamera);
+    system.setCameraThreshold(3, 77);
+    ASSERT_TRUE(awaitLogged(log, process.port(1), "threshold " + std::string(system.cameraName(2).cStr()) + " 77"))
+        << ReadFileText(log);
+    EXPECT_EQ(1, loggedCount(log, process.port(1), selected)) << ReadFileText(log);
     const int frames = system.liveFrames;
     ASSERT_TRUE(updateUntil(system, changes, status, [&] { return system.liveFrames > frames + 3; }))
         << errorsOf(status);
 
     system.clearLiveImage();
     EXPECT_EQ(0, system.liveSegments);
-    EXPECT_EQ(BhAbstractDovraLiveFeatClient::kSegmentEndColumn, system.liveFeatClient.segments[0].column);
+    EXPECT_EQ(BhAbstractDovraLiveFeatClient::kSegmentEndColumn, system.liveFeatStream().segments[0].column);
     system.disconnect();
     EXPECT_FALSE(system.isConnected());
-    EXPECT_EQ(-1, system.lastSentCamera);
     EXPECT_EQ(0, system.count("stopAutoMaskers"));
     // A tick while disconnected polls nothing.
     system.forgetCalls();
     system.update(changes, status);
     EXPECT_FALSE(status.hasMessages()) << errorsOf(status);
     EXPECT_TRUE(system.calls.empty());
+
+    // After the disconnect no camera counts as sent: the next connection is sent the selection.
+    ASSERT_TRUE(system.startConnection(status, 1)) << errorsOf(status);
+    system.selectCamera(3);
+    EXPECT_TRUE(awaitLogged(log, process.port(1), selected, 2)) << ReadFileText(log);
 }
 
 TEST(CameraSystemBaseConnectTest, APlaceholderHostCountsItsCamerasAsDisabledWhileStreaming) {
@@ -222,10 +233,9 @@ TEST(CameraSystemBaseConnectTest, APlaceholderHostCountsItsCamerasAsDisabledWhil
     ASSERT_TRUE(connectAndStart(system, "2#standby," + hostText(process, 1), status)) << errorsOf(status)
                                                                                        << process.errors();
     ASSERT_EQ(4, system.cameraCount());
-    ASSERT_EQ(4u, system.cameraSettings.size());
-    EXPECT_EQ(0, system.hostFirstCamera[0]);
-    EXPECT_EQ(2, system.hostFirstCamera[1]);
-    EXPECT_EQ("cam1", std::string(system.cameraName(2).cStr()));
+    EXPECT_FALSE(system.cameraName(3).isNull());
+    EXPECT_TRUE(system.cameraName(4).isNull());
+    EXPECT_EQ("cam1", std::string(system.cameraName(2).cStr())) << "the records of the second host come second";
     EXPECT_TRUE(system.isConnected());
     EXPECT_TRUE(system.isCameraDisabled(1));
     EXPECT_TRUE(system.isCameraDisabled(2));
@@ -235,8 +245,8 @@ TEST(CameraSystemBaseConnectTest, APlaceholderHostCountsItsCamerasAsDisabledWhil
     RecordingChanges changes;
     ASSERT_TRUE(updateUntil(system, changes, status, [&] { return system.globFrames >= 5; })) << errorsOf(status);
     EXPECT_EQ((std::vector<bool>{true, true, false, false}), system.frameDisabledStates);
-    EXPECT_EQ(0, system.globCounts[0]);
-    EXPECT_EQ(0, system.globCounts[1]);
+    EXPECT_EQ(0, system.globCount(1));
+    EXPECT_EQ(0, system.globCount(2));
 
     system.setShowAllCameras(false);
     system.selectCamera(2);
@@ -265,12 +275,9 @@ TEST(CameraSystemBaseConnectTest, MasksAHostCannotSendAreUnknownAndTheReasonIsRe
     const std::string written = testing::internal::GetCapturedStderr();
     ASSERT_TRUE(started) << errorsOf(status) << process.errors();
     EXPECT_NE(std::string::npos, written.find("Unable to retrieve masks\n")) << written;
-    ASSERT_EQ(3, system.circularMasks.size);
-    EXPECT_TRUE(system.circularMasksKnown[0]);
-    EXPECT_TRUE(system.circularMasksKnown[1]);
-    EXPECT_FALSE(system.circularMasksKnown[2]);
-    EXPECT_EQ(1, system.circularMasks[1].size);
-    EXPECT_EQ(0, system.circularMasks[2].size);
+    ASSERT_EQ(3, system.cameraCircularMasks().size);
+    EXPECT_EQ(1, system.cameraCircularMasks()[1].size);
+    EXPECT_EQ(0, system.cameraCircularMasks()[2].size);
     // The connect goes on without the masks: the reasons are its warnings, and nothing is left
     // for the process-wide handler to show again later.
     EXPECT_EQ("W:Socket read error\nW:Could not read the circular masks of host " + hostText(process, 1, 1) + ".\n",
@@ -292,7 +299,7 @@ TEST(CameraSystemBaseConnectTest, AFailedConnectLeavesTheConnectionAsItWas) {
     const std::string closed = "127.0.0.1:" + std::to_string(sockettest::closedLoopbackPort());
     EXPECT_FALSE(system.connect(closed.c_str(), status));
     EXPECT_TRUE(status.newestIsError());
-    EXPECT_EQ(text, system.hostsText.cStr());
+    EXPECT_EQ(text, hostSetText(system.hostSet()));
     EXPECT_EQ(2, system.cameraCount());
     EXPECT_TRUE(system.isConnected());
     status.clear();
@@ -331,11 +338,11 @@ TEST(CameraSystemBaseConnectTest, EveryCameraGetsExactlyOneRecordWhateverItsHost
     EXPECT_EQ(1, three.finish());
     EXPECT_EQ(1, one.finish());
     std::vector<std::string> names;
-    for (const BhCameraSettings& camera : system.cameraSettings)
-        names.push_back(camera.name.cStr());
+    for (int i = 0; !system.cameraName(i).isNull(); ++i)
+        names.push_back(system.cameraName(i).cStr());
     EXPECT_EQ((std::vector<std::string>{"a1", "a2", "camera_3", "a1"}), names);
-    EXPECT_EQ(3, system.hostFirstCamera[1]);
-    EXPECT_EQ(4, system.imageRegions.size);
+    system.setShowAllCameras(true);
+    EXPECT_EQ(4, system.allRegions.size) << "a region for every record";
     EXPECT_NE(std::string::npos, written.find("described 2 cameras instead of 3")) << written;
     EXPECT_NE(std::string::npos, written.find("described 2 cameras instead of 1")) << written;
 }

@@ -19,7 +19,7 @@ bool updateUntilError(RecordingCameraSystem& system, CameraSettingChangedHandler
     const double end = clock.now().seconds + kWaitSeconds;
     while (clock.now().seconds < end) {
         if (!system.inScanMode())
-            awaitAnyHost(system.liveFeatClient.hosts, 0.1);
+            awaitAnyHost(system.liveFeatStream().hosts, 0.1);
         const BtExceptionHandler::Message* before = status.top();
         system.update(changes, status);
         if (status.errorAddedSince(before))
@@ -96,8 +96,14 @@ TEST(CameraSystemBaseFailureTest, ATickWithoutDataChangesNothingAndATickAfterADi
     ASSERT_TRUE(connectAndStart(system, hostText(process, 1), status)) << errorsOf(status);
     RecordingChanges changes;
     ASSERT_TRUE(updateUntil(system, changes, status, [&] { return system.globFrames == 1; })) << errorsOf(status);
-    const BtTimecode timecode = system.timecode;
-    const std::vector<int> counts(system.globCounts.items, system.globCounts.items + system.globCounts.size);
+    const BtTimecode timecode = system.lastTimecode();
+    const auto globCounts = [&] {
+        std::vector<int> counts;
+        for (int i = 1; i <= system.cameraCount(); ++i)
+            counts.push_back(system.globCount(i));
+        return counts;
+    };
+    const std::vector<int> counts = globCounts();
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round == 0 ? "stalled" : "disconnected");
         system.forgetCalls();
@@ -105,8 +111,8 @@ TEST(CameraSystemBaseFailureTest, ATickWithoutDataChangesNothingAndATickAfterADi
             system.update(changes, status);
         EXPECT_TRUE(system.calls.empty()) << system.calls.front();
         EXPECT_FALSE(status.hasMessages()) << errorsOf(status) << process.errors();
-        EXPECT_EQ(timecode.pack(), system.timecode.pack());
-        EXPECT_EQ(counts, std::vector<int>(system.globCounts.items, system.globCounts.items + system.globCounts.size));
+        EXPECT_EQ(timecode.pack(), system.lastTimecode().pack());
+        EXPECT_EQ(counts, globCounts());
         system.disconnect();
     }
 }
@@ -134,8 +140,11 @@ TEST(CameraSystemBaseFailureTest, AfterTheHostsRestartTheCameraSystemConnectsAga
     ASSERT_EQ(std::stoi(port), process->port());
     ASSERT_TRUE(connectAndStart(system, text, status)) << errorsOf(status) << process->errors();
     EXPECT_EQ(3, system.cameraCount());
+    system.setShowAllCameras(true);
     const int frames = system.globFrames;
     ASSERT_TRUE(updateUntil(system, changes, status, [&] { return system.globFrames >= frames + 2; }))
         << errorsOf(status);
-    EXPECT_EQ(3, system.globCounts.size);
+    ASSERT_EQ(3u, system.shownGlobs.size());
+    for (int i = 1; i <= 3; ++i)
+        EXPECT_EQ(system.shownGlobs[size_t(i - 1)], system.globCount(i)) << "camera " << i;
 }

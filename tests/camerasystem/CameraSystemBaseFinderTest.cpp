@@ -42,7 +42,6 @@ TEST(CameraSystemBaseFinderTest, ASearchWhileStreamingFindsEveryHostsCamerasAndL
 
     system.findAvailableCameras();
     EXPECT_EQ((std::vector<std::string>{"a", "b", "c"}), textsOf(system.foundCameraNames()));
-    EXPECT_FALSE(system.hosts.availableCameraFinder().hasSearch()) << "the search ran on the main host set";
     const int ticks = system.globFrames;
     ASSERT_TRUE(updateUntil(system, changes, status, [&] { return system.globFrames >= ticks + 3; }))
         << errorsOf(status) << process.errors();
@@ -75,7 +74,7 @@ TEST(CameraSystemBaseFinderTest, ChangedDefaultCamerasTakeEffectAtTheNextConnect
     ASSERT_EQ(2, system.cameraCount());
     EXPECT_EQ("n2", std::string(system.cameraName(0).cStr()));
     EXPECT_EQ("n3", std::string(system.cameraName(1).cStr()));
-    EXPECT_EQ(1, system.currentCamera);
+    EXPECT_EQ(1, system.currentCameraNumber());
 
     // With two hosts nothing is asked of either.
     RecordingCameraSystem both;

@@ -27,7 +27,7 @@ BtDArray<BhRectangularMask> rectangleList(const std::vector<BhRectangularMask>& 
 
 // The reported rectangular masks of camera (from 1); "<unknown>" while none was reported.
 std::string reported(const RecordingCameraSystem& system, int camera) {
-    const BtNullable<BtDArray<BhRectangularMask> >& list = system.rectangularMasks[camera - 1];
+    const BtNullable<BtDArray<BhRectangularMask> >& list = system.reportedRectangularMasks()[camera - 1];
     return list.isNull ? "<unknown>" : rectanglesText(list.value);
 }
 
@@ -85,7 +85,7 @@ TEST(CameraSystemBaseMasksTest, RectangularMasksGoToTheCamerasHostInEitherModeAn
         // even its adds.
         system.replaceRectangularMasks(2, rectangleList({{50, 50, 60, 60}}));
         RecordingChanges changes;
-        ASSERT_TRUE(updateUntil(system, changes, status, [&] { return !system.rectangularMasks[2].isNull; }))
+        ASSERT_TRUE(updateUntil(system, changes, status, [&] { return !system.reportedRectangularMasks()[2].isNull; }))
             << errorsOf(status) << process.errors();
         const int seen = frames(system);
         ASSERT_TRUE(updateUntil(system, changes, status, [&] { return frames(system) >= seen + 10; }))
@@ -97,13 +97,15 @@ TEST(CameraSystemBaseMasksTest, RectangularMasksGoToTheCamerasHostInEitherModeAn
 
         system.addRectangularMask(3, BhRectangularMask{100, 110, 120, 130});
         EXPECT_EQ("10,20,30,40", reported(system, 3)) << "the list changed before the host reported it";
-        ASSERT_TRUE(updateUntil(system, changes, status, [&] { return system.rectangularMasks[2].value.size == 2; }))
+        ASSERT_TRUE(updateUntil(system, changes, status,
+                                [&] { return system.reportedRectangularMasks()[2].value.size == 2; }))
             << errorsOf(status);
         EXPECT_EQ("10,20,30,40 100,110,120,130", reported(system, 3));
 
         // A delete names the mask by its four values.
         system.deleteRectangularMask(3, BhRectangularMask{10, 20, 30, 40});
-        ASSERT_TRUE(updateUntil(system, changes, status, [&] { return system.rectangularMasks[2].value.size == 1; }))
+        ASSERT_TRUE(updateUntil(system, changes, status,
+                                [&] { return system.reportedRectangularMasks()[2].value.size == 1; }))
             << errorsOf(status);
         EXPECT_EQ("100,110,120,130", reported(system, 3));
 
@@ -146,7 +148,7 @@ TEST(CameraSystemBaseMasksTest, RefusedRequestsPushTheirErrorAndTouchNothing) {
         EXPECT_EQ(c.error, std::string(status.top()->text().cStr()));
         EXPECT_FALSE(status.top()->hasNext()) << errorsOf(status);
         EXPECT_EQ(0, system.count("stopAutoMaskers")) << "the connection was touched";
-        EXPECT_FALSE(system.autoMaskers.anyActive());
+        EXPECT_FALSE(system.autoMaskRun().anyActive());
         for (const std::string& text : progressTexts(written))
             EXPECT_EQ(std::string::npos, text.find("onnection")) << text;
     }
@@ -201,7 +203,7 @@ TEST(CameraSystemBaseMasksTest, ClearingWritesTheHostsWithTheConnectionClosedAnd
         const std::string written = testing::internal::GetCapturedStderr();
         EXPECT_FALSE(status.hasMessages()) << errorsOf(status);
         EXPECT_EQ(c.lines, progressTexts(written)) << written;
-        EXPECT_EQ(c.circles, circlesText(system.circularMasks));
+        EXPECT_EQ(c.circles, circlesText(system.cameraCircularMasks()));
         EXPECT_EQ(2, system.count("startRealtime"));
         EXPECT_TRUE(system.isConnected());
         if (!c.allCameras) {
@@ -227,7 +229,9 @@ TEST(CameraSystemBaseMasksTest, AHostWhoseCirclesAreUnknownIsNeverWrittenWhenOth
     const bool started = connectAndStart(system, hostText(process, 2), status);
     const std::string written = testing::internal::GetCapturedStderr();
     ASSERT_TRUE(started) << errorsOf(status) << written << process.errors();
-    ASSERT_FALSE(system.circularMasksKnown[2]);
+    ASSERT_NE(std::string::npos,
+              StatusText(status).find("Could not read the circular masks of host " + hostText(process, 1, 1)))
+        << StatusText(status);
     status.clear();
 
     system.selectCamera(1);
@@ -240,7 +244,7 @@ TEST(CameraSystemBaseMasksTest, AHostWhoseCirclesAreUnknownIsNeverWrittenWhenOth
                   "masks of host " +
                   hostText(process, 1, 1) + ".\n",
               StatusText(status));
-    EXPECT_EQ(" | 20,20,5 | ", circlesText(system.circularMasks));
+    EXPECT_EQ(" | 20,20,5 | ", circlesText(system.cameraCircularMasks()));
     EXPECT_TRUE(system.isConnected());
     EXPECT_EQ(std::string::npos, process.errors().find("refusing csm")) << process.errors();
 
@@ -294,6 +298,6 @@ TEST(CameraSystemBaseMasksTest, AFailedWriteOrRestartIsReportedAndNeverLoggedAsD
         BtExceptionHandler reasons;
         system.retrieveMasks(reasons);
         testing::internal::GetCapturedStderr();
-        EXPECT_EQ(c.keptCircles, circlesText(system.circularMasks));
+        EXPECT_EQ(c.keptCircles, circlesText(system.cameraCircularMasks()));
     }
 }

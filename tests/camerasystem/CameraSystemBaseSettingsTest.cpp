@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "tests/camerasystem/CameraSystemTestSupport.h"
+#include "tests/support/HostPeer.h"
+#include "tests/support/HostScripts.h"
 
 using namespace camerasystemtest;
 using simhosttest::SimHostProcess;
@@ -13,7 +15,7 @@ using simhosttest::SimHostProcess;
 namespace {
 
 double settingValue(const RecordingCameraSystem& system, int index, const std::string& name) {
-    for (const BhDovraProtocol::NumberSetting& setting : system.cameraSettings[size_t(index)].numberSettings) {
+    for (const BhDovraProtocol::NumberSetting& setting : system.cameraRecord(index).numberSettings) {
         if (setting.name == name)
             return setting.value;
     }
@@ -108,18 +110,23 @@ TEST(CameraSystemBaseSettingsTest, ThresholdsAndSettingsGoThroughTheActiveClient
 }
 
 TEST(CameraSystemBaseSettingsTest, ASettingNameTheCamerasRecordLacksIsDroppedAThresholdIsAlwaysPassedOn) {
+    // The first camera's record has a setting twice, the second's none.
+    const char described[] = "[{\"name\":\"cam1\",\"number_settings\":[{\"name\":\"gain\",\"value\":1},"
+                             "{\"name\":\"gain\",\"value\":1},{\"name\":\"black\",\"value\":1}]},"
+                             "{\"name\":\"cam2\"}]";
+    hosttest::HostPeer host("host");
+    host.onConnection({hosttest::expect("cgs"), hosttest::send(hosttest::legacySettings(described))});
+    host.start();
+    BhIPHost source;
+    source.setHosts(host.hostText().c_str(), CameraSystemBase::kDefaultPort);
+    source.hosts[0].numCameras = 2;
+    source.hosts[0].capabilityFlags = BhIPHost::Host::kAnswersSettings;
     RecordingCameraSystem system;
-    BhCameraSettings camera;
-    camera.name = "cam1";
-    BhDovraProtocol::NumberSetting setting;
-    setting.name = "gain";
-    setting.value = 1;
-    camera.numberSettings.push_back(setting);
-    camera.numberSettings.push_back(setting);
-    setting.name = "black";
-    camera.numberSettings.push_back(setting);
-    system.cameraSettings.push_back(camera);
-    system.cameraSettings.push_back(BhCameraSettings());
+    system._setUpHosts(source, "");
+    BtExceptionHandler status;
+    ASSERT_TRUE(system.readCameraSettings(status)) << errorsOf(status);
+    EXPECT_EQ(1, host.finish());
+    ASSERT_EQ(3u, system.cameraRecord(0).numberSettings.size());
 
     struct Case {
         const char* label;
@@ -147,9 +154,10 @@ TEST(CameraSystemBaseSettingsTest, ASettingNameTheCamerasRecordLacksIsDroppedATh
         EXPECT_EQ(c.passed ? 1u : 0u, next.settings.size());
     }
     // Only the first setting of the name took the value.
-    EXPECT_EQ(3.0, system.cameraSettings[0].numberSettings[0].value);
-    EXPECT_EQ(1.0, system.cameraSettings[0].numberSettings[1].value);
-    EXPECT_EQ(1.0, system.cameraSettings[0].numberSettings[2].value);
+    const BhCameraSettings record = system.cameraRecord(0);
+    EXPECT_EQ(3.0, record.numberSettings[0].value);
+    EXPECT_EQ(1.0, record.numberSettings[1].value);
+    EXPECT_EQ(1.0, record.numberSettings[2].value);
 
     RecordingChanges next;
     CameraSystemBase::SettingChangedHandler handler(system, next);
@@ -169,7 +177,7 @@ TEST(CameraSystemBaseSettingsTest, WithoutCamerasEveryCameraSupportsSettingsAndN
     EXPECT_TRUE(system.selectCamera(2));
     EXPECT_TRUE(system.hasCurrentCamera());
     EXPECT_EQ(BtGlobImageRegion(), system.currentRegion);
-    EXPECT_EQ(2, system.lastSentCamera) << "the selection went out in live-feature mode";
+    EXPECT_EQ(1, system.count("sendSelectedCamera")) << "the selection went out in live-feature mode";
 
     // A name the protocol cannot carry is refused with a reason.
     BtGlobalExceptionHandler.clear();

@@ -42,19 +42,19 @@ protected:
 
 TEST_F(CameraSystemBaseFloodTest, ATickReadsUntilItsReadingTimeIsOverAndLeavesTheRestForTheNextTick) {
     ASSERT_TRUE(start("50")) << errorsOf(status);
-    BhIPHost& hosts = system.realtimeClient.ipHost;
+    const BhIPHost& hosts = system.realtimeStream().ipHost;
     awaitAnyHost(hosts, kWaitSeconds);
     ASSERT_TRUE(hosts.allHostsHaveInput());
 
     system.update(changes, status);
     EXPECT_FALSE(status.hasMessages()) << errorsOf(status);
-    EXPECT_EQ(1, system.realtimeClient.receiptGapFrames);
+    EXPECT_EQ(1, system.realtimeStream().receiptGapFrames);
     EXPECT_EQ(1, system.globFrames);
     EXPECT_TRUE(hosts.allHostsHaveInput()) << "the rest waits for the next tick";
 
     system.update(changes, status);
     EXPECT_FALSE(status.hasMessages()) << errorsOf(status);
-    EXPECT_EQ(2, system.realtimeClient.receiptGapFrames);
+    EXPECT_EQ(2, system.realtimeStream().receiptGapFrames);
     EXPECT_EQ(2, system.globFrames);
 }
 
@@ -104,7 +104,7 @@ TEST(CameraSystemBaseStreamTest, AHostSilentForTheLimitEndsTheTickWithItsNameAsA
         ASSERT_TRUE(system.setScanMode(c.scan, status));
         ASSERT_TRUE(connectAndStart(system, hostText(process, 2), status)) << errorsOf(status);
         system.selectCamera(c.selected);
-        BhIPHost& stream = c.scan ? system.realtimeClient.ipHost : system.liveFeatClient.hosts;
+        const BhIPHost& stream = c.scan ? system.realtimeStream().ipHost : system.liveFeatStream().hosts;
         const bool firstStreams = c.scan || c.selected <= 2;
         RecordingChanges changes;
 
@@ -165,7 +165,7 @@ TEST(CameraSystemBaseStreamTest, ATickWithoutInputReadsTheFrameThatArrivesWhileI
     BtExceptionHandler status;
     ASSERT_TRUE(system.setScanMode(true, status));
     ASSERT_TRUE(connectAndStart(system, hostText(process, 1), status)) << errorsOf(status);
-    BhIPHost& hosts = system.realtimeClient.ipHost;
+    const BhIPHost& hosts = system.realtimeStream().ipHost;
     FrameArrivingSelector selector(hosts.hosts[0].fd);
     system.setStreamSelector(selector);
     RecordingChanges changes;
@@ -180,11 +180,11 @@ TEST(CameraSystemBaseStreamTest, ATickWithoutInputReadsTheFrameThatArrivesWhileI
         ASSERT_FALSE(status.hasMessages()) << errorsOf(status);
         if (hosts.allHostsHaveInput())
             continue;
-        const int frames = system.realtimeClient.receiptGapFrames;
+        const int frames = system.realtimeStream().receiptGapFrames;
         system.update(changes, status);
         ASSERT_FALSE(status.hasMessages()) << errorsOf(status);
         if (selector.waits > 0) {
-            EXPECT_EQ(frames + 1, system.realtimeClient.receiptGapFrames) << "the frame is read in the same tick";
+            EXPECT_EQ(frames + 1, system.realtimeStream().receiptGapFrames) << "the frame is read in the same tick";
         }
     }
     EXPECT_GT(selector.waits, 0) << "no tick waited for the hosts";
@@ -198,7 +198,7 @@ TEST(CameraSystemBaseStreamTest, AHostWhoseFramesComeWhileTheTicksWaitIsNotSilen
     BtExceptionHandler status;
     ASSERT_TRUE(system.setScanMode(true, status));
     ASSERT_TRUE(connectAndStart(system, hostText(process, 1), status)) << errorsOf(status);
-    BhIPHost& hosts = system.realtimeClient.ipHost;
+    const BhIPHost& hosts = system.realtimeStream().ipHost;
     // Each wait lasts the silence limit on the stream clock, so a frame heard only while it
     // waits at the start of a tick would be too late by the next tick.
     FrameArrivingSelector selector(hosts.hosts[0].fd, &clock, CameraSystemBase::kStreamSilenceSeconds);
@@ -236,13 +236,13 @@ TEST(CameraSystemBaseStreamTest, OversizedLiveFeatureFramesKeepTheirFirstSegment
         RecordingChanges changes;
         std::set<int> timecodes;
         ASSERT_TRUE(updateUntil(system, changes, status, [&] {
-            if (system.timecode.hour >= 0)
-                timecodes.insert(system.timecode.pack());
+            if (system.lastTimecode().hour >= 0)
+                timecodes.insert(system.lastTimecode().pack());
             return timecodes.size() >= kTimecodes && system.liveSegments > 0 && system.liveImage == images;
         })) << errorsOf(status) << process.errors();
         EXPECT_TRUE(system.isConnected());
 
-        const BhAbstractDovraLiveFeatClient& client = system.liveFeatClient;
+        const BhAbstractDovraLiveFeatClient& client = system.liveFeatStream();
         ASSERT_EQ(BhAbstractDovraLiveFeatClient::kMaxSegments, client.segmentCount);
         // The scene's runs lead the list; what is kept after them is the host's empty padding.
         int scene = 0;

@@ -8,6 +8,7 @@
 #include "camerasystem/CameraSystem.h"
 #include "tests/camerasystem/CameraSystemTestSupport.h"
 #include "tests/camerasystem/MaskTestSupport.h"
+#include "tests/support/ScratchDir.h"
 
 using namespace camerasystemtest;
 using simhosttest::SimHostProcess;
@@ -15,7 +16,7 @@ using simhosttest::SimHostProcess;
 namespace {
 
 std::string reported(const CameraSystem& system, int camera) {
-    const BtNullable<BtDArray<BhRectangularMask> >& list = system.rectangularMasks[camera - 1];
+    const BtNullable<BtDArray<BhRectangularMask> >& list = system.reportedRectangularMasks()[camera - 1];
     return list.isNull ? "<unknown>" : rectanglesText(list.value);
 }
 
@@ -32,24 +33,23 @@ std::string rectangleText(const BhRectangularMask& mask) {
 
 }  // namespace
 
-TEST(CameraSystemTest, ANewSystemIsInLiveFeatureModeWithTheProgramsCircleParameters) {
+TEST(CameraSystemTest, ANewSystemIsInLiveFeatureModeWithoutCamerasOrRuns) {
     CameraSystem system;
     EXPECT_FALSE(system.inScanMode());
-    EXPECT_FALSE(system.displayImages);
     EXPECT_EQ(0, system.displayData.cameraDrawInfos.size);
     EXPECT_EQ(0, system.foundCameraNames().size);
     EXPECT_FALSE(system.isDraggingMask());
     EXPECT_EQ(0.5f, system.displayData.aspectX);
-    system.autoMaskers.activateAll(1, CameraAutoMasker::kAddMode);
-    EXPECT_EQ(2.5f, system.autoMaskers.masker(0).growMargin());
-    EXPECT_EQ(5.0f, system.autoMaskers.masker(0).maxRadius());
+    EXPECT_EQ(0, system.autoMaskRun().count());
 }
 
 TEST(CameraSystemTest, TheDisplayDataShowsTheGridInScanModeAndTheSelectedCameraInLiveFeatureMode) {
+    ScratchDir dir;
+    const std::string log = dir / "hosts.log";
     SimHostProcess process(simhostProgram(),
-                           {"--markers", "6", "--image", "320x240", "--port", "0", "--cameras", "2", "--region",
-                            "1:100,300,50,250", "--rect", "1:110,60,130,80", "--circle", "2:10,20,5", "--port", "0",
-                            "--cameras", "1"},
+                           {"--log", log, "--markers", "6", "--image", "320x240", "--port", "0", "--cameras", "2",
+                            "--region", "1:100,300,50,250", "--rect", "1:110,60,130,80", "--circle", "2:10,20,5",
+                            "--port", "0", "--cameras", "1"},
                            2);
     CameraSystem system;
     BtExceptionHandler status;
@@ -68,10 +68,10 @@ TEST(CameraSystemTest, TheDisplayDataShowsTheGridInScanModeAndTheSelectedCameraI
     EXPECT_EQ("cam2", std::string(display.displayedCamera.value.name.cStr()));
     RecordingChanges changes;
     ASSERT_TRUE(updateUntil(system, changes, status, [&] {
-        return display.allGlobs.size == 3 && !system.rectangularMasks[0].isNull;
+        return display.allGlobs.size == 3 && !system.reportedRectangularMasks()[0].isNull;
     })) << errorsOf(status) << process.errors();
     for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(system.globCounts[i], display.allGlobs[i].size) << "camera " << i + 1;
+        EXPECT_EQ(system.globCount(i + 1), display.allGlobs[i].size) << "camera " << i + 1;
     ASSERT_EQ(3, display.allRectangularMasks.size);
     ASSERT_FALSE(display.allRectangularMasks[0].isNull);
     EXPECT_EQ("110,60,130,80", rectanglesText(display.allRectangularMasks[0].value));
@@ -92,7 +92,7 @@ TEST(CameraSystemTest, TheDisplayDataShowsTheGridInScanModeAndTheSelectedCameraI
     EXPECT_EQ(BtGlobImageRegion(100, 300, 50, 250), display.currentRegion);
     ASSERT_TRUE(updateUntil(system, changes, status, [&] { return display.rectangularMasks.size == 1; }))
         << errorsOf(status);
-    EXPECT_EQ(system.globCounts[0], display.displayedGlobCount());
+    EXPECT_EQ(system.globCount(1), display.displayedGlobCount());
     EXPECT_FALSE(display.frameDisabled);
 
     // A threshold goes to the host in scan mode, which reports it back.
@@ -103,9 +103,11 @@ TEST(CameraSystemTest, TheDisplayDataShowsTheGridInScanModeAndTheSelectedCameraI
     // Live-feature mode: the selection goes to the hosts, the live globs come from the segments,
     // and the live image, once asked for, gives the image size.
     ASSERT_TRUE(system.setScanMode(false, status)) << errorsOf(status);
-    EXPECT_EQ(1, system.lastSentCamera);
+    EXPECT_TRUE(awaitLogged(log, process.port(0), "live camera " + std::string(system.cameraName(0).cStr())))
+        << ReadFileText(log);
     system.selectCamera(3);
-    EXPECT_EQ(3, system.lastSentCamera);
+    EXPECT_TRUE(awaitLogged(log, process.port(1), "live camera " + std::string(system.cameraName(2).cStr())))
+        << ReadFileText(log);
     EXPECT_EQ(0, display.circleColourFlag);
     ASSERT_TRUE(updateUntil(system, changes, status, [&] { return display.displayedGlobCount() > 0; }))
         << errorsOf(status) << process.errors();
@@ -204,8 +206,8 @@ TEST(CameraSystemTest, AMaskDraggedInTheViewIsAddedAndTheSelectedMaskDeletedThro
     EXPECT_EQ(rectangleText(dragged), reported(system, 1));
     // Without a drag nothing is added: the host's list stays as it is for ten more frames.
     system.addDraggedMask();
-    const long seen = frameOfDay(system.timecode);
-    ASSERT_TRUE(updateUntil(system, changes, status, [&] { return frameOfDay(system.timecode) >= seen + 10; }))
+    const long seen = frameOfDay(system.lastTimecode());
+    ASSERT_TRUE(updateUntil(system, changes, status, [&] { return frameOfDay(system.lastTimecode()) >= seen + 10; }))
         << errorsOf(status);
     EXPECT_EQ(rectangleText(dragged), reported(system, 1));
 
@@ -229,21 +231,24 @@ TEST(CameraSystemTest, AnAutoMaskRunShowsItsCirclesBrightAndWritesThemToTheHost)
     system.selectCamera(2);
     testing::internal::CaptureStderr();
     system.autoMaskCamera(status, false);
+    ASSERT_EQ(2, system.autoMaskRun().count());
+    EXPECT_EQ(2.5f, system.autoMaskRun().masker(1).growMargin()) << "the program's circle parameters";
+    EXPECT_EQ(5.0f, system.autoMaskRun().masker(1).maxRadius());
     RecordingChanges changes;
     bool shown = false;
     const bool ended = updateUntil(system, changes, status, [&] {
-        const BtDArray<BhCircularMask> circles = system.autoMaskers.circles(1);
-        shown = shown || (system.autoMaskers.anyActive() && circles.size > 1 &&
+        const BtDArray<BhCircularMask> circles = system.autoMaskRun().circles(1);
+        shown = shown || (system.autoMaskRun().anyActive() && circles.size > 1 &&
                           circlesText(system.displayData.circularMasks) == circlesText(circles));
-        return !system.autoMaskers.anyActive();
+        return !system.autoMaskRun().anyActive();
     });
     testing::internal::GetCapturedStderr();
     ASSERT_TRUE(ended) << errorsOf(status) << process.errors();
     EXPECT_TRUE(shown) << "the growing circles were not shown";
-    EXPECT_EQ(CameraSystemBase::kAutoMaskTicks, system.autoMaskers.frameCount());
-    ASSERT_EQ(3, system.circularMasks[1].size) << circlesText(system.circularMasks);
-    EXPECT_EQ(circlesText(system.autoMaskers.circles(1)), circlesText(system.circularMasks[1]));
-    EXPECT_EQ("", circlesText(system.circularMasks[0]));
-    EXPECT_EQ(circlesText(system.circularMasks[1]), circlesText(system.displayData.circularMasks));
+    EXPECT_EQ(CameraSystemBase::kAutoMaskTicks, system.autoMaskRun().frameCount());
+    ASSERT_EQ(3, system.cameraCircularMasks()[1].size) << circlesText(system.cameraCircularMasks());
+    EXPECT_EQ(circlesText(system.autoMaskRun().circles(1)), circlesText(system.cameraCircularMasks()[1]));
+    EXPECT_EQ("", circlesText(system.cameraCircularMasks()[0]));
+    EXPECT_EQ(circlesText(system.cameraCircularMasks()[1]), circlesText(system.displayData.circularMasks));
     EXPECT_EQ(CameraDisplayData::kBrightCircles, system.displayData.circleColourFlag);
 }

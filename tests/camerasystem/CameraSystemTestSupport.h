@@ -1,6 +1,7 @@
 // CameraSystemTestSupport: host texts, waits and a change recorder for the camera-system tests against the simulated host.
 #pragma once
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 
 #include "camerasystem/CameraSettingChangedHandlerInterface.h"
 #include "tests/camerasystem/RecordingCameraSystem.h"
+#include "tests/support/ScratchDir.h"
 #include "tests/support/SimHostProcess.h"
 #include "tests/support/StatusText.h"
 #include "toolkit/BtExceptionHandler.h"
@@ -51,6 +53,26 @@ public:
     std::vector<std::string> thresholds;
 };
 
+/// How many lines of the simulated host's log at path are "<port> <text>".
+inline int loggedCount(const std::string& path, int port, const std::string& text) {
+    std::istringstream lines(ReadFileText(path));
+    const std::string wanted = std::to_string(port) + " " + text;
+    int count = 0;
+    for (std::string line; std::getline(lines, line);)
+        count += line == wanted ? 1 : 0;
+    return count;
+}
+
+/// Waits up to kWaitSeconds until the log at path holds at least count lines "<port> <text>";
+/// true when it then holds exactly count.
+inline bool awaitLogged(const std::string& path, int port, const std::string& text, int count = 1) {
+    BtSystemClock clock;
+    const double end = clock.now().seconds + kWaitSeconds;
+    while (loggedCount(path, port, text) < count && clock.now().seconds < end)
+        ::poll(nullptr, 0, 5);
+    return loggedCount(path, port, text) == count;
+}
+
 /// Waits up to seconds until a connected record of hosts has something to read.
 inline void awaitAnyHost(const BhIPHost& hosts, double seconds) {
     std::vector<pollfd> entries;
@@ -59,6 +81,15 @@ inline void awaitAnyHost(const BhIPHost& hosts, double seconds) {
             entries.push_back(pollfd{hosts.hosts[i].fd, POLLIN, 0});
     }
     ::poll(entries.data(), entries.size(), static_cast<int>(seconds * 1000) + 1);
+}
+
+/// The host texts of the records of hosts, in order, separated by ",": the text they were set up
+/// from.
+inline std::string hostSetText(const BhIPHost& hosts) {
+    std::string text;
+    for (int i = 0; i < hosts.hosts.size; ++i)
+        text += std::string(i == 0 ? "" : ",") + hosts.hosts[i].name.cStr();
+    return text;
 }
 
 /// Runs update ticks until done() holds: false when it does not within kWaitSeconds, or when a
@@ -74,7 +105,7 @@ bool updateUntil(CameraSystemBase& system, CameraSettingChangedHandlerInterface&
         if (left <= 0)
             return false;
         if (!system.inScanMode())
-            awaitAnyHost(system.liveFeatClient.hosts, left < 0.1 ? left : 0.1);
+            awaitAnyHost(system.liveFeatStream().hosts, left < 0.1 ? left : 0.1);
         const BtExceptionHandler::Message* before = status.top();
         system.update(changes, status);
         if (status.errorAddedSince(before))

@@ -116,9 +116,9 @@ protected:
     /// then.
     bool framesPassed(int frames = 2) {
         int seen = 0;
-        int last = window->cameraSystem().timecode.pack();
+        int last = window->cameraSystem().lastTimecode().pack();
         return PumpUntil([&] {
-            const int now = window->cameraSystem().timecode.pack();
+            const int now = window->cameraSystem().lastTimecode().pack();
             if (now != last) {
                 last = now;
                 ++seen;

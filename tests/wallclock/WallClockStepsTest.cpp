@@ -104,7 +104,7 @@ TEST_F(WallClockStepsTest, TheSilenceWatchNeitherDropsALiveHostNorGoesBlindWhenT
         ASSERT_TRUE(system.setScanMode(c.scan, status));
         ASSERT_TRUE(connectAndStart(system, hostText(process, 1), status)) << errorsOf(status);
         system.selectCamera(1);
-        BhIPHost& stream = c.scan ? system.realtimeClient.ipHost : system.liveFeatClient.hosts;
+        const BhIPHost& stream = c.scan ? system.realtimeStream().ipHost : system.liveFeatStream().hosts;
         RecordingChanges changes;
         ASSERT_TRUE(updateUntil(system, changes, status, [&] {
             return (c.scan ? system.globFrames : system.liveFrames) >= 1 && !stream.hosts[0].hasInput();

@@ -462,9 +462,17 @@ void SimConnection::enableOnlineStatesMonitor() {
 
 void SimConnection::enableGlobCountsMonitor() { countsMonitor = true; }
 
-void SimConnection::selectNoCamera() { selected = -1; }
+void SimConnection::selectNoCamera() {
+    selected = -1;
+    host->logLine("live camera none");
+}
 
-void SimConnection::selectCamera(int clientCamera) { selected = clientCamera; }
+void SimConnection::selectCamera(int clientCamera) {
+    selected = clientCamera;
+    const BtDArray<int>& list = cameras();
+    const bool known = clientCamera >= 0 && clientCamera < list.size;
+    host->logLine(std::string("live camera ") + (known ? host->cameraName(list[clientCamera]).cStr() : "unknown"));
+}
 
 bool SimConnection::sendThisFrame() { return !stalled && selected >= 0 && selected < cameras().size; }
 
