@@ -144,7 +144,6 @@ public:
     static BtStr presetsPath();
 
     ThresholdPresets& presets() { return thresholdPresets; }
-    MainWindowEditorClient& editorClient() { return *editorClientPart; }
 
 private:
     /// The camera system's roles.

@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include "app/MainWindowEditorClient.h"
 #include "camerasystem/CameraDisplaySettings.h"
 #include "tests/support/MainWindowFixture.h"
 #include "toolkit/BtFileInfo.h"
@@ -54,7 +53,7 @@ TEST_F(MainWindowObjectTest, TheCommandLineHostIsConnectedAndItsCamerasScanInThe
     EXPECT_EQ(1, window->cameraSystemAdapter().hostNames().size);
     EXPECT_EQ(0, window->cameraSystemAdapter().globCount(0));
     EXPECT_EQ(0, window->cameraSystemAdapter().globCount(kCameras + 1));
-    const BtDArray<BtStr> configured = window->editorClient().configuredNames();
+    const BtDArray<BtStr> configured = window->cameraSystemAdapter().configuredCameraNames();
     ASSERT_EQ(kCameras, configured.size);
     EXPECT_STREQ("cam1", configured[0].cStr());
     EXPECT_STREQ("cam4", configured[kCameras - 1].cStr());
@@ -157,10 +156,12 @@ TEST_F(MainWindowObjectTest, AfterEveryConnectTheTogglesShowTheSelectedCameraAnd
              window->connectToSelectedHost();
          },
          1},
-        {"the camera editor's apply",
+        {"the camera editor's OK",
          [&] {
-             BtExceptionHandler status;
-             window->editorClient().apply(window->editorClient().configuredNames(), status);
+             window->openCameraEditor();
+             Widget editor = FindDialog(window->mainForm(), "cameraEditorDialog");
+             ASSERT_NE(nullptr, editor);
+             activate(XtNameToWidget(editor, "*OKBtn"));
          },
          1},
         {"a mode switch", [&] { window->toggleScanMode(); }, 2},
