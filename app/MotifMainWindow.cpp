@@ -51,7 +51,12 @@ MotifMainWindow::MotifMainWindow(Storage* storage, MainWindowRoles& roles)
     adapter.setBlockingCalls(this);
 }
 
-MotifMainWindow::~MotifMainWindow() { adapter.setBlockingCalls(nullptr); }
+// The view's parts outlive the window's own members: the camera editor lets go of the editor
+// client before that goes.
+MotifMainWindow::~MotifMainWindow() {
+    releaseCameraEditorClient();
+    adapter.setBlockingCalls(nullptr);
+}
 
 void MotifMainWindow::openThresholds() { fileDialogs->openThresholds(); }
 

@@ -223,6 +223,9 @@ public:
     /// Null before the tree is made.
     BgwGLWidget* glWidget() const { return glWidgetPart.get(); }
     MotifCameraEditorDialog& cameraEditor() { return *cameraEditorPart; }
+    /// The camera editor, once made, no longer reaches its client (which its owner is about to
+    /// destroy before the view's parts go).
+    void releaseCameraEditorClient();
     /// 0 while no update timeout is pending.
     XtIntervalId timerId() const { return pendingTimerId; }
 

@@ -43,6 +43,11 @@ void MotifMainWindowView::createParts() {
     cameraEditorPart = makeMotifMainWindowPart<MotifCameraEditorDialog>();
 }
 
+void MotifMainWindowView::releaseCameraEditorClient() {
+    if (cameraEditorPart != nullptr)
+        cameraEditorPart->setClient(nullptr);
+}
+
 void MotifMainWindowView::createGLWidget(Widget glWidgetForm) {
     Widget topLevel = topLevelWidget();
     firstGLWidth = intResource(topLevel, "defaultImageWidth", kDefaultImageWidth);
