@@ -137,9 +137,6 @@ public:
     /// the overview off without notification, and brings the mask buttons up to date. Nothing for
     /// a camera without a toggle.
     void selectCamera(int camera);
-    /// Gives thresholds (camera 1 first) to the cameras, all or nothing; the reasons for refusing
-    /// go to the process-wide status as errors.
-    void applyPreset(const BtDArray<int>& thresholds);
     /// The presets file: the configuration directory followed by "cam_thresholds.dat".
     static BtStr presetsPath();
 

@@ -135,8 +135,6 @@ void MotifMainWindow::restorePreset1() { restorePreset(MainWindowPresets::Row::F
 
 void MotifMainWindow::restorePreset2() { restorePreset(MainWindowPresets::Row::Second); }
 
-void MotifMainWindow::applyPreset(const BtDArray<int>& thresholds) { presetRules.apply(thresholds); }
-
 void MotifMainWindow::autoMaskAll(bool prune) {
     if (const char* refusal = maskEditor->autoMaskAll(prune)) {
         BwErrorBox(maskButtons(kAutoMaskAllButton), refusal);
