@@ -22,28 +22,6 @@
 /// shown through the view.
 class MainWindowController final : public MainWindowControllerInterface {
 public:
-    /// Gives the settings window's changes to the camera system; a change for every camera reaches
-    /// each camera held inside its own range of the setting.
-    class CameraSettingsWindowClient final : public CameraSettingsWindow::Client {
-    public:
-        explicit CameraSettingsWindowClient(MainWindowController* owner) : owner(owner) {}
-        void applySetting(const BtNullable<int>& camera, const BtStr& settingName, float value) override;
-
-    private:
-        MainWindowController* owner;
-    };
-
-    /// Takes the hosts' reports of changed settings and thresholds during an update.
-    class CameraSettingChangedHandler final : public CameraSettingChangedHandlerInterface {
-    public:
-        explicit CameraSettingChangedHandler(MainWindowController* owner) : owner(owner) {}
-        void settingChanged(const CameraSettingChange& change) override;
-        void thresholdChanged(int camera, int value) override;
-
-    private:
-        MainWindowController* owner;
-    };
-
     /// Ends by attaching itself to the view.
     MainWindowController(CameraSystemInterface* cameraSystem, MainWindowViewInterface* view, Storage* storage);
     /// Detaches itself from the view.
@@ -128,13 +106,6 @@ public:
     /// warning saying so, with the file's path and the reason.
     void saveHosts();
 
-    /// True while the acquisition-host file exists but could not be read: it must then not be
-    /// written over with the list in memory.
-    bool hostsFileUnreadable() const { return hostsFileBroken; }
-    /// Why the acquisition-host file could not be read: the oldest message of its load, the cause
-    /// beneath the others.
-    const BtStr& hostsFileProblem() const { return hostsFileReason; }
-
     /// Connects to hostText and starts the cycle; the host list opens when that fails.
     void connectTo(const BtStr& hostText);
     /// Brings every control that depends on the connection in step with it. Without a connection
@@ -158,14 +129,30 @@ public:
     /// The host text of the command line; null when none was given.
     const BtStr& commandLineHost() const { return commandLineHostText; }
     void setCommandLineHost(const BtStr& text) { commandLineHostText = text; }
-    /// Given to the camera settings window.
-    CameraSettingsWindowClient& settingsClient() { return settingsWindowClient; }
-    /// Given to every update of the camera system.
-    CameraSettingChangedHandler& changedHandler() { return settingChangedHandler; }
-    /// The colour kind last given to each camera toggle.
-    const BtDArray<CameraToggleColor>& toggleColors() const { return toggleColorKinds; }
 
 private:
+    /// Gives the settings window's changes to the camera system; a change for every camera reaches
+    /// each camera held inside its own range of the setting.
+    class CameraSettingsWindowClient final : public CameraSettingsWindow::Client {
+    public:
+        explicit CameraSettingsWindowClient(MainWindowController* owner) : owner(owner) {}
+        void applySetting(const BtNullable<int>& camera, const BtStr& settingName, float value) override;
+
+    private:
+        MainWindowController* owner;
+    };
+
+    /// Takes the hosts' reports of changed settings and thresholds during an update.
+    class CameraSettingChangedHandler final : public CameraSettingChangedHandlerInterface {
+    public:
+        explicit CameraSettingChangedHandler(MainWindowController* owner) : owner(owner) {}
+        void settingChanged(const CameraSettingChange& change) override;
+        void thresholdChanged(int camera, int value) override;
+
+    private:
+        MainWindowController* owner;
+    };
+
     /// Connects to the host text chosen from the list; force also connects to the current host
     /// of a list of several.
     void _connect(bool force);
@@ -203,8 +190,11 @@ private:
     BtStr commandLineHostText;
     MainWindowViewInterface* view;
     CameraSystemInterface* cameraSystem;
+    /// Given to the camera settings window when the view opens it.
     CameraSettingsWindowClient settingsWindowClient;
+    /// Given to every update of the camera system.
     CameraSettingChangedHandler settingChangedHandler;
+    /// The colour kind last given to each camera toggle.
     BtDArray<CameraToggleColor> toggleColorKinds;
     /// The texts last given to the view; null before the first.
     BtStr lastTimecodeText;
@@ -214,9 +204,13 @@ private:
     Storage* storage;
     /// The selected camera, from 1; null until a connection with cameras or a toggle selects one.
     BtNullable<int> selection;
+    /// The acquisition-host file exists but could not be read: it is not written over with the
+    /// list in memory.
     bool hostsFileBroken = false;
     /// The operator has been told that the host list is not saved over an unreadable file.
     bool unsavedHostsTold = false;
+    /// Why the acquisition-host file could not be read: the oldest message of its load, the cause
+    /// beneath the others.
     BtStr hostsFileReason;
 };
 

@@ -114,18 +114,23 @@ TEST(MainWindowControllerActionsTest, ThresholdReportsReachTheThresholdFieldOnly
     rig.view.pressToggle(1);
     EXPECT_EQ(100, rig.view.thresholdValue);
 
-    // The host reports the threshold it was sent during an update, to the handler it is given.
-    rig.system.onUpdate = [](CameraSettingChangedHandlerInterface& handler, BtExceptionHandler&) {
-        handler.thresholdChanged(1, 55);
+    // The host reports the threshold it was sent during an update, to the handler it is given:
+    // the report of the next tick, as camera index and value.
+    int reportedCamera = 1;
+    int reportedValue = 55;
+    rig.system.onUpdate = [&](CameraSettingChangedHandlerInterface& handler, BtExceptionHandler&) {
+        handler.thresholdChanged(reportedCamera, reportedValue);
     };
     rig.view.thresholdValue = -1;
     ASSERT_TRUE(rig.tick());
     EXPECT_EQ(55, rig.view.thresholdValue);
 
-    rig.controller.changedHandler().thresholdChanged(2, 99);
+    reportedCamera = 2;
+    reportedValue = 99;
+    ASSERT_TRUE(rig.tick());
     EXPECT_EQ(55, rig.view.thresholdValue) << "a report for camera 3 reached camera 2's field";
     rig.view.pressToggle(2);
-    rig.controller.changedHandler().thresholdChanged(2, 99);
+    ASSERT_TRUE(rig.tick());
     EXPECT_EQ(99, rig.view.thresholdValue);
 }
 

@@ -53,7 +53,6 @@ TEST(MainWindowControllerTest, ACommandLineHostMissingFromTheFileIsAddedMadeCurr
     EXPECT_EQ("gamma:4001", rig.view.hostLabel);
     EXPECT_EQ((std::vector<std::string>{"a", "b", "c"}), rig.view.toggles);
     EXPECT_TRUE(rig.view.colorsKnown);
-    EXPECT_EQ(3, rig.controller.toggleColors().size);
     EXPECT_FALSE(rig.controller.selectedCamera().isNull);
     EXPECT_EQ(1, rig.controller.selectedCamera().value);
     EXPECT_EQ(1, rig.system.currentCamera);
@@ -63,11 +62,24 @@ TEST(MainWindowControllerTest, ACommandLineHostMissingFromTheFileIsAddedMadeCurr
     EXPECT_EQ(1, rig.view.presetsSensitive);
     EXPECT_FALSE(rig.system.displayImages);
     EXPECT_TRUE(rig.view.timerPending);
-    EXPECT_FALSE(rig.controller.hostsFileUnreadable());
     // The live image of a connection before is dropped before the new one starts.
     EXPECT_EQ((std::vector<std::string>{"setShowAllCameras 1", "setScanMode 1", "connect gamma:4001", "clearLiveImage",
                                         "startConnection", "selectCamera 1", "setDisplayImages 0"}),
               rig.system.calls);
+
+    // Every camera of the connection has its toggle: each one's globs colour it at the next tick.
+    for (int camera = 1; camera <= 3; ++camera)
+        rig.system.camera(camera).globs = camera;
+    ASSERT_TRUE(rig.tick());
+    EXPECT_EQ((std::vector<std::string>{"0:1", "1:1", "2:1"}), rig.view.colorChanges);
+
+    // The file was read, so saving writes the list over it.
+    rig.controller.saveHosts();
+    EXPECT_FALSE(BtGlobalExceptionHandler.hasMessages()) << StatusText(BtGlobalExceptionHandler);
+    BhAcquireHosts saved;
+    ASSERT_TRUE(saved.load()) << StatusText(BtGlobalExceptionHandler);
+    EXPECT_EQ(3, saved.hostCount());
+    EXPECT_EQ(2, saved.currentIndex());
 }
 
 TEST(MainWindowControllerTest, StartUpConnectsToTheOnlyHostOfTheFileAndOtherwiseOpensTheHostList) {
@@ -103,7 +115,6 @@ TEST(MainWindowControllerTest, StartUpConnectsToTheOnlyHostOfTheFileAndOtherwise
         EXPECT_EQ(c.connects, rig.view.timerPending);
         // Before any connection the label names no host.
         EXPECT_EQ(c.connects ? text : " [not connected]", rig.view.hostLabel);
-        EXPECT_EQ(c.reported, rig.controller.hostsFileUnreadable());
         ASSERT_EQ(c.reported ? 1u : 0u, rig.view.shown.size());
         if (c.reported) {
             EXPECT_NE(std::string::npos, rig.view.shown[0].find("E:Unsupported datafile version")) << rig.view.shown[0];
@@ -113,6 +124,27 @@ TEST(MainWindowControllerTest, StartUpConnectsToTheOnlyHostOfTheFileAndOtherwise
         }
         EXPECT_FALSE(BtGlobalExceptionHandler.hasMessages()) << StatusText(BtGlobalExceptionHandler);
         EXPECT_EQ(fileBefore, ReadFileText(rig.hostsFilePath()));
+
+        // Saving, as leaving does, writes the list, except over a file that could not be read:
+        // that file is kept, and the first save says so.
+        rig.controller.saveHosts();
+        rig.controller.saveHosts();
+        if (c.reported) {
+            EXPECT_EQ(fileBefore, ReadFileText(rig.hostsFilePath())) << "the unreadable file was written over";
+            EXPECT_EQ(WithPath("W:The host list was not saved: the acquisition-host file @ could not be read when the "
+                               "program started (Unsupported datafile version 9.00. Application uses version 2.00.), "
+                               "and is kept as it is.\n",
+                               rig.hostsFilePath()),
+                      StatusText(BtGlobalExceptionHandler));
+        } else {
+            EXPECT_FALSE(BtGlobalExceptionHandler.hasMessages()) << StatusText(BtGlobalExceptionHandler);
+            EXPECT_TRUE(BtFileExists(rig.hostsFilePath().c_str()));
+            if (!c.hosts.empty()) {
+                BhAcquireHosts saved;
+                ASSERT_TRUE(saved.load()) << StatusText(BtGlobalExceptionHandler);
+                EXPECT_EQ(static_cast<int>(c.hosts.size()), saved.hostCount());
+            }
+        }
     }
 }
 
@@ -313,13 +345,13 @@ TEST(MainWindowControllerTest, TheEditorsApplyReconnectsToTheCurrentConnectionWi
     EXPECT_EQ("second", rig.view.hostLabel) << "the reconnection went elsewhere";
     EXPECT_EQ(0, rig.view.secondTimers) << "a second tick chain was started";
     EXPECT_EQ((std::vector<std::string>{"b", "d"}), rig.view.toggles);
-    for (int i = 0; i < rig.controller.toggleColors().size; ++i)
-        EXPECT_EQ(CameraToggleNoGlobs, rig.controller.toggleColors()[i]);
 
-    // The first tick after the rebuild sends exactly the colours that differ from the normal one.
+    // The rebuilt toggles have the normal colour: the first tick after the rebuild sends exactly
+    // the colours that differ from it.
     rig.view.colorChanges.clear();
     ASSERT_TRUE(rig.tick());
     EXPECT_EQ(std::vector<std::string>{"0:1"}, rig.view.colorChanges);
+    EXPECT_EQ((std::vector<CameraToggleColor>{CameraToggleGlobs, CameraToggleNoGlobs}), rig.view.colors);
 }
 
 TEST(MainWindowControllerTest, MessagesPendingBeforeATickStayAndDoNotEndTheCycle) {

@@ -79,7 +79,10 @@ protected:
     }
     void open(MotifCameraSettingsWindow& window, SimHostControllerRig& rig) {
         realize();
-        window.setClient(&rig.controller.settingsClient());
+        // The client the controller hands to the view as it opens its settings window.
+        rig.controller.showCameraSettings();
+        ASSERT_NE(rig.view.settingsClient, nullptr);
+        window.setClient(rig.view.settingsClient);
         window.create(shell(), "settingsWindow");
         window.setCamera(1, rig.adapter.cameraSettings(0));
         window.show();
