@@ -8,7 +8,7 @@
 /// state of its own (the selection is the controller's). Operations that block on the hosts are
 /// reported to the blocking-call observer when there is one, and so is the end of an auto-mask
 /// run inside an update.
-class MainWindowCameraSystem final : public MainWindowRoles, private CameraSystemBase::AutoMaskEndListener {
+class MainWindowCameraSystem : public MainWindowRoles, private CameraSystemBase::AutoMaskEndListener {
 public:
     /// The aspect query of a connection's start waits this long for the hosts.
     static constexpr int kStartAspectSeconds = 1;

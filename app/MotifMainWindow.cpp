@@ -1,4 +1,4 @@
-// MotifMainWindow: construction, the camera-system operations over the roles, and the window's small operations.
+// MotifMainWindow: construction, the host list, the GL area's callbacks and the window's small operations.
 #include "app/MotifMainWindow.h"
 
 #include <cstdlib>
@@ -35,12 +35,13 @@ void onDeleteWindow(Widget, XtPointer clientData, XtPointer) {
 }  // namespace
 
 MotifMainWindow::MotifMainWindow(Storage* storage, MainWindowRoles& roles)
-    : MainWindow(&roles, this, storage),
+    : MotifMainWindowView(static_cast<MotifMainWindowUserActions&>(*this)),
+      MainWindow(&roles, this, storage),
       adapter(roles),
       thresholdPresets(perHostPresets(), machineName()),
       editorClientPart(makeMotifMainWindowPart<MainWindowEditorClient>(adapter, mainController)),
       hostListPart(makeMotifMainWindowPart<MotifHostListDialog>(mainController)),
-      presetRules(thresholdPresets, adapter, presetsPath),
+      presetRules(thresholdPresets, adapter, presetsFilePath),
       fileDialogs(makeMotifMainWindowPart<MotifMainWindowFileDialogs>(
           *this, adapter, adapter, presetRules, [this] { mainController.updateThresholdValue(); })),
       glArea(makeMotifMainWindowPart<MotifMainWindowGLArea>(*this, adapter, mainController)),
@@ -48,7 +49,7 @@ MotifMainWindow::MotifMainWindow(Storage* storage, MainWindowRoles& roles)
           makeMotifMainWindowPart<MainWindowMaskEditor>(adapter, adapter, mainController, openClickedCamera, this)),
       exitProc(nullptr),
       exitData(nullptr) {
-    adapter.setBlockingCalls(this);
+    adapter.setBlockingCalls(&busyCursor());
 }
 
 // The view's parts outlive the window's own members: the camera editor lets go of the editor
@@ -68,45 +69,13 @@ void MotifMainWindow::exportRectangularMasks() { fileDialogs->exportRectangularM
 
 void MotifMainWindow::clearAllRectangularMasks() { fileDialogs->clearAllRectangularMasks(); }
 
-BtStr MotifMainWindow::presetsPath() { return presetsFilePath(); }
-
 void MotifMainWindow::readPresets() {
     presetRules.read();
-    XmTextFieldSetString(preset1TextField(), const_cast<char*>(thresholdPresets.preset1Name().cStr()));
-    XmTextFieldSetString(preset2TextField(), const_cast<char*>(thresholdPresets.preset2Name().cStr()));
+    bottomPanel().presets().setName(MainWindowPresets::Row::First, thresholdPresets.preset1Name());
+    bottomPanel().presets().setName(MainWindowPresets::Row::Second, thresholdPresets.preset2Name());
 }
 
 void MotifMainWindow::disconnect() { mainController.disconnect(); }
-
-bool MotifMainWindow::isScanning() { return adapter.isScanning(); }
-
-BhCameraSettings MotifMainWindow::cameraSettings(int index) { return adapter.cameraSettings(index); }
-
-BtNullable<int> MotifMainWindow::selectedCamera() { return mainController.selectedCamera(); }
-
-void MotifMainWindow::changeSetting(const BtNullable<int>& camera, const BtStr& name, float value) {
-    adapter.changeSetting(camera, name, value);
-}
-
-bool MotifMainWindow::isConnected() { return adapter.isConnected(); }
-
-bool MotifMainWindow::selectSystemCamera(int camera) { return adapter.selectCamera(camera); }
-
-bool MotifMainWindow::cameraSupportsSettings(int camera) { return adapter.cameraSupportsSettings(camera); }
-
-bool MotifMainWindow::isCameraDisabled(int camera) { return adapter.isCameraDisabled(camera); }
-
-int MotifMainWindow::cameraThreshold(int camera) { return adapter.cameraThreshold(camera); }
-
-void MotifMainWindow::clearLiveImage() { adapter.clearLiveImage(); }
-
-void MotifMainWindow::update(CameraSettingChangedHandlerInterface& handler, BtExceptionHandler& status) {
-    adapter.update(handler, status);
-}
-
-bool MotifMainWindow::startConnection(BtExceptionHandler& status) { return adapter.startConnection(status); }
-
-void MotifMainWindow::setDisplayImages(bool on) { adapter.setDisplayImages(on); }
 
 MainWindowController& MotifMainWindow::controller() { return mainController; }
 
@@ -114,10 +83,8 @@ void MotifMainWindow::openHostList() { hostListPart->open(mainForm()); }
 
 void MotifMainWindow::connectToSelectedHost() { hostListPart->connectToSelectedHost(); }
 
-bool MotifMainWindow::isHostListShown() { return hostListPart->isShown(); }
-
 void MotifMainWindow::hostButtonPressed() {
-    if (isConnected())
+    if (adapter.isConnected())
         disconnect();
     openHostList();
 }
@@ -137,16 +104,15 @@ void MotifMainWindow::setExitProc(ExitProc proc, void* data) {
     exitData = data;
 }
 
-void MotifMainWindow::saveAcquireHosts() { mainController.saveHosts(); }
-
 void MotifMainWindow::selectCamera(int camera) {
-    if (camera < 1 || camera > cameraToggles().count()) {
+    MotifCameraToggles& toggles = bottomPanel().cameraToggles();
+    if (camera < 1 || camera > toggles.count()) {
         return;
     }
-    if (!cameraToggles().isSet(camera - 1)) {
-        cameraToggles().press(camera - 1);
+    if (!toggles.isSet(camera - 1)) {
+        toggles.press(camera - 1);
     }
-    XmToggleButtonSetState(overviewBtn(), False, False);
+    menuBar().setOverviewState(false);
     adapter.setShowAllCameras(false);
     // Choosing the camera already selected reaches no toggle callback, so the buttons that
     // depend on the overview are brought up to date here.
@@ -162,7 +128,3 @@ void MotifMainWindow::glInit() { glArea->init(); }
 void MotifMainWindow::glResize() { glArea->resize(); }
 
 void MotifMainWindow::glExpose() { glArea->expose(); }
-
-void MotifMainWindow::blockingCallStarts() { beginBusy(); }
-
-void MotifMainWindow::blockingCallEnded() { endBusy(); }

@@ -1,19 +1,15 @@
-// MotifMainWindow: the one object that ties the main window together: the Motif view, its controller over the camera system's roles, the dialogs and the presets.
+// MotifMainWindow: the one object that ties the main window together: the Motif view, its
+// controller over the camera system's roles, the user actions, the dialogs and the presets.
 #pragma once
 
 #include "app/MainWindow.h"
 #include "app/MainWindowPresets.h"
 #include "app/MainWindowRoles.h"
+#include "app/MotifMainWindowUserActions.h"
 #include "app/MotifMainWindowView.h"
 #include "app/Storage.h"
-#include "camerasystem/CameraSettingChangedHandlerInterface.h"
 #include "camerasystem/ThresholdPresets.h"
-#include "hostclient/BhCameraSettings.h"
-#include "toolkit/BtDArray.h"
-#include "toolkit/BtExceptionHandler.h"
-#include "toolkit/BtNullable.h"
 #include "toolkit/BtStr.h"
-#include "toolkit/BtTimecode.h"
 
 class MainWindowEditorClient;
 class MainWindowMaskEditor;
@@ -24,12 +20,13 @@ class MotifMainWindowFileDialogs;
 // X headers last (see widgets/BwX11.h).
 #include "widgets/BwXt.h"
 
-/// The main window object. Its first base is the Motif view, its second carries the controller;
-/// it reaches the camera system only through the roles it is given, and owns the host list
-/// dialogs, the File menu's file dialogs, the threshold presets, the mask editor and the camera
-/// editor's client. main makes exactly one and never destroys it; the process ends through its
-/// exit procedure.
-class MotifMainWindow : public MotifMainWindowView, public MainWindow, private MainWindowRoles::BlockingCalls {
+/// The main window object. It implements the user actions that its Motif view's widgets start,
+/// mostly by handing each to the controller or to one of its parts; the view is its next base,
+/// the one after carries the controller. It reaches the camera system only through the roles it
+/// is given, and owns the host list dialogs, the File menu's file dialogs, the threshold presets,
+/// the mask editor and the camera editor's client. main makes exactly one and never destroys it;
+/// the process ends through its exit procedure.
+class MotifMainWindow : public MotifMainWindowUserActions, public MotifMainWindowView, public MainWindow {
 public:
     /// How the window ends the process; data is what was installed with it.
     using ExitProc = void (*)(MotifMainWindow* window, void* data);
@@ -37,17 +34,17 @@ public:
     /// Makes the controller over roles, this window as its view and storage (both of which
     /// outlive the window); then the dialogs without widgets, the host list, the presets (per
     /// machine exactly when ORVIK_ACQUIRE_HOSTS_NEW_FORMAT is "yes", keyed by this machine's host
-    /// name), the GL area and an idle mask editor. The window observes the roles' blocking calls while
-    /// it lives. Creates no widget.
+    /// name), the GL area and an idle mask editor. The view's busy cursor observes the roles'
+    /// blocking calls while the window lives. Creates no widget.
     MotifMainWindow(Storage* storage, MainWindowRoles& roles);
     ~MotifMainWindow() override;
 
-    // User actions of the view.
-
     /// The host list dialog over the main form.
     void openHostList() override;
-    void connectToSelectedHost() override;
-    bool isHostListShown() override;
+    /// The host list dialog's OK.
+    void connectToSelectedHost();
+
+    // The user actions.
     void openThresholds() override;
     void saveThresholdsAs() override;
     void clearAllRectangularMasks() override;
@@ -102,25 +99,6 @@ public:
     void readPresets() override;
     /// The controller's disconnect.
     virtual void disconnect();
-    /// Connected and in scan mode.
-    virtual bool isScanning();
-    /// The camera system's settings record of camera index (from 0).
-    virtual BhCameraSettings cameraSettings(int index);
-    /// The controller's selection; null while no camera is selected.
-    virtual BtNullable<int> selectedCamera();
-    virtual void changeSetting(const BtNullable<int>& camera, const BtStr& name, float value);
-    virtual bool isConnected();
-    /// Makes the camera current on the hosts (the camera system's selectCamera); false on failure.
-    virtual bool selectSystemCamera(int camera);
-    virtual bool cameraSupportsSettings(int camera);
-    virtual bool isCameraDisabled(int camera);
-    virtual int cameraThreshold(int camera);
-    virtual void clearLiveImage();
-    virtual void update(CameraSettingChangedHandlerInterface& handler, BtExceptionHandler& status);
-    /// Starts the connection with an aspect time-out of one second under the watch cursor; true on
-    /// success.
-    virtual bool startConnection(BtExceptionHandler& status);
-    virtual void setDisplayImages(bool on);
     virtual MainWindowController& controller();
 
     /// The host text of the command line becomes the controller's.
@@ -129,17 +107,10 @@ public:
     void installDeleteWindowHandler(Widget shell);
     /// Installs the exit procedure and its data.
     void setExitProc(ExitProc proc, void* data);
-    /// Writes the controller's acquisition-host list to its file; reasons on the process-wide
-    /// status. Over a file that could not be read at start nothing is written, and the first
-    /// such call leaves a warning saying so, with the file's path and the reason.
-    void saveAcquireHosts();
     /// Presses camera's toggle unless it is set already (the controller then selects it), turns
     /// the overview off without notification, and brings the mask buttons up to date. Nothing for
     /// a camera without a toggle.
     void selectCamera(int camera);
-    /// The presets file: the configuration directory followed by "cam_thresholds.dat".
-    static BtStr presetsPath();
-
     ThresholdPresets& presets() { return thresholdPresets; }
 
 private:
@@ -160,22 +131,6 @@ private:
     ExitProc exitProc;
     void* exitData;
 
-    /// The watch cursor stands while the camera system waits for the hosts.
-    void blockingCallStarts() override;
-    void blockingCallEnded() override;
-
-    /// The preset steps shared by the two rows.
-    void setPreset(MainWindowPresets::Row row);
-    void restorePreset(MainWindowPresets::Row row);
-    /// The threshold control's value moved by step (+1 or -1) and sent, while it may be edited.
-    void stepThreshold(int step);
-    /// The camera step (+1 or -1) away from the selection becomes the selection.
-    void stepCamera(int step);
-    /// Disconnect, save the hosts, open the host list, then start program.
-    void runSiblingProgram(const char* program);
-    /// The two clear-masks actions: the refusal in a box, or what the clearing left, over the
-    /// Auto Mask All button.
-    void clearMasks(const char* (MainWindowMaskEditor::*clear)(BtExceptionHandler& status));
     /// The mask editor's way to open a camera clicked in the overview.
     static void openClickedCamera(void* window, int camera);
 };

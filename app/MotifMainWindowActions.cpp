@@ -22,13 +22,52 @@ constexpr int kBellVolume = 100;
 constexpr int kAutoMaskAllButton = maskButtonNumber(MaskButton::AutoMaskAll);
 constexpr int kAutoMaskCameraButton = maskButtonNumber(MaskButton::AutoMaskCamera);
 
-BtStr trimmedText(Widget textField) {
-    char* raw = XmTextFieldGetString(textField);
-    BtStr text(raw != nullptr ? raw : "");
-    XtFree(raw);
-    text.trimLeft();
-    text.trimRight();
-    return text;
+/// The camera step (+1 or -1) away from the selection becomes the selection.
+void stepCamera(MotifMainWindow& window, int step) {
+    const BtNullable<int> camera =
+        window.mainController.steppedCamera(step, window.bottomPanel().cameraToggles().count());
+    if (!camera.isNull) {
+        window.selectCamera(camera.value);
+    }
+}
+
+/// The threshold control's value moved by step (+1 or -1) and sent, while it may be edited.
+void stepThreshold(MotifMainWindow& window, int step) {
+    MotifMainWindowBottomPanel& panel = window.bottomPanel();
+    // The control's form is insensitive exactly while no threshold may be edited.
+    if (panel.isThresholdSensitive()) {
+        window.mainController.stepThreshold(panel.thresholdValue(), step);
+    }
+}
+
+void setPreset(MainWindowPresets& rules, const MotifMainWindowPresetsFrame& frame, MainWindowPresets::Row row) {
+    rules.set(row, frame.name(row));
+    BwShowPendingErrors(frame.rowForm(row));
+}
+
+void restorePreset(MainWindowPresets& rules, const MotifMainWindowPresetsFrame& frame, MainWindowController& controller,
+                   MainWindowPresets::Row row) {
+    rules.restore(row);
+    if (!BwShowPendingErrors(frame.rowForm(row))) {
+        controller.updateThresholdValue();
+    }
+}
+
+/// Disconnect, save the hosts, open the host list, then start program.
+void runSiblingProgram(MotifMainWindow& window, const char* program) {
+    window.mainController.disconnectSavingHosts();
+    window.openHostList();
+    BtRunApplication(program, BtGlobalExceptionHandler);
+    BwShowPendingErrors(window.mainForm());
+}
+
+/// The refusal of a clear-masks action in a box over button, or what the clearing left.
+void showClearing(Widget button, const char* refusal) {
+    if (refusal != nullptr) {
+        BwErrorBox(button, refusal);
+        return;
+    }
+    BwShowStatus(BtGlobalExceptionHandler, button);
 }
 
 }  // namespace
@@ -48,20 +87,16 @@ void MotifMainWindow::exitMainWindow() {
 
 void MotifMainWindow::resetView() { maskEditor->resetView(); }
 
-void MotifMainWindow::overviewToggled() { mainController.setOverview(XmToggleButtonGetState(overviewBtn()) != 0); }
+void MotifMainWindow::overviewToggled() { mainController.setOverview(menuBar().overviewState()); }
 
-void MotifMainWindow::toggleScanMode() {
-    XmToggleButtonSetState(scanModeToggle(), XmToggleButtonGetState(scanModeToggle()) ? False : True, True);
-}
+void MotifMainWindow::toggleScanMode() { bottomPanel().toggleScanMode(); }
 
 void MotifMainWindow::displayImagesToggled() { mainController.displayImagesToggled(); }
 
-void MotifMainWindow::displayGlobsToggled() {
-    adapter.setDisplayGlobs(XmToggleButtonGetState(displayGlobsToggle()) != 0);
-}
+void MotifMainWindow::displayGlobsToggled() { adapter.setDisplayGlobs(bottomPanel().displayGlobsState()); }
 
 void MotifMainWindow::initDisplayGlobs() {
-    XmToggleButtonSetState(displayGlobsToggle(), True, False);
+    bottomPanel().setDisplayGlobsState(true);
     adapter.setDisplayGlobs(true);
 }
 
@@ -73,7 +108,7 @@ void MotifMainWindow::cameraToggleActivated(Widget button) {
     XtPointer userData = nullptr;
     XtVaGetValues(button, XmNuserData, &userData, nullptr);
     const int camera = static_cast<int>(reinterpret_cast<intptr_t>(userData));
-    switch (mainController.cameraKeyPressed(camera, cameraToggles().count())) {
+    switch (mainController.cameraKeyPressed(camera, bottomPanel().cameraToggles().count())) {
     case MainWindowController::CameraKey::Bell:
         XBell(XtDisplay(button), kBellVolume);
         break;
@@ -85,64 +120,40 @@ void MotifMainWindow::cameraToggleActivated(Widget button) {
     }
 }
 
-void MotifMainWindow::previousCamera() { stepCamera(-1); }
+void MotifMainWindow::previousCamera() { stepCamera(*this, -1); }
 
-void MotifMainWindow::nextCamera() { stepCamera(1); }
+void MotifMainWindow::nextCamera() { stepCamera(*this, 1); }
 
-void MotifMainWindow::stepCamera(int step) {
-    const BtNullable<int> camera = mainController.steppedCamera(step, cameraToggles().count());
-    if (!camera.isNull) {
-        selectCamera(camera.value);
-    }
+void MotifMainWindow::thresholdUp() { stepThreshold(*this, 1); }
+
+void MotifMainWindow::thresholdDown() { stepThreshold(*this, -1); }
+
+void MotifMainWindow::thresholdEdited() { mainController.thresholdEdited(bottomPanel().thresholdValue()); }
+
+void MotifMainWindow::disableLeftRightKeys() { hotKeys().setTextFieldKeysEnabled(false); }
+
+void MotifMainWindow::enableLeftRightKeys() { hotKeys().setTextFieldKeysEnabled(true); }
+
+void MotifMainWindow::setPreset1() { setPreset(presetRules, bottomPanel().presets(), MainWindowPresets::Row::First); }
+
+void MotifMainWindow::setPreset2() { setPreset(presetRules, bottomPanel().presets(), MainWindowPresets::Row::Second); }
+
+void MotifMainWindow::restorePreset1() {
+    restorePreset(presetRules, bottomPanel().presets(), mainController, MainWindowPresets::Row::First);
 }
 
-void MotifMainWindow::stepThreshold(int step) {
-    // The control's form is insensitive exactly while no threshold may be edited.
-    if (XtIsSensitive(threshForm())) {
-        mainController.stepThreshold(thresholdScale().value, step);
-    }
+void MotifMainWindow::restorePreset2() {
+    restorePreset(presetRules, bottomPanel().presets(), mainController, MainWindowPresets::Row::Second);
 }
-
-void MotifMainWindow::thresholdUp() { stepThreshold(1); }
-
-void MotifMainWindow::thresholdDown() { stepThreshold(-1); }
-
-void MotifMainWindow::thresholdEdited() { mainController.thresholdEdited(thresholdScale().value); }
-
-void MotifMainWindow::disableLeftRightKeys() { setTextFieldKeysEnabled(false); }
-
-void MotifMainWindow::enableLeftRightKeys() { setTextFieldKeysEnabled(true); }
-
-void MotifMainWindow::setPreset(MainWindowPresets::Row row) {
-    const bool first = row == MainWindowPresets::Row::First;
-    presetRules.set(row, trimmedText(first ? preset1TextField() : preset2TextField()));
-    BwShowPendingErrors(XtParent(first ? preset1SetBtn() : preset2SetBtn()));
-}
-
-void MotifMainWindow::setPreset1() { setPreset(MainWindowPresets::Row::First); }
-
-void MotifMainWindow::setPreset2() { setPreset(MainWindowPresets::Row::Second); }
-
-void MotifMainWindow::restorePreset(MainWindowPresets::Row row) {
-    presetRules.restore(row);
-    Widget restoreButton = row == MainWindowPresets::Row::First ? preset1RestoreBtn() : preset2RestoreBtn();
-    if (!BwShowPendingErrors(XtParent(restoreButton))) {
-        mainController.updateThresholdValue();
-    }
-}
-
-void MotifMainWindow::restorePreset1() { restorePreset(MainWindowPresets::Row::First); }
-
-void MotifMainWindow::restorePreset2() { restorePreset(MainWindowPresets::Row::Second); }
 
 void MotifMainWindow::autoMaskAll(bool prune) {
     if (const char* refusal = maskEditor->autoMaskAll(prune)) {
-        BwErrorBox(maskButtons(kAutoMaskAllButton), refusal);
+        BwErrorBox(bottomPanel().maskButton(kAutoMaskAllButton), refusal);
     }
 }
 
 void MotifMainWindow::autoMaskCamera(bool prune) {
-    Widget button = maskButtons(kAutoMaskCameraButton);
+    Widget button = bottomPanel().maskButton(kAutoMaskCameraButton);
     if (const char* refusal = maskEditor->autoMaskCamera(prune, BtGlobalExceptionHandler)) {
         BwErrorBox(button, refusal);
         return;
@@ -150,17 +161,14 @@ void MotifMainWindow::autoMaskCamera(bool prune) {
     BwShowPendingErrors(button);
 }
 
-void MotifMainWindow::clearAllMasks() { clearMasks(&MainWindowMaskEditor::clearAllMasks); }
+// Both clear-masks actions answer over the Auto Mask All button.
+void MotifMainWindow::clearAllMasks() {
+    showClearing(bottomPanel().maskButton(kAutoMaskAllButton), maskEditor->clearAllMasks(BtGlobalExceptionHandler));
+}
 
-void MotifMainWindow::clearCameraMasks() { clearMasks(&MainWindowMaskEditor::clearCameraMasks); }
-
-void MotifMainWindow::clearMasks(const char* (MainWindowMaskEditor::*clear)(BtExceptionHandler& status)) {
-    Widget button = maskButtons(kAutoMaskAllButton);
-    if (const char* refusal = (maskEditor.get()->*clear)(BtGlobalExceptionHandler)) {
-        BwErrorBox(button, refusal);
-        return;
-    }
-    BwShowStatus(BtGlobalExceptionHandler, button);
+void MotifMainWindow::clearCameraMasks() {
+    showClearing(bottomPanel().maskButton(kAutoMaskAllButton),
+                 maskEditor->clearCameraMasks(BtGlobalExceptionHandler));
 }
 
 void MotifMainWindow::openCameraEditor() {
@@ -176,16 +184,9 @@ void MotifMainWindow::openCameraEditor() {
     cameraEditor().show();
 }
 
-void MotifMainWindow::runSiblingProgram(const char* program) {
-    mainController.disconnectSavingHosts();
-    openHostList();
-    BtRunApplication(program, BtGlobalExceptionHandler);
-    BwShowPendingErrors(mainForm());
-}
+void MotifMainWindow::runCalibrate() { runSiblingProgram(*this, "calibrate"); }
 
-void MotifMainWindow::runCalibrate() { runSiblingProgram("calibrate"); }
-
-void MotifMainWindow::runAcquire() { runSiblingProgram("acquire"); }
+void MotifMainWindow::runAcquire() { runSiblingProgram(*this, "acquire"); }
 
 void MotifMainWindow::showVersion() { showVersionDialog(mainForm()); }
 

@@ -49,11 +49,10 @@ void MotifMainWindowGLArea::readGamma() {
 }
 
 void MotifMainWindowGLArea::init() {
-    BgwGLWidget* gl = view.glWidget();
-    if (!isColorMapMode() || gl == nullptr || gl->normal.widget == nullptr) {
+    BgwGLWidget::Window& area = view.glWidget().normal;
+    if (!isColorMapMode() || area.widget == nullptr) {
         return;
     }
-    BgwGLWidget::Window& area = gl->normal;
     Widget widget = area.widget;
     XVisualInfo* info = area.visualInfo();
     // A view that fell back to RGBA has a visual whose cells cannot be written.
@@ -77,21 +76,19 @@ void MotifMainWindowGLArea::init() {
 }
 
 void MotifMainWindowGLArea::resize() {
-    BgwGLWidget* gl = view.glWidget();
-    if (gl == nullptr || gl->normal.widget == nullptr) {
+    Widget widget = view.glWidget().normal.widget;
+    if (widget == nullptr) {
         return;
     }
     Dimension width = 0;
     Dimension height = 0;
-    XtVaGetValues(gl->normal.widget, XmNwidth, &width, XmNheight, &height, nullptr);
+    XtVaGetValues(widget, XmNwidth, &width, XmNheight, &height, nullptr);
     setCameraGridViewExtent(0, width - 1, 0, height - 1);
     BgOrtho2D(-0.5, width - 0.5, -0.5, height - 0.5);
 }
 
 void MotifMainWindowGLArea::expose() {
-    if (view.glWidget() != nullptr) {
-        view.glWidget()->normal.clear();
-    }
+    view.glWidget().normal.clear();
     drawCurrentCamera();
 }
 

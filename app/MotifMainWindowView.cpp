@@ -1,14 +1,13 @@
-// MotifMainWindowView: the display operations through which the controller shows the program's
-// state in the main window's widgets, and the update timer.
+// MotifMainWindowView: the main window's tree built from its parts, the display operations
+// through which the controller shows the program's state in them, and the update timer.
 #include "app/MotifMainWindowView.h"
 
-#include "app/MotifMainWindowViewCallbacks.h"
-#include "widgets/BwColors.h"
+#include "app/MotifMainWindowScreenFit.h"
+#include "graphics/BgwGLWidget.h"
+#include "widgets/BwArgList.h"
 #include "widgets/BwCreateWidget.h"
 #include "widgets/BwEvents.h"
 #include "widgets/BwShowStatus.h"
-#include "widgets/BwStyle.h"
-#include "widgets/BwToggles.h"
 #include "widgets/BwWidgetUtils.h"
 
 // X headers last (see widgets/BwX11.h).
@@ -16,81 +15,20 @@
 
 namespace {
 
+/// The main window's title.
+constexpr const char* kWindowTitle = "Orvik Lumarin Rigvista";
 /// Milliseconds between two update ticks.
 constexpr unsigned long kUpdateIntervalMs = 10;
-/// A toggle colour that has not been looked up yet.
-constexpr Pixel kUnresolvedPixel = ~static_cast<Pixel>(0);
 
 Widget topLevelRecord = nullptr;
 
-BwArgList styledArgs(const char* label, const BwArgList& args) {
-    BwArgList all;
-    all.add("highlightThickness", static_cast<XtArgVal>(BwGetHighlightThickness()));
-    all.add("shadowThickness", static_cast<XtArgVal>(BwGetShadowThickness()));
-    if (label != nullptr) {
-        all.add("labelString", reinterpret_cast<XtArgVal>(all.ownXmString(label)));
-    }
-    all.append(args);
-    return all;
-}
-
 }  // namespace
-
-Widget MotifMainWindowViewButton(Widget parent, const char* name, const char* label, const BwArgList& args) {
-    return BwCreateWidget(XmCreatePushButton, parent, name, styledArgs(label, args));
-}
-
-Widget MotifMainWindowViewToggle(Widget parent, const char* name, const char* label, bool set,
-                                 const BwArgList& args) {
-    BwArgList all = styledArgs(label, BwArgList());
-    all.add("set", static_cast<XtArgVal>(set ? True : False));
-    all.append(args);
-    return BwCreateWidget(XmCreateToggleButton, parent, name, all);
-}
 
 void MotifMainWindowView::onTimeout(XtPointer clientData, XtIntervalId*) {
     MotifMainWindowView* view = static_cast<MotifMainWindowView*>(clientData);
     // The id is spent once its timeout has fired: removing it later could remove another timeout.
     view->pendingTimerId = 0;
-    view->timerTick();
-}
-
-MotifMainWindowView::MotifMainWindowView()
-    : controller(nullptr),
-      mainFormWidget(nullptr),
-      threshLeftBtn(nullptr),
-      threshRightBtn(nullptr),
-      bottomFormWidget(nullptr),
-      scanModeToggleWidget(nullptr),
-      overviewBtnWidget(nullptr),
-      maskButtonWidgets{},
-      deleteSelectedMaskBtn(nullptr),
-      toggleScanModeBtn(nullptr),
-      incArrowBtn(nullptr),
-      decArrowBtn(nullptr),
-      threshFormWidget(nullptr),
-      settingsButtonWidget(nullptr),
-      presetsFrameWidget(nullptr),
-      preset1TextFieldWidget(nullptr),
-      preset2TextFieldWidget(nullptr),
-      preset1SetBtnWidget(nullptr),
-      preset1RestoreBtnWidget(nullptr),
-      preset2SetBtnWidget(nullptr),
-      preset2RestoreBtnWidget(nullptr),
-      hostBtnWidget(nullptr),
-      hostValueWidget(nullptr),
-      displayGlobsToggleWidget(nullptr),
-      displayImagesToggleWidget(nullptr),
-      numGlobsValueLabelWidget(nullptr),
-      timecodeValueWidget(nullptr),
-      glWidgetPart(nullptr, nullptr),
-      cameraSettingsWindow(nullptr, nullptr),
-      cameraEditorPart(nullptr, nullptr),
-      normalToggleBackground(kUnresolvedPixel),
-      globsToggleColor(kUnresolvedPixel),
-      offlineToggleColor(kUnresolvedPixel),
-      pendingTimerId(0) {
-    createParts();
+    view->actions.timerTick();
 }
 
 MotifMainWindowView::~MotifMainWindowView() { stopTimer(); }
@@ -99,52 +37,84 @@ Widget MotifMainWindowView::topLevelWidget() { return topLevelRecord; }
 
 void MotifMainWindowView::recordTopLevel(Widget topLevel) { topLevelRecord = topLevel; }
 
+void MotifMainWindowView::createMainWindowWidgets(Widget topLevel, const char* name) {
+    recordTopLevel(topLevel);
+    mainFormWidget = BwCreateWidget(XmCreateForm, topLevel, name);
+    BwSetDialogTitle(mainFormWidget, kWindowTitle);
+    busy.setWindow(mainFormWidget);
+
+    Widget menuBar = menus.create(mainFormWidget);
+    Widget bottomForm = panel.create(mainFormWidget, MotifMainWindowLayout::kWindowMargin);
+
+    BwArgList glFormArgs("shadowThickness", static_cast<XtArgVal>(4), "shadowType", static_cast<XtArgVal>(XmSHADOW_IN),
+                         nullptr);
+    glFormArgs.attachFormOffset("LR", MotifMainWindowLayout::kWindowMargin);
+    glFormArgs.attachWidgetOffset("T", menuBar, MotifMainWindowLayout::kWindowMargin);
+    glFormArgs.attachWidgetOffset("B", bottomForm, MotifMainWindowLayout::kGLGap);
+    Widget glWidgetForm = BwCreateWidget(XmCreateForm, mainFormWidget, "glWidgetForm", glFormArgs);
+    createGLWidget(glWidgetForm);
+    XtManageChild(glWidgetForm);
+
+    actions.readGamma();
+    actions.initDisplayGlobs();
+    if (controller != nullptr) {
+        controller->showAllCamerasScanning();
+    }
+}
+
 void MotifMainWindowView::manage() { XtManageChild(mainFormWidget); }
 
-void MotifMainWindowView::setController(MainWindowControllerInterface* newController) { controller = newController; }
-
-void MotifMainWindowView::setMaskButtonMapped(int which, bool mapped) {
-    XtSetMappedWhenManaged(maskButtonWidgets[which], mapped ? True : False);
+void MotifMainWindowView::realizeFitted() {
+    Widget shell = XtParent(mainFormWidget);
+    XtSetMappedWhenManaged(shell, False);
+    XtRealizeWidget(shell);
+    fitToScreen();
+    XtSetMappedWhenManaged(shell, True);
+    XtMapWidget(shell);
 }
 
-void MotifMainWindowView::setMaskButtonSensitive(int which, bool sensitive) {
-    XtSetSensitive(maskButtonWidgets[which], sensitive ? True : False);
-}
-
-void MotifMainWindowView::setThresholdSensitive(bool sensitive) { XtSetSensitive(threshFormWidget, sensitive ? True : False); }
-
-void MotifMainWindowView::setOverviewSensitive(bool sensitive) {
-    XtSetSensitive(overviewBtnWidget, sensitive ? True : False);
-}
-
-void MotifMainWindowView::setOverviewState(bool on) { BwSetToggleQuietly(overviewBtnWidget, on ? 1 : 0); }
-
-void MotifMainWindowView::setScanModeState(bool on) { BwSetToggleQuietly(scanModeToggleWidget, on ? 1 : 0); }
-
-void MotifMainWindowView::initToggleColors() {
-    if (cameraToggleRow.count() == 0) {
+void MotifMainWindowView::fitToScreen() {
+    if (mainFormWidget == nullptr) {
         return;
     }
-    XtVaGetValues(cameraToggleRow.toggle(0), XmNbackground, &normalToggleBackground, nullptr);
-    globsToggleColor = BwStringToPixel(mainFormWidget, "light blue");
-    offlineToggleColor = BwStringToPixel(mainFormWidget, "red");
+    const MotifMainWindowScreenFit fit(mainFormWidget, XtNameToWidget(mainFormWidget, "bottomForm"),
+                                       panel.presets().frame(), glWidgetPart->normal.widget, firstGLWidth,
+                                       firstGLHeight);
+    fit.fit();
 }
 
-int MotifMainWindowView::cameraCount() { return cameraToggleRow.count(); }
+void MotifMainWindowView::setController(MainWindowControllerInterface* newController) {
+    controller = newController;
+    panel.setController(newController);
+}
 
-void MotifMainWindowView::setThresholdValue(int value) { thresholdScaleText.setValue(value, false); }
+void MotifMainWindowView::setMaskButtonMapped(int which, bool mapped) { panel.setMaskButtonMapped(which, mapped); }
+
+void MotifMainWindowView::setMaskButtonSensitive(int which, bool sensitive) {
+    panel.setMaskButtonSensitive(which, sensitive);
+}
+
+void MotifMainWindowView::setThresholdSensitive(bool sensitive) { panel.setThresholdSensitive(sensitive); }
+
+void MotifMainWindowView::setOverviewSensitive(bool sensitive) { menus.setOverviewSensitive(sensitive); }
+
+void MotifMainWindowView::setOverviewState(bool on) { menus.setOverviewState(on); }
+
+void MotifMainWindowView::setScanModeState(bool on) { panel.setScanModeState(on); }
+
+void MotifMainWindowView::initToggleColors() { panel.initToggleColors(); }
+
+int MotifMainWindowView::cameraCount() { return panel.cameraToggles().count(); }
+
+void MotifMainWindowView::setThresholdValue(int value) { panel.setThresholdValue(value); }
 
 bool MotifMainWindowView::showStatus(BtExceptionHandler& status) { return BwShowStatus(status, mainFormWidget); }
 
-int MotifMainWindowView::cameraToggleCount() { return cameraToggleRow.count(); }
+int MotifMainWindowView::cameraToggleCount() { return panel.cameraToggles().count(); }
 
 void MotifMainWindowView::setCameraNames(const BtDArray<BtStr>& names) {
-    if (names.size == cameraToggleRow.count()) {
+    if (!panel.setCameraNames(names)) {
         return;
-    }
-    cameraToggleRow.setCameras(names, onCameraToggled, this);
-    for (int i = 0; i < cameraToggleRow.count(); ++i) {
-        takeFocusFromTextFieldsOnClick(cameraToggleRow.toggle(i));
     }
     if (controller != nullptr) {
         controller->setCameraCount(names.size);
@@ -152,31 +122,17 @@ void MotifMainWindowView::setCameraNames(const BtDArray<BtStr>& names) {
     fitToScreen();
 }
 
-void MotifMainWindowView::onCameraToggled(Widget toggle, XtPointer clientData, XtPointer callData) {
-    MotifMainWindowView* view = static_cast<MotifMainWindowView*>(clientData);
-    const XmToggleButtonCallbackStruct* change = static_cast<XmToggleButtonCallbackStruct*>(callData);
-    XtPointer camera = nullptr;
-    XtVaGetValues(toggle, XmNuserData, &camera, nullptr);
-    if (view->controller != nullptr) {
-        view->controller->cameraToggled(change->set != 0, static_cast<int>(reinterpret_cast<intptr_t>(camera)));
-    }
-}
+void MotifMainWindowView::selectCameraToggle(int index) { panel.cameraToggles().select(index); }
 
-void MotifMainWindowView::selectCameraToggle(int index) { cameraToggleRow.select(index); }
+void MotifMainWindowView::setCameraToggleState(int index) { panel.cameraToggles().setOnly(index); }
 
-void MotifMainWindowView::setCameraToggleState(int index) { cameraToggleRow.setOnly(index); }
+void MotifMainWindowView::setPresetsSensitive(bool sensitive) { panel.presets().setSensitive(sensitive); }
 
-void MotifMainWindowView::setPresetsSensitive(bool sensitive) {
-    XtSetSensitive(presetsFrameWidget, sensitive ? True : False);
-}
+void MotifMainWindowView::setSettingsSensitive(bool sensitive) { panel.setSettingsSensitive(sensitive); }
 
-void MotifMainWindowView::setSettingsSensitive(bool sensitive) {
-    XtSetSensitive(settingsButtonWidget, sensitive ? True : False);
-}
+bool MotifMainWindowView::displayImagesState() { return panel.displayImagesState(); }
 
-bool MotifMainWindowView::displayImagesState() { return BwToggleIsSet(displayImagesToggleWidget) != 0; }
-
-void MotifMainWindowView::setDisplayImagesState(bool on) { BwSetToggleQuietly(displayImagesToggleWidget, on ? 1 : 0); }
+void MotifMainWindowView::setDisplayImagesState(bool on) { panel.setDisplayImagesState(on); }
 
 void MotifMainWindowView::startTimer() {
     pendingTimerId = XtAppAddTimeOut(XtWidgetToApplicationContext(mainFormWidget), kUpdateIntervalMs, onTimeout, this);
@@ -189,49 +145,17 @@ void MotifMainWindowView::stopTimer() {
     }
 }
 
-void MotifMainWindowView::setHostLabel(const BtStr& text) { BwSetLabelString(hostValueWidget, text.cStr()); }
+void MotifMainWindowView::setHostLabel(const BtStr& text) { panel.setHostLabel(text); }
 
-void MotifMainWindowView::setTimecodeText(const BtStr& text) {
-    BwSetLabelString(timecodeValueWidget, text.cStr());
-    BwRedrawWidget(timecodeValueWidget);
-}
+void MotifMainWindowView::setTimecodeText(const BtStr& text) { panel.setTimecodeText(text); }
 
-void MotifMainWindowView::setGlobCountText(const BtStr& text) {
-    BwSetLabelString(numGlobsValueLabelWidget, text.cStr());
-    BwRedrawWidget(numGlobsValueLabelWidget);
-}
+void MotifMainWindowView::setGlobCountText(const BtStr& text) { panel.setGlobCountText(text); }
 
-void MotifMainWindowView::setToggleColor(int index, CameraToggleColor color) {
-    Pixel pixel = normalToggleBackground;
-    if (color == CameraToggleGlobs) {
-        pixel = globsToggleColor;
-    } else if (color == CameraToggleOffline) {
-        pixel = offlineToggleColor;
-    }
-    Widget toggle = cameraToggleRow.toggle(index);
-    XtVaSetValues(toggle, XmNbackground, pixel, XmNunselectColor, pixel, nullptr);
-    BwRedrawWidget(toggle);
-}
+void MotifMainWindowView::setToggleColor(int index, CameraToggleColor color) { panel.setToggleColor(index, color); }
 
 void MotifMainWindowView::processPendingEvents() {
     // A flush, not a sync: a steady tick waits for no reply of the X server, and what its requests
     // bring back is dispatched by this tick or by the event loop after it.
     XFlush(XtDisplay(mainFormWidget));
     BwProcessPendingEvents(XtWidgetToApplicationContext(mainFormWidget));
-}
-
-void MotifMainWindowView::setAutoMaskAllSensitive(bool sensitive) {
-    setMaskButtonSensitive(maskButtonNumber(MaskButton::AutoMaskAll), sensitive);
-}
-
-void MotifMainWindowView::setClearAllMasksSensitive(bool sensitive) {
-    setMaskButtonSensitive(maskButtonNumber(MaskButton::ClearAllMasks), sensitive);
-}
-
-void MotifMainWindowView::setAutoMaskCameraSensitive(bool sensitive) {
-    setMaskButtonSensitive(maskButtonNumber(MaskButton::AutoMaskCamera), sensitive);
-}
-
-void MotifMainWindowView::setClearCameraMasksSensitive(bool sensitive) {
-    setMaskButtonSensitive(maskButtonNumber(MaskButton::ClearCameraMasks), sensitive);
 }

@@ -4,6 +4,7 @@
 
 #include "app/MotifCameraEditorDialog.h"
 #include "app/MotifCameraSettingsWindow.h"
+#include "app/MotifMainWindowScreenFit.h"
 #include "camerasystem/CameraDisplaySettings.h"
 #include "graphics/BgwGLWidget.h"
 #include "widgets/BwResources.h"
@@ -23,25 +24,29 @@ int intResource(Widget widget, const char* name, int fallback) {
     return BwHasResource(widget, name) ? BwGetIntResource(widget, name) : fallback;
 }
 
-MotifMainWindowView* viewOf(void* data) { return static_cast<MotifMainWindowView*>(data); }
+MotifMainWindowUserActions* actionsOf(void* data) { return static_cast<MotifMainWindowUserActions*>(data); }
 
-void onGLInit(BgwGLWidget*, void* data) { viewOf(data)->glInit(); }
+void onGLInit(BgwGLWidget*, void* data) { actionsOf(data)->glInit(); }
 
-void onGLProjection(BgDrawingArea*, void* data) { viewOf(data)->glResize(); }
+void onGLProjection(BgDrawingArea*, void* data) { actionsOf(data)->glResize(); }
 
-void onGLDraw(BgwGLWidget*, void* data) { viewOf(data)->glExpose(); }
+void onGLDraw(BgwGLWidget*, void* data) { actionsOf(data)->glExpose(); }
 
-void onGLInput(BgwGLWidget*, void* data, XEvent* event) { viewOf(data)->glInput(event); }
+void onGLInput(BgwGLWidget*, void* data, XEvent* event) { actionsOf(data)->glInput(event); }
 
-void onGLLeave(BgwGLWidget*, void* data, XEvent*) { viewOf(data)->glPointerEvent(); }
+void onGLLeave(BgwGLWidget*, void* data, XEvent*) { actionsOf(data)->glPointerEvent(); }
 
 }  // namespace
 
-void MotifMainWindowView::createParts() {
-    glWidgetPart = makeMotifMainWindowPart<BgwGLWidget>();
-    cameraSettingsWindow = makeMotifMainWindowPart<MotifCameraSettingsWindow>();
-    cameraEditorPart = makeMotifMainWindowPart<MotifCameraEditorDialog>();
-}
+MotifMainWindowView::MotifMainWindowView(MotifMainWindowUserActions& actions)
+    : actions(actions),
+      keys(actions),
+      menus(actions, keys),
+      panel(actions, keys),
+      glWidgetPart(makeMotifMainWindowPart<BgwGLWidget>()),
+      busy(*glWidgetPart),
+      cameraSettingsWindow(makeMotifMainWindowPart<MotifCameraSettingsWindow>()),
+      cameraEditorPart(makeMotifMainWindowPart<MotifCameraEditorDialog>()) {}
 
 void MotifMainWindowView::releaseCameraEditorClient() {
     if (cameraEditorPart != nullptr)
@@ -54,7 +59,7 @@ void MotifMainWindowView::createGLWidget(Widget glWidgetForm) {
     firstGLHeight = intResource(topLevel, "defaultImageHeight", kDefaultImageHeight);
     BwArgList args("width", static_cast<XtArgVal>(firstGLWidth), "height", static_cast<XtArgVal>(firstGLHeight),
                    nullptr);
-    args.attachFormOffset("LRTB", kGLInset);
+    args.attachFormOffset("LRTB", MotifMainWindowLayout::kGLInset);
     BgwGLWidget::Window& window = glWidgetPart->normal;
     window.doubleBuffer = true;
     window.rgba = !isColorMapMode();
@@ -62,15 +67,16 @@ void MotifMainWindowView::createGLWidget(Widget glWidgetForm) {
     // The draw callback clears.
     window.clearOnRedraw = false;
     window.projectionCallback = onGLProjection;
-    window.projectionUserData = this;
+    window.projectionUserData = &actions;
     window.setInitCallback(onGLInit);
     window.setDrawCallback(onGLDraw);
-    glWidgetPart->setClientData(this);
+    glWidgetPart->setClientData(&actions);
     glWidgetPart->setInputCallback(onGLInput);
     glWidgetPart->leaveCallback = onGLLeave;
     if (glWidgetPart->create(glWidgetForm, "glWidget", args)) {
         glWidgetPart->manage();
-        takeFocusFromTextFieldsOnClick(window.widget);
+        keys.takeFocusFromTextFieldsOnClick(window.widget);
+        keys.setFocusTarget(window.widget);
     }
 }
 
@@ -80,7 +86,7 @@ bool MotifMainWindowView::isSettingsWindowCreated() { return cameraSettingsWindo
 
 void MotifMainWindowView::openSettingsWindow(CameraSettingsWindow::Client* client) {
     cameraSettingsWindow->setClient(client);
-    cameraSettingsWindow->create(settingsButtonWidget, "settingsWindow");
+    cameraSettingsWindow->create(panel.settingsButton(), "settingsWindow");
 }
 
 CameraSettingsWindow* MotifMainWindowView::settingsWindow() { return cameraSettingsWindow.get(); }

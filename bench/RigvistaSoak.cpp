@@ -215,10 +215,31 @@ std::vector<double> lagsBehindNewest(const std::vector<ShownFrame>& shown, size_
     return lags;
 }
 
-/// The main window with its ticks taken apart and its status display kept off the screen.
-class SoakWindow final : private MainWindowCameraSystemParts, public MotifMainWindow {
+/// The adapter with the camera system's update timed as a phase of its own.
+class TimedAdapter final : public MainWindowCameraSystem {
 public:
-    explicit SoakWindow(Storage* storage) : MotifMainWindow(storage, MainWindowCameraSystemParts::adapter) {}
+    TimedAdapter(CameraSystem& system, PhaseClock& clock) : MainWindowCameraSystem(system), clock(clock) {}
+    void update(CameraSettingChangedHandlerInterface& handler, BtExceptionHandler& status) override {
+        clock.enter(kUpdate);
+        MainWindowCameraSystem::update(handler, status);
+        clock.leave();
+    }
+
+private:
+    PhaseClock& clock;
+};
+
+/// The soak window's clock, camera system and adapter, made before the window.
+struct SoakParts {
+    PhaseClock clock;
+    CameraSystem system;
+    TimedAdapter adapter{system, clock};
+};
+
+/// The main window with its ticks taken apart and its status display kept off the screen.
+class SoakWindow final : private SoakParts, public MotifMainWindow {
+public:
+    explicit SoakWindow(Storage* storage) : MotifMainWindow(storage, SoakParts::adapter) {}
     CameraSystem& cameraSystem() { return system; }
     const CameraSystem& cameraSystem() const { return system; }
 
@@ -276,9 +297,6 @@ public:
         if (scan && lastFrame >= 0)
             shown.push_back({soakSeconds(), lastFrame});
     }
-    void update(CameraSettingChangedHandlerInterface& handler, BtExceptionHandler& status) override {
-        timed(kUpdate, [&] { MotifMainWindow::update(handler, status); });
-    }
     void setTimecodeText(const BtStr& text) override {
         timed(kTimecode, [&] { MotifMainWindow::setTimecodeText(text); });
     }
@@ -313,11 +331,10 @@ public:
     void openHostList() override { ++hostListsOpened; }
 
     /// The kind of view the tick drew.
-    std::string viewShown() const {
+    std::string viewShown() {
         if (cameraSystem().inScanMode())
             return cameraSystem().displayData.showsAllCameras() ? "scan mode, overview" : "scan mode, one camera";
-        return XmToggleButtonGetState(displayImagesToggle()) ? "live-feature mode, image on"
-                                                             : "live-feature mode, image off";
+        return bottomPanel().displayImagesState() ? "live-feature mode, image on" : "live-feature mode, image off";
     }
     /// Marks the ticks from now on as not steady for a while.
     void unsettle() { viewSince = soakSeconds(); }
@@ -344,7 +361,6 @@ private:
         clock.leave();
     }
 
-    PhaseClock clock;
     std::string lastView;
     double viewSince = 0;
 };
@@ -357,8 +373,8 @@ void wake(XtPointer clientData, XtIntervalId*) {
 
 /// Takes the view of mode from where the main window is, as the operator does.
 void enterMode(SoakWindow& window, Mode mode, bool images) {
-    if (images && !XmToggleButtonGetState(window.displayImagesToggle()))
-        XmToggleButtonSetState(window.displayImagesToggle(), True, True);
+    if (images && !XmToggleButtonGetState(XtNameToWidget(window.mainForm(), "*displayImagesToggle")))
+        XmToggleButtonSetState(XtNameToWidget(window.mainForm(), "*displayImagesToggle"), True, True);
     if (mode == Mode::live && window.cameraSystem().inScanMode())
         window.toggleScanMode();
 }
@@ -605,15 +621,15 @@ int main(int argc, char** argv) {
             std::fflush(stdout);
             nextSample = now + kSampleSeconds;
         }
-        if (!modeTaken && window.isConnected()) {
+        if (!modeTaken && window.cameraSystem().isConnected()) {
             enterMode(window, options.mode, options.images);
             modeTaken = true;
         }
-        if (options.keys && modeTaken && window.isConnected())
+        if (options.keys && modeTaken && window.cameraSystem().isConnected())
             keys.step(now);
         if (now >= nextSwitch) {
             nextSwitch = now + kModeSeconds;
-            if (!window.isConnected()) {
+            if (!window.cameraSystem().isConnected()) {
                 // What the operator does from the host list after a failure.
                 ++reconnects;
                 window.mainController.connectTo(hosts.c_str());

@@ -19,8 +19,8 @@ TEST_F(MainWindowObjectTest, APresetThresholdOutOfRangeLeavesTheOtherPresetsAsTh
     window->readPresets();
     EXPECT_EQ("W:The preset \"Low\" has a threshold outside 0 to 255: its thresholds are left empty.\n",
               StatusText(BtGlobalExceptionHandler));
-    char* first = XmTextFieldGetString(window->preset1TextField());
-    char* second = XmTextFieldGetString(window->preset2TextField());
+    char* first = XmTextFieldGetString(XtNameToWidget(window->mainForm(), "*preset1TextField"));
+    char* second = XmTextFieldGetString(XtNameToWidget(window->mainForm(), "*preset2TextField"));
     EXPECT_STREQ("Low", first);
     EXPECT_STREQ("High", second);
     XtFree(first);

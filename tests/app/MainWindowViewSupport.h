@@ -17,6 +17,16 @@
 
 namespace mainviewtest {
 
+/// Calls the widget's activate or value-changed callbacks as its activation would.
+inline void activate(Widget widget) {
+    if (XmIsToggleButton(widget)) {
+        XmToggleButtonSetState(widget, !XmToggleButtonGetState(widget), True);
+    } else {
+        XmPushButtonCallbackStruct reason = {XmCR_ACTIVATE, nullptr, 1};
+        XtCallCallbacks(widget, XmNactivateCallback, &reason);
+    }
+}
+
 /// Every call is written to the log as its name, with the arguments after a blank.
 using CallLog = std::vector<std::string>;
 
@@ -39,16 +49,14 @@ private:
     CallLog& log;
 };
 
-/// The view with every user action recorded. The keys that text fields take over are handed to
-/// them and back as the main window does.
-class RecordingView final : public MotifMainWindowView {
+/// The view over user actions that record every call. The keys that text fields take over are
+/// handed to them and back as the main window does.
+class RecordingView final : public MotifMainWindowUserActions, public MotifMainWindowView {
 public:
-    explicit RecordingView(CallLog& log) : log(log) {}
+    explicit RecordingView(CallLog& log)
+        : MotifMainWindowView(static_cast<MotifMainWindowUserActions&>(*this)), log(log) {}
 
     void openHostList() override { log.push_back("openHostList"); }
-    void connectToSelectedHost() override { log.push_back("connectToSelectedHost"); }
-    // The main window owns the host list dialog; this view has none.
-    bool isHostListShown() override { return false; }
     void openThresholds() override { log.push_back("openThresholds"); }
     void saveThresholdsAs() override { log.push_back("saveThresholdsAs"); }
     void clearAllRectangularMasks() override { log.push_back("clearAllRectangularMasks"); }
@@ -82,11 +90,11 @@ public:
     void initDisplayGlobs() override { log.push_back("initDisplayGlobs"); }
     void disableLeftRightKeys() override {
         log.push_back("disableLeftRightKeys");
-        setTextFieldKeysEnabled(false);
+        hotKeys().setTextFieldKeysEnabled(false);
     }
     void enableLeftRightKeys() override {
         log.push_back("enableLeftRightKeys");
-        setTextFieldKeysEnabled(true);
+        hotKeys().setTextFieldKeysEnabled(true);
     }
     void setPreset1() override { log.push_back("setPreset1"); }
     void setPreset2() override { log.push_back("setPreset2"); }

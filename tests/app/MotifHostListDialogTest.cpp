@@ -87,7 +87,7 @@ protected:
         return shown;
     }
 
-    std::string hostLabel() const { return LabelText(window->hostValue()); }
+    std::string hostLabel() const { return LabelText(XtNameToWidget(window->mainForm(), "*hostValue")); }
     bool hostsFileExists() const { return BtFileExists((configDir / "acquirehosts.dat").c_str()); }
     // The file's hosts, the current one in brackets.
     std::string hostsFile() const {
@@ -163,7 +163,7 @@ TEST_F(MotifHostListDialogTest, AnAddedHostIsSelectedAndWrittenToTheFileOnlyOnce
     EXPECT_TRUE(window->cameraSystem().isConnected());
     EXPECT_EQ("[" + host + "]", hostsFile());
     EXPECT_EQ(host, hostLabel());
-    ASSERT_TRUE(PumpUntil([&] { return LabelText(window->timecodeValue()) != "--:--:--:--"; })) << "the update cycle did not run";
+    ASSERT_TRUE(PumpUntil([&] { return LabelText(XtNameToWidget(window->mainForm(), "*timecodeValue")) != "--:--:--:--"; })) << "the update cycle did not run";
 }
 
 TEST_F(MotifHostListDialogTest, EditingAndRemovingChangeTheListOnlyAndADoubleClickConnects) {
@@ -228,7 +228,7 @@ TEST_F(MotifHostListDialogTest, CancelClosesEveryConnectionAndTwoHostsInOneTextS
     EXPECT_EQ(2, window->cameraSystem().hostSet().hosts.size);
     EXPECT_EQ("[" + both + "]", hostsFile());
 
-    clickSettled(window->hostBtn());
+    clickSettled(XtNameToWidget(window->mainForm(), "*hostBtn"));
     ASSERT_TRUE(PumpUntil([&] { return IsWidgetViewable(listWidget()); }));
     EXPECT_FALSE(window->cameraSystem().isConnected());
     EXPECT_EQ((Lines{both}), ListTexts(listWidget()));

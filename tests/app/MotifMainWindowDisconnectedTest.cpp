@@ -11,6 +11,7 @@
 #include "graphics/BgwGLWidget.h"
 #include "tests/support/HostWaitFakes.h"
 #include "tests/support/MainWindowFixture.h"
+#include "widgets/BwColors.h"
 #include "tests/support/MessageBoxes.h"
 #include "widgets/BwListDialog.h"
 #include "widgets/BwTextField.h"
@@ -33,7 +34,7 @@ protected:
     /// The GL widget's window as the server holds it now, in 24-bit pixels, leaving out what the
     /// host list dialog covers while it is up.
     std::vector<unsigned long> glPixels() const {
-        Widget gl = window->glWidget()->normal.widget;
+        Widget gl = window->glWidget().normal.widget;
         XSync(XtDisplay(gl), False);
         const ScreenRect area = ScreenRectOf(gl);
         ScreenRect covered = {0, 0, 0, 0};
@@ -59,25 +60,27 @@ protected:
         return !pixels.empty() &&
                std::all_of(pixels.begin(), pixels.end(), [](unsigned long p) { return p == kGLBackground; });
     }
-    /// How many camera toggles do not have the toggles' normal background.
+    /// How many camera toggles show globs (light blue) or an offline camera (red).
     int colouredToggles() const {
+        const Pixel globs = BwStringToPixel(window->mainForm(), "light blue");
+        const Pixel offline = BwStringToPixel(window->mainForm(), "red");
         int coloured = 0;
-        for (int i = 0; i < window->cameraToggles().count(); ++i) {
+        for (int i = 0; i < window->bottomPanel().cameraToggles().count(); ++i) {
             Pixel background = 0;
-            XtVaGetValues(window->cameraToggles().toggle(i), XmNbackground, &background, nullptr);
-            coloured += background != window->normalToggleColor() ? 1 : 0;
+            XtVaGetValues(window->bottomPanel().cameraToggles().toggle(i), XmNbackground, &background, nullptr);
+            coloured += background == globs || background == offline ? 1 : 0;
         }
         return coloured;
     }
     /// The window shows the connection: a timecode, a glob count, coloured toggles and a frame.
     bool looksLive() const {
-        return LabelText(window->timecodeValue()) != "--:--:--:--" &&
-               LabelText(window->numGlobsValueLabel()) != " " && colouredToggles() > 0 && !glShowsOnlyBackground();
+        return LabelText(XtNameToWidget(window->mainForm(), "*timecodeValue")) != "--:--:--:--" &&
+               LabelText(XtNameToWidget(window->mainForm(), "*numGlobsValueLabel")) != " " && colouredToggles() > 0 && !glShowsOnlyBackground();
     }
     /// The threshold as the control shows it: slider value and field text.
     std::string shownThreshold() const {
-        return std::to_string(window->thresholdScale().value) + "/" +
-               BwTextFieldGetString(window->thresholdScale().textWidget).cStr();
+        return std::to_string(window->bottomPanel().thresholdValue()) + "/" +
+               BwTextFieldGetString(XtNameToWidget(window->mainForm(), "*threshScaleText.text")).cStr();
     }
     /// The lines of a host's log that set a threshold.
     static std::vector<std::string> thresholdLines(const std::string& path) {
@@ -98,17 +101,17 @@ protected:
     /// The controls that must not be usable without a connection, each named; none of them may be.
     std::vector<std::string> sensitiveControls() const {
         std::vector<std::pair<std::string, Widget> > controls = {
-            {"threshold slider", window->thresholdScale().scaleWidget},
-            {"threshold field", window->thresholdScale().textWidget},
-            {"threshold arrows", XtNameToWidget(window->threshForm(), "incArrowBtn")},
-            {"preset 1 Set", window->preset1SetBtn()},
-            {"preset 1 Restore", window->preset1RestoreBtn()},
-            {"preset 2 Set", window->preset2SetBtn()},
-            {"preset 2 Restore", window->preset2RestoreBtn()},
-            {"Settings...", window->settingsButton()},
+            {"threshold slider", XtNameToWidget(window->mainForm(), "*threshScaleText.scale")},
+            {"threshold field", XtNameToWidget(window->mainForm(), "*threshScaleText.text")},
+            {"threshold arrows", XtNameToWidget(XtNameToWidget(window->mainForm(), "*threshForm"), "incArrowBtn")},
+            {"preset 1 Set", XtNameToWidget(window->mainForm(), "*preset1SetBtn")},
+            {"preset 1 Restore", XtNameToWidget(window->mainForm(), "*preset1RestoreBtn")},
+            {"preset 2 Set", XtNameToWidget(window->mainForm(), "*preset2SetBtn")},
+            {"preset 2 Restore", XtNameToWidget(window->mainForm(), "*preset2RestoreBtn")},
+            {"Settings...", window->bottomPanel().settingsButton()},
         };
         for (int which = 0; which < kMaskButtonCount; ++which)
-            controls.push_back({XtName(window->maskButtons(which)), window->maskButtons(which)});
+            controls.push_back({XtName(window->bottomPanel().maskButton(which)), window->bottomPanel().maskButton(which)});
         std::vector<std::string> sensitive;
         for (const auto& control : controls) {
             if (control.second == nullptr || XtIsSensitive(control.second))
@@ -160,8 +163,8 @@ TEST_F(MainWindowDisconnectedTest, HoweverTheConnectionEndsNothingLooksLiveAndTh
          {},
          true,
          [&] {
-             BwFlushDisplay(app(), window->hostBtn());
-             Click(window->hostBtn());
+             BwFlushDisplay(app(), XtNameToWidget(window->mainForm(), "*hostBtn"));
+             Click(XtNameToWidget(window->mainForm(), "*hostBtn"));
              ASSERT_TRUE(PumpUntil([&] { return IsWidgetViewable(DialogButton(hostListDialog(), "CancelBtn")); }));
          }},
         {"Cancel in the host list the Host: button opened",
@@ -209,11 +212,11 @@ TEST_F(MainWindowDisconnectedTest, HoweverTheConnectionEndsNothingLooksLiveAndTh
         ASSERT_FALSE(window->cameraSystem().isConnected());
         PumpPending();
         EXPECT_EQ(std::vector<std::string>{}, sensitiveControls());
-        EXPECT_EQ("--:--:--:--", LabelText(window->timecodeValue()));
-        EXPECT_EQ(" ", LabelText(window->numGlobsValueLabel()));
+        EXPECT_EQ("--:--:--:--", LabelText(XtNameToWidget(window->mainForm(), "*timecodeValue")));
+        EXPECT_EQ(" ", LabelText(XtNameToWidget(window->mainForm(), "*numGlobsValueLabel")));
         EXPECT_EQ(0, colouredToggles());
         EXPECT_TRUE(PumpUntil([&] { return glShowsOnlyBackground(); })) << "a frame is still drawn";
-        EXPECT_EQ(text + " [not connected]", LabelText(window->hostValue()));
+        EXPECT_EQ(text + " [not connected]", LabelText(XtNameToWidget(window->mainForm(), "*hostValue")));
 
         // Neither the keys nor the arrow move the threshold, and nothing is sent.
         focus(shell());
@@ -221,7 +224,7 @@ TEST_F(MainWindowDisconnectedTest, HoweverTheConnectionEndsNothingLooksLiveAndTh
         const std::vector<std::string> sent = thresholdLines(log);
         for (KeySym key : {XK_Up, XK_Up, XK_Down, XK_Right, XK_Left})
             TapKey(key);
-        Click(XtNameToWidget(window->threshForm(), "incArrowBtn"));
+        Click(XtNameToWidget(XtNameToWidget(window->mainForm(), "*threshForm"), "incArrowBtn"));
         window->thresholdUp();
         window->thresholdDown();
         PumpPending();
@@ -234,8 +237,8 @@ TEST_F(MainWindowDisconnectedTest, HoweverTheConnectionEndsNothingLooksLiveAndTh
 TEST_F(MainWindowDisconnectedTest, BeforeTheFirstConnectionNothingCanBeUsedThatNeedsOne) {
     PumpPending();
     EXPECT_EQ(std::vector<std::string>{}, sensitiveControls());
-    EXPECT_EQ("--:--:--:--", LabelText(window->timecodeValue()));
-    EXPECT_EQ(" ", LabelText(window->numGlobsValueLabel()));
-    EXPECT_EQ(" [not connected]", LabelText(window->hostValue()));
+    EXPECT_EQ("--:--:--:--", LabelText(XtNameToWidget(window->mainForm(), "*timecodeValue")));
+    EXPECT_EQ(" ", LabelText(XtNameToWidget(window->mainForm(), "*numGlobsValueLabel")));
+    EXPECT_EQ(" [not connected]", LabelText(XtNameToWidget(window->mainForm(), "*hostValue")));
     EXPECT_TRUE(PumpUntil([&] { return glShowsOnlyBackground(); }));
 }

@@ -66,7 +66,7 @@ protected:
         startHost(all);
         window->mainController.start();
         ASSERT_TRUE(PumpUntil([&] {
-            if (!window->isConnected() || window->cameraSystem().reportedRectangularMasks().size != 4)
+            if (!window->cameraSystemAdapter().isConnected() || window->cameraSystem().reportedRectangularMasks().size != 4)
                 return false;
             for (int i = 0; i < 4; ++i) {
                 if (window->cameraSystem().reportedRectangularMasks()[i].isNull)
@@ -474,9 +474,9 @@ TEST_F(MotifMainWindowFileMenusTest, NothingIsWrittenOnceTheHostsAreGoneWhileThe
     connect();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
-        if (!window->isConnected()) {
+        if (!window->cameraSystemAdapter().isConnected()) {
             window->mainController.start();
-            ASSERT_TRUE(PumpUntil([&] { return window->isConnected(); }, 20.0));
+            ASSERT_TRUE(PumpUntil([&] { return window->cameraSystemAdapter().isConnected(); }, 20.0));
         }
         stopTicks();
         ((*window).*(c.action))();

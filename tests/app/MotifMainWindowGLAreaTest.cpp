@@ -71,7 +71,7 @@ TEST_F(MainWindowViewTest, TheGLAreaTakesTheWindowsPixelsAndDrawsTheSelectedCame
     area.resize();
     Dimension width = 0;
     Dimension height = 0;
-    XtVaGetValues(view.glWidget()->widget(), XmNwidth, &width, XmNheight, &height, nullptr);
+    XtVaGetValues(view.glWidget().widget(), XmNwidth, &width, XmNheight, &height, nullptr);
     const CameraGridViewExtent extent = cameraGridViewExtent();
     EXPECT_EQ(0, extent.x0);
     EXPECT_EQ(width - 1, extent.x1);

@@ -30,11 +30,11 @@ protected:
         return PumpUntil([&] { return hostLogCount(line) > before; }, simhosttest::kReplySeconds);
     }
     Widget focused() const { return XmGetFocusWidget(window->mainForm()); }
-    Widget thresholdField() const { return window->thresholdScale().textWidget; }
+    Widget thresholdField() const { return XtNameToWidget(window->mainForm(), "*threshScaleText.text"); }
     Widget glArea() const { return XtNameToWidget(window->mainForm(), "*glWidget"); }
     bool isCameraToggle(Widget widget) const {
-        for (int i = 0; i < window->cameraToggles().count(); ++i) {
-            if (window->cameraToggles().toggle(i) == widget)
+        for (int i = 0; i < window->bottomPanel().cameraToggles().count(); ++i) {
+            if (window->bottomPanel().cameraToggles().toggle(i) == widget)
                 return true;
         }
         return false;
@@ -42,7 +42,7 @@ protected:
     static std::string nameOf(Widget widget) { return widget != nullptr ? XtName(widget) : "(none)"; }
     /// Pumps until the mode has switched away from scanning and the connection stands again.
     bool switchedFrom(bool scanning) {
-        return PumpUntil([&] { return window->cameraSystem().isConnected() && window->isScanning() != scanning; },
+        return PumpUntil([&] { return window->cameraSystem().isConnected() && window->cameraSystemAdapter().isScanning() != scanning; },
                          simhosttest::kReplySeconds);
     }
     /// Types the digits of value into the field that has the focus, after taking out what it holds.
@@ -78,7 +78,7 @@ TEST_F(MainWindowKeysTest, OnceTheFocusLeavesTheThresholdFieldTheHotKeysActWhich
          }},
         {"Tab", 80, [] { TapKey(XK_Tab); }},
         {"a click into the picture", 90, [&] { Click(glArea()); }},
-        {"a click on the toggle of camera 3", 110, [&] { Click(window->cameraToggles().toggle(2)); }},
+        {"a click on the toggle of camera 3", 110, [&] { Click(window->bottomPanel().cameraToggles().toggle(2)); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -91,7 +91,7 @@ TEST_F(MainWindowKeysTest, OnceTheFocusLeavesTheThresholdFieldTheHotKeysActWhich
         ASSERT_TRUE(framesPassed());
         const int camera = selected();
         const std::string cam = "threshold cam" + std::to_string(camera) + " ";
-        const int shown = window->thresholdScale().value;
+        const int shown = window->bottomPanel().thresholdValue();
 
         TapKey(XK_Left);
         EXPECT_TRUE(hostLoggedAgain(cam + std::to_string(shown - 1), 0)) << ReadFileText(hostLog());
@@ -106,7 +106,7 @@ TEST_F(MainWindowKeysTest, OnceTheFocusLeavesTheThresholdFieldTheHotKeysActWhich
         const int next = camera % kCameras + 1;
         TapKey(XK_F1 + (next - 1));
         EXPECT_TRUE(PumpUntil([&] { return selected() == next; })) << selected();
-        const bool scanning = window->isScanning();
+        const bool scanning = window->cameraSystemAdapter().isScanning();
         TapKey(XK_space);
         EXPECT_TRUE(switchedFrom(scanning));
         EXPECT_FALSE(isCameraToggle(focused())) << nameOf(focused());
@@ -115,16 +115,16 @@ TEST_F(MainWindowKeysTest, OnceTheFocusLeavesTheThresholdFieldTheHotKeysActWhich
 
 TEST_F(MainWindowKeysTest, NoCameraToggleEverHasTheKeyboardFocus) {
     ASSERT_TRUE(connect());
-    for (int i = 0; i < window->cameraToggles().count(); ++i) {
+    for (int i = 0; i < window->bottomPanel().cameraToggles().count(); ++i) {
         Boolean traversal = True;
-        XtVaGetValues(window->cameraToggles().toggle(i), XmNtraversalOn, &traversal, nullptr);
+        XtVaGetValues(window->bottomPanel().cameraToggles().toggle(i), XmNtraversalOn, &traversal, nullptr);
         EXPECT_FALSE(traversal) << "camera " << i + 1;
     }
     // The F-keys press the toggles of their cameras; Tab walks every control of the window.
     TapKey(XK_F3);
     ASSERT_TRUE(PumpUntil([&] { return selected() == 3; }));
     EXPECT_FALSE(isCameraToggle(focused())) << nameOf(focused());
-    Click(window->cameraToggles().toggle(1));
+    Click(window->bottomPanel().cameraToggles().toggle(1));
     ASSERT_TRUE(PumpUntil([&] { return selected() == 2; }));
     EXPECT_FALSE(isCameraToggle(focused())) << nameOf(focused());
     std::string walked;
@@ -152,7 +152,7 @@ TEST_F(MainWindowKeysTest, ThresholdKeysTypedDuringAModeSwitchActOnTheCameraSele
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         ASSERT_TRUE(framesPassed());
-        const bool scanning = window->isScanning();
+        const bool scanning = window->cameraSystemAdapter().isScanning();
         // The switch starts with Space and blocks the program; the camera key and Up come while it runs.
         TapKeysAtOnce({XK_space, c.cameraKey, XK_Up});
         EXPECT_TRUE(switchedFrom(scanning));

@@ -70,7 +70,7 @@ TEST_F(MainWindowObjectTest, AHostThatFallsSilentIsReportedByNameAndTheConnectio
     // The host has sent its two frames and nothing after them.
     ASSERT_TRUE(PumpUntil([&] { return window->cameraSystem().realtimeStream().receiptGapFrames >= 2; },
                           simhosttest::kReplySeconds));
-    EXPECT_EQ(std::string::npos, LabelText(window->hostValue()).find("[not connected]"));
+    EXPECT_EQ(std::string::npos, LabelText(XtNameToWidget(window->mainForm(), "*hostValue")).find("[not connected]"));
 
     const std::string shown = statusShownBy(window->mainForm(), [&] {
         clock.advance(CameraSystemBase::kStreamSilenceSeconds);
@@ -79,7 +79,7 @@ TEST_F(MainWindowObjectTest, AHostThatFallsSilentIsReportedByNameAndTheConnectio
     const std::string text = "127.0.0.1:" + std::to_string(host->port());
     EXPECT_NE(std::string::npos, shown.find("No data from host " + text + " for 5 seconds.")) << shown;
     EXPECT_FALSE(window->cameraSystem().isConnected());
-    EXPECT_EQ(text + " [not connected]", LabelText(window->hostValue()));
+    EXPECT_EQ(text + " [not connected]", LabelText(XtNameToWidget(window->mainForm(), "*hostValue")));
 }
 
 TEST_F(MainWindowObjectTest, AnAutoMaskRunEndingInATickShowsTheMasksItsHostCannotSendOnceThenAndNotAtTheNextAction) {
@@ -127,9 +127,9 @@ TEST_F(MainWindowObjectTest, AHostThatSendsEveryByteOnItsOwnConnectsAndStreamsIn
     EXPECT_EQ("", shown);
     // The timecode shown runs: the label takes three values after the one it had.
     const auto timecodeRuns = [&] {
-        std::set<std::string> seen = {LabelText(window->timecodeValue())};
+        std::set<std::string> seen = {LabelText(XtNameToWidget(window->mainForm(), "*timecodeValue"))};
         return PumpUntil([&] {
-            seen.insert(LabelText(window->timecodeValue()));
+            seen.insert(LabelText(XtNameToWidget(window->mainForm(), "*timecodeValue")));
             return seen.size() > 3;
         }, simhosttest::kReplySeconds);
     };
@@ -140,7 +140,7 @@ TEST_F(MainWindowObjectTest, AHostThatSendsEveryByteOnItsOwnConnectsAndStreamsIn
                           simhosttest::kReplySeconds));
     EXPECT_TRUE(timecodeRuns()) << "live-feature mode";
     EXPECT_TRUE(window->cameraSystem().isConnected());
-    EXPECT_EQ(std::string::npos, LabelText(window->hostValue()).find("[not connected]"));
+    EXPECT_EQ(std::string::npos, LabelText(XtNameToWidget(window->mainForm(), "*hostValue")).find("[not connected]"));
 }
 
 namespace {
@@ -175,8 +175,8 @@ TEST_F(MainWindowObjectTest, AFloodingHostsPictureStaysWithinAFewFramesOfWhatItH
     ASSERT_TRUE(connect({"--flood", "20"}));
     constexpr int kShownFrames = 30;
     ASSERT_TRUE(framesPassed(kShownFrames));
-    const int shown = frameNumber(LabelText(window->timecodeValue()));
-    ASSERT_GE(shown, 0) << LabelText(window->timecodeValue());
+    const int shown = frameNumber(LabelText(XtNameToWidget(window->mainForm(), "*timecodeValue")));
+    ASSERT_GE(shown, 0) << LabelText(XtNameToWidget(window->mainForm(), "*timecodeValue"));
 
     // Straight after the tick, what the host has sent and the window has not read yet is taken
     // off the stream by further updates: their last frame is the newest the host sent.

@@ -34,20 +34,20 @@ void useViewOfTheGLArea() { setCameraGridViewExtent(0, kViewWidth - 1, 0, kViewH
 }  // namespace
 
 TEST_F(MainWindowObjectTest, BeforeAConnectionNothingIsSelectedAndThePresetsHaveTheirDefaultNames) {
-    EXPECT_TRUE(window->selectedCamera().isNull);
-    EXPECT_FALSE(window->isScanning());
+    EXPECT_TRUE(window->mainController.selectedCamera().isNull);
+    EXPECT_FALSE(window->cameraSystemAdapter().isScanning());
     window->readPresets();
-    EXPECT_EQ("Preset 1", fieldText(window->preset1TextField()));
-    EXPECT_EQ("Preset 2", fieldText(window->preset2TextField()));
+    EXPECT_EQ("Preset 1", fieldText(XtNameToWidget(window->mainForm(), "*preset1TextField")));
+    EXPECT_EQ("Preset 2", fieldText(XtNameToWidget(window->mainForm(), "*preset2TextField")));
     EXPECT_FALSE(BtGlobalExceptionHandler.hasMessages());
 }
 
 TEST_F(MainWindowObjectTest, TheCommandLineHostIsConnectedAndItsCamerasScanInTheOverview) {
     ASSERT_TRUE(connect());
-    EXPECT_TRUE(window->isScanning());
-    EXPECT_TRUE(XmToggleButtonGetState(window->scanModeToggle()));
+    EXPECT_TRUE(window->cameraSystemAdapter().isScanning());
+    EXPECT_TRUE(XmToggleButtonGetState(XtNameToWidget(window->mainForm(), "*scanModeToggle")));
     EXPECT_TRUE(window->cameraSystem().showsAllCameras());
-    EXPECT_FALSE(window->selectedCamera().isNull);
+    EXPECT_FALSE(window->mainController.selectedCamera().isNull);
     EXPECT_EQ(kCameras, window->cameraSystemAdapter().cameraCount());
     EXPECT_STREQ("cam1", window->cameraSystemAdapter().cameraName(1).cStr());
     EXPECT_EQ(1, window->cameraSystemAdapter().hostNames().size);
@@ -80,7 +80,7 @@ TEST_F(MainWindowObjectTest, ThresholdStepsStayWithinTheRangeAndReachTheHost) {
             window->thresholdUp();
         else
             window->thresholdDown();
-        EXPECT_EQ(c.expected, window->thresholdScale().value);
+        EXPECT_EQ(c.expected, window->bottomPanel().thresholdValue());
     }
     EXPECT_TRUE(hostLogged("threshold cam1 255"));
     EXPECT_TRUE(hostLogged("threshold cam1 0"));
@@ -114,7 +114,7 @@ TEST_F(MainWindowObjectTest, CameraStepsWrapAroundAndFKeysPickOnlyCamerasThatExi
     window->cameraSystem().setShowAllCameras(true);
     window->cameraToggleActivated(f2);
     EXPECT_TRUE(PumpUntil([&] { return selected() == 2; }));
-    EXPECT_FALSE(XmToggleButtonGetState(window->overviewBtn()));
+    EXPECT_FALSE(XmToggleButtonGetState(XtNameToWidget(window->mainForm(), "*overviewBtn")));
     EXPECT_FALSE(window->cameraSystem().showsAllCameras());
 
     // The camera already selected, chosen again from the overview, leaves the overview.
@@ -129,8 +129,8 @@ TEST_F(MainWindowObjectTest, AfterEveryConnectTheTogglesShowTheSelectedCameraAnd
     // The numbers of the camera toggles that are set, joined by ",".
     auto setToggles = [&] {
         std::string numbers;
-        for (int i = 0; i < window->cameraToggles().count(); ++i) {
-            if (window->cameraToggles().isSet(i))
+        for (int i = 0; i < window->bottomPanel().cameraToggles().count(); ++i) {
+            if (window->bottomPanel().cameraToggles().isSet(i))
                 numbers += (numbers.empty() ? "" : ",") + std::to_string(i + 1);
         }
         return numbers;
@@ -181,7 +181,7 @@ TEST_F(MainWindowObjectTest, AfterEveryConnectTheTogglesShowTheSelectedCameraAnd
 
 TEST_F(MainWindowObjectTest, PresetsAreRefusedWithoutAConnectionOrWithAnotherCameraCount) {
     window->readPresets();
-    Widget setRow = XtParent(window->preset1SetBtn());
+    Widget setRow = XtParent(XtNameToWidget(window->mainForm(), "*preset1SetBtn"));
     EXPECT_NE(std::string::npos, statusShownBy(setRow, [&] { window->setPreset1(); }).find("No connection"));
     EXPECT_FALSE(BtFileExists((configDir.path() + "/cam_thresholds.dat").c_str()));
 
@@ -190,14 +190,14 @@ TEST_F(MainWindowObjectTest, PresetsAreRefusedWithoutAConnectionOrWithAnotherCam
     for (int value : {10, 20, 30})
         three.append(value);
     window->presets().setPreset1Thresholds(three);
-    Widget restoreRow = XtParent(window->preset1RestoreBtn());
+    Widget restoreRow = XtParent(XtNameToWidget(window->mainForm(), "*preset1RestoreBtn"));
     const std::string shown = statusShownBy(restoreRow, [&] { window->restorePreset1(); });
     EXPECT_NE(std::string::npos, shown.find("Preset specifies thresholds for 3 cameras.")) << shown;
     PumpPending();
     EXPECT_FALSE(hostLogHas("threshold cam1 10"));
 
     // A preset taken from the connection is saved and comes back whole.
-    XmTextFieldSetString(window->preset2TextField(), const_cast<char*>("  bright  "));
+    XmTextFieldSetString(XtNameToWidget(window->mainForm(), "*preset2TextField"), const_cast<char*>("  bright  "));
     window->setPreset2();
     EXPECT_TRUE(BtFileExists((configDir.path() + "/cam_thresholds.dat").c_str()));
     EXPECT_STREQ("bright", window->presets().preset2Name().cStr());
@@ -222,7 +222,7 @@ TEST_F(MainWindowObjectTest, MaskActionsNeedHostsThatTakeMasksAndTheEditorNeedsA
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         EXPECT_EQ("Masks are not supported by the Dovra server.",
-                  errorBoxShownBy(window->maskButtons(c.button), c.action));
+                  errorBoxShownBy(window->bottomPanel().maskButton(c.button), c.action));
     }
 }
 
@@ -366,7 +366,7 @@ TEST_F(MainWindowObjectTest, AnUnreadablePresetsFileIsReportedAndTheDefaultNames
     window->readPresets();
     ASSERT_NE(nullptr, BtGlobalExceptionHandler.top());
     EXPECT_STREQ("Error reading presets.  Setting to default values.", BtGlobalExceptionHandler.top()->text().cStr());
-    EXPECT_EQ("Preset 1", fieldText(window->preset1TextField()));
+    EXPECT_EQ("Preset 1", fieldText(XtNameToWidget(window->mainForm(), "*preset1TextField")));
 }
 
 TEST_F(MainWindowObjectTest, AClickOnAnOverviewCellOpensItsCameraAndLeavingClearsTheHighlight) {
@@ -475,7 +475,7 @@ TEST_F(MainWindowObjectTest, InScanModeAPresetNeedsHostsThatAnswerSettingsReques
     for (int value : {11, 12, 13, 14})
         four.append(value);
     window->presets().setPreset2Thresholds(four);
-    const std::string shown = statusShownBy(XtParent(window->preset2RestoreBtn()), [&] { window->restorePreset2(); });
+    const std::string shown = statusShownBy(XtParent(XtNameToWidget(window->mainForm(), "*preset2RestoreBtn")), [&] { window->restorePreset2(); });
     EXPECT_NE(std::string::npos, shown.find("Thresholds cannot be changed during scan mode.")) << shown;
     PumpPending();
     EXPECT_FALSE(hostLogHas("threshold cam1 11"));

@@ -55,22 +55,22 @@ TEST_F(MainWindowViewTest, CameraNamesRebuildTheTogglesOnlyWhenTheirNumberChange
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         log.clear();
-        Widget before = view.cameraToggles().container;
+        Widget before = view.bottomPanel().cameraToggles().container;
         view.setCameraNames(cameraNames(c.count));
         EXPECT_EQ(calls(), c.calls);
         EXPECT_EQ(view.cameraToggleCount(), c.count);
         EXPECT_EQ(view.cameraCount(), c.count);
-        EXPECT_EQ(view.cameraToggles().container == before, std::string(c.calls).empty());
+        EXPECT_EQ(view.bottomPanel().cameraToggles().container == before, std::string(c.calls).empty());
         Widget radioBox = widget("*cameraTogglesForm.cameraRadioBox");
-        ASSERT_EQ(radioBox, view.cameraToggles().container);
+        ASSERT_EQ(radioBox, view.bottomPanel().cameraToggles().container);
         EXPECT_EQ(numColumns(radioBox), c.columns);
         for (int i = 0; i < c.count; ++i) {
-            Widget toggle = view.cameraToggles().toggle(i);
+            Widget toggle = view.bottomPanel().cameraToggles().toggle(i);
             const std::string name = "cam" + std::to_string(i + 1) + "Btn";
             EXPECT_EQ(XtName(toggle), name);
             EXPECT_EQ(XtParent(toggle), radioBox);
             EXPECT_EQ(LabelText(toggle), std::to_string(i + 1));
-            EXPECT_FALSE(view.cameraToggles().isSet(i));
+            EXPECT_FALSE(view.bottomPanel().cameraToggles().isSet(i));
         }
     }
     // Two rows of 13 and 12 for 25 cameras: the second row starts below the first.
@@ -78,8 +78,8 @@ TEST_F(MainWindowViewTest, CameraNamesRebuildTheTogglesOnlyWhenTheirNumberChange
     PumpPending();
     Position first = 0;
     Position last = 0;
-    XtVaGetValues(view.cameraToggles().toggle(0), XmNy, &first, nullptr);
-    XtVaGetValues(view.cameraToggles().toggle(24), XmNy, &last, nullptr);
+    XtVaGetValues(view.bottomPanel().cameraToggles().toggle(0), XmNy, &first, nullptr);
+    XtVaGetValues(view.bottomPanel().cameraToggles().toggle(24), XmNy, &last, nullptr);
     EXPECT_GT(last, first);
 }
 
@@ -87,17 +87,17 @@ TEST_F(MainWindowViewTest, ClickedTogglesReachTheControllerAndSelectingASetToggl
     show();
     view.setCameraNames(cameraNames(4));
     log.clear();
-    Click(view.cameraToggles().toggle(2));
+    Click(view.bottomPanel().cameraToggles().toggle(2));
     ASSERT_TRUE(waitFor("cameraToggled 1 3")) << calls();
-    EXPECT_TRUE(view.cameraToggles().isSet(2));
+    EXPECT_TRUE(view.bottomPanel().cameraToggles().isSet(2));
 
     // One of many: selecting another unsets the first.
     log.clear();
     view.selectCameraToggle(0);
     PumpPending();
     EXPECT_EQ(calls(), "cameraToggled 0 3; cameraToggled 1 1");
-    EXPECT_TRUE(view.cameraToggles().isSet(0));
-    EXPECT_FALSE(view.cameraToggles().isSet(2));
+    EXPECT_TRUE(view.bottomPanel().cameraToggles().isSet(0));
+    EXPECT_FALSE(view.bottomPanel().cameraToggles().isSet(2));
 
     log.clear();
     view.selectCameraToggle(0);
@@ -110,19 +110,18 @@ TEST_F(MainWindowViewTest, ACameraWithoutNameGetsNoPopUpHelp) {
     names.append("left");
     names.append(BtStr());
     view.setCameraNames(names);
-    EXPECT_NE(view.cameraToggles().toggles[0].help->shell, nullptr);
-    EXPECT_STREQ(view.cameraToggles().toggles[0].help->text.cStr(), "left");
-    EXPECT_EQ(view.cameraToggles().toggles[1].help->shell, nullptr);
+    EXPECT_NE(view.bottomPanel().cameraToggles().toggles[0].help->shell, nullptr);
+    EXPECT_STREQ(view.bottomPanel().cameraToggles().toggles[0].help->text.cStr(), "left");
+    EXPECT_EQ(view.bottomPanel().cameraToggles().toggles[1].help->shell, nullptr);
 }
 
 TEST_F(MainWindowViewTest, ToggleColoursFollowTheKindOnceResolved) {
     show();
+    // Without toggles there is nothing to learn the colours from.
     view.initToggleColors();
-    EXPECT_EQ(view.normalToggleColor(), ~static_cast<Pixel>(0));
     view.setCameraNames(cameraNames(3));
-    const Pixel normal = background(view.cameraToggles().toggle(0));
+    const Pixel normal = background(view.bottomPanel().cameraToggles().toggle(0));
     view.initToggleColors();
-    EXPECT_EQ(view.normalToggleColor(), normal);
     const struct {
         CameraToggleColor color;
         Pixel pixel;
@@ -135,10 +134,10 @@ TEST_F(MainWindowViewTest, ToggleColoursFollowTheKindOnceResolved) {
         SCOPED_TRACE(c.color);
         view.setToggleColor(1, c.color);
         Pixel unselect = 0;
-        XtVaGetValues(view.cameraToggles().toggle(1), XmNunselectColor, &unselect, nullptr);
-        EXPECT_EQ(background(view.cameraToggles().toggle(1)), c.pixel);
+        XtVaGetValues(view.bottomPanel().cameraToggles().toggle(1), XmNunselectColor, &unselect, nullptr);
+        EXPECT_EQ(background(view.bottomPanel().cameraToggles().toggle(1)), c.pixel);
         EXPECT_EQ(unselect, c.pixel);
-        EXPECT_EQ(background(view.cameraToggles().toggle(0)), normal);
+        EXPECT_EQ(background(view.bottomPanel().cameraToggles().toggle(0)), normal);
     }
 }
 
@@ -149,13 +148,13 @@ TEST_F(MainWindowViewTest, StateSettersChangeTheirTogglesWithoutCallingBack) {
         view.setOverviewState(on);
         view.setScanModeState(on);
         view.setDisplayImagesState(on);
-        EXPECT_EQ(XmToggleButtonGetState(view.overviewBtn()) != 0, on);
-        EXPECT_EQ(XmToggleButtonGetState(view.scanModeToggle()) != 0, on);
+        EXPECT_EQ(XmToggleButtonGetState(XtNameToWidget(view.mainForm(), "*overviewBtn")) != 0, on);
+        EXPECT_EQ(XmToggleButtonGetState(XtNameToWidget(view.mainForm(), "*scanModeToggle")) != 0, on);
         EXPECT_EQ(view.displayImagesState(), on);
     }
     view.setThresholdValue(77);
     int value = 0;
-    XtVaGetValues(view.thresholdScale().scaleWidget, XmNvalue, &value, nullptr);
+    XtVaGetValues(XtNameToWidget(view.mainForm(), "*threshScaleText.scale"), XmNvalue, &value, nullptr);
     EXPECT_EQ(value, 77);
     PumpPending();
     EXPECT_EQ(calls(), "");
@@ -167,20 +166,20 @@ TEST_F(MainWindowViewTest, SensitivityAndMappingReachTheirWidgets) {
         view.setThresholdSensitive(on);
         view.setOverviewSensitive(on);
         view.setPresetsSensitive(on);
-        EXPECT_EQ(XtIsSensitive(view.threshForm()) != 0, on);
-        EXPECT_EQ(XtIsSensitive(view.overviewBtn()) != 0, on);
-        EXPECT_EQ(XtIsSensitive(view.presetsFrame()) != 0, on);
+        EXPECT_EQ(XtIsSensitive(XtNameToWidget(view.mainForm(), "*threshForm")) != 0, on);
+        EXPECT_EQ(XtIsSensitive(XtNameToWidget(view.mainForm(), "*overviewBtn")) != 0, on);
+        EXPECT_EQ(XtIsSensitive(XtNameToWidget(view.mainForm(), "*presetsFrame")) != 0, on);
         const char* const names[] = {"autoMaskButton",   "autoMaskCameraButton", "pruneAllMasksButton",
                                      "pruneCameraMasksButton", "clearMasksButton",  "clearCameraMasksButton"};
         for (int which = 0; which < 6; ++which) {
             SCOPED_TRACE(names[which]);
-            EXPECT_STREQ(XtName(view.maskButtons(which)), names[which]);
+            EXPECT_STREQ(XtName(view.bottomPanel().maskButton(which)), names[which]);
             view.setMaskButtonMapped(which, on);
             view.setMaskButtonSensitive(which, !on);
             Boolean mapped = False;
-            XtVaGetValues(view.maskButtons(which), XmNmappedWhenManaged, &mapped, nullptr);
+            XtVaGetValues(view.bottomPanel().maskButton(which), XmNmappedWhenManaged, &mapped, nullptr);
             EXPECT_EQ(mapped != 0, on);
-            EXPECT_EQ(XtIsSensitive(view.maskButtons(which)) != 0, !on);
+            EXPECT_EQ(XtIsSensitive(view.bottomPanel().maskButton(which)) != 0, !on);
         }
     }
 }
@@ -219,9 +218,9 @@ int foregroundPixels(Widget widget) {
 
 TEST_F(MainWindowViewTest, LabelsShowTheirTextsBeforeTheLoopRunsAgain) {
     show();
-    ASSERT_TRUE(PumpUntil([&] { return foregroundPixels(view.timecodeValue()) > 0; })) << "the initial timecode";
+    ASSERT_TRUE(PumpUntil([&] { return foregroundPixels(XtNameToWidget(view.mainForm(), "*timecodeValue")) > 0; })) << "the initial timecode";
     view.setHostLabel("alpha,beta");
-    EXPECT_EQ(LabelText(view.hostValue()), "alpha,beta");
+    EXPECT_EQ(LabelText(XtNameToWidget(view.mainForm(), "*hostValue")), "alpha,beta");
 
     // The tick's labels are drawn at once: the loop does not run while a tick lasts.
     struct Case {
@@ -231,8 +230,8 @@ TEST_F(MainWindowViewTest, LabelsShowTheirTextsBeforeTheLoopRunsAgain) {
         const char* text;
     };
     const Case cases[] = {
-        {"timecode", view.timecodeValue(), &MotifMainWindowView::setTimecodeText, "01:02:03:04"},
-        {"glob count", view.numGlobsValueLabel(), &MotifMainWindowView::setGlobCountText, "17"},
+        {"timecode", XtNameToWidget(view.mainForm(), "*timecodeValue"), &MotifMainWindowView::setTimecodeText, "01:02:03:04"},
+        {"glob count", XtNameToWidget(view.mainForm(), "*numGlobsValueLabel"), &MotifMainWindowView::setGlobCountText, "17"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -256,12 +255,12 @@ TEST_F(MainWindowViewTest, TheSettingsWindowIsMadeOverTheSettingsButtonWithoutSh
     view.openSettingsWindow(&client);
     EXPECT_TRUE(view.isSettingsWindowCreated());
     EXPECT_EQ(view.settingsWindow()->client, &client);
-    Widget dialog = FindDialog(view.settingsButton(), "settingsWindow");
+    Widget dialog = FindDialog(view.bottomPanel().settingsButton(), "settingsWindow");
     EXPECT_EQ(dialog, nullptr) << "not shown yet";
     EXPECT_FALSE(view.settingsWindow()->isShown());
     view.settingsWindow()->show();
     ASSERT_TRUE(PumpUntil([&] { return view.settingsWindow()->isShown(); }));
-    EXPECT_NE(FindDialog(view.settingsButton(), "settingsWindow"), nullptr);
+    EXPECT_NE(FindDialog(view.bottomPanel().settingsButton(), "settingsWindow"), nullptr);
 }
 
 TEST_F(MainWindowViewTest, TheTimerTicksOnceAndStoppingItTwiceIsHarmless) {

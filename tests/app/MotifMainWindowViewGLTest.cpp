@@ -33,7 +33,7 @@ bool glLogged(const RecordingView& view, const std::string& call) {
 TEST_F(MainWindowViewTest, TheGLAreaIsMadeFromTheImageSizeResources) {
     Widget gl = widget("glWidgetForm.glWidget");
     ASSERT_NE(gl, nullptr);
-    EXPECT_EQ(gl, view.glWidget()->widget());
+    EXPECT_EQ(gl, view.glWidget().widget());
     EXPECT_TRUE(XtIsManaged(gl));
     Dimension width = 0;
     Dimension height = 0;
@@ -41,10 +41,10 @@ TEST_F(MainWindowViewTest, TheGLAreaIsMadeFromTheImageSizeResources) {
     // The test program's fallback resources are the program's own.
     EXPECT_EQ(width, 1024);
     EXPECT_EQ(height, 726);
-    EXPECT_EQ(view.glWidget()->normal.clearColour, 0x7F7F7Fu);
-    EXPECT_FALSE(view.glWidget()->normal.clearOnRedraw);
-    EXPECT_TRUE(view.glWidget()->normal.rgba);
-    EXPECT_TRUE(view.glWidget()->normal.doubleBuffer);
+    EXPECT_EQ(view.glWidget().normal.clearColour, 0x7F7F7Fu);
+    EXPECT_FALSE(view.glWidget().normal.clearOnRedraw);
+    EXPECT_TRUE(view.glWidget().normal.rgba);
+    EXPECT_TRUE(view.glWidget().normal.doubleBuffer);
 }
 
 TEST_F(MainWindowViewTest, TheGLCallbacksReachTheView) {
@@ -55,11 +55,11 @@ TEST_F(MainWindowViewTest, TheGLCallbacksReachTheView) {
     EXPECT_EQ(view.glLog.size(), 1u);
     EXPECT_TRUE(glLogged(view, "glExpose"));
 
-    Widget gl = view.glWidget()->widget();
+    Widget gl = view.glWidget().widget();
     MovePointer(gl, 20, 20);
     Click(gl);
     ASSERT_TRUE(PumpUntil([&] { return glLogged(view, "glInput " + std::to_string(ButtonPress)); }));
-    MovePointer(view.hostBtn(), 5, 5);
+    MovePointer(XtNameToWidget(view.mainForm(), "*hostBtn"), 5, 5);
     ASSERT_TRUE(PumpUntil([&] { return glLogged(view, "glPointerEvent"); }));
 }
 
@@ -89,7 +89,7 @@ TEST_F(MainWindowViewTest, TheCameraGridAppearsInTheGLArea) {
     Probe probes[3] = {};
     int drawn = 0;
     view.draw = [&] {
-        BgwGLWidget::Window& window = view.glWidget()->normal;
+        BgwGLWidget::Window& window = view.glWidget().normal;
         setCameraGridViewExtent(0, window.width - 1, 0, window.height - 1);
         BgOrtho2D(-0.5, window.width - 0.5, -0.5, window.height - 0.5);
         window.clear();
@@ -100,9 +100,9 @@ TEST_F(MainWindowViewTest, TheCameraGridAppearsInTheGLArea) {
         ++drawn;
     };
     show();
-    ASSERT_TRUE(PumpUntil([&] { return glLogged(view, "glInit") && view.glWidget()->normal.width > 0; }));
-    const int width = view.glWidget()->normal.width;
-    const int height = view.glWidget()->normal.height;
+    ASSERT_TRUE(PumpUntil([&] { return glLogged(view, "glInit") && view.glWidget().normal.width > 0; }));
+    const int width = view.glWidget().normal.width;
+    const int height = view.glWidget().normal.height;
     setCameraGridViewExtent(0, width - 1, 0, height - 1);
     // Each cell's middle, as the grid's hit test lays the cells out.
     for (int camera = 1; camera <= 2; ++camera) {

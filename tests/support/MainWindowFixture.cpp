@@ -38,7 +38,7 @@ void MainWindowFixture::startHost(const std::vector<std::string>& options) {
 bool MainWindowFixture::connect(const std::vector<std::string>& options) {
     startHost(options);
     window->start();
-    return PumpUntil([&] { return window->cameraSystem().isConnected() && window->cameraToggles().count() == kCameras; },
+    return PumpUntil([&] { return window->cameraSystem().isConnected() && window->bottomPanel().cameraToggles().count() == kCameras; },
                      simhosttest::kReplySeconds);
 }
 

@@ -1,5 +1,5 @@
-// MotifMainWindowView: the watch cursor over the program's windows while an operation blocks the event loop.
-#include "app/MotifMainWindowView.h"
+// MotifMainWindowBusyCursor: the watch cursor over the program's windows while an operation blocks the event loop.
+#include "app/MotifMainWindowBusyCursor.h"
 
 #include "graphics/BgwGLWidget.h"
 #include "widgets/BwWidgetUtils.h"
@@ -40,27 +40,33 @@ Widget treeRoot(Widget widget) {
 
 }  // namespace
 
-void MotifMainWindowView::beginBusy() {
-    if (busyDepth++ > 0 || mainFormWidget == nullptr || !XtIsRealized(mainFormWidget)) {
+MotifMainWindowBusyCursor::MotifMainWindowBusyCursor(BgwGLWidget& gl) : gl(gl) {}
+
+void MotifMainWindowBusyCursor::setWindow(Widget form) { mainForm = form; }
+
+bool MotifMainWindowBusyCursor::isShown() const { return mainForm != nullptr && XtIsRealized(mainForm); }
+
+void MotifMainWindowBusyCursor::blockingCallStarts() {
+    if (depth++ > 0 || !isShown()) {
         return;
     }
     // Only exposures are handled here: input waiting in the queue must not start another action
     // in front of the one that is about to block.
-    XSync(XtDisplay(mainFormWidget), False);
-    XmUpdateDisplay(mainFormWidget);
-    BgwGLWidget::Window& gl = glWidgetPart->normal;
-    if (gl.widget != nullptr && gl.isRedrawPending()) {
-        gl.redrawNow();
+    XSync(XtDisplay(mainForm), False);
+    XmUpdateDisplay(mainForm);
+    BgwGLWidget::Window& area = gl.normal;
+    if (area.widget != nullptr && area.isRedrawPending()) {
+        area.redrawNow();
     }
     // A shell that appears while the operation runs keeps the normal cursor.
-    forEachShell(treeRoot(mainFormWidget), [](Widget shell) { BwSetFontCursor(shell, XC_watch); });
-    XSync(XtDisplay(mainFormWidget), False);
+    forEachShell(treeRoot(mainForm), [](Widget shell) { BwSetFontCursor(shell, XC_watch); });
+    XSync(XtDisplay(mainForm), False);
 }
 
-void MotifMainWindowView::endBusy() {
-    if (--busyDepth > 0 || mainFormWidget == nullptr || !XtIsRealized(mainFormWidget)) {
+void MotifMainWindowBusyCursor::blockingCallEnded() {
+    if (--depth > 0 || !isShown()) {
         return;
     }
     // Walked again: a shell destroyed meanwhile has no window left to restore.
-    forEachShell(treeRoot(mainFormWidget), [](Widget shell) { BwUndefineCursor(shell); });
+    forEachShell(treeRoot(mainForm), [](Widget shell) { BwUndefineCursor(shell); });
 }

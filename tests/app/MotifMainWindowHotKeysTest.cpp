@@ -1,11 +1,9 @@
 // Tests of the main window's hot keys pressed with real key events: the menu accelerators, the
-// hidden camera menu, the keys text fields take over while they have the focus, and the
-// short-cut texts.
+// hidden camera menu, and the keys text fields take over while they have the focus.
 #include <string>
 
 #include <gtest/gtest.h>
 
-#include "app/MotifMainWindowViewHotKeys.h"
 #include "tests/app/MainWindowViewSupport.h"
 #include "widgets/BwTextField.h"
 
@@ -78,9 +76,9 @@ TEST_F(MainWindowViewTest, TextFieldsTakeLeftRightBackSpaceAndSpaceWhileTheyHave
         Widget field;
     };
     const Case cases[] = {
-        {"threshold", view.thresholdScale().textWidget},
-        {"preset 1", view.preset1TextField()},
-        {"preset 2", view.preset2TextField()},
+        {"threshold", XtNameToWidget(view.mainForm(), "*threshScaleText.text")},
+        {"preset 1", XtNameToWidget(view.mainForm(), "*preset1TextField")},
+        {"preset 2", XtNameToWidget(view.mainForm(), "*preset2TextField")},
     };
     // The threshold field is editable only while the control is sensitive.
     view.setThresholdSensitive(true);
@@ -110,7 +108,7 @@ TEST_F(MainWindowViewTest, TextFieldsTakeLeftRightBackSpaceAndSpaceWhileTheyHave
         EXPECT_TRUE(waitFor("thresholdUp")) << calls();
 
         // Once the focus has left, the keys act again.
-        ASSERT_TRUE(XmProcessTraversal(view.hostBtn(), XmTRAVERSE_CURRENT));
+        ASSERT_TRUE(XmProcessTraversal(XtNameToWidget(view.mainForm(), "*hostBtn"), XmTRAVERSE_CURRENT));
         ASSERT_TRUE(waitFor("enableLeftRightKeys")) << calls();
         log.clear();
         TapKey(XK_Left);
@@ -123,43 +121,6 @@ TEST_F(MainWindowViewTest, TextFieldsTakeLeftRightBackSpaceAndSpaceWhileTheyHave
         EXPECT_TRUE(waitFor("toggleScanMode")) << calls();
         EXPECT_EQ(BwTextFieldGetString(c.field), BtStr(" b"));
         log.clear();
-    }
-}
-
-TEST(ShortCutSpecTest, ReadsModifiersAndKeyOrSaysWhyNot) {
-    struct Case {
-        const char* text;
-        bool ok;
-        const char* acceleratorText;
-        const char* translation;
-        const char* error;
-    };
-    const Case cases[] = {
-        {"Space", true, "Space", "None<Key>space", ""},
-        {"Ctrl+Shift+A", true, "Shift+Ctrl+A", "Shift Ctrl<Key>A", ""},
-        {"Alt+Ctrl+F5", true, "Ctrl+Alt+F5", "Ctrl Alt<Key>F5", ""},
-        {"Ctrl+Ctrl+A", false, nullptr, nullptr, "Unable to parse Ctrl+Ctrl+A\n  error_message: Duplicate modifier\n"},
-        {"Meta+A", false, nullptr, nullptr, "Unable to parse Meta+A\n  error_message: Invalid modifier\n"},
-        {"ctrl+A", false, nullptr, nullptr, "Unable to parse ctrl+A\n  error_message: Invalid modifier\n"},
-        {"Ctrl+Nothing", false, nullptr, nullptr, "Unable to parse Ctrl+Nothing\n  error_message: Invalid key: Nothing\n"},
-        {"", false, nullptr, nullptr, "Unable to parse \n  error_message: Invalid key: \n"},
-        {"Ctrl+", false, nullptr, nullptr, "Unable to parse Ctrl+\n  error_message: Invalid key: \n"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
-        ShortCutSpec spec;
-        spec.acceleratorText = "untouched";
-        testing::internal::CaptureStderr();
-        const bool ok = parseShortCutSpec(c.text, &spec);
-        const std::string error = testing::internal::GetCapturedStderr();
-        EXPECT_EQ(ok, c.ok);
-        EXPECT_EQ(error, c.error);
-        if (c.ok) {
-            EXPECT_STREQ(spec.acceleratorText.cStr(), c.acceleratorText);
-            EXPECT_STREQ(spec.translation.cStr(), c.translation);
-        } else {
-            EXPECT_STREQ(spec.acceleratorText.cStr(), "untouched");
-        }
     }
 }
 

@@ -1,11 +1,11 @@
-// MotifMainWindowView: the main window fitted to its screen, and the smallest size at which its controls show whole.
-#include "app/MotifMainWindowView.h"
+// MotifMainWindowScreenFit: the main window fitted to its screen, and the smallest size at which
+// its controls show whole.
+#include "app/MotifMainWindowScreenFit.h"
 
 #include <algorithm>
 #include <vector>
 
 #include "app/MainWindowPanelBands.h"
-#include "graphics/BgwGLWidget.h"
 #include "widgets/BwArgList.h"
 
 // X headers last (see widgets/BwX11.h).
@@ -13,6 +13,11 @@
 
 namespace {
 
+constexpr int kWindowMargin = MotifMainWindowLayout::kWindowMargin;
+constexpr int kGLGap = MotifMainWindowLayout::kGLGap;
+constexpr int kGLInset = MotifMainWindowLayout::kGLInset;
+constexpr int kMinimumGLWidth = MotifMainWindowLayout::kMinimumGLWidth;
+constexpr int kMinimumGLHeight = MotifMainWindowLayout::kMinimumGLHeight;
 /// The gap between two bands of the bottom panel's columns.
 constexpr int kPanelBandGap = 10;
 
@@ -31,22 +36,22 @@ void detach(Widget widget) {
 
 }  // namespace
 
-void MotifMainWindowView::realizeFitted() {
-    Widget shell = XtParent(mainFormWidget);
-    XtSetMappedWhenManaged(shell, False);
-    XtRealizeWidget(shell);
-    fitToScreen();
-    XtSetMappedWhenManaged(shell, True);
-    XtMapWidget(shell);
-}
+MotifMainWindowScreenFit::MotifMainWindowScreenFit(Widget mainForm, Widget bottomPanel, Widget presetsFrame, Widget gl,
+                                                   int firstGLWidth, int firstGLHeight)
+    : mainForm(mainForm),
+      bottomPanel(bottomPanel),
+      presetsFrame(presetsFrame),
+      gl(gl),
+      firstGLWidth(firstGLWidth),
+      firstGLHeight(firstGLHeight) {}
 
-void MotifMainWindowView::placeBottomColumns(int available) {
+void MotifMainWindowScreenFit::placeBottomColumns(int available) const {
     enum { kLeft, kMiddle, kRight, kColumns };
-    const Widget columns[kColumns] = {XtNameToWidget(bottomFormWidget, "leftForm"),
-                                      XtNameToWidget(bottomFormWidget, "middleForm"),
-                                      XtNameToWidget(bottomFormWidget, "rightForm")};
+    const Widget columns[kColumns] = {XtNameToWidget(bottomPanel, "leftForm"),
+                                      XtNameToWidget(bottomPanel, "middleForm"),
+                                      XtNameToWidget(bottomPanel, "rightForm")};
     // The middle column spreads the presets over whatever width it is given: they tell what it needs.
-    const std::vector<int> widths = {wantedSize(columns[kLeft]).width, wantedSize(presetsFrameWidget).width,
+    const std::vector<int> widths = {wantedSize(columns[kLeft]).width, wantedSize(presetsFrame).width,
                                      wantedSize(columns[kRight]).width};
     const MainWindowPanelBands bands(widths, available);
 
@@ -103,20 +108,20 @@ void MotifMainWindowView::placeBottomColumns(int available) {
     }
 }
 
-void MotifMainWindowView::fitToScreen() {
+void MotifMainWindowScreenFit::fit() const {
     // The forms work their sizes out only once realised; asked before, they keep wrong ones.
-    if (mainFormWidget == nullptr || !XtIsRealized(mainFormWidget) || glWidgetPart->normal.widget == nullptr) {
+    if (!XtIsRealized(mainForm) || gl == nullptr) {
         return;
     }
-    Widget shell = XtParent(mainFormWidget);
+    Widget shell = XtParent(mainForm);
     Screen* screen = XtScreen(shell);
     const int screenWidth = WidthOfScreen(screen);
     const int screenHeight = HeightOfScreen(screen);
-    Widget menuBar = XtNameToWidget(mainFormWidget, "menuBar");
+    Widget menuBar = XtNameToWidget(mainForm, "menuBar");
 
     // The toggles keep their rows of 20: the columns of the panel wrap into bands instead.
     placeBottomColumns(screenWidth - 2 * kWindowMargin);
-    const XtWidgetGeometry bottom = wantedSize(bottomFormWidget);
+    const XtWidgetGeometry bottom = wantedSize(bottomPanel);
 
     // The main form stacks the menu bar, the GL area's form and the bottom panel.
     const XtWidgetGeometry menu = wantedSize(menuBar);
@@ -136,7 +141,6 @@ void MotifMainWindowView::fitToScreen() {
     if (windowHeight(glHeight) > screenHeight) {
         glHeight = std::max(minimumGLHeight, glHeight - (windowHeight(glHeight) - screenHeight));
     }
-    Widget gl = glWidgetPart->normal.widget;
     const XtWidgetGeometry glAsked = wantedSize(XtParent(gl));
     if (glAsked.width != glWidth + 2 * kGLInset || glAsked.height != glHeight + 2 * kGLInset) {
         XtVaSetValues(gl, XmNwidth, glWidth, XmNheight, glHeight, nullptr);

@@ -1,14 +1,14 @@
-// MotifMainWindowView: the menu bar of the main window: File, View, Applications, Tools, Hot Keys
-// and Help, with their mnemonics and accelerators.
-#include "app/MotifMainWindowView.h"
+// MotifMainWindowMenuBar: the menu bar of the main window: File, View, Applications, Tools, Hot
+// Keys and Help, with their mnemonics and accelerators.
+#include "app/MotifMainWindowMenuBar.h"
 
-#include "app/MotifMainWindowViewCallbacks.h"
-#include "app/MotifMainWindowViewHotKeys.h"
+#include "app/MotifMainWindowActionCallbacks.h"
 #include "toolkit/BtFunctionBase.h"
 #include "widgets/BwAccelerator.h"
 #include "widgets/BwCreateWidget.h"
 #include "widgets/BwLabelName.h"
 #include "widgets/BwStyle.h"
+#include "widgets/BwToggles.h"
 #include "widgets/BwWidgetUtils.h"
 
 // X headers last (see widgets/BwX11.h).
@@ -41,8 +41,8 @@ struct Menu {
 
 /// What the "Clear All Rectangular Masks" entry holds and calls.
 struct ClearAllRectangularMasks {
-    MotifMainWindowView* view;
-    void operator()() const { view->clearAllRectangularMasks(); }
+    MotifMainWindowUserActions* actions;
+    void operator()() const { actions->clearAllRectangularMasks(); }
 };
 using ClearAllRectangularMasksCallable = BtFunctionBase<void()>::FunctionObjectCallable<ClearAllRectangularMasks>;
 
@@ -64,17 +64,9 @@ Widget createPulldown(Widget menuBar, const Menu& menu) {
     return pulldown;
 }
 
-}  // namespace
-
-Widget MotifMainWindowView::createMenuSeparator(Widget menu, const BwArgList& args) {
-    return BwCreateManagedWidget(XmCreateSeparator, menu, "separator", args);
-}
-
-namespace {
-
-Widget createEntry(MotifMainWindowView* view, Widget menu, const MenuEntry& entry) {
+Widget createEntry(MotifMainWindowUserActions* actions, Widget menu, const MenuEntry& entry) {
     if (entry.kind == EntryKind::Separator) {
-        return view->createMenuSeparator(menu, BwArgList());
+        return BwCreateManagedWidget(XmCreateSeparator, menu, "separator", BwArgList());
     }
     BtStr text = entry.label;
     BtStr name = entry.name == nullptr ? BtStr() : BtStr(entry.name);
@@ -98,11 +90,11 @@ Widget createEntry(MotifMainWindowView* view, Widget menu, const MenuEntry& entr
     Widget widget = nullptr;
     if (entry.kind == EntryKind::Toggle) {
         widget = BwCreateManagedWidget(XmCreateToggleButton, menu, name.cStr(), args);
-        XtAddCallback(widget, XmNvalueChangedCallback, entry.callback, view);
+        XtAddCallback(widget, XmNvalueChangedCallback, entry.callback, actions);
     } else {
         widget = BwCreateManagedWidget(XmCreatePushButton, menu, name.cStr(), args);
         if (entry.callback != nullptr) {
-            XtAddCallback(widget, XmNactivateCallback, entry.callback, view);
+            XtAddCallback(widget, XmNactivateCallback, entry.callback, actions);
         }
     }
     if (entry.accelerator != nullptr) {
@@ -111,92 +103,106 @@ Widget createEntry(MotifMainWindowView* view, Widget menu, const MenuEntry& entr
     return widget;
 }
 
-void createEntries(MotifMainWindowView* view, Widget menu, const MenuEntry* entries, int count) {
+void createEntries(MotifMainWindowUserActions* actions, Widget menu, const MenuEntry* entries, int count) {
     for (int i = 0; i < count; ++i) {
-        createEntry(view, menu, entries[i]);
+        createEntry(actions, menu, entries[i]);
     }
 }
 
 template <int n>
-void createEntries(MotifMainWindowView* view, Widget menu, const MenuEntry (&entries)[n]) {
-    createEntries(view, menu, entries, n);
+void createEntries(MotifMainWindowUserActions* actions, Widget menu, const MenuEntry (&entries)[n]) {
+    createEntries(actions, menu, entries, n);
 }
 
 }  // namespace
 
-void MotifMainWindowView::createMenus(Widget menuBar) {
-    using V = MotifMainWindowView;
+MotifMainWindowMenuBar::MotifMainWindowMenuBar(MotifMainWindowUserActions& actions, MotifMainWindowHotKeys& hotKeys)
+    : actions(actions), hotKeys(hotKeys) {}
+
+bool MotifMainWindowMenuBar::overviewState() const { return BwToggleIsSet(overviewToggle) != 0; }
+
+void MotifMainWindowMenuBar::setOverviewState(bool on) { BwSetToggleQuietly(overviewToggle, on ? 1 : 0); }
+
+void MotifMainWindowMenuBar::setOverviewSensitive(bool sensitive) {
+    XtSetSensitive(overviewToggle, sensitive ? True : False);
+}
+
+Widget MotifMainWindowMenuBar::create(Widget mainForm) {
+    BwArgList barArgs("shadowThickness", static_cast<XtArgVal>(BwGetShadowThickness()), nullptr);
+    barArgs.attachForm("LRT");
+    Widget menuBar = BwCreateManagedWidget(XmCreateMenuBar, mainForm, "menuBar", barArgs);
+    using V = MotifMainWindowUserActions;
     const EntryKind button = EntryKind::Button;
 
     Widget file = createPulldown(menuBar, {"File", 'F', "fileCascade", "filePulldown"});
     const MenuEntry fileOpen[] = {
         {button, "Open Thresholds...", "openThresholdsButton", 'O', nullptr, nullptr,
-         MotifMainWindowViewCall<&V::openThresholds>, false},
+         MotifMainWindowActionCall<&V::openThresholds>, false},
         {button, "Save Thresholds As...", "saveThresholdsAsButton", 'A', nullptr, nullptr,
-         MotifMainWindowViewCall<&V::saveThresholdsAs>, false},
+         MotifMainWindowActionCall<&V::saveThresholdsAs>, false},
         {EntryKind::Separator, nullptr, nullptr, 0, nullptr, nullptr, nullptr, false},
         // Its callback is an owned callable, added below.
         {button, "Clear All Rectangular Masks", nullptr, 0, nullptr, nullptr, nullptr, true},
     };
-    createEntries(this, file, fileOpen);
+    createEntries(&actions, file, fileOpen);
     Widget clearRectangular = XtNameToWidget(file, "clearAllRectangularMasksButton");
-    ClearAllRectangularMasksCallable* clear = new ClearAllRectangularMasksCallable(ClearAllRectangularMasks{this});
+    ClearAllRectangularMasksCallable* clear = new ClearAllRectangularMasksCallable(ClearAllRectangularMasks{&actions});
     XtAddCallback(clearRectangular, XmNactivateCallback, callCallable, clear);
     XtAddCallback(clearRectangular, XmNdestroyCallback, deleteCallable, clear);
     const MenuEntry fileRest[] = {
         {button, "Import &Rectangular Masks...", nullptr, 0, nullptr, nullptr,
-         MotifMainWindowViewCall<&V::importRectangularMasks>, true},
+         MotifMainWindowActionCall<&V::importRectangularMasks>, true},
         {button, "&Export Rectangular Masks...", nullptr, 0, nullptr, nullptr,
-         MotifMainWindowViewCall<&V::exportRectangularMasks>, true},
+         MotifMainWindowActionCall<&V::exportRectangularMasks>, true},
         {EntryKind::Separator, nullptr, nullptr, 0, nullptr, nullptr, nullptr, false},
-        {button, "Exit", "exitBtn", 'E', "Ctrl+E", "Ctrl<Key>E", MotifMainWindowViewCall<&V::exitMainWindow>, false},
+        {button, "Exit", "exitBtn", 'E', "Ctrl+E", "Ctrl<Key>E", MotifMainWindowActionCall<&V::exitMainWindow>, false},
     };
-    createEntries(this, file, fileRest);
+    createEntries(&actions, file, fileRest);
 
     Widget view = createPulldown(menuBar, {"View", 'V', "viewCascade", "viewPulldown"});
     const MenuEntry viewEntries[] = {
-        {button, "Reset", "resetBtn", 'R', "Ctrl+R", "Ctrl<Key>R", MotifMainWindowViewCall<&V::resetView>, false},
+        {button, "Reset", "resetBtn", 'R', "Ctrl+R", "Ctrl<Key>R", MotifMainWindowActionCall<&V::resetView>, false},
         {EntryKind::Toggle, "Overview", "overviewBtn", 'O', "Ctrl+O", "Ctrl<Key>O",
-         MotifMainWindowViewCall<&V::overviewToggled>, false},
+         MotifMainWindowActionCall<&V::overviewToggled>, false},
     };
-    createEntries(this, view, viewEntries);
-    overviewBtnWidget = XtNameToWidget(view, "overviewBtn");
+    createEntries(&actions, view, viewEntries);
+    overviewToggle = XtNameToWidget(view, "overviewBtn");
 
     Widget apps = createPulldown(menuBar, {"Applications", 'A', "appsCascade", "appsPulldown"});
     const MenuEntry appsEntries[] = {
-        {button, "Calibrate...", "calibBtn", 'C', nullptr, nullptr, MotifMainWindowViewCall<&V::runCalibrate>, false},
-        {button, "Acquire...", "acquireBtn", 'A', nullptr, nullptr, MotifMainWindowViewCall<&V::runAcquire>, false},
+        {button, "Calibrate...", "calibBtn", 'C', nullptr, nullptr, MotifMainWindowActionCall<&V::runCalibrate>, false},
+        {button, "Acquire...", "acquireBtn", 'A', nullptr, nullptr, MotifMainWindowActionCall<&V::runAcquire>, false},
     };
-    createEntries(this, apps, appsEntries);
+    createEntries(&actions, apps, appsEntries);
 
     Widget tools = createPulldown(menuBar, {"Tools", 'T', "toolsCascade", "toolsPulldown"});
     const MenuEntry toolsEntries[] = {
         {button, "Camera Editor...", "cameraEditorBtn", 'E', nullptr, nullptr,
-         MotifMainWindowViewCall<&V::openCameraEditor>, false},
+         MotifMainWindowActionCall<&V::openCameraEditor>, false},
     };
-    createEntries(this, tools, toolsEntries);
+    createEntries(&actions, tools, toolsEntries);
 
-    Widget hotKeys = createPulldown(menuBar, {"Hot Keys", 'H', "hotkeysCascade", "hotkeysPulldown"});
+    Widget hotKeysMenu = createPulldown(menuBar, {"Hot Keys", 'H', "hotkeysCascade", "hotkeysPulldown"});
     const MenuEntry hotKeyEntries[] = {
-        {button, "&Toggle Scan Mode", nullptr, 0, nullptr, nullptr, MotifMainWindowViewCall<&V::toggleScanMode>, true},
-        {button, "Delete Selected Mask", "deleteSelectedMaskBtn", 'D', "Backspace", kDeleteMaskTranslation,
-         MotifMainWindowViewCall<&V::deleteSelectedMask>, false},
+        {button, "&Toggle Scan Mode", nullptr, 0, nullptr, nullptr, MotifMainWindowActionCall<&V::toggleScanMode>, true},
+        {button, "Delete Selected Mask", "deleteSelectedMaskBtn", 'D', "Backspace", nullptr,
+         MotifMainWindowActionCall<&V::deleteSelectedMask>, false},
     };
-    createEntries(this, hotKeys, hotKeyEntries);
-    toggleScanModeBtn = XtNameToWidget(hotKeys, "toggleScanModeButton");
-    deleteSelectedMaskBtn = XtNameToWidget(hotKeys, "deleteSelectedMaskBtn");
-    setScanModeKeyEnabled(true);
+    createEntries(&actions, hotKeysMenu, hotKeyEntries);
+    hotKeys.bindEntries(XtNameToWidget(hotKeysMenu, "toggleScanModeButton"),
+                        XtNameToWidget(hotKeysMenu, "deleteSelectedMaskBtn"));
 
-    createCameraMenu(menuBar);
+    hotKeys.createCameraMenu(menuBar);
 
     Widget help = createPulldown(menuBar, {"Help", 'H', "helpCascade", "helpPulldown"});
     // Both entries share one name, so one resource setting addresses them both.
     const MenuEntry helpEntries[] = {
-        {button, "On Version...", "onVersionBtn", 'V', "Alt+V", "Meta<Key>V", MotifMainWindowViewCall<&V::showVersion>,
+        {button, "On Version...", "onVersionBtn", 'V', "Alt+V", "Meta<Key>V", MotifMainWindowActionCall<&V::showVersion>,
          false},
-        {button, "On Changes...", "onVersionBtn", 'C', "Alt+C", "Meta<Key>C", MotifMainWindowViewCall<&V::showChanges>,
+        {button, "On Changes...", "onVersionBtn", 'C', "Alt+C", "Meta<Key>C", MotifMainWindowActionCall<&V::showChanges>,
          false},
     };
-    createEntries(this, help, helpEntries);
+    createEntries(&actions, help, helpEntries);
     BwSetValue(menuBar, "menuHelpWidget", reinterpret_cast<XtArgVal>(XtNameToWidget(menuBar, "helpCascade")));
+    return menuBar;
 }

@@ -119,7 +119,7 @@ public:
         simHosts = std::make_unique<simhosttest::SimHostProcess>(SIMHOST_PROGRAM, options, hosts);
         window->setCommandLineHost(simhosttest::hostText(*simHosts, hosts).c_str());
         window->start();
-        const bool shown = PumpUntil([&] { return window->cameraToggles().count() == hosts * camerasPerHost; },
+        const bool shown = PumpUntil([&] { return window->bottomPanel().cameraToggles().count() == hosts * camerasPerHost; },
                                      simhosttest::kReplySeconds);
         PumpPending();
         return shown;
@@ -195,7 +195,7 @@ TEST_F(MainWindowLayoutTest, ManyCamerasFitTheScreenAndAtItsMinimumEveryControlO
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         connected->resize(c.width, c.height);
-        EXPECT_EQ(std::vector<std::string>{}, layoutFaults(topLevel, connected->window->bottomForm()));
+        EXPECT_EQ(std::vector<std::string>{}, layoutFaults(topLevel, XtNameToWidget(connected->window->mainForm(), "*bottomForm")));
     }
 }
 
@@ -216,7 +216,7 @@ struct ScreenCase {
 std::vector<std::string> screenFitFaults(const ConnectedMainWindow& connected) {
     std::vector<std::string> faults;
     Widget shell = connected.topLevel;
-    const MotifMainWindow& window = *connected.window;
+    MotifMainWindow& window = *connected.window;
     Screen* screen = XtScreen(shell);
     const ScreenRect screenRect{0, 0, WidthOfScreen(screen), HeightOfScreen(screen)};
     const ScreenRect windowRect = ScreenRectOf(shell);
@@ -244,10 +244,10 @@ std::vector<std::string> screenFitFaults(const ConnectedMainWindow& connected) {
     // One button of each mask-button pair is shown, whichever the controller maps.
     for (int which = 0; which < kMaskButtonCount; which += 2) {
         Boolean firstShown = False;
-        XtVaGetValues(window.maskButtons(which), XmNmappedWhenManaged, &firstShown, nullptr);
-        controls.push_back(window.maskButtons(firstShown ? which : which + 1));
+        XtVaGetValues(window.bottomPanel().maskButton(which), XmNmappedWhenManaged, &firstShown, nullptr);
+        controls.push_back(window.bottomPanel().maskButton(firstShown ? which : which + 1));
     }
-    const MotifCameraToggles& toggles = window.cameraToggles();
+    const MotifCameraToggles& toggles = window.bottomPanel().cameraToggles();
     std::set<int> toggleRows;
     for (int i = 0; i < toggles.count(); ++i) {
         controls.push_back(toggles.toggle(i));
@@ -260,12 +260,12 @@ std::vector<std::string> screenFitFaults(const ConnectedMainWindow& connected) {
         if (!windowRect.contains(ScreenRectOf(control)))
             faults.push_back(name + " lies outside the window");
     }
-    for (Widget panel : {window.bottomForm(), menuBar}) {
+    for (Widget panel : {XtNameToWidget(window.mainForm(), "*bottomForm"), menuBar}) {
         for (const std::string& fault : layoutFaults(shell, panel))
             faults.push_back(fault);
     }
 
-    const int glHeight = ScreenRectOf(window.glWidget()->normal.widget).height();
+    const int glHeight = ScreenRectOf(window.glWidget().normal.widget).height();
     if (glHeight < screenRect.height() / 4)
         faults.push_back("the GL area is only " + std::to_string(glHeight) + " pixels high");
     const int wantedRows = (toggles.count() + 19) / 20;

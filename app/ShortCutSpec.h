@@ -1,15 +1,7 @@
-// MotifMainWindowViewHotKeys: the key texts of the main window's hot keys and the reader of the
-// short-cut texts that menu entries take their accelerators from.
+// ShortCutSpec: the reader of the short-cut texts that menu entries take their accelerators from.
 #pragma once
 
 #include "toolkit/BtStr.h"
-
-/// The translations of the hot keys that text fields take over while they have the focus.
-constexpr const char* kDeleteMaskTranslation = "<Key>BackSpace";
-constexpr const char* kThresholdLeftTranslation = "<Key>Left";
-constexpr const char* kThresholdRightTranslation = "<Key>Right";
-/// The short-cut text of the "Toggle Scan Mode" entry.
-constexpr const char* kScanModeShortCut = "Space";
 
 /// What a short-cut text stands for.
 struct ShortCutSpec {

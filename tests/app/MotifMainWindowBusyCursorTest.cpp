@@ -126,7 +126,7 @@ protected:
     }
     /// The point of the screen in the middle of the GL area.
     void glCentre(int& x, int& y) const {
-        const ScreenRect gl = ScreenRectOf(window->glWidget()->normal.widget);
+        const ScreenRect gl = ScreenRectOf(window->glWidget().normal.widget);
         x = gl.left + gl.width() / 2;
         y = gl.top + gl.height() / 2;
     }
@@ -183,10 +183,10 @@ TEST_F(MainWindowBusyTest, BlockingOperationsShowTheWatchCursorOverTheDrawnWindo
             PumpPending();
             XtMapWidget(shell());
             XSync(display(), False);
-            areas = {{"GL area", ScreenRectOf(window->glWidget()->normal.widget)},
+            areas = {{"GL area", ScreenRectOf(window->glWidget().normal.widget)},
                      {"File menu", ScreenRectOf(XtNameToWidget(window->mainForm(), "*fileCascade"))},
-                     {"Host button", ScreenRectOf(window->hostBtn())},
-                     {"Settings button", ScreenRectOf(window->settingsButton())}};
+                     {"Host button", ScreenRectOf(XtNameToWidget(window->mainForm(), "*hostBtn"))},
+                     {"Settings button", ScreenRectOf(window->bottomPanel().settingsButton())}};
         }
         BlockedScreenWatch watch(x, y, areas);
         ASSERT_FALSE(watch.watchImage() == normal) << "the watch cursor cannot be told from the normal one";
