@@ -1,4 +1,4 @@
-// MainWindow: the toolkit-neutral half of the main window object: its controller and the start-up step.
+// MainWindow: the toolkit-neutral half of the main window object: its controller and the presets' reading.
 #pragma once
 
 #include "app/CameraSystemInterface.h"
@@ -6,8 +6,8 @@
 #include "app/MainWindowViewInterface.h"
 #include "app/Storage.h"
 
-/// Carries the main window's controller and starts it. The window that derives from it supplies
-/// the camera system, the view and the threshold presets.
+/// Carries the main window's controller. The window that derives from it supplies the camera
+/// system, the view and the threshold presets, and starts the controller.
 class MainWindow {
 public:
     /// Turns the pointer events of the GL area into view and mask operations.
@@ -23,13 +23,6 @@ public:
 
     /// Reads the threshold presets and shows their names.
     virtual void readPresets() = 0;
-
-    /// Run once, when the window is first visible: the presets, then the controller's start (which
-    /// loads the acquisition hosts and connects, or opens the host list).
-    void start() {
-        readPresets();
-        mainController.start();
-    }
 
     MainWindowController mainController;
 };

@@ -1,4 +1,5 @@
-// MotifMainWindow: construction, the host list, the GL area's callbacks and the window's small operations.
+// MotifMainWindow: construction, the start, the host list, the GL area's callbacks and the
+// window's small operations.
 #include "app/MotifMainWindow.h"
 
 #include <cstdlib>
@@ -75,6 +76,11 @@ void MotifMainWindow::readPresets() {
     bottomPanel().presets().setName(MainWindowPresets::Row::Second, thresholdPresets.preset2Name());
 }
 
+void MotifMainWindow::start() {
+    readPresets();
+    mainController.start();
+}
+
 void MotifMainWindow::disconnect() { mainController.disconnect(); }
 
 MainWindowController& MotifMainWindow::controller() { return mainController; }
@@ -128,3 +134,11 @@ void MotifMainWindow::glInit() { glArea->init(); }
 void MotifMainWindow::glResize() { glArea->resize(); }
 
 void MotifMainWindow::glExpose() { glArea->expose(); }
+
+void MotifMainWindow::glInput(XEvent* event) {
+    if (event != nullptr) {
+        maskEditor->pointerEvent(*event);
+    }
+}
+
+void MotifMainWindow::glPointerEvent() { maskEditor->pointerLeft(); }

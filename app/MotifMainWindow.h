@@ -101,6 +101,9 @@ public:
     virtual void disconnect();
     virtual MainWindowController& controller();
 
+    /// Run once, when the window is first visible: the presets, then the controller's start (which
+    /// loads the acquisition hosts and connects, or opens the host list).
+    void start();
     /// The host text of the command line becomes the controller's.
     void setCommandLineHost(const BtStr& text);
     /// The window manager's close request on shell calls exitMainWindow.
