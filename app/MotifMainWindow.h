@@ -114,7 +114,7 @@ public:
     /// the overview off without notification, and brings the mask buttons up to date. Nothing for
     /// a camera without a toggle.
     void selectCamera(int camera);
-    ThresholdPresets& presets() { return thresholdPresets; }
+    const ThresholdPresets& presets() const { return thresholdPresets; }
 
 private:
     /// The camera system's roles.

@@ -25,7 +25,16 @@ TEST_F(MainWindowObjectTest, APresetThresholdOutOfRangeLeavesTheOtherPresetsAsTh
     EXPECT_STREQ("High", second);
     XtFree(first);
     XtFree(second);
-    EXPECT_EQ(0, window->presets().preset1Thresholds().size);
-    EXPECT_EQ(4, window->presets().preset2Thresholds().size);
     EXPECT_EQ(contents, ReadFileText(path));
+    // Restoring shows what each preset kept; starting reads the file again and warns again.
+    BtGlobalExceptionHandler.clear();
+    bool connected = false;
+    const std::string warning = statusShownBy(window->mainForm(), [&] { connected = connect(); });
+    EXPECT_NE(std::string::npos, warning.find("The preset \"Low\" has a threshold outside 0 to 255")) << warning;
+    ASSERT_TRUE(connected);
+    Widget firstRow = XtParent(XtNameToWidget(window->mainForm(), "*preset1RestoreBtn"));
+    EXPECT_EQ("No values for this present.", statusShownBy(firstRow, [&] { window->restorePreset1(); }));
+    window->restorePreset2();
+    for (const char* sent : {"threshold cam1 150", "threshold cam2 160", "threshold cam3 170", "threshold cam4 180"})
+        EXPECT_TRUE(hostLogged(sent)) << sent;
 }

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "camerasystem/ThresholdPresets.h"
+
 #include "camerasystem/CameraDisplaySettings.h"
 #include "tests/support/MainWindowFixture.h"
 #include "toolkit/BtFileInfo.h"
@@ -185,11 +187,10 @@ TEST_F(MainWindowObjectTest, PresetsAreRefusedWithoutAConnectionOrWithAnotherCam
     EXPECT_NE(std::string::npos, statusShownBy(setRow, [&] { window->setPreset1(); }).find("No connection"));
     EXPECT_FALSE(BtFileExists((configDir.path() + "/cam_thresholds.dat").c_str()));
 
+    configDir.writeFile("cam_thresholds.dat", "Zel Threshold Presets File\nv1.00\n"
+                                              "PRESET {\n  NAME: \"three\"\n  THRESHOLDS: 10 20 30\n}\n");
+    window->readPresets();
     ASSERT_TRUE(connect());
-    BtDArray<int> three;
-    for (int value : {10, 20, 30})
-        three.append(value);
-    window->presets().setPreset1Thresholds(three);
     Widget restoreRow = XtParent(XtNameToWidget(window->mainForm(), "*preset1RestoreBtn"));
     const std::string shown = statusShownBy(restoreRow, [&] { window->restorePreset1(); });
     EXPECT_NE(std::string::npos, shown.find("Preset specifies thresholds for 3 cameras.")) << shown;
@@ -199,9 +200,11 @@ TEST_F(MainWindowObjectTest, PresetsAreRefusedWithoutAConnectionOrWithAnotherCam
     // A preset taken from the connection is saved and comes back whole.
     XmTextFieldSetString(XtNameToWidget(window->mainForm(), "*preset2TextField"), const_cast<char*>("  bright  "));
     window->setPreset2();
-    EXPECT_TRUE(BtFileExists((configDir.path() + "/cam_thresholds.dat").c_str()));
-    EXPECT_STREQ("bright", window->presets().preset2Name().cStr());
-    EXPECT_EQ(kCameras, window->presets().preset2Thresholds().size);
+    ThresholdPresets saved(false, "");
+    saved.load((configDir.path() + "/cam_thresholds.dat").c_str());
+    EXPECT_STREQ("bright", saved.preset2Name().cStr());
+    EXPECT_EQ(kCameras, saved.preset2Thresholds().size);
+    EXPECT_STREQ("three", saved.preset1Name().cStr());
 }
 
 TEST_F(MainWindowObjectTest, MaskActionsNeedHostsThatTakeMasksAndTheEditorNeedsAConnection) {
@@ -471,10 +474,9 @@ TEST_F(MainWindowObjectTest, ADragRightAfterACameraIsOpenedFromTheOverviewAddsTh
 TEST_F(MainWindowObjectTest, InScanModeAPresetNeedsHostsThatAnswerSettingsRequests) {
     ASSERT_TRUE(connect({"--flags", "6"}));
     ASSERT_TRUE(window->cameraSystem().inScanMode());
-    BtDArray<int> four;
-    for (int value : {11, 12, 13, 14})
-        four.append(value);
-    window->presets().setPreset2Thresholds(four);
+    configDir.writeFile("cam_thresholds.dat", "Zel Threshold Presets File\nv1.00\n"
+                                              "PRESET {\n}\nPRESET {\n  THRESHOLDS: 11 12 13 14\n}\n");
+    window->readPresets();
     const std::string shown = statusShownBy(XtParent(XtNameToWidget(window->mainForm(), "*preset2RestoreBtn")), [&] { window->restorePreset2(); });
     EXPECT_NE(std::string::npos, shown.find("Thresholds cannot be changed during scan mode.")) << shown;
     PumpPending();
