@@ -140,7 +140,10 @@ struct TickRecord {
     double cpu = 0;
     double processCpu = 0;
     long xRequests = 0;
-    std::string view;
+    // One of viewShown's names: a record allocates nothing of its own, since the records live
+    // to the end of the run and a small block kept between the GL driver's frame-sized blocks
+    // keeps their freed room from joining up again.
+    const char* view = "";
     bool steady = false;
 };
 
@@ -268,8 +271,9 @@ public:
         for (int p = kController; p < kPhases; ++p)
             record.phases[p] = tick[p];
         record.view = viewShown();
-        record.steady = record.view == lastView && soakSeconds() - viewSince >= kSettleSeconds;
-        if (record.view != lastView) {
+        const bool sameView = std::strcmp(record.view, lastView) == 0;
+        record.steady = sameView && soakSeconds() - viewSince >= kSettleSeconds;
+        if (!sameView) {
             lastView = record.view;
             viewSince = soakSeconds();
         }
@@ -331,7 +335,7 @@ public:
     void openHostList() override { ++hostListsOpened; }
 
     /// The kind of view the tick drew.
-    std::string viewShown() {
+    const char* viewShown() {
         if (cameraSystem().inScanMode())
             return cameraSystem().displayData.showsAllCameras() ? "scan mode, overview" : "scan mode, one camera";
         return bottomPanel().displayImagesState() ? "live-feature mode, image on" : "live-feature mode, image off";
@@ -361,7 +365,7 @@ private:
         clock.leave();
     }
 
-    std::string lastView;
+    const char* lastView = "";
     double viewSince = 0;
 };
 
