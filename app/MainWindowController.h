@@ -127,7 +127,6 @@ public:
     /// The acquisition-host list.
     BhAcquireHosts& hosts() { return acquireHosts; }
     /// The host text of the command line; null when none was given.
-    const BtStr& commandLineHost() const { return commandLineHostText; }
     void setCommandLineHost(const BtStr& text) { commandLineHostText = text; }
 
 private:
