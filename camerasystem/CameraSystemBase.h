@@ -1,6 +1,8 @@
 // CameraSystemBase: the model of the connected cameras: their hosts, the two streaming clients and the per-camera state.
 #pragma once
 
+#include <cstdint>
+
 #include "camerasystem/CameraAutoMaskers.h"
 #include "camerasystem/CameraSettingChangedHandlerInterface.h"
 #include "camerasystem/StreamSilence.h"
@@ -55,6 +57,14 @@ public:
     /// How many scan-mode ticks in a row may end with frames still waiting after the reading time
     /// before the hosts are reported, once per stream, as sending more than can be read.
     static constexpr int kBehindTicks = 100;
+    /// Scan ticks that read frames further apart than this, and found frames older than the
+    /// newest waiting, showed a picture older than the hosts' stream by as much; once kLateTicks
+    /// of them in a row have been for kLateSeconds, the status says so, once per stream, and why:
+    /// the ticks' own reading, or what the window does between them. A single pause of the window
+    /// is no such run.
+    static constexpr int kLateTickMilliseconds = 200;
+    static constexpr int kLateTicks = 5;
+    static constexpr int kLateSeconds = 2;
     /// How long a host of the stream may send nothing before it counts as lost, as a read error
     /// does: many frame periods at any studio rate, and more than the deadline of one frame.
     static constexpr int kStreamSilenceSeconds = 5;
@@ -459,6 +469,10 @@ private:
     // Counts a scan tick that left frames waiting (behind) or not, and reports the hosts with
     // frames waiting on status once kBehindTicks ticks in a row were behind.
     void noteReadingBehind(bool behind, BtExceptionHandler& status);
+    // A scan tick began to read frames at now (microseconds on the stream clock) and dropped
+    // frames a newer one followed, or not: a run of late ticks is reported on status as
+    // kLateTickMilliseconds says.
+    void noteFrameTick(int64_t now, bool dropped, BtExceptionHandler& status);
     // The hosts of the active client with something waiting are heard now; true, with the
     // silence reported on status, when a watched host has been silent for kStreamSilenceSeconds.
     bool streamFellSilent(BtExceptionHandler& status);
@@ -531,4 +545,12 @@ private:
     // the hosts were reported for it since the stream started.
     int ticksBehind = 0;
     bool behindReported = false;
+    // When the last scan tick that read frames began and ended (microseconds on the stream clock,
+    // -1 before the first), since when such ticks have been late (-1: they are not) and how many
+    // were, and whether that was reported since the stream started.
+    int64_t lastFrameTickStart = -1;
+    int64_t lastFrameTickEnd = -1;
+    int64_t lateSince = -1;
+    int lateTicks = 0;
+    bool lateReported = false;
 };
