@@ -80,6 +80,9 @@ constexpr size_t kMaxFrameBytes =
     size_t(BhDovraProtocol::kMaxCamerasPerHost) *
         (BhDovraProtocol::kGlobCountBytes + size_t(BhDovraProtocol::kMaxGlobsPerCamera) * BhDovraProtocol::kFullGlobBytes);
 
+// Dropping frames held costs little: the reading time is looked at once for this many.
+constexpr int kDropsPerLook = 64;
+
 // Whether byte can begin the next frame of a host with in-stream messages.
 bool beginsPrefixedFrame(unsigned char byte) {
     return byte == BhDovraProtocol::kMessagePrefix || byte == BhDovraProtocol::kFramePrefix;
@@ -255,7 +258,7 @@ bool BhAbstractDovraRealtimeClient::dropStaleFrames(int hostIndex, BhIPHost::Rea
     const bool prefixed = record.realtimeMessages;
     const bool timecode = !timecodeHost.isNull && timecodeHost.value == hostIndex;
     const int cameras = record.cameraCount();
-    while (!readingTime.over()) {
+    for (int drops = 0;; ++drops) {
         const Decoded frame = measureFrame(in.begin(), in.end(), prefixed, timecode, cameras);
         if (frame.outcome == Decoded::kRefused)
             return true;
@@ -263,11 +266,14 @@ bool BhAbstractDovraRealtimeClient::dropStaleFrames(int hostIndex, BhIPHost::Rea
         if (!followed) {
             // What the socket holds may show this frame to be old.
             const int held = in.size();
-            if (hosts.receiveWaiting(hostIndex) <= held)
+            if (readingTime.over() || hosts.receiveWaiting(hostIndex) <= held)
                 return true;
+            --drops;
             continue;
         }
         if (prefixed && !beginsPrefixedFrame(in.begin()[frame.length]))
+            return true;
+        if (drops % kDropsPerLook == 0 && readingTime.over())
             return true;
         const int before = in.size();
         if (!hosts.readHostFramePrefix(hostIndex, messages, status))
@@ -275,7 +281,6 @@ bool BhAbstractDovraRealtimeClient::dropStaleFrames(int hostIndex, BhIPHost::Rea
         in.consume(static_cast<int>(frame.length) - (before - in.size()));
         ++droppedFrames;
     }
-    return true;
 }
 
 BhDovraProtocol::Decoded BhAbstractDovraRealtimeClient::measureFrame(const unsigned char* begin,
