@@ -223,15 +223,6 @@ public:
     void unrecognisedMessage(const BtStr&) override {}
 };
 
-// A reading time over after a few looks, so that catching up both goes on and stops.
-class FewLooks final : public BhAbstractDovraRealtimeClient::ReadingTimeInterface {
-public:
-    bool over() override { return ++looks > 4; }
-
-private:
-    int looks = 0;
-};
-
 // Config: byte 1 the camera counts of two hosts (1..4 and 0..3) and the read size (1..16 bytes,
 // or unlimited); byte 2 bit 0 images on, bit 1 the end of a stream readable, the rest the share
 // of the input that the first host gets.
