@@ -1,4 +1,4 @@
-// Tests of scan ticks that keep up with hosts sending faster than the others, hosts whose frames come late all at once, and a program that was busy.
+// Tests of scan ticks that keep up with hosts sending faster than the others, hosts whose frames come late all at once, and a program that was busy or is too slow.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -258,4 +258,35 @@ TEST(CameraSystemBaseCatchUpTest, AfterTheProgramWasBusyTheNextTickShowsTheNewes
     for (int h = 0; h < stream.hosts.size; ++h)
         EXPECT_LE(unreadBytes(stream.hosts[h]), kUnreadBytes) << "host " << h + 1;
     EXPECT_TRUE(onlyWarnings(status)) << errorsOf(status);
+}
+
+TEST(CameraSystemBaseCatchUpTest, TicksThatComeTooLateForTheStreamAreReportedOnceWithWhatTakesTheTime) {
+    SimHostProcess process(simhostProgram(), {"--port", "0", "--cameras", "2"});
+    hosttest::ManualClock clock;
+    RecordingCameraSystem system;
+    system.setStreamClock(clock);
+    BtExceptionHandler status;
+    ASSERT_TRUE(startScan(system, process, 1, status)) << errorsOf(status);
+    RecordingChanges changes;
+    const BhIPHost::Host& host = system.realtimeStream().ipHost.hosts[0];
+    // Between ticks the window takes longer than the limit on the stream clock, and more than
+    // one frame waits at each tick.
+    constexpr int kTicks = 3 * CameraSystemBase::kLateTicks;
+    constexpr int kFramesWaiting = 2 * 160;
+    std::vector<std::string> shown;
+    for (int tick = 0; tick < kTicks; ++tick) {
+        const double end = monotonicSeconds() + kWaitSeconds;
+        while (unreadBytes(host) < kFramesWaiting && monotonicSeconds() < end)
+            awaitAnyHost(system.realtimeStream().ipHost, 0.01);
+        clock.advance(0, (CameraSystemBase::kLateTickMilliseconds + 100) * 1000);
+        system.update(changes, status);
+        if (status.hasMessages())
+            shown.push_back(StatusText(status));
+        status.clear();
+    }
+    ASSERT_EQ(1u, shown.size());
+    EXPECT_EQ("W:The picture falls behind the hosts: the window takes 300 ms to show 2 cameras and 0 circles, more "
+              "than this display can keep up with.\n",
+              shown[0]);
+    EXPECT_TRUE(system.isConnected());
 }
