@@ -49,10 +49,11 @@ public:
     static constexpr int kAutoMaskTicks = 60;
     /// The aspect time-out of the restart after the hosts' circular masks were written.
     static constexpr int kMaskRestartAspectSeconds = 5;
-    /// How long one scan-mode tick may go on reading realtime frames, on the stream clock. A tick
-    /// reads every frame waiting and the display shows the newest, so it stays within a frame or
-    /// two of the stream; only frames still waiting after this long, from hosts that send faster
-    /// than frames are read, are left for the next tick, so the window stays responsive.
+    /// How long one scan-mode tick may go on reading realtime frames, on the stream clock. Each
+    /// host catches up on its own, dropping undecoded every frame that a newer one of its own
+    /// follows, and the display shows the newest, so it stays within a frame or two of every
+    /// host's stream however fast one host sends or however long the program was busy; only what
+    /// is still waiting after this long is left for the next tick, so the window stays responsive.
     static constexpr int kFrameReadMilliseconds = 8;
     /// How many scan-mode ticks in a row may end with frames still waiting after the reading time
     /// before the hosts are reported, once per stream, as sending more than can be read.
@@ -291,12 +292,13 @@ public:
     /// Update.
 
     /// One timer tick. Scan mode: the frames waiting on all hosts are read for up to
-    /// kFrameReadMilliseconds (when none is, the tick waits at most one clock tick for every host
-    /// to have input, and changes nothing if they do not); the last frame's globs go to the
-    /// display, its glob counts to globCount, running auto-maskers are fed; a read error
-    /// disconnects and ends the tick with the error on status. After kBehindTicks ticks in a row
-    /// that left frames waiting when their reading time was over, a warning on status names the
-    /// hosts that had frames waiting, once per stream; the stream goes on. Live-feature mode (only while
+    /// kFrameReadMilliseconds, each host's newest (when none is, the tick waits at most one clock
+    /// tick for every host to have input, and changes nothing if they do not); the last frame's
+    /// globs go to the display, its glob counts to globCount, running auto-maskers are fed; a read
+    /// error disconnects and ends the tick with the error on status. After kBehindTicks ticks in a
+    /// row that left frames waiting when their reading time was over, a warning on status names
+    /// the hosts that had frames waiting, once per stream; a run of late ticks is reported as
+    /// kLateTickMilliseconds says; the stream goes on. Live-feature mode (only while
     /// connected): one poll of the hosts; a failed poll ends the tick with its reasons on status.
     /// Then the reported masks and states are merged and the display's rectangular masks and
     /// frame-disabled states refreshed. Threshold and setting changes go to handler. In both modes

@@ -258,7 +258,8 @@ bool BhAbstractDovraRealtimeClient::dropStaleFrames(int hostIndex, BhIPHost::Rea
     const bool prefixed = record.realtimeMessages;
     const bool timecode = !timecodeHost.isNull && timecodeHost.value == hostIndex;
     const int cameras = record.cameraCount();
-    for (int drops = 0;; ++drops) {
+    int drops = 0;
+    for (;;) {
         const Decoded frame = measureFrame(in.begin(), in.end(), prefixed, timecode, cameras);
         if (frame.outcome == Decoded::kRefused)
             return true;
@@ -268,7 +269,6 @@ bool BhAbstractDovraRealtimeClient::dropStaleFrames(int hostIndex, BhIPHost::Rea
             const int held = in.size();
             if (readingTime.over() || hosts.receiveWaiting(hostIndex) <= held)
                 return true;
-            --drops;
             continue;
         }
         if (prefixed && !beginsPrefixedFrame(in.begin()[frame.length]))
@@ -279,6 +279,7 @@ bool BhAbstractDovraRealtimeClient::dropStaleFrames(int hostIndex, BhIPHost::Rea
         if (!hosts.readHostFramePrefix(hostIndex, messages, status))
             return false;
         in.consume(static_cast<int>(frame.length) - (before - in.size()));
+        ++drops;
         ++droppedFrames;
     }
 }
