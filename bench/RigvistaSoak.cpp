@@ -3,7 +3,7 @@
 //
 // Usage (on a display, e.g. scripts/with-display.sh):
 //   RigvistaSoak [seconds] [--hosts N] [--cameras N] [--mode cycle|scan|live] [--images] [--keys]
-//                [simhost options...]
+//                [--flood-first K] [simhost options...]
 // Starts the simulated host with N hosts (default 8) of N cameras each (default 16) at 60 Hz on
 // 127.0.0.1 (plus the simhost options given, for every host, e.g. "--close-mid-frame 600" or
 // "--flood 50"), builds the main window, connects as the program does and runs the Xt event loop
@@ -12,7 +12,8 @@
 // cameras; "live" stays in live-feature mode on the first camera. --images turns Display Images on
 // as the operator does, which also leaves scan mode. --keys presses Up and Down in turn on the
 // main window every few seconds, as the operator raises and lowers a threshold, and times each
-// key until its threshold reaches the host (the host's log line).
+// key until its threshold reaches the host (the host's log line). --flood-first K makes the first
+// host alone send K frames at every frame time.
 //
 // Reports the processor time of the update ticks (p50, p99, largest) against the 10 ms tick, the
 // realtime frames the client fell behind on (timecode steps of more than one frame between ticks),
@@ -510,6 +511,7 @@ struct Options {
     Mode mode = Mode::cycle;
     bool images = false;
     bool keys = false;
+    int floodFirst = 0;
     std::vector<std::string> hostOptions;
 };
 
@@ -552,6 +554,9 @@ bool readOptions(int argc, char** argv, Options& options) {
             options.images = true;
         } else if (name == "--keys") {
             options.keys = true;
+        } else if (name == "--flood-first" && hasValue) {
+            if (!readCount(argv[++i], 1, 1000, options.floodFirst))
+                return false;
         } else {
             break;
         }
@@ -567,7 +572,7 @@ int main(int argc, char** argv) {
     if (!readOptions(argc, argv, options)) {
         std::fprintf(stderr,
                      "Usage: RigvistaSoak [seconds 1..%d] [--hosts 1..%d] [--cameras 1..%d] [--mode cycle|scan|live] "
-                     "[--images] [--keys] [simhost options...]\n",
+                     "[--images] [--keys] [--flood-first 1..1000] [simhost options...]\n",
                      kMaxSeconds, kMaxHosts, kMaxCamerasPerHost);
         return 2;
     }
@@ -577,8 +582,10 @@ int main(int argc, char** argv) {
     std::vector<std::string> hostOptions = options.hostOptions;
     for (int i = 0; i < hostCount; ++i) {
         hostOptions.insert(hostOptions.end(), {"--port", "0", "--cameras", std::to_string(options.camerasPerHost)});
+        if (i == 0 && options.floodFirst > 0)
+            hostOptions.insert(hostOptions.end(), {"--flood", std::to_string(options.floodFirst)});
     }
-    const bool misbehaving = !options.hostOptions.empty();
+    const bool misbehaving = !options.hostOptions.empty() || options.floodFirst > 0;
 
     ScratchDir config;
     ::setenv("VESK_CONFIG_DIR", (config.path() + "/").c_str(), 1);

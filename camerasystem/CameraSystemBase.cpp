@@ -274,6 +274,10 @@ void CameraSystemBase::watchStream() {
     silence.restart(watched, streamClock->now());
     ticksBehind = 0;
     behindReported = false;
+    lastFrameTickStart = -1;
+    lastFrameTickEnd = -1;
+    lateSince = -1;
+    lateReported = false;
 }
 
 void CameraSystemBase::hearHostsWithInput(const BtWallTime& now) {

@@ -1,6 +1,8 @@
 // CameraSystemBase: the model of the connected cameras: their hosts, the two streaming clients and the per-camera state.
 #pragma once
 
+#include <cstdint>
+
 #include "camerasystem/CameraAutoMaskers.h"
 #include "camerasystem/CameraSettingChangedHandlerInterface.h"
 #include "camerasystem/StreamSilence.h"
@@ -47,14 +49,23 @@ public:
     static constexpr int kAutoMaskTicks = 60;
     /// The aspect time-out of the restart after the hosts' circular masks were written.
     static constexpr int kMaskRestartAspectSeconds = 5;
-    /// How long one scan-mode tick may go on reading realtime frames, on the stream clock. A tick
-    /// reads every frame waiting and the display shows the newest, so it stays within a frame or
-    /// two of the stream; only frames still waiting after this long, from hosts that send faster
-    /// than frames are read, are left for the next tick, so the window stays responsive.
+    /// How long one scan-mode tick may go on reading realtime frames, on the stream clock. Each
+    /// host catches up on its own, dropping undecoded every frame that a newer one of its own
+    /// follows, and the display shows the newest, so it stays within a frame or two of every
+    /// host's stream however fast one host sends or however long the program was busy; only what
+    /// is still waiting after this long is left for the next tick, so the window stays responsive.
     static constexpr int kFrameReadMilliseconds = 8;
     /// How many scan-mode ticks in a row may end with frames still waiting after the reading time
     /// before the hosts are reported, once per stream, as sending more than can be read.
     static constexpr int kBehindTicks = 100;
+    /// Scan ticks that read frames further apart than this, and found frames older than the
+    /// newest waiting, showed a picture older than the hosts' stream by as much; once kLateTicks
+    /// of them in a row have been for kLateSeconds, the status says so, once per stream, and why:
+    /// the ticks' own reading, or what the window does between them. A single pause of the window
+    /// is no such run.
+    static constexpr int kLateTickMilliseconds = 200;
+    static constexpr int kLateTicks = 5;
+    static constexpr int kLateSeconds = 2;
     /// How long a host of the stream may send nothing before it counts as lost, as a read error
     /// does: many frame periods at any studio rate, and more than the deadline of one frame.
     static constexpr int kStreamSilenceSeconds = 5;
@@ -281,12 +292,13 @@ public:
     /// Update.
 
     /// One timer tick. Scan mode: the frames waiting on all hosts are read for up to
-    /// kFrameReadMilliseconds (when none is, the tick waits at most one clock tick for every host
-    /// to have input, and changes nothing if they do not); the last frame's globs go to the
-    /// display, its glob counts to globCount, running auto-maskers are fed; a read error
-    /// disconnects and ends the tick with the error on status. After kBehindTicks ticks in a row
-    /// that left frames waiting when their reading time was over, a warning on status names the
-    /// hosts that had frames waiting, once per stream; the stream goes on. Live-feature mode (only while
+    /// kFrameReadMilliseconds, each host's newest (when none is, the tick waits at most one clock
+    /// tick for every host to have input, and changes nothing if they do not); the last frame's
+    /// globs go to the display, its glob counts to globCount, running auto-maskers are fed; a read
+    /// error disconnects and ends the tick with the error on status. After kBehindTicks ticks in a
+    /// row that left frames waiting when their reading time was over, a warning on status names
+    /// the hosts that had frames waiting, once per stream; a run of late ticks is reported as
+    /// kLateTickMilliseconds says; the stream goes on. Live-feature mode (only while
     /// connected): one poll of the hosts; a failed poll ends the tick with its reasons on status.
     /// Then the reported masks and states are merged and the display's rectangular masks and
     /// frame-disabled states refreshed. Threshold and setting changes go to handler. In both modes
@@ -459,6 +471,10 @@ private:
     // Counts a scan tick that left frames waiting (behind) or not, and reports the hosts with
     // frames waiting on status once kBehindTicks ticks in a row were behind.
     void noteReadingBehind(bool behind, BtExceptionHandler& status);
+    // A scan tick began to read frames at now (microseconds on the stream clock) and dropped
+    // frames a newer one followed, or not: a run of late ticks is reported on status as
+    // kLateTickMilliseconds says.
+    void noteFrameTick(int64_t now, bool dropped, BtExceptionHandler& status);
     // The hosts of the active client with something waiting are heard now; true, with the
     // silence reported on status, when a watched host has been silent for kStreamSilenceSeconds.
     bool streamFellSilent(BtExceptionHandler& status);
@@ -531,4 +547,12 @@ private:
     // the hosts were reported for it since the stream started.
     int ticksBehind = 0;
     bool behindReported = false;
+    // When the last scan tick that read frames began and ended (microseconds on the stream clock,
+    // -1 before the first), since when such ticks have been late (-1: they are not) and how many
+    // were, and whether that was reported since the stream started.
+    int64_t lastFrameTickStart = -1;
+    int64_t lastFrameTickEnd = -1;
+    int64_t lateSince = -1;
+    int lateTicks = 0;
+    bool lateReported = false;
 };

@@ -60,6 +60,20 @@ void waitForAllHostsInput(BhIPHost& hosts, BtSelector& selector) {
     }
 }
 
+// The reading time of one scan tick on the stream clock, from the first frame it reads.
+class TickReadingTime final : public BhAbstractDovraRealtimeClient::ReadingTimeInterface {
+public:
+    explicit TickReadingTime(BtClockInterface& clock) : clock(&clock) {}
+    void start(int64_t now) { since = now; }
+    bool over() override {
+        return microsecondsOf(clock->now()) - since >= CameraSystemBase::kFrameReadMilliseconds * int64_t(1000);
+    }
+
+private:
+    BtClockInterface* clock;
+    int64_t since = 0;
+};
+
 }  // namespace
 
 class CameraSystemBase::Frame final : public UpdateFrameDisabledStateFunction::FrameInterface {
@@ -123,6 +137,8 @@ bool CameraSystemBase::updateScan(CameraSettingChangedHandlerInterface& changes,
         globLists[i].count = 0;
     int read = 0;
     int64_t readingSince = 0;
+    const long droppedBefore = realtimeClient.droppedFrames;
+    TickReadingTime reading(*streamClock);
     bool timeUp = false;
     for (;;) {
         if (!streamHosts.allHostsHaveInput()) {
@@ -136,11 +152,15 @@ bool CameraSystemBase::updateScan(CameraSettingChangedHandlerInterface& changes,
                 return false;
             continue;
         }
-        if (read == 0)
+        if (read == 0) {
             readingSince = microsecondsOf(streamClock->now());
+            reading.start(readingSince);
+        }
         const BtExceptionHandler::Message* before = status.top();
+        // Each host's newest frame is read: what a host sent beyond the others' pace, or while
+        // the program was busy, is dropped unread.
         applyRealtimeFrame(realtimeClient, globLists, rectangularMasks, onlineStates, changes, realtimeTimecode,
-                           status);
+                           status, &reading);
         ++read;
         if (status.errorAddedSince(before)) {
             disconnect();
@@ -148,13 +168,14 @@ bool CameraSystemBase::updateScan(CameraSettingChangedHandlerInterface& changes,
         }
         if (streamHosts.allHostsDisabled())
             break;
-        // Every frame waiting is read, so the newest is shown; a stream that comes faster than
-        // that is left to the next tick once the reading time is over.
-        timeUp = microsecondsOf(streamClock->now()) - readingSince >= kFrameReadMilliseconds * int64_t(1000);
+        // A stream that comes faster than frames can be dropped is left to the next tick once the
+        // reading time is over.
+        timeUp = reading.over();
         if (timeUp)
             break;
     }
-    noteReadingBehind(timeUp && streamHosts.allHostsHaveInput(), status);
+    noteReadingBehind(timeUp && streamHosts.anyHostHasInput(), status);
+    noteFrameTick(readingSince, realtimeClient.droppedFrames > droppedBefore, status);
 
     if (_showsAllCameras()) {
         _setAllGlobs(globLists, n, imageRegions);
@@ -169,7 +190,42 @@ bool CameraSystemBase::updateScan(CameraSettingChangedHandlerInterface& changes,
         return false;
     timecode = realtimeTimecode;
     timecode.rate = 0;
+    lastFrameTickEnd = microsecondsOf(streamClock->now());
     return true;
+}
+
+void CameraSystemBase::noteFrameTick(int64_t now, bool dropped, BtExceptionHandler& status) {
+    const int64_t gap = lastFrameTickStart >= 0 ? now - lastFrameTickStart : 0;
+    const int64_t inside = lastFrameTickEnd - lastFrameTickStart;
+    const int64_t outside = now - lastFrameTickEnd;
+    const bool ended = lastFrameTickEnd >= lastFrameTickStart;
+    lastFrameTickStart = now;
+    // A tick that found no frame of any host old was not late, however long it came after the
+    // last one.
+    if (!dropped || gap <= kLateTickMilliseconds * int64_t(1000) || !ended) {
+        lateSince = -1;
+        return;
+    }
+    if (lateSince < 0) {
+        lateSince = now - gap;
+        lateTicks = 0;
+    }
+    ++lateTicks;
+    if (lateReported || lateTicks < kLateTicks || now - lateSince < kLateSeconds * int64_t(1000000))
+        return;
+    lateReported = true;
+    const int cameras = realtimeClient.ipHost.totalCameraCount();
+    if (inside > outside) {
+        status.reportWarning("The picture falls behind the hosts: taking in each frame of %d cameras%s takes %d ms.",
+                             cameras, _autoMaskers().anyActive() ? " while auto-masking" : "", int(inside / 1000));
+        return;
+    }
+    int circles = 0;
+    for (int i = 0; i < circularMasks.size; ++i)
+        circles += circularMasks[i].size;
+    status.reportWarning("The picture falls behind the hosts: the window takes %d ms to show %d cameras and %d "
+                         "circles, more than this display can keep up with.",
+                         int(outside / 1000), cameras, circles);
 }
 
 void CameraSystemBase::noteReadingBehind(bool behind, BtExceptionHandler& status) {

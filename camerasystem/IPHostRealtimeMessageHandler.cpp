@@ -27,12 +27,13 @@ void IPHostRealtimeMessageHandler::thresholdChanged(int hostIndex, int camera, i
 void applyRealtimeFrame(BhDovraRealtimeClient& client, BtDArray<BhAbstractDovraRealtimeClient::GlobList>& globs,
                         BhDovraProtocol::RectangularMaskLists& rectangularMasks,
                         BhDovraProtocol::OnlineStates& onlineStates, CameraSettingChangedHandlerInterface& changes,
-                        BtTimecode& lastTimecode, BtExceptionHandler& status) {
+                        BtTimecode& lastTimecode, BtExceptionHandler& status,
+                        BhAbstractDovraRealtimeClient::ReadingTimeInterface* readingTime) {
     CameraHostReports<BhDovraProtocol::RectangularMaskLists> maskReports;
     CameraHostReports<BhDovraProtocol::OnlineStates> stateReports;
     IPHostRealtimeMessageHandler handler(client.ipHost, maskReports, stateReports, changes);
     BtNullable<BtTimecode> timecode;
-    client.readFrame(globs, timecode, handler, status, false);
+    client.readFrame(globs, timecode, handler, status, false, readingTime);
     // The client gives hour -1 for a frame of the timecode host that carried no timecode.
     if (!timecode.isNull && timecode.value.hour >= 0) {
         lastTimecode = timecode.value;

@@ -34,8 +34,10 @@ private:
 /// hosts reported replace their cameras' entries of rectangularMasks and onlineStates, threshold
 /// and setting changes go to changes, and a frame that carried a timecode makes it lastTimecode
 /// (rate 0). A failed read leaves its error on status; what was reported before it is still
-/// merged.
+/// merged. With a reading time the frame is each host's newest (the client's readFrame), the
+/// messages of the frames dropped merged as well.
 void applyRealtimeFrame(BhDovraRealtimeClient& client, BtDArray<BhAbstractDovraRealtimeClient::GlobList>& globs,
                         BhDovraProtocol::RectangularMaskLists& rectangularMasks,
                         BhDovraProtocol::OnlineStates& onlineStates, CameraSettingChangedHandlerInterface& changes,
-                        BtTimecode& lastTimecode, BtExceptionHandler& status);
+                        BtTimecode& lastTimecode, BtExceptionHandler& status,
+                        BhAbstractDovraRealtimeClient::ReadingTimeInterface* readingTime = nullptr);

@@ -65,6 +65,11 @@ public:
     bool setupWantedCameras(BtExceptionHandler&) override { return true; }
     int receiveFrameBytes(int hostIndex, int needed) override { return wrapper.receiveFrameBytes(hostIndex, needed); }
     void finishFrame() override { wrapper.finishFrame(); }
+    bool readHostFramePrefix(int hostIndex, BhIPHost::RealtimeMessageHandlerInterface& receiver,
+                             BtExceptionHandler& status) override {
+        return wrapper.readHostFramePrefix(hostIndex, receiver, status);
+    }
+    int receiveWaiting(int hostIndex) override { return wrapper.receiveWaiting(hostIndex); }
 
 private:
     BhDovraRealtimeClient::IPHostWrapper wrapper;
@@ -92,9 +97,18 @@ public:
     void thresholdChanged(int, int, int) override {}
 };
 
+// A reading time over after a few looks, so that catching up both goes on and stops.
+class FewLooks final : public BhAbstractDovraRealtimeClient::ReadingTimeInterface {
+public:
+    bool over() override { return ++looks > 4; }
+
+private:
+    int looks = 0;
+};
+
 // Config: byte 1 the camera counts of the socket host (1..8) and of a placeholder host (0..7);
 // byte 2 bit 0 realtime messages, bit 1 a rate of 30, bit 2 the start handshake, bit 3 the
-// placeholder host first.
+// placeholder host first, bit 5 reading with a reading time (catching up).
 void fuzzRealtime(const uint8_t* config, const uint8_t* data, size_t size) {
     int fds[2];
     if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) != 0)
@@ -135,8 +149,11 @@ void fuzzRealtime(const uint8_t* config, const uint8_t* data, size_t size) {
         BtDArray<BhAbstractDovraRealtimeClient::GlobList> globs;
         BtNullable<BtTimecode> timecode;
         IgnoredMessages messages;
-        for (int frame = 0; running && frame < kMaxFrames && !status.newestIsError(); ++frame)
-            client.readFrame(globs, timecode, messages, status, (config[1] & 16) != 0);
+        for (int frame = 0; running && frame < kMaxFrames && !status.newestIsError(); ++frame) {
+            FewLooks looks;
+            client.readFrame(globs, timecode, messages, status, (config[1] & 16) != 0,
+                             (config[1] & 32) != 0 ? &looks : nullptr);
+        }
         client.stop();
     }
     drain.join();

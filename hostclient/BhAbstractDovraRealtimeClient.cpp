@@ -5,7 +5,9 @@
 #include <cstring>
 #include <ostream>
 
+#include "hostclient/BhDovraCameraCount.h"
 #include "hostclient/BhDovraEcho.h"
+#include "hostclient/BhDovraFramePrefix.h"
 #include "hostclient/BhDovraReadWrite.h"
 #include "hostclient/BhDovraStreamMessages.h"
 #include "hostclient/BhDovraTimecode.h"
@@ -70,6 +72,20 @@ bool skipStream(BhAbstractDovraRealtimeClient::RealtimeClientIPHostInterface& ho
             return false;
         }
     }
+}
+
+// The largest frame a host can send: every camera with the most globs, and the timecode.
+constexpr size_t kMaxFrameBytes =
+    BhDovraProtocol::kTimecodeBytes +
+    size_t(BhDovraProtocol::kMaxCamerasPerHost) *
+        (BhDovraProtocol::kGlobCountBytes + size_t(BhDovraProtocol::kMaxGlobsPerCamera) * BhDovraProtocol::kFullGlobBytes);
+
+// Dropping frames held costs little: the reading time is looked at once for this many.
+constexpr int kDropsPerLook = 64;
+
+// Whether byte can begin the next frame of a host with in-stream messages.
+bool beginsPrefixedFrame(unsigned char byte) {
+    return byte == BhDovraProtocol::kMessagePrefix || byte == BhDovraProtocol::kFramePrefix;
 }
 
 } // namespace
@@ -191,18 +207,22 @@ bool BhAbstractDovraRealtimeClient::_initialProtocol(RealtimeClientIPHostInterfa
 
 void BhAbstractDovraRealtimeClient::readFrame(BtDArray<GlobList>& globs, BtNullable<BtTimecode>& timecode,
                                               BhIPHost::RealtimeMessageHandlerInterface& messages,
-                                              BtExceptionHandler& status, bool printGlobCounts) {
+                                              BtExceptionHandler& status, bool printGlobCounts,
+                                              ReadingTimeInterface* readingTime) {
     RealtimeClientIPHostInterface& hosts = hostInterface();
     const int cameras = hosts.totalCameraCount();
     if (globs.size < cameras)
         globs.resize(cameras);
     hosts.waitForInput();
-    const bool timed = receiptGapFrames < kTimedFrames;
+    int failedHost = -1;
+    // Frames dropped are not timed: the receipt gap is the arrival of the frame read.
+    bool read = readingTime == nullptr || catchUp(messages, status, *readingTime, failedHost);
+    const bool timed = read && receiptGapFrames < kTimedFrames;
     BtWallTime t0 = {0, 0};
     if (timed)
         t0 = clock().now();
-    int failedHost = -1;
-    const bool read = readFrameData(globs, cameras, timecode, messages, status, printGlobCounts, failedHost);
+    if (read)
+        read = readFrameData(globs, cameras, timecode, messages, status, printGlobCounts, failedHost);
     hosts.finishFrame();
     if (!read) {
         if (failedHost >= 0 && failedHost < hosts.hostCount())
@@ -213,6 +233,93 @@ void BhAbstractDovraRealtimeClient::readFrame(BtDArray<GlobList>& globs, BtNulla
         return;
     if (printGlobCounts)
         debugStream() << "\n";
+}
+
+bool BhAbstractDovraRealtimeClient::catchUp(BhIPHost::RealtimeMessageHandlerInterface& messages,
+                                            BtExceptionHandler& status, ReadingTimeInterface& readingTime,
+                                            int& failedHost) {
+    RealtimeClientIPHostInterface& hosts = hostInterface();
+    for (int i = 0; i < hosts.hostCount(); ++i) {
+        if (hosts.hostIsDisabled(i) || hosts.host(i).isPlainFile())
+            continue;
+        if (!dropStaleFrames(i, messages, status, readingTime)) {
+            failedHost = i;
+            return false;
+        }
+    }
+    return true;
+}
+
+bool BhAbstractDovraRealtimeClient::dropStaleFrames(int hostIndex, BhIPHost::RealtimeMessageHandlerInterface& messages,
+                                                    BtExceptionHandler& status, ReadingTimeInterface& readingTime) {
+    RealtimeClientIPHostInterface& hosts = hostInterface();
+    BhIPHost::Host& record = hosts.host(hostIndex);
+    BhStreamBuffer& in = record.received;
+    const bool prefixed = record.realtimeMessages;
+    const bool timecode = !timecodeHost.isNull && timecodeHost.value == hostIndex;
+    const int cameras = record.cameraCount();
+    int drops = 0;
+    for (;;) {
+        const Decoded frame = measureFrame(in.begin(), in.end(), prefixed, timecode, cameras);
+        if (frame.outcome == Decoded::kRefused)
+            return true;
+        const bool followed = frame.outcome == Decoded::kComplete && static_cast<size_t>(in.size()) > frame.length;
+        if (!followed) {
+            // What the socket holds may show this frame to be old.
+            const int held = in.size();
+            if (readingTime.over() || hosts.receiveWaiting(hostIndex) <= held)
+                return true;
+            continue;
+        }
+        if (prefixed && !beginsPrefixedFrame(in.begin()[frame.length]))
+            return true;
+        if (drops % kDropsPerLook == 0 && readingTime.over())
+            return true;
+        const int before = in.size();
+        if (!hosts.readHostFramePrefix(hostIndex, messages, status))
+            return false;
+        in.consume(static_cast<int>(frame.length) - (before - in.size()));
+        ++drops;
+        ++droppedFrames;
+    }
+}
+
+BhDovraProtocol::Decoded BhAbstractDovraRealtimeClient::measureFrame(const unsigned char* begin,
+                                                                     const unsigned char* end, bool prefixed,
+                                                                     bool timecode, int cameras) {
+    const size_t given = static_cast<size_t>(end - begin);
+    size_t offset = 0;
+    if (prefixed) {
+        for (;;) {
+            BhDovraProtocol::PrefixItem item;
+            const Decoded decoded = BhDovraProtocol::decodePrefixItem(begin + offset, end, item);
+            if (decoded.outcome == Decoded::kNeedsMore)
+                return Decoded::needsMore(offset + decoded.length);
+            if (decoded.outcome == Decoded::kRefused)
+                return Decoded::refused(0);
+            offset += decoded.length;
+            if (item.kind != BhDovraProtocol::PrefixItem::kFrameStart)
+                continue;
+            if (item.frameWord > kMaxFrameBytes)
+                return Decoded::refused(0);
+            const size_t total = offset + item.frameWord;
+            return given < total ? Decoded::needsMore(total) : Decoded::complete(total);
+        }
+    }
+    if (timecode) {
+        if (given > 0 && begin[0] != BhDovraProtocol::kTimecodeTag)
+            return Decoded::refused(0);
+        offset += BhDovraProtocol::kTimecodeBytes;
+    }
+    for (int camera = 0; camera < cameras; ++camera) {
+        if (given < offset + BhDovraProtocol::kGlobCountBytes)
+            return Decoded::needsMore(offset + BhDovraProtocol::kGlobCountBytes);
+        const int n = begin[offset] << 8 | begin[offset + 1];
+        if (n > kMaxGlobsPerCamera)
+            return Decoded::refused(0);
+        offset += BhDovraProtocol::kGlobCountBytes + static_cast<size_t>(n) * BhDovraProtocol::kFullGlobBytes;
+    }
+    return given < offset ? Decoded::needsMore(offset) : Decoded::complete(offset);
 }
 
 bool BhAbstractDovraRealtimeClient::readFrameData(BtDArray<GlobList>& globs, int cameras,

@@ -93,9 +93,26 @@ public:
         /// The reads of one frame are over (also after a failure). Called at the end of every
         /// readFrame.
         virtual void finishFrame() = 0;
+        /// The frame prefix of the one host, as readFramePrefix reads it (true without a read for a
+        /// host without in-stream messages).
+        virtual bool readHostFramePrefix(int hostIndex, BhIPHost::RealtimeMessageHandlerInterface& receiver,
+                                         BtExceptionHandler& status) = 0;
+        /// Takes into the host record's received bytes what its socket holds now, without waiting:
+        /// the bytes held afterwards (a plain-file host reads nothing).
+        virtual int receiveWaiting(int hostIndex) = 0;
 
     protected:
         ~RealtimeClientIPHostInterface() = default;
+    };
+
+    /// Tells readFrame when to stop catching up with the hosts: how long a reader may go on.
+    class ReadingTimeInterface {
+    public:
+        /// Whether the reader's time is over.
+        virtual bool over() = 0;
+
+    protected:
+        ~ReadingTimeInterface() = default;
     };
 
     /// The hosts to drive.
@@ -115,6 +132,9 @@ public:
     double receiptGapTotal = 0;
     /// Number of frames timed since the last start; timing stops at kTimedFrames.
     int receiptGapFrames = 0;
+    /// Frames dropped without decoding since the client was made, because a newer frame of the
+    /// same host waited behind them (readFrame with a reading time).
+    long droppedFrames = 0;
 
     /// Starts the realtime stream on every enabled host (startConnection); true when it runs. On
     /// failure every host is closed and timecodeHost is null; a monitor request after the go-ahead
@@ -131,9 +151,17 @@ public:
     /// fails on one host has "Error reading from host <text>." on top of its reasons. A host that
     /// stays silent for kBhStreamReceiveSeconds in the middle of a frame fails it. printGlobCounts
     /// writes each camera's count and a blank, then a line feed, to the debug stream.
+    ///
+    /// With a reading time the frame read is each host's newest: first every enabled socket host
+    /// catches up on its own, taking what its socket holds without waiting and dropping by its
+    /// length, undecoded, every frame that a whole frame of the same host follows (droppedFrames
+    /// counts them); the in-stream messages of their prefixes still go to messages. A host that
+    /// floods is so kept at its newest frame, however far its pace is from the others'. Catching up
+    /// stops once the reading time is over; a host's frame that its length does not vouch for (the
+    /// byte after it begins no frame) is decoded, not dropped.
     void readFrame(BtDArray<GlobList>& globs, BtNullable<BtTimecode>& timecode,
                    BhIPHost::RealtimeMessageHandlerInterface& messages, BtExceptionHandler& status,
-                   bool printGlobCounts);
+                   bool printGlobCounts, ReadingTimeInterface* readingTime = nullptr);
 
     /// The frame prefixes of all hosts, then the timecode host's timecode into timecode. False
     /// ("Error reading frame prefix." or "Error reading timecode." on status) when either fails;
@@ -152,6 +180,14 @@ public:
     /// refused, with the list's length on the stream, before its records are there; globs is then
     /// untouched.
     static BhDovraProtocol::Decoded decodeGlobList(const unsigned char* begin, const unsigned char* end, GlobList& globs);
+
+    /// The bytes of the whole frame at the front of [begin, end) of one host, found by lengths
+    /// alone: with in-stream messages (prefixed) its prefix items and the frame word's count after
+    /// kFramePrefix; without, the timecode (when the host sends it) and the glob lists of its
+    /// cameras by their counts. Refused for a message or frame word that reads as out of range and
+    /// for a glob count above kMaxGlobsPerCamera.
+    static BhDovraProtocol::Decoded measureFrame(const unsigned char* begin, const unsigned char* end, bool prefixed,
+                                                 bool timecode, int cameras);
 
     /// Closes every host; timecodeHost becomes null.
     void stop();
@@ -182,6 +218,13 @@ private:
     bool readFrameData(BtDArray<GlobList>& globs, int cameras, BtNullable<BtTimecode>& timecode,
                        BhIPHost::RealtimeMessageHandlerInterface& messages, BtExceptionHandler& status,
                        bool printGlobCounts, int& failedHost);
+    // Every enabled socket host drops the frames a whole frame of its own follows; false at the
+    // first failure, failedHost then the host's index.
+    bool catchUp(BhIPHost::RealtimeMessageHandlerInterface& messages, BtExceptionHandler& status,
+                 ReadingTimeInterface& readingTime, int& failedHost);
+    // The same for one host.
+    bool dropStaleFrames(int hostIndex, BhIPHost::RealtimeMessageHandlerInterface& messages,
+                         BtExceptionHandler& status, ReadingTimeInterface& readingTime);
     // The receipt-gap bookkeeping of one frame that began arriving at t0; false when the hosts
     // failed to synchronise.
     bool timeFrame(const BtWallTime& t0, RealtimeClientIPHostInterface& hosts, BtExceptionHandler& status,

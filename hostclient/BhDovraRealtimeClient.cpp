@@ -125,4 +125,14 @@ int BhDovraRealtimeClient::IPHostWrapper::receiveFrameBytes(int hostIndex, int n
 
 void BhDovraRealtimeClient::IPHostWrapper::finishFrame() { frame.reset(); }
 
+bool BhDovraRealtimeClient::IPHostWrapper::readHostFramePrefix(int hostIndex,
+                                                               BhIPHost::RealtimeMessageHandlerInterface& receiver,
+                                                               BtExceptionHandler& status) {
+    return ipHost->readHostFramePrefix(hostIndex, receiver, status, frameDeadline());
+}
+
+int BhDovraRealtimeClient::IPHostWrapper::receiveWaiting(int hostIndex) {
+    return ipHost->hosts[hostIndex].receiveWaiting();
+}
+
 BhArrivalDeadline* BhDovraRealtimeClient::IPHostWrapper::frameDeadline() { return frame ? &*frame : nullptr; }

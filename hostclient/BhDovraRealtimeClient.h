@@ -50,6 +50,9 @@ public:
         bool setupWantedCameras(BtExceptionHandler& status) override;
         int receiveFrameBytes(int hostIndex, int needed) override;
         void finishFrame() override;
+        bool readHostFramePrefix(int hostIndex, BhIPHost::RealtimeMessageHandlerInterface& receiver,
+                                 BtExceptionHandler& status) override;
+        int receiveWaiting(int hostIndex) override;
 
     private:
         BhArrivalDeadline* frameDeadline();

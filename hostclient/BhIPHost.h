@@ -138,6 +138,9 @@ public:
         /// (when given); plain-file host: one system read of what is missing. The bytes held (needed
         /// or more); fewer when the stream ended first; -1 on a failure.
         int receiveStream(int needed, float seconds, BhArrivalDeadline* deadline = nullptr);
+        /// Socket host with something to read now: one receive into received of as much as its room
+        /// holds, without waiting. The bytes held afterwards; a plain-file host reads nothing.
+        int receiveWaiting();
         /// Socket host: BtSocketSendAll; plain-file host: one system write. When the count is not n,
         /// pushes "Socket write error" or "File write error" onto handler (when given). The count;
         /// n below 0 writes nothing and gives -1.
@@ -662,6 +665,10 @@ public:
     /// are not read. The deadline (not owned) bounds the reads of every record's prefix together.
     bool readFramePrefix(RealtimeMessageHandlerInterface& receiver, BtExceptionHandler& handler,
                          BhArrivalDeadline* deadline = nullptr, int* failedHost = nullptr);
+    /// The same for the one record at index: true without reading for a disabled record and one
+    /// without realtimeMessages; "Error reading frame prefix." on handler when it fails.
+    bool readHostFramePrefix(int index, RealtimeMessageHandlerInterface& receiver, BtExceptionHandler& handler,
+                             BhArrivalDeadline* deadline = nullptr);
 
     // BhIPHostCameraSettings.cpp: camera settings and config commands.
     /// The camera settings of record into builder: false at once, without a message, for a record

@@ -192,15 +192,22 @@ bool BhIPHost::Host::readFramePrefixes(BhDovraProtocol::RealtimeMessageHandlerIn
     }
 }
 
+bool BhIPHost::readHostFramePrefix(int index, RealtimeMessageHandlerInterface& receiver, BtExceptionHandler& handler,
+                                   BhArrivalDeadline* deadline) {
+    Host& record = hosts[index];
+    if (record.disabled || !record.realtimeMessages)
+        return true;
+    HostMessageHandler messages(index, receiver);
+    if (record.readFramePrefixes(messages, deadline))
+        return true;
+    handler.addError("Error reading frame prefix.");
+    return false;
+}
+
 bool BhIPHost::readFramePrefix(RealtimeMessageHandlerInterface& receiver, BtExceptionHandler& handler,
                                BhArrivalDeadline* deadline, int* failedHost) {
     for (int i = 0; i < hosts.size; ++i) {
-        Host& record = hosts[i];
-        if (record.disabled || !record.realtimeMessages)
-            continue;
-        HostMessageHandler messages(i, receiver);
-        if (!record.readFramePrefixes(messages, deadline)) {
-            handler.addError("Error reading frame prefix.");
+        if (!readHostFramePrefix(i, receiver, handler, deadline)) {
             if (failedHost != nullptr)
                 *failedHost = i;
             return false;

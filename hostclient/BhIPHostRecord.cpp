@@ -84,6 +84,12 @@ int BhIPHost::Host::receiveStream(int needed, float seconds, BhArrivalDeadline* 
     return received.receive(fd, needed, seconds, deadline);
 }
 
+int BhIPHost::Host::receiveWaiting() {
+    if (isPlainFile() || BtSocketIsReadable(fd) <= 0)
+        return received.size();
+    return received.receive(fd, received.size() + 1, kBhStreamReceiveSeconds);
+}
+
 int BhIPHost::Host::write(const void* data, int n, BtExceptionHandler* handler) {
     int count = -1;
     if (n >= 0 && isPlainFile())

@@ -1,4 +1,4 @@
-// Tests of the glob lists of the realtime stream, decoded from bytes.
+// Tests of the glob lists and whole frames of the realtime stream, decoded and measured from bytes.
 #include "hostclient/BhAbstractDovraRealtimeClient.h"
 
 #include <gtest/gtest.h>
@@ -71,5 +71,67 @@ TEST(BhAbstractDovraRealtimeClientTest, AListOverTheLimitIsRefusedWithItsLengthB
         EXPECT_EQ(Decoded::kRefused, decoded.outcome);
         EXPECT_EQ(2u + 10u * size_t(n), decoded.length);
         EXPECT_EQ(5, globs->count);
+    }
+}
+
+namespace {
+
+std::string u32(uint32_t v) { return u16(int(v >> 16)) + u16(int(v & 0xFFFF)); }
+
+Decoded measure(const std::string& bytes, size_t given, bool prefixed, bool timecode, int cameras) {
+    const unsigned char* begin = reinterpret_cast<const unsigned char*>(bytes.data());
+    return BhAbstractDovraRealtimeClient::measureFrame(begin, begin + given, prefixed, timecode, cameras);
+}
+
+}  // namespace
+
+TEST(BhAbstractDovraRealtimeClientTest, AFrameIsMeasuredByItsLengthsAloneAndOnlyOnceItIsWhole) {
+    const std::string timecode = std::string("t") + '\x01' + '\x02' + '\x03' + '\x04';
+    const std::string body = timecode + globList(2) + globList(0);
+    const std::string message = "m" + u32(3) + "abc";
+    struct Case {
+        const char* label;
+        std::string frame;
+        bool prefixed;
+        bool timecode;
+    };
+    // The bytes after the frame begin the next one and are not counted.
+    const Case cases[] = {
+        {"a prefixed frame with a message before it", message + "f" + u32(uint32_t(body.size())) + body, true, true},
+        {"a prefixed frame whose word alone gives its length", "f" + u32(7) + "1234567", true, false},
+        {"a frame without prefix, measured by its glob counts", body, false, true},
+        {"a frame without prefix or timecode", globList(2) + globList(0), false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const std::string bytes = c.frame + "f";
+        const Decoded whole = measure(bytes, bytes.size(), c.prefixed, c.timecode, 2);
+        EXPECT_EQ(Decoded::kComplete, whole.outcome);
+        EXPECT_EQ(c.frame.size(), whole.length);
+        for (size_t given = 0; given < c.frame.size(); ++given) {
+            const Decoded part = measure(bytes, given, c.prefixed, c.timecode, 2);
+            ASSERT_EQ(Decoded::kNeedsMore, part.outcome) << given << " bytes";
+            EXPECT_GT(part.length, given);
+            EXPECT_LE(part.length, c.frame.size());
+        }
+    }
+}
+
+TEST(BhAbstractDovraRealtimeClientTest, AFrameWhoseLengthsCannotBeTrustedIsRefused) {
+    struct Case {
+        const char* label;
+        std::string bytes;
+        bool prefixed;
+        bool timecode;
+    };
+    const Case cases[] = {
+        {"a frame word beyond any frame", "f" + u32(0x7FFFFFFF), true, false},
+        {"a message length that reads as negative", "m" + u32(0xFFFFFFFF), true, false},
+        {"a glob count over the limit", u16(BhAbstractDovraRealtimeClient::kMaxGlobsPerCamera + 1), false, false},
+        {"a timecode host's frame that does not begin with its timecode", "x1234" + globList(0), false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(Decoded::kRefused, measure(c.bytes, c.bytes.size(), c.prefixed, c.timecode, 1).outcome);
     }
 }

@@ -36,7 +36,7 @@ TEST(SimHostCommandsTest, HelpDocumentsTheOptionsAndBadOptionsAreRefused) {
     EXPECT_EQ(0, help.status);
     for (const char* option : {"--port", "--cameras", "--names", "--flags", "--thresholds", "--setting", "--region",
                                "--circle", "--rect", "--offline", "--rate", "--close-mid-frame", "--stall",
-                               "--flood", "--oversized", "--garbage", "--slow-replies", "--refuse"})
+                               "--pause", "--flood", "--oversized", "--garbage", "--slow-replies", "--refuse"})
         EXPECT_NE(std::string::npos, help.output.find(option)) << option;
 
     struct Case {
@@ -50,6 +50,7 @@ TEST(SimHostCommandsTest, HelpDocumentsTheOptionsAndBadOptionsAreRefused) {
         {"name with a quote", {"--names", "a\"b"}, "invalid value 'a\"b' for --names"},
         {"camera beyond the host", {"--cameras", "2", "--offline", "3"}, "does not match the host's 2 cameras"},
         {"rate", {"--rate", "50"}, "invalid value '50' for --rate"},
+        {"a pause without its length", {"--pause", "60"}, "invalid value '60' for --pause"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);

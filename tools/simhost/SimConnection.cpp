@@ -1,6 +1,7 @@
 // SimConnection: one client connection of a simulated host: its commands, its stream and its misbehaviour.
 #include "tools/simhost/SimConnection.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <iostream>
@@ -219,6 +220,10 @@ void SimConnection::frameTick(int frame, const BtTimecode& timecode, double now)
         stalled = true;
         return;
     }
+    if (streamFrames == options.pauseFrame + 1) {
+        pausedUntil = now + options.pauseMs / 1000.0;
+        report("pausing after frame " + std::to_string(options.pauseFrame));
+    }
     const std::string replaced = misbehavingFrame();
     if (!replaced.empty()) {
         emit(replaced, now);
@@ -386,8 +391,8 @@ double SimConnection::nextRelease() const {
 void SimConnection::emit(const std::string& bytes, double now, int delayMs) {
     if (bytes.empty() || done)
         return;
-    if (delayMs > 0 || !delayed.empty()) {
-        double release = now + delayMs / 1000.0;
+    if (delayMs > 0 || !delayed.empty() || now < pausedUntil) {
+        double release = std::max(now + delayMs / 1000.0, pausedUntil);
         if (!delayed.empty() && delayed.back().release > release)
             release = delayed.back().release;
         delayed.push_back(Delayed{release, bytes});

@@ -149,6 +149,8 @@ private:
     std::string pendingSearch;
     int streamFrames = 0;
     bool stalled = false;
+    // Until when everything to the client is held back (--pause); 0 while nothing is.
+    double pausedUntil = 0;
     int selected = -1;
     bool masksMonitor = false;
     bool statesMonitor = false;

@@ -54,6 +54,8 @@ const char* const kHelp =
     "Misbehaviour (frame numbers count the frames of each stream connection from 1):\n"
     "  --close-mid-frame N     send half of frame N, then close the connection\n"
     "  --stall N               send nothing more after frame N; the connection stays open\n"
+    "  --pause N,MS            after frame N hold everything back for MS milliseconds (at\n"
+    "                          most 60000), then send it at once\n"
     "  --flood K               send K realtime frames back to back at every frame time, as\n"
     "                          long as the client takes them\n"
     "  --oversized N           from frame N on, realtime frames announce 2001 globs for the\n"
@@ -243,6 +245,11 @@ bool hostOption(const std::string& name, const std::string& value, SimHostOption
         return integer(value, 1, 1 << 30, host.closeMidFrame);
     if (name == "--stall")
         return integer(value, 0, 1 << 30, host.stallFrame);
+    if (name == "--pause") {
+        const std::vector<std::string> parts = split(value, ',');
+        return parts.size() == 2 && integer(parts[0], 0, 1 << 30, host.pauseFrame) &&
+               integer(parts[1], 1, 60000, host.pauseMs);
+    }
     if (name == "--flood")
         return integer(value, 1, 1000, host.floodFrames);
     if (name == "--oversized")

@@ -63,6 +63,10 @@ struct SimHostOptions {
     /// Misbehaviour; a frame number counts the frames of one stream connection from 1, -1 is off.
     int closeMidFrame = -1;
     int stallFrame = -1;
+    /// After frame pauseFrame everything to the client is held back for pauseMs milliseconds,
+    /// then sent at once, as a short network stall does; -1 is off.
+    int pauseFrame = -1;
+    int pauseMs = 0;
     /// Realtime frames sent back to back at every frame time; 1 is the normal stream.
     int floodFrames = 1;
     int oversizedFrame = -1;
