@@ -557,19 +557,24 @@ void pressAutoMaskAll(SoakWindow& window) {
     XtCallCallbacks(XtNameToWidget(window.mainForm(), "*autoMaskButton"), XmNactivateCallback, nullptr);
 }
 
-/// The main thread over the ticks that started from from to to (soak seconds): per tick p50, p99
-/// and largest, and its share of a core, the event loop between the ticks included.
+/// The main thread over the ticks that lie wholly from from to to (soak seconds): per tick p50, p99
+/// and largest, its share of a core, the event loop between the ticks included, and the means of
+/// the update's and the drawing's share of a tick.
 void printAutoMaskTicks(const std::vector<TickRecord>& ticks, double from, double to, const char* what) {
     std::vector<double> cpu;
     std::vector<double> wall;
+    std::vector<double> update;
+    std::vector<double> drawing;
     double busy = 0;
     double first = -1;
     double last = -1;
     for (const TickRecord& t : ticks) {
-        if (t.at < from || t.at >= to)
+        if (t.at < from || t.at + t.wall / 1e3 > to)
             continue;
         cpu.push_back(t.cpu);
         wall.push_back(t.wall);
+        update.push_back(t.phases[kUpdate].cpu);
+        drawing.push_back(t.phases[kDraw].cpu);
         busy += t.cpu + t.phases[kBetweenTicks].cpu;
         if (first < 0)
             first = t.at - t.phases[kBetweenTicks].wall / 1e3;
@@ -577,9 +582,9 @@ void printAutoMaskTicks(const std::vector<TickRecord>& ticks, double from, doubl
     }
     const double share = last > first ? busy / ((last - first) * 1e3) : 0;
     std::printf("  %-6s %6zu ticks  main thread ms p50 / p99 / max  %.3f / %.3f / %.3f;  real ms p99 / max  %.3f / %.3f;"
-                "  main thread %.0f%% of a core\n",
+                "  main thread %.0f%% of a core;  mean ms update %.3f, drawing %.3f\n",
                 what, cpu.size(), percentile(cpu, 0.5), percentile(cpu, 0.99), percentile(cpu, 1.0),
-                percentile(wall, 0.99), percentile(wall, 1.0), share * 100);
+                percentile(wall, 0.99), percentile(wall, 1.0), share * 100, mean(update), mean(drawing));
 }
 
 /// The longest stretch between ticks from from to to (soak seconds) that showed a new timecode.
@@ -620,6 +625,7 @@ void printAutoMaskRun(const SoakWindow& window, const AutoMaskProgress& progress
                 longestTimecodeStop(window.shown, pressedAt, progress.stoppingAt));
     // The stretch before as long as a mode lasts: far enough from the connection's start.
     printAutoMaskTicks(window.ticks, pressedAt - kModeSeconds, pressedAt, "before");
+    // The tick that stops the run also writes the circles and reconnects: it is not counted.
     printAutoMaskTicks(window.ticks, pressedAt, progress.stoppingAt, "during");
     printAutoMaskTicks(window.ticks, done + kSettleSeconds, end, "after");
 }
