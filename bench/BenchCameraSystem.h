@@ -21,6 +21,7 @@ protected:
     void _setAllRectangularMasks(const BhDovraProtocol::RectangularMaskLists&) override {}
     void _setImageRegions(const BtDArray<BtGlobImageRegion>&) override {}
     void _setAllCircularMasks(const BtDArray<BtDArray<BhCircularMask> >&, bool) override {}
+    void _setCameraCircularMasks(int, const BtDArray<BhCircularMask>&, bool) override {}
     bool _showsAllCameras() override { return true; }
     int _cameraAtPoint(int, int) override { return -1; }
     void _setImageRegion(const BtGlobImageRegion&) override {}

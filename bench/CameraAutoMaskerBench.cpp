@@ -223,14 +223,24 @@ bool sameCircles(const Setup& s) {
     return true;
 }
 
-const std::vector<std::vector<int64_t>> kSizes = {{1, 64}, {1, 2000}, {0, 10000}, {0, 1}};
+const std::vector<std::vector<int> > kSizes = {{1, 64}, {1, 2000}, {0, 10000}, {0, 1}};
+
+// Every size of kSizes, then a large studio's auto-mask run: the markers' few globs per camera over
+// the circles it has so far.
+std::vector<Setup> allSetups() {
+    std::vector<Setup> setups;
+    for (int cameras : kSizes[0])
+        for (int globs : kSizes[1])
+            for (int circles : kSizes[2])
+                for (int mode : kSizes[3])
+                    setups.push_back(Setup{cameras, globs, circles, mode});
+    setups.push_back(Setup{512, 7, 270, 0});
+    return setups;
+}
 
 void sizes(benchmark::internal::Benchmark* b) {
-    for (int64_t cameras : kSizes[0])
-        for (int64_t globs : kSizes[1])
-            for (int64_t circles : kSizes[2])
-                for (int64_t mode : kSizes[3])
-                    b->Args({cameras, globs, circles, mode});
+    for (const Setup& s : allSetups())
+        b->Args({s.cameras, s.globs, s.circles, s.mode});
     b->ArgNames({"cameras", "globs", "circles", "prune"})->UseManualTime()->Unit(benchmark::kMillisecond);
 }
 
@@ -240,18 +250,13 @@ BENCHMARK(BM_PlainScan)->Apply(sizes)->Iterations(1);
 }  // namespace
 
 int main(int argc, char** argv) {
-    for (int64_t cameras : kSizes[0])
-        for (int64_t globs : kSizes[1])
-            for (int64_t circles : kSizes[2])
-                for (int64_t mode : kSizes[3]) {
-                    const Setup s{static_cast<int>(cameras), static_cast<int>(globs), static_cast<int>(circles),
-                                  static_cast<int>(mode)};
-                    if (!sameCircles(s)) {
-                        std::fprintf(stderr, "circles differ from the plain scan: %d cameras, %d globs, %d circles, %s\n",
-                                     s.cameras, s.globs, s.circles, s.mode == 0 ? "adding" : "pruning");
-                        return 1;
-                    }
-                }
+    for (const Setup& s : allSetups()) {
+        if (!sameCircles(s)) {
+            std::fprintf(stderr, "circles differ from the plain scan: %d cameras, %d globs, %d circles, %s\n", s.cameras,
+                         s.globs, s.circles, s.mode == 0 ? "adding" : "pruning");
+            return 1;
+        }
+    }
     std::printf("circles identical to the plain scan in every size\n");
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

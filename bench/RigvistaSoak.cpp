@@ -3,7 +3,7 @@
 //
 // Usage (on a display, e.g. scripts/with-display.sh):
 //   RigvistaSoak [seconds] [--hosts N] [--cameras N] [--mode cycle|scan|live] [--images] [--keys]
-//                [--flood-first K] [simhost options...]
+//                [--flood-first K] [--auto-mask-at SECONDS] [simhost options...]
 // Starts the simulated host with N hosts (default 8) of N cameras each (default 16) at 60 Hz on
 // 127.0.0.1 (plus the simhost options given, for every host, e.g. "--close-mid-frame 600" or
 // "--flood 50"), builds the main window, connects as the program does and runs the Xt event loop
@@ -13,7 +13,10 @@
 // as the operator does, which also leaves scan mode. --keys presses Up and Down in turn on the
 // main window every few seconds, as the operator raises and lowers a threshold, and times each
 // key until its threshold reaches the host (the host's log line). --flood-first K makes the first
-// host alone send K frames at every frame time.
+// host alone send K frames at every frame time. --auto-mask-at presses Auto Mask All that many
+// seconds into the run (in scan mode, which it implies; the first connection must be up by then)
+// and reports the run: from the press to "Stopping auto mask.", the reconnect, the longest
+// stretch without a new timecode, and the main thread's ticks before, during and after it.
 //
 // Reports the processor time of the update ticks (p50, p99, largest) against the 10 ms tick, the
 // realtime frames the client fell behind on (timecode steps of more than one frame between ticks),
@@ -36,7 +39,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <iostream>
 #include <map>
+#include <streambuf>
 #include <string>
 #include <utility>
 #include <vector>
@@ -146,6 +151,8 @@ struct TickRecord {
     // keeps their freed room from joining up again.
     const char* view = "";
     bool steady = false;
+    // When the tick started, in soak seconds.
+    double at = 0;
 };
 
 /// Splits the main thread's time into phases: the time between two switches goes to the phase
@@ -249,6 +256,7 @@ public:
 
     void timerTick() override {
         TickRecord record;
+        record.at = soakSeconds();
         for (const Share& share : clock.take()) {
             Share& between = record.phases[kBetweenTicks];
             between.wall += share.wall;
@@ -504,6 +512,125 @@ private:
     double next = 0;
 };
 
+/// Passes the error stream on and notes when the progress lines of an auto-mask run's end go by.
+class AutoMaskProgress final : public std::streambuf {
+public:
+    explicit AutoMaskProgress(std::ostream& stream) : stream(stream), next(stream.rdbuf(this)) {}
+    ~AutoMaskProgress() override { stream.rdbuf(next); }
+    AutoMaskProgress(const AutoMaskProgress&) = delete;
+    AutoMaskProgress& operator=(const AutoMaskProgress&) = delete;
+
+    /// Soak seconds of the first "Stopping auto mask." and "Done stopping auto masking."; -1 before.
+    double stoppingAt = -1;
+    double doneAt = -1;
+
+protected:
+    int overflow(int c) override {
+        if (c == traits_type::eof())
+            return traits_type::not_eof(c);
+        line.push_back(static_cast<char>(c));
+        if (c == '\n') {
+            if (stoppingAt < 0 && line.find("Stopping auto mask.") != std::string::npos)
+                stoppingAt = soakSeconds();
+            if (doneAt < 0 && line.find("Done stopping auto masking.") != std::string::npos)
+                doneAt = soakSeconds();
+            line.clear();
+        }
+        return next->sputc(static_cast<char>(c));
+    }
+    std::streamsize xsputn(const char* text, std::streamsize n) override {
+        for (std::streamsize i = 0; i < n; ++i) {
+            if (overflow(static_cast<unsigned char>(text[i])) == traits_type::eof())
+                return i;
+        }
+        return n;
+    }
+    int sync() override { return next->pubsync(); }
+
+private:
+    std::ostream& stream;
+    std::streambuf* next;
+    std::string line;
+};
+
+/// Presses the overview's Auto Mask All button, as the operator's click does.
+void pressAutoMaskAll(SoakWindow& window) {
+    XtCallCallbacks(XtNameToWidget(window.mainForm(), "*autoMaskButton"), XmNactivateCallback, nullptr);
+}
+
+/// The main thread over the ticks that lie wholly from from to to (soak seconds): per tick p50, p99
+/// and largest, its share of a core, the event loop between the ticks included, and the means of
+/// the update's and the drawing's share of a tick.
+void printAutoMaskTicks(const std::vector<TickRecord>& ticks, double from, double to, const char* what) {
+    std::vector<double> cpu;
+    std::vector<double> wall;
+    std::vector<double> update;
+    std::vector<double> drawing;
+    double busy = 0;
+    double first = -1;
+    double last = -1;
+    for (const TickRecord& t : ticks) {
+        if (t.at < from || t.at + t.wall / 1e3 > to)
+            continue;
+        cpu.push_back(t.cpu);
+        wall.push_back(t.wall);
+        update.push_back(t.phases[kUpdate].cpu);
+        drawing.push_back(t.phases[kDraw].cpu);
+        busy += t.cpu + t.phases[kBetweenTicks].cpu;
+        if (first < 0)
+            first = t.at - t.phases[kBetweenTicks].wall / 1e3;
+        last = t.at + t.wall / 1e3;
+    }
+    const double share = last > first ? busy / ((last - first) * 1e3) : 0;
+    std::printf("  %-6s %6zu ticks  main thread ms p50 / p99 / max  %.3f / %.3f / %.3f;  real ms p99 / max  %.3f / %.3f;"
+                "  main thread %.0f%% of a core;  mean ms update %.3f, drawing %.3f\n",
+                what, cpu.size(), percentile(cpu, 0.5), percentile(cpu, 0.99), percentile(cpu, 1.0),
+                percentile(wall, 0.99), percentile(wall, 1.0), share * 100, mean(update), mean(drawing));
+}
+
+/// The longest stretch between ticks from from to to (soak seconds) that showed a new timecode.
+double longestTimecodeStop(const std::vector<ShownFrame>& shown, double from, double to) {
+    double longest = 0;
+    double since = from;
+    int frame = -1;
+    for (const ShownFrame& s : shown) {
+        if (s.seconds < from || s.seconds > to)
+            continue;
+        if (s.frame != frame) {
+            longest = std::max(longest, s.seconds - since);
+            since = s.seconds;
+            frame = s.frame;
+        }
+    }
+    return std::max(longest, to - since);
+}
+
+/// The auto-mask run pressed at pressedAt (soak seconds; below 0 when none was) in a soak that
+/// ran from start to end.
+void printAutoMaskRun(const SoakWindow& window, const AutoMaskProgress& progress, double start, double pressedAt,
+                      double end) {
+    if (pressedAt < 0) {
+        std::printf("\nauto mask: not pressed (the connection was not up in scan mode)\n");
+        return;
+    }
+    if (progress.stoppingAt < 0) {
+        std::printf("\nauto mask: pressed at %.1f s, \"Stopping auto mask.\" not reached in %.1f s\n",
+                    pressedAt - start, end - pressedAt);
+        printAutoMaskTicks(window.ticks, pressedAt, end, "during");
+        return;
+    }
+    const double done = progress.doneAt < 0 ? end : progress.doneAt;
+    std::printf("\nauto mask: pressed at %.1f s;  \"Stopping auto mask.\" after %.3f s;  connection back %.3f s later;"
+                "  longest stretch without a new timecode during the run %.3f s\n",
+                pressedAt - start, progress.stoppingAt - pressedAt, done - progress.stoppingAt,
+                longestTimecodeStop(window.shown, pressedAt, progress.stoppingAt));
+    // The stretch before as long as a mode lasts: far enough from the connection's start.
+    printAutoMaskTicks(window.ticks, pressedAt - kModeSeconds, pressedAt, "before");
+    // The tick that stops the run also writes the circles and reconnects: it is not counted.
+    printAutoMaskTicks(window.ticks, pressedAt, progress.stoppingAt, "during");
+    printAutoMaskTicks(window.ticks, done + kSettleSeconds, end, "after");
+}
+
 struct Options {
     int seconds = kDefaultSeconds;
     int hosts = kDefaultHosts;
@@ -512,6 +639,9 @@ struct Options {
     bool images = false;
     bool keys = false;
     int floodFirst = 0;
+    // Below 0: no auto-mask run.
+    int autoMaskAt = -1;
+    bool modeGiven = false;
     std::vector<std::string> hostOptions;
 };
 
@@ -542,6 +672,7 @@ bool readOptions(int argc, char** argv, Options& options) {
                 return false;
         } else if (name == "--mode" && hasValue) {
             const std::string mode = argv[++i];
+            options.modeGiven = true;
             if (mode == "cycle")
                 options.mode = Mode::cycle;
             else if (mode == "scan")
@@ -557,9 +688,18 @@ bool readOptions(int argc, char** argv, Options& options) {
         } else if (name == "--flood-first" && hasValue) {
             if (!readCount(argv[++i], 1, 1000, options.floodFirst))
                 return false;
+        } else if (name == "--auto-mask-at" && hasValue) {
+            if (!readCount(argv[++i], 1, kMaxSeconds, options.autoMaskAt))
+                return false;
         } else {
             break;
         }
+    }
+    if (options.autoMaskAt >= 0) {
+        // The button works in scan mode, and a switch of mode would end the run.
+        if (options.modeGiven && options.mode != Mode::scan)
+            return false;
+        options.mode = Mode::scan;
     }
     options.hostOptions.assign(argv + i, argv + argc);
     return true;
@@ -572,7 +712,7 @@ int main(int argc, char** argv) {
     if (!readOptions(argc, argv, options)) {
         std::fprintf(stderr,
                      "Usage: RigvistaSoak [seconds 1..%d] [--hosts 1..%d] [--cameras 1..%d] [--mode cycle|scan|live] "
-                     "[--images] [--keys] [--flood-first 1..1000] [simhost options...]\n",
+                     "[--images] [--keys] [--flood-first 1..1000] [--auto-mask-at SECONDS] [simhost options...]\n",
                      kMaxSeconds, kMaxHosts, kMaxCamerasPerHost);
         return 2;
     }
@@ -611,6 +751,8 @@ int main(int argc, char** argv) {
     window.start();
     XtAppAddTimeOut(app, kWakeMs, wake, app);
     KeyCheck keys(top, hostLog);
+    AutoMaskProgress autoMaskProgress(std::cerr);
+    double autoMaskPressedAt = -1;
 
     const double start = soakSeconds();
     double nextSample = start;
@@ -638,6 +780,11 @@ int main(int argc, char** argv) {
         }
         if (options.keys && modeTaken && window.cameraSystem().isConnected())
             keys.step(now);
+        if (options.autoMaskAt >= 0 && autoMaskPressedAt < 0 && now - start >= options.autoMaskAt && modeTaken &&
+            window.cameraSystem().isConnected() && window.cameraSystem().inScanMode()) {
+            autoMaskPressedAt = now;
+            pressAutoMaskAll(window);
+        }
         if (now >= nextSwitch) {
             nextSwitch = now + kModeSeconds;
             if (!window.cameraSystem().isConnected()) {
@@ -675,6 +822,8 @@ int main(int argc, char** argv) {
     }
     for (const std::string& message : window.messages)
         std::printf("status: %s\n", message.c_str());
+    if (options.autoMaskAt >= 0)
+        printAutoMaskRun(window, autoMaskProgress, start, autoMaskPressedAt, soakSeconds());
 
     std::map<std::string, std::vector<const TickRecord*> > byView;
     for (const TickRecord& t : window.ticks)

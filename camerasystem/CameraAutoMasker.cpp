@@ -59,26 +59,28 @@ void CameraAutoMasker::index() {
     }
 }
 
-void CameraAutoMasker::addGlobList(const BhAbstractDovraRealtimeClient::GlobList& globs) {
+bool CameraAutoMasker::addGlobList(const BhAbstractDovraRealtimeClient::GlobList& globs) {
     if (inactive || (runMode != kAddMode && runMode != kPruneMode)) {
-        return;
+        return false;
     }
     index();
     const int count = std::min(std::max(globs.count, 0), BhAbstractDovraRealtimeClient::kMaxGlobsPerCamera);
     grid.prefetch(count);
+    bool changed = false;
     for (int i = 0; i < count; ++i) {
-        addGlob(globs.points[i].x, globs.points[i].y);
+        changed = addGlob(globs.points[i].x, globs.points[i].y) || changed;
     }
     takeRadii();
+    return changed;
 }
 
-void CameraAutoMasker::addGlob(float x, float y) {
+bool CameraAutoMasker::addGlob(float x, float y) {
     const CircleCentreGrid::Hit hit = grid.nearestContaining(circleList, x, y);
     if (runMode == kPruneMode) {
         if (hit.index >= 0) {
             used[static_cast<size_t>(hit.index)] = true;
         }
-        return;
+        return false;
     }
     if (hit.index >= 0) {
         // The radius comes with the hit: the circle itself is touched only when it grows.
@@ -98,8 +100,9 @@ void CameraAutoMasker::addGlob(float x, float y) {
                     grid.setRadius(hit, radius);
                     grownRadii.push_back(GrownRadius{hit.index, radius});
                 }
+                return true;
             }
-            return;
+            return false;
         }
     }
     BhCircularMask added;
@@ -112,6 +115,7 @@ void CameraAutoMasker::addGlob(float x, float y) {
         takeRadii();
         grid.rebuild(circleList);
     }
+    return true;
 }
 
 BtNullable<int> CameraAutoMasker::nearestCircle(float x, float y) const {

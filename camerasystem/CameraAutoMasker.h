@@ -34,8 +34,9 @@ public:
     /// add and prune makes glob lists change nothing.
     void activate(int mode);
     /// Nothing while inactive; otherwise the first count positions of the list (count bounded by
-    /// 0 and the list's capacity) in order, as the class describes.
-    void addGlobList(const BhAbstractDovraRealtimeClient::GlobList& globs);
+    /// 0 and the list's capacity) in order, as the class describes. True when the list changed the
+    /// circles: added one or changed a radius.
+    bool addGlobList(const BhAbstractDovraRealtimeClient::GlobList& globs);
     /// The circle whose centre lies nearest to (x, y); of equal distances the first; null when
     /// there are no circles.
     BtNullable<int> nearestCircle(float x, float y) const;
@@ -54,7 +55,8 @@ public:
     float maxRadius() const { return radiusLimit; }
 
 private:
-    void addGlob(float x, float y);
+    // True when the circles changed.
+    bool addGlob(float x, float y);
     // Builds the index when the circles or the parameters changed since it was built.
     void index();
     // circleList takes the grown radii.

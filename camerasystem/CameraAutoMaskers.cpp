@@ -37,6 +37,7 @@ void CameraAutoMaskers::activateAll(int count, int mode) {
         maskers[i].activate(mode);
     }
     frames = 0;
+    changed.clear();
 }
 
 void CameraAutoMaskers::activateOne(int count, int cameraNumber, int mode) {
@@ -47,6 +48,7 @@ void CameraAutoMaskers::activateOne(int count, int cameraNumber, int mode) {
         maskers[camera].activate(mode);
     }
     frames = 0;
+    changed.clear();
 }
 
 bool CameraAutoMaskers::anyActive() const {
@@ -63,12 +65,19 @@ void CameraAutoMaskers::addFrame(const BtDArray<BhAbstractDovraRealtimeClient::G
     if (!workPool) {
         workPool = std::make_unique<CameraWorkPool>(helperThreads());
     }
-    // Each call touches only the masker of its camera.
+    changedFlags.assign(static_cast<size_t>(std::max(cameras, 0)), 0);
+    // Each call touches only the masker and the flag of its camera.
     workPool->run(cameras, [&](int i) {
         if (maskers[i].isActive()) {
-            maskers[i].addGlobList(globLists[i]);
+            changedFlags[static_cast<size_t>(i)] = maskers[i].addGlobList(globLists[i]) ? 1 : 0;
         }
     });
+    changed.clear();
+    for (int i = 0; i < cameras; ++i) {
+        if (changedFlags[static_cast<size_t>(i)] != 0) {
+            changed.push_back(i);
+        }
+    }
     ++frames;
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "camerasystem/CameraAutoMasker.h"
 #include "camerasystem/CameraWorkPool.h"
@@ -37,6 +38,9 @@ public:
     /// number of lists and of maskers) whose masker is active; then one more frame is counted. The
     /// lists must stay unchanged until it returns.
     void addFrame(const BtDArray<BhAbstractDovraRealtimeClient::GlobList>& globLists, int count);
+    /// The camera indexes (from 0, ascending) whose circles the last frame fed changed; none
+    /// before the first frame of a run.
+    const std::vector<int>& changedCameras() const { return changed; }
     /// A copy of the circles of the masker of camera index camera; empty for an index without one.
     BtDArray<BhCircularMask> circles(int camera) const;
     /// The frames fed since the last activation.
@@ -56,6 +60,10 @@ private:
     // Started by the first frame fed.
     std::unique_ptr<CameraWorkPool> workPool;
     int frames = 0;
+    std::vector<int> changed;
+    // Per camera of the frame being fed: its circles changed. One byte each, so that the threads
+    // feeding the maskers each write only their own.
+    std::vector<char> changedFlags;
     float growMargin = CameraAutoMasker::kDefaultGrowMargin;
     float maxRadius = CameraAutoMasker::kDefaultMaxRadius;
 };

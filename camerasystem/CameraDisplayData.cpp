@@ -113,6 +113,13 @@ void CameraDisplayData::setAllCircularMasks(const BtDArray<BtDArray<BhCircularMa
     circleColourFlag = scan ? 1 : 0;
 }
 
+void CameraDisplayData::setCameraCircularMasks(int cameraIndex, const BtDArray<BhCircularMask>& masks, bool scan) {
+    if (cameraIndex < 0 || cameraIndex >= allCircularMasks.size)
+        return;
+    allCircularMasks[cameraIndex] = masks;
+    circleColourFlag = scan ? 1 : 0;
+}
+
 void CameraDisplayData::setRectangularMasks(const BtDArray<BhRectangularMask>& masks) {
     if (masks.size == rectangularMasks.size &&
         std::equal(masks.items, masks.items + masks.size, rectangularMasks.items, sameMask))

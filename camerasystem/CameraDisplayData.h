@@ -83,6 +83,9 @@ public:
     /// circularMasks := masks; circleColourFlag := 1 for scan, else 0.
     void setCircularMasks(const BtDArray<BhCircularMask>& masks, bool scan);
     void setAllCircularMasks(const BtDArray<BtDArray<BhCircularMask> >& masks, bool scan);
+    /// allCircularMasks[cameraIndex] := masks (cameraIndex from 0) and the colour as
+    /// setCircularMasks gives it; nothing for an index without a list.
+    void setCameraCircularMasks(int cameraIndex, const BtDArray<BhCircularMask>& masks, bool scan);
     /// A list equal to the displayed one (the same masks with the same four values, in order)
     /// changes nothing, so the selection stays; any other becomes the displayed list and clears the
     /// selection.

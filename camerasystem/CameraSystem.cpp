@@ -67,6 +67,10 @@ void CameraSystem::_setAllCircularMasks(const BtDArray<BtDArray<BhCircularMask> 
     displayData.setAllCircularMasks(masks, scan);
 }
 
+void CameraSystem::_setCameraCircularMasks(int cameraIndex, const BtDArray<BhCircularMask>& masks, bool scan) {
+    displayData.setCameraCircularMasks(cameraIndex, masks, scan);
+}
+
 bool CameraSystem::_showsAllCameras() { return displayData.showsAllCameras(); }
 
 void CameraSystem::_setImageRegion(const BtGlobImageRegion& region) { displayData.setImageRegion(region); }

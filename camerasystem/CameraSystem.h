@@ -49,6 +49,7 @@ protected:
     void _setAllRectangularMasks(const BhDovraProtocol::RectangularMaskLists& masks) override;
     void _setImageRegions(const BtDArray<BtGlobImageRegion>& regions) override;
     void _setAllCircularMasks(const BtDArray<BtDArray<BhCircularMask> >& masks, bool scan) override;
+    void _setCameraCircularMasks(int cameraIndex, const BtDArray<BhCircularMask>& masks, bool scan) override;
     bool _showsAllCameras() override;
     int _cameraAtPoint(int x, int y) override { return displayData.cameraAtPoint(x, y); }
     void _setImageRegion(const BtGlobImageRegion& region) override;

@@ -227,6 +227,7 @@ void CameraSystemBase::clearLiveImage() {
 }
 
 void CameraSystemBase::_refreshCircularMasks() {
+    autoMaskCirclesShown = false;
     if (_showsAllCameras()) {
         _setAllCircularMasks(circularMasks, scanMode);
     } else if (currentCamera >= 1 && currentCamera <= circularMasks.size) {

@@ -346,6 +346,8 @@ protected:
     virtual void _setImageRegions(const BtDArray<BtGlobImageRegion>& regions) = 0;
     /// Every camera's circular masks.
     virtual void _setAllCircularMasks(const BtDArray<BtDArray<BhCircularMask> >& masks, bool scan) = 0;
+    /// The circular masks of one camera (index from 0) of those _setAllCircularMasks gave.
+    virtual void _setCameraCircularMasks(int cameraIndex, const BtDArray<BhCircularMask>& masks, bool scan) = 0;
     /// Whether the display shows all cameras.
     virtual bool _showsAllCameras() = 0;
     /// The camera of the display's grid cell under the window point; -1 when none.
@@ -464,6 +466,9 @@ private:
     bool clearForPruning(bool allCameras, BtExceptionHandler& status);
     // Writes the starting circles of the run back to the hosts; they become circularMasks.
     bool writeBackStartingCircles(BtExceptionHandler& status);
+    // The display takes the circles of the maskers that the last frame changed, or of every
+    // masker the view shows when it does not show theirs yet.
+    void showAutoMaskCircles();
     // The hosts of the active client that are expected to stream are watched from now on: in scan
     // mode every enabled host, in live-feature mode the host of the camera sent last; none is
     // behind.
@@ -537,6 +542,9 @@ private:
     // A prune run cleared the hosts' circles and its result has not been written: the starting
     // circles are owed to the hosts.
     bool startingCirclesOwed = false;
+    // The display shows the running maskers' circles, as of the last frame fed, in the view it
+    // shows; any other circles it is given end this.
+    bool autoMaskCirclesShown = false;
     AutoMaskEndListener* autoMaskEndListener = nullptr;
     BtSystemClock systemClock;
     BtClockInterface* streamClock = &systemClock;

@@ -1,6 +1,7 @@
 // CameraSystemBase auto-masking: starting, feeding and ending the auto-mask and prune runs, and the circles they owe the hosts.
 #include "camerasystem/CameraSystemBase.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "camerasystem/ProgressLog.h"
@@ -60,6 +61,7 @@ void CameraSystemBase::prepareAutoMaskers() {
         startingCirclesKnown = circularMasksKnown;
         startingCirclesKnown.resize(startingCircles.size);
     }
+    autoMaskCirclesShown = false;
     CameraAutoMaskers& maskers = _autoMaskers();
     maskers.resize(startingCircles.size);
     for (int i = 0; i < startingCircles.size; ++i)
@@ -104,15 +106,7 @@ bool CameraSystemBase::feedAutoMaskers(const BtDArray<GlobList>& globs, int coun
     if (!maskers.anyActive())
         return true;
     maskers.addFrame(globs, count);
-    if (_showsAllCameras()) {
-        BtDArray<BtDArray<BhCircularMask> > all;
-        all.resize(maskers.count());
-        for (int i = 0; i < all.size; ++i)
-            all[i] = maskers.circles(i);
-        _setAllCircularMasks(all, true);
-    } else if (currentCamera >= 1) {
-        _setCircularMasks(maskers.circles(currentCamera - 1), true);
-    }
+    showAutoMaskCircles();
     if (maskers.frameCount() < kAutoMaskTicks)
         return true;
     const BtExceptionHandler::Message* before = status.top();
@@ -122,6 +116,28 @@ bool CameraSystemBase::feedAutoMaskers(const BtDArray<GlobList>& globs, int coun
     if (autoMaskEndListener != nullptr)
         autoMaskEndListener->autoMaskEndDone();
     return !status.errorAddedSince(before);
+}
+
+void CameraSystemBase::showAutoMaskCircles() {
+    const CameraAutoMaskers& maskers = _autoMaskers();
+    const std::vector<int>& changed = maskers.changedCameras();
+    if (_showsAllCameras()) {
+        if (autoMaskCirclesShown) {
+            for (int camera : changed)
+                _setCameraCircularMasks(camera, maskers.circles(camera), true);
+            return;
+        }
+        BtDArray<BtDArray<BhCircularMask> > all;
+        all.resize(maskers.count());
+        for (int i = 0; i < all.size; ++i)
+            all[i] = maskers.circles(i);
+        _setAllCircularMasks(all, true);
+        autoMaskCirclesShown = true;
+    } else if (currentCamera >= 1) {
+        if (!autoMaskCirclesShown || std::binary_search(changed.begin(), changed.end(), currentCamera - 1))
+            _setCircularMasks(maskers.circles(currentCamera - 1), true);
+        autoMaskCirclesShown = true;
+    }
 }
 
 void CameraSystemBase::stopAutoMasking(BtExceptionHandler& status) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -228,6 +229,13 @@ void expectSame(const LinearAutoMasker& reference, const CameraAutoMasker& maske
     EXPECT_EQ(reference.inactive, !masker.isActive());
 }
 
+// The circles are the same to the bit.
+bool sameCircles(const std::vector<BhCircularMask>& a, const std::vector<BhCircularMask>& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](const BhCircularMask& p, const BhCircularMask& q) {
+               return sameBits(p.x, q.x) && sameBits(p.y, q.y) && sameBits(p.radius, q.radius);
+           });
+}
+
 struct Scenario {
     const char* label;
     float growMargin;
@@ -379,21 +387,74 @@ TEST(CameraAutoMaskerTest, CamerasFedTogetherFindWhatEachFindsAlone) {
         maskers.activateOne(kCameras, camera + 1, camera % 2);
     }
     for (int f = 0; f < 6; ++f) {
+        SCOPED_TRACE("frame " + std::to_string(f));
         std::vector<Frame> frames;
         for (int camera = 0; camera < kCameras; ++camera) {
-            frames.push_back(frameOfGlobs(s, references[static_cast<size_t>(camera)].circles, 300 + 50 * camera, random));
+            // A camera without globs in some frames: nothing of it changes then.
+            const int globs = (camera + f) % 5 == 0 ? 0 : 300 + 50 * camera;
+            frames.push_back(frameOfGlobs(s, references[static_cast<size_t>(camera)].circles, globs, random));
         }
         const BtDArray<GlobList> lists = globLists(frames);
+        std::vector<int> changed;
         for (int camera = 0; camera < kCameras; ++camera) {
-            references[static_cast<size_t>(camera)].addGlobList(lists[camera]);
+            LinearAutoMasker& reference = references[static_cast<size_t>(camera)];
+            const std::vector<BhCircularMask> before = reference.circles;
+            reference.addGlobList(lists[camera]);
+            if (!sameCircles(before, reference.circles)) {
+                changed.push_back(camera);
+            }
         }
         maskers.addFrame(lists, kCameras);
+        EXPECT_EQ(changed, maskers.changedCameras());
     }
     maskers.stop();
     for (int camera = 0; camera < kCameras; ++camera) {
         SCOPED_TRACE("camera " + std::to_string(camera));
         references[static_cast<size_t>(camera)].finish();
         expectSame(references[static_cast<size_t>(camera)], maskers.masker(camera));
+    }
+}
+
+TEST(CameraAutoMaskerTest, AFrameReportsTheCamerasWhoseCirclesItChanged) {
+    const struct {
+        const char* label;
+        int mode;
+        std::vector<Circle> start;
+        Frame frame;
+        bool changes;
+    } cases[] = {
+        {"a glob grows a circle", CameraAutoMasker::kAddMode, {{10, 10, 2}}, {{11, 10}}, true},
+        {"a glob adds a circle", CameraAutoMasker::kAddMode, {{10, 10, 2}}, {{20, 20}}, true},
+        {"a glob beyond the largest radius adds a circle", CameraAutoMasker::kAddMode, {{10, 10, 4.5f}}, {{13, 10}}, true},
+        {"globs at the centres of circles that have stopped growing",
+         CameraAutoMasker::kAddMode,
+         {{10, 10, 2.5f}, {30, 10, 4}},
+         {{10, 10}, {30, 10}, {30.5f, 10}},
+         false},
+        {"no globs", CameraAutoMasker::kAddMode, {{10, 10, 2}}, {}, false},
+        {"pruning marks circles but changes none", CameraAutoMasker::kPruneMode, {{10, 10, 2}}, {{10, 10}}, false},
+        {"another mode", 2, {{10, 10, 2}}, {{50, 50}}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        // Camera 2 is the case's; camera 1 always adds a circle, camera 3 has no masker running.
+        CameraAutoMaskers maskers;
+        maskers.setParameters(2.5f, 5.0f);
+        maskers.resize(3);
+        maskers.setStartingCircles(1, masks(c.start));
+        maskers.activateOne(3, 1, CameraAutoMasker::kAddMode);
+        maskers.activateOne(3, 2, c.mode);
+        EXPECT_TRUE(maskers.changedCameras().empty()) << "before the first frame";
+        maskers.addFrame(globLists({{{5, 5}}, c.frame, {{7, 7}}}), 3);
+        EXPECT_EQ(c.changes ? std::vector<int>({0, 1}) : std::vector<int>({0}), maskers.changedCameras());
+        EXPECT_EQ("", describe(maskers.circles(2)));
+        // A frame that changes nothing reports nothing, and a new run starts with nothing.
+        maskers.addFrame(globLists({{}, {}, {}}), 3);
+        EXPECT_TRUE(maskers.changedCameras().empty());
+        maskers.addFrame(globLists({{{9, 9}}}), 1);
+        EXPECT_EQ(std::vector<int>({0}), maskers.changedCameras());
+        maskers.activateAll(3, CameraAutoMasker::kAddMode);
+        EXPECT_TRUE(maskers.changedCameras().empty());
     }
 }
 

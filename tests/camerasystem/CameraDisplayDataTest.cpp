@@ -276,4 +276,22 @@ TEST(CameraDisplayDataTest, CirclesTakeTheirColourFromTheMode) {
     display.setAllCircularMasks(all, true);
     EXPECT_EQ(1, display.circleColourFlag);
     EXPECT_EQ(2, display.allCircularMasks.size);
+
+    // One camera's list is replaced, the others are left; an index without a list changes nothing.
+    BtDArray<BhCircularMask> other;
+    other.append(BhCircularMask{4, 5, 6});
+    other.append(BhCircularMask{7, 8, 9});
+    display.setCameraCircularMasks(1, other, false);
+    EXPECT_EQ(0, display.circleColourFlag);
+    ASSERT_EQ(2, display.allCircularMasks.size);
+    EXPECT_EQ(1, display.allCircularMasks[0].size);
+    ASSERT_EQ(2, display.allCircularMasks[1].size);
+    EXPECT_EQ(7.0f, display.allCircularMasks[1][1].x);
+    for (int index : {-1, 2}) {
+        display.setCameraCircularMasks(index, circles, true);
+        EXPECT_EQ(0, display.circleColourFlag) << index;
+        EXPECT_EQ(2, display.allCircularMasks.size) << index;
+        EXPECT_EQ(1, display.allCircularMasks[0].size) << index;
+        EXPECT_EQ(2, display.allCircularMasks[1].size) << index;
+    }
 }

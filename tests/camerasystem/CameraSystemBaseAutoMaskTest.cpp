@@ -125,6 +125,86 @@ TEST(CameraSystemBaseAutoMaskTest, AnAddRunGrowsCirclesOverSixtyTicksOfGlobsAndW
     EXPECT_TRUE(system.isConnected());
 }
 
+// The maskers' circles of the cameras of before that now differ from them.
+std::vector<int> camerasChanged(const BtDArray<BtDArray<BhCircularMask> >& before,
+                                const BtDArray<BtDArray<BhCircularMask> >& now) {
+    std::vector<int> changed;
+    for (int i = 0; i < now.size; ++i) {
+        if (i >= before.size || circlesText(before[i]) != circlesText(now[i]))
+            changed.push_back(i);
+    }
+    return changed;
+}
+
+TEST(CameraSystemBaseAutoMaskTest, EachTickOfARunShowsOnlyTheCirclesItChanged) {
+    // Moving markers change the circles of cameras 1 and 3 in most ticks; camera 2 sends no globs.
+    SimHostProcess process(simhostProgram(), {"--markers", "3", "--reflections", "1", "--port", "0", "--cameras", "3",
+                                              "--offline", "2", "--circle", "2:50,50,3"});
+    RecordingCameraSystem system;
+    BtExceptionHandler status;
+    RecordingChanges changes;
+    startScanning(system, hostText(process, 1), status, changes);
+    testing::internal::CaptureStderr();
+    system.autoMaskAllCameras(false, status);
+    testing::internal::GetCapturedStderr();
+    ASSERT_FALSE(status.hasMessages()) << errorsOf(status);
+
+    // Feeds 1 to 20 in the overview, 21 to 40 in camera 1's view, then the overview again.
+    BtDArray<BtDArray<BhCircularMask> > before = maskerCircles(system);
+    int fed = 0;
+    int partlyShown = 0;
+    system.forgetCalls();
+    system.circlesSetFor.clear();
+    testing::internal::CaptureStderr();
+    const bool ended = updateUntil(system, changes, status, [&] {
+        if (!system.autoMaskRun().anyActive())
+            return true;
+        const int frames = system.autoMaskRun().frameCount();
+        const BtDArray<BtDArray<BhCircularMask> > now = maskerCircles(system);
+        const std::vector<int> changed = camerasChanged(before, now);
+        const bool firstInView = frames == 1 || frames == 21 || frames == 41;
+        if (frames == fed) {
+            EXPECT_EQ(0, system.count("setAllCircularMasks") + system.count("setCircularMasks")) << "without a frame";
+            EXPECT_TRUE(system.circlesSetFor.empty()) << "without a frame";
+        } else if (system.showAll) {
+            SCOPED_TRACE("overview, frame " + std::to_string(frames));
+            EXPECT_EQ(firstInView ? 1 : 0, system.count("setAllCircularMasks"));
+            EXPECT_EQ(firstInView ? std::vector<int>() : changed, system.circlesSetFor);
+            EXPECT_EQ(circlesText(now), circlesText(system.allCircles));
+            EXPECT_TRUE(system.circlesScan);
+            partlyShown += !firstInView && !changed.empty() && changed.size() < 3 ? 1 : 0;
+        } else {
+            SCOPED_TRACE("camera 1, frame " + std::to_string(frames));
+            const bool shown = firstInView || (!changed.empty() && changed[0] == 0);
+            EXPECT_EQ(shown ? 1 : 0, system.count("setCircularMasks"));
+            EXPECT_EQ(circlesText(now[0]), circlesText(system.circles));
+            EXPECT_TRUE(system.circlesSetFor.empty());
+        }
+        fed = frames;
+        before = now;
+        system.forgetCalls();
+        system.circlesSetFor.clear();
+        if (frames == 20 && system.showAll) {
+            system.setShowAllCameras(false);
+            system.selectCamera(1);
+        } else if (frames == 40 && !system.showAll) {
+            system.setShowAllCameras(true);
+        } else {
+            return false;
+        }
+        // The views show the hosts' circles again until the next frame.
+        EXPECT_NE(circlesText(now), system.showAll ? circlesText(system.allCircles) : circlesText(system.circles));
+        system.forgetCalls();
+        return false;
+    });
+    testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(ended) << errorsOf(status) << process.errors();
+    // The last feed ends the run within its tick.
+    EXPECT_EQ(CameraSystemBase::kAutoMaskTicks - 1, fed);
+    EXPECT_GT(partlyShown, 10) << "the markers changed too little to tell";
+    EXPECT_EQ("50,50,3", circlesText(system.cameraCircularMasks()[1]));
+}
+
 TEST(CameraSystemBaseAutoMaskTest, AutoMaskingOneCameraLeavesTheOthersInactiveAndWritesTheirCirclesBack) {
     SimHostProcess process(simhostProgram(), staticScene({"--port", "0", "--cameras", "3", "--circle", "1:5,5,3",
                                                           "--circle", "3:7,7,2", "--circle", "3:9,400,4"}));

@@ -69,6 +69,13 @@ public:
         allCircles = masks;
         circlesScan = scan;
     }
+    void _setCameraCircularMasks(int cameraIndex, const BtDArray<BhCircularMask>& masks, bool scan) override {
+        note("setCameraCircularMasks");
+        circlesSetFor.push_back(cameraIndex);
+        if (cameraIndex >= 0 && cameraIndex < allCircles.size)
+            allCircles[cameraIndex] = masks;
+        circlesScan = scan;
+    }
     bool _showsAllCameras() override { return showAll; }
     int _cameraAtPoint(int, int) override { return -1; }
     void _setImageRegion(const BtGlobImageRegion& region) override {
@@ -155,6 +162,8 @@ public:
     BhDovraProtocol::RectangularMaskLists allRectangles;
     BtDArray<BtGlobImageRegion> allRegions;
     BtDArray<BtDArray<BhCircularMask> > allCircles;
+    /// The camera indexes _setCameraCircularMasks was given, in order.
+    std::vector<int> circlesSetFor;
     BtGlobImageRegion currentRegion;
     int displayCamera = -1;
     int liveFrames = 0;
