@@ -526,9 +526,9 @@ private:
 
 // The same primitives batched with plain GL calls: one projection of the whole view, each kind in
 // one client-side vertex array drawn with one call: the black image areas as quadrilaterals, the
-// circles' lines (kept from frame to frame: masks change only when set), the glob shapes' lines,
-// the current camera's outline.
-void overviewBatched(benchmark::State& state, int cameras, int globs, int circles, Finish finish) {
+// circles' lines (kept from frame to frame: masks change only when set), the glob shapes' lines
+// (with points, each glob the one point at its centre), the current camera's outline.
+void batchedLoop(benchmark::State& state, int cameras, int globs, int circles, Finish finish, bool points) {
     if (!ready(state))
         return;
     const BareStudio studio(cameras, globs, circles);
@@ -555,8 +555,15 @@ void overviewBatched(benchmark::State& state, int cameras, int globs, int circle
             areas.place(cell.rect);
             globLines.place(cell.rect);
             bareImageArea(view, std::ref(areas));
-            for (int g = 0; g < cell.params->globs->size; ++g)
-                bareGlobLines(view, (*cell.params->globs)[g], std::ref(globLines));
+            for (int g = 0; g < cell.params->globs->size; ++g) {
+                const GlobStats& glob = (*cell.params->globs)[g];
+                if (points) {
+                    const BgImageView::Point c = view.imageToWindow(glob.x + 0.5f, kSoakImageHeight - (glob.y + 0.5f));
+                    globLines(c.x - 0.5f, c.y - 0.5f);
+                } else {
+                    bareGlobLines(view, glob, std::ref(globLines));
+                }
+            }
             if (cell.highlighted) {
                 const BgCameraGrid::CellRect& r = cell.rect;
                 outline.window(r.x + 0.25f, r.y + 0.25f);
@@ -568,13 +575,21 @@ void overviewBatched(benchmark::State& state, int cameras, int globs, int circle
         glEnableClientState(GL_VERTEX_ARRAY);
         areas.draw(GL_QUADS, 0x000000);
         circleLines.draw(GL_LINES, 0xFF00FF);
-        globLines.draw(GL_LINES, 0x0000FF);
+        globLines.draw(points ? GL_POINTS : GL_LINES, 0x0000FF);
         outline.draw(GL_LINE_LOOP, 0xFFFFFF);
         glDisableClientState(GL_VERTEX_ARRAY);
         finishFrame(finish);
     };
     measureFrames(state, frame);
     checkOverviewFrame(state, studio.scene, circles, finish, 1, 2);
+}
+
+void overviewBatched(benchmark::State& state, int cameras, int globs, int circles, Finish finish) {
+    batchedLoop(state, cameras, globs, circles, finish, false);
+}
+
+void overviewBatchedPoints(benchmark::State& state, int cameras, int globs, int circles, Finish finish) {
+    batchedLoop(state, cameras, globs, circles, finish, true);
 }
 
 std::string nameOf(const char* kind, int cameras, int globs) {
@@ -631,7 +646,10 @@ int main(int argc, char** argv) {
     }
     typedef void (*OverviewFunction)(benchmark::State&, int, int, int, Finish);
     const std::pair<const char*, OverviewFunction> overviewKinds[] = {
-        {"overview-program", &overviewProgram}, {"overview-bare", &overviewBare}, {"overview-batched", &overviewBatched}};
+        {"overview-program", &overviewProgram},
+        {"overview-bare", &overviewBare},
+        {"overview-batched", &overviewBatched},
+        {"overview-batched-points", &overviewBatchedPoints}};
     const auto registerOverview = [](const std::string& name, OverviewFunction function, int cameras, int globs,
                                      int circles, Finish finish) {
         benchmark::RegisterBenchmark(name.c_str(), function, cameras, globs, circles, finish)
@@ -683,16 +701,20 @@ int main(int argc, char** argv) {
     std::printf("\nthe overview in scan mode at %d x %d: ms per frame (real time), the program's drawing "
                 "against the bare immediate-mode and batched loops\n",
                 kWidth, kHeight);
-    std::printf("%8s %6s %10s %10s %10s %16s %17s\n", "cameras", "globs", "program", "bare", "batched",
-                "program/batched", "program/bare");
+    std::printf("(batched: the bare loop's primitives; points: the same with each glob as one point, as the program "
+                "draws globs of less than a pixel)\n");
+    std::printf("%8s %6s %9s %9s %9s %9s %16s %15s %13s\n", "cameras", "globs", "program", "bare", "batched", "points",
+                "program/batched", "program/points", "program/bare");
     for (const auto& studio : kStudios) {
         const std::string program = nameOf("overview-program", studio.first, studio.second);
         const std::string bare = nameOf("overview-bare", studio.first, studio.second);
         const std::string batched = nameOf("overview-batched", studio.first, studio.second);
-        if (real.count(program) == 0 || real.count(bare) == 0 || real.count(batched) == 0)
+        const std::string points = nameOf("overview-batched-points", studio.first, studio.second);
+        if (real.count(program) == 0 || real.count(bare) == 0 || real.count(batched) == 0 || real.count(points) == 0)
             continue;
-        std::printf("%8d %6d %10.3f %10.3f %10.3f %16.3f %17.3f\n", studio.first, studio.second, real.at(program),
-                    real.at(bare), real.at(batched), real.at(program) / real.at(batched),
+        std::printf("%8d %6d %9.3f %9.3f %9.3f %9.3f %16.3f %15.3f %13.3f\n", studio.first, studio.second,
+                    real.at(program), real.at(bare), real.at(batched), real.at(points),
+                    real.at(program) / real.at(batched), real.at(program) / real.at(points),
                     real.at(program) / real.at(bare));
     }
     const std::string unmasked = nameOf("overview-program", kMaskedCameras, kSoakGlobs);
