@@ -81,8 +81,8 @@ public:
 
     /// Masks.
 
-    /// circularMasks := masks; circleColourFlag := 1 for scan, else 0. Other masks than those shown
-    /// bump circularMasksRevision.
+    /// circularMasks := masks; circleColourFlag := 1 for scan, else 0. A list other than the one
+    /// shown bumps circularMasksRevision.
     void setCircularMasks(const BtDArray<BhCircularMask>& masks, bool scan);
     /// allCircularMasks := masks, circleColourFlag as setCircularMasks; bumps the mask revision of
     /// each camera whose list is not the one it had.
