@@ -1,9 +1,12 @@
 // The camera grid of N cameras with G glob boxes each, drawn through the graphics layer, against
 // a bare immediate-mode loop drawing the same primitives; both finish every frame with glFinish.
-// Then the overview of the main window's soak (8 hosts of 16 cameras in scan mode) drawn by the
-// program's own drawing, against a bare loop of the same cells, each finished with glFinish and
-// shown with a buffer swap as the main window shows it, with the process's processor time too
-// (the GL driver's rasteriser threads included).
+// Then the overview of studios of 128 to 1024 cameras in scan mode (the soak's 8 hosts of 16 cameras
+// among them) drawn by the program's own drawing, against a bare immediate-mode loop of the same
+// cells and a bare loop that draws the same primitives batched (client-side vertex arrays, one call
+// per kind for the whole view), each finished with glFinish; the soak's studio also shown with a
+// buffer swap as the main window shows it, with the process's processor time too (the GL driver's
+// rasteriser threads included); and the overview of 512 cameras with 270 circular masks each
+// against the same frame without them.
 #include "camerasystem/CameraDisplaySettings.h"
 #include "camerasystem/CameraViewDrawing.h"
 #include "graphics/BgCameraGrid.h"
@@ -16,7 +19,9 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <functional>
 #include <ctime>
 #include <map>
 #include <random>
@@ -39,6 +44,13 @@ constexpr int kSoakCameras = 128;
 constexpr int kSoakGlobs = 7;
 constexpr int kSoakImageWidth = 512;
 constexpr int kSoakImageHeight = 440;
+// The overview's studios: cameras and globs per camera.
+const std::pair<int, int> kStudios[] = {{128, 7}, {256, 7}, {512, 7}, {1024, 7}, {128, 200}, {128, 2000}};
+// The masks an auto-mask run leaves on 512 cameras: circles per camera, and their largest radius
+// in glob units.
+constexpr int kMaskedCameras = 512;
+constexpr int kMaskCircles = 270;
+constexpr float kLargestMaskRadius = 8.0f;
 
 // Glob positions as fractions of the cell, the same for both drawings.
 struct Scene {
@@ -249,30 +261,34 @@ double processCpuMs() {
     return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
 }
 
-// The display data of the soak's overview: every camera's scan frame of one-pixel globs, no
-// masks, camera 1 current.
-struct SoakScene {
-    SoakScene() {
+// The display data of an overview in scan mode: every camera's frame of one-pixel globs at random
+// places of the image, circles at random places of it, no rectangles, camera 1 current.
+struct OverviewScene {
+    OverviewScene(int cameras, int globs, int circlesPerCamera) : cameras(cameras), globs(globs) {
         std::mt19937 random(20240601u);
         std::uniform_real_distribution<float> x(0.0f, kSoakImageWidth);
         std::uniform_real_distribution<float> y(0.0f, kSoakImageHeight);
+        std::uniform_real_distribution<float> radius(1.0f, kLargestMaskRadius);
         const float extent = kSoakImageWidth / 512.0f;
         display.setShowAllCameras(true);
         display.setImageRegion(BtDefaultGlobImageRegion(kSoakImageWidth, kSoakImageHeight));
         display.setImageSize(kSoakImageWidth, kSoakImageHeight);
         display.displayGlobs = 1;
-        display.allGlobs.resize(kSoakCameras);
-        display.allRectangularMasks.resize(kSoakCameras);
+        display.allGlobs.resize(cameras);
+        display.allRectangularMasks.resize(cameras);
         BtDArray<BtGlobImageRegion> regions;
         BtDArray<bool> disabled;
         BtDArray<BtDArray<BhCircularMask> > circles;
-        for (int i = 0; i < kSoakCameras; ++i) {
-            for (int g = 0; g < kSoakGlobs; ++g)
+        for (int i = 0; i < cameras; ++i) {
+            for (int g = 0; g < globs; ++g)
                 display.allGlobs[i].append(GlobStats{x(random), y(random), 0.0f, extent, extent, extent});
             display.allRectangularMasks[i] = BtDArray<BhRectangularMask>();
             regions.append(BtGlobImageRegion());
             disabled.append(false);
-            circles.append(BtDArray<BhCircularMask>());
+            BtDArray<BhCircularMask> cameraCircles;
+            for (int c = 0; c < circlesPerCamera; ++c)
+                cameraCircles.append(BhCircularMask{x(random), y(random), radius(random)});
+            circles.append(cameraCircles);
         }
         display.setImageRegions(regions);
         display.setFrameDisabledStates(disabled);
@@ -280,6 +296,8 @@ struct SoakScene {
         display.setCurrentCamera(1);
     }
 
+    int cameras;
+    int globs;
     CameraDisplayData display;
 };
 
@@ -318,18 +336,30 @@ void measureFrames(benchmark::State& state, Frame frame) {
         frame();
 }
 
-// After a swap the back buffer's contents are undefined: only the frames finished in place are
-// compared. The bare loop computes the glob shapes' line ends with its own arithmetic, so the
-// rasteriser may end a line one pixel apart from the program's: one pixel per glob may differ.
-void checkSoakFrame(benchmark::State& state, Finish finish) {
-    if (finish == Finish::glFinish)
-        checkFrame(state, "soak", static_cast<long>(kSoakCameras) * kSoakGlobs);
+// The overview's picture: its studio and the circles per camera.
+std::string overviewPicture(const OverviewScene& scene, int circles) {
+    std::string name = pictureOf(scene.cameras, scene.globs);
+    if (circles > 0)
+        name += "+" + std::to_string(circles) + "circles";
+    return "overview " + name;
 }
 
-void soakOverview(benchmark::State& state, Finish finish) {
+// After a swap the back buffer's contents are undefined: only the frames finished in place are
+// compared. The bare loops compute the glob shapes' line ends with their own arithmetic, so the
+// rasteriser may end a line one pixel apart from the program's: one pixel per glob may differ; the
+// batched loop also places the cells by its own arithmetic and clips nothing to them: one pixel per
+// glob and two per circle.
+void checkOverviewFrame(benchmark::State& state, const OverviewScene& scene, int circles, Finish finish,
+                        long allowedPerGlob, long allowedPerCircle) {
+    if (finish == Finish::glFinish)
+        checkFrame(state, overviewPicture(scene, circles),
+                   scene.cameras * (allowedPerGlob * scene.globs + allowedPerCircle * circles));
+}
+
+void overviewProgram(benchmark::State& state, int cameras, int globs, int circles, Finish finish) {
     if (!ready(state))
         return;
-    SoakScene scene;
+    OverviewScene scene(cameras, globs, circles);
     setCameraGridViewExtent(0, kWidth - 1, 0, kHeight - 1);
     BgImageView::CamDrawInfo view;
     const BtDArray<BhDovraProtocol::Segment> noSegments;
@@ -339,62 +369,227 @@ void soakOverview(benchmark::State& state, Finish finish) {
         finishFrame(finish);
     };
     measureFrames(state, frame);
-    checkSoakFrame(state, finish);
+    checkOverviewFrame(state, scene, circles, finish, 1, 2);
 }
 
-// The soak's cells with plain GL calls: per cell the viewport, scissor box and projection, the
-// black image area as one polygon, the glob shapes (box and half axes) as one set of lines in
-// red, the current camera's outline in white.
-void soakBare(benchmark::State& state, Finish finish) {
-    if (!ready(state))
-        return;
-    SoakScene scene;
+// One camera's cell as the overview lays it out, with the image view the program fits into it.
+struct BareCell {
+    BgCameraGrid::CellRect rect;
+    BgImageView view;
+    const CameraDrawParams* params;
+    bool highlighted;
+};
+
+// The scene of a bare loop and its cells.
+struct BareStudio {
+    BareStudio(int cameras, int globs, int circles) : scene(cameras, globs, circles) {
+        buildGridCells(scene.display, ImageSize{kSoakImageWidth, kSoakImageHeight}, grid, params);
+        const BgCameraGrid::Layout layout = grid.layout({kWidth, kHeight});
+        for (int i = 0; i < grid.cameras.size; ++i) {
+            BareCell cell;
+            cell.rect = BgCameraGrid::cellRect({kWidth, kHeight}, layout.rows, layout.columns, i / layout.columns,
+                                               i % layout.columns);
+            cell.view.setView(BgImageView::CamDrawInfo(), cell.rect.width, cell.rect.height, kSoakImageWidth,
+                              kSoakImageHeight, 1.0f);
+            cell.params = &params[i];
+            cell.highlighted = grid.cameras[i].highlighted;
+            cells.push_back(cell);
+        }
+    }
+
+    OverviewScene scene;
     BgCameraGrid grid;
     BtDArray<CameraDrawParams> params;
-    buildGridCells(scene.display, ImageSize{kSoakImageWidth, kSoakImageHeight}, grid, params);
-    const BgCameraGrid::Layout layout = grid.layout({kWidth, kHeight});
+    std::vector<BareCell> cells;
+};
+
+// Calls vertex (x, y) with the cell coordinates of the black image area's corners.
+template <class Vertex>
+void bareImageArea(const BgImageView& view, Vertex vertex) {
+    vertex(view.displayX - 0.5f, view.displayY - 0.5f);
+    vertex(view.displayX + view.displayWidth - 0.5f, view.displayY - 0.5f);
+    vertex(view.displayX + view.displayWidth - 0.5f, view.displayY + view.displayHeight - 0.5f);
+    vertex(view.displayX - 0.5f, view.displayY + view.displayHeight - 0.5f);
+}
+
+// Calls vertex (x, y) with the cell coordinates of the glob shape's lines: box and half axes.
+template <class Vertex>
+void bareGlobLines(const BgImageView& view, const GlobStats& glob, Vertex vertex) {
+    const BgImageView::Point c = view.imageToWindow(glob.x + 0.5f, kSoakImageHeight - (glob.y + 0.5f));
+    const float dx = glob.major * view.displayWidth / kSoakImageWidth;
+    const float dy = glob.minor * view.displayHeight / kSoakImageHeight;
+    const float x0 = c.x - dx - 0.5f, x1 = c.x + dx - 0.5f;
+    const float y0 = c.y - dy - 0.5f, y1 = c.y + dy - 0.5f;
+    const float box[8][2] = {{x0, y0}, {x1, y0}, {x1, y0}, {x1, y1}, {x1, y1}, {x0, y1}, {x0, y1}, {x0, y0}};
+    for (const auto& p : box)
+        vertex(p[0], p[1]);
+    vertex(c.x - 0.5f, y0 + dy / 2);
+    vertex(c.x - 0.5f, y1 - dy / 2);
+    vertex(x0 + dx / 2, c.y - 0.5f);
+    vertex(x1 - dx / 2, c.y - 0.5f);
+}
+
+// Calls vertex (x, y) with the cell coordinates of the circles' outlines as separate lines.
+template <class Vertex>
+void bareCircleLines(const BgImageView& view, const BtDArray<BhCircularMask>& circles, Vertex vertex) {
+    const ImageSize size = {kSoakImageWidth, kSoakImageHeight};
+    const BtGlobImageRegion region = BtDefaultGlobImageRegion(kSoakImageWidth, kSoakImageHeight);
+    for (int i = 0; i < circles.size; ++i) {
+        const BhCircularMask& circle = circles[i];
+        for (int k = 0; k < 2 * kCircleVertices; ++k) {
+            const double angle = ((k + 1) / 2 % kCircleVertices) * 6.283185307179586 / kCircleVertices;
+            const ImagePoint p = globToImage(BtGlobCoords{circle.x + circle.radius * static_cast<float>(std::cos(angle)),
+                                                          circle.y + circle.radius * static_cast<float>(std::sin(angle))},
+                                             size, region);
+            const BgImageView::Point w = view.imageToWindow(p.x + 0.5f, kSoakImageHeight - (p.y + 0.5f));
+            vertex(w.x - 0.5f, w.y - 0.5f);
+        }
+    }
+}
+
+// The overview's cells with plain GL calls: per cell the viewport, scissor box and projection, the
+// black image area as one polygon, the circles and the glob shapes (box and half axes) as one set
+// of lines each, in magenta and red, the current camera's outline in white.
+void overviewBare(benchmark::State& state, int cameras, int globs, int circles, Finish finish) {
+    if (!ready(state))
+        return;
+    const BareStudio studio(cameras, globs, circles);
+    const std::vector<BareCell>& cells = studio.cells;
+    const auto vertex = [](float x, float y) { glVertex2f(x, y); };
     auto frame = [&] {
         clearFrame();
         glEnable(GL_SCISSOR_TEST);
-        for (int i = 0; i < grid.cameras.size; ++i) {
-            const BgCameraGrid::CellRect cell = BgCameraGrid::cellRect(
-                {kWidth, kHeight}, layout.rows, layout.columns, i / layout.columns, i % layout.columns);
-            bareCellBox(cell);
-            BgImageView view;
-            view.setView(BgImageView::CamDrawInfo(), cell.width, cell.height, kSoakImageWidth, kSoakImageHeight, 1.0f);
+        for (const BareCell& cell : cells) {
+            const BgImageView& view = cell.view;
+            bareCellBox(cell.rect);
             glColor4ub(0, 0, 0, 255);
             glBegin(GL_POLYGON);
-            glVertex2f(view.displayX - 0.5f, view.displayY - 0.5f);
-            glVertex2f(view.displayX + view.displayWidth - 0.5f, view.displayY - 0.5f);
-            glVertex2f(view.displayX + view.displayWidth - 0.5f, view.displayY + view.displayHeight - 0.5f);
-            glVertex2f(view.displayX - 0.5f, view.displayY + view.displayHeight - 0.5f);
+            bareImageArea(view, vertex);
             glEnd();
+            if (cell.params->circularMasks->size > 0) {
+                glColor4ub(255, 0, 255, 255);
+                glBegin(GL_LINES);
+                bareCircleLines(view, *cell.params->circularMasks, vertex);
+                glEnd();
+            }
             glColor4ub(255, 0, 0, 255);
             glBegin(GL_LINES);
-            for (int g = 0; g < params[i].globs->size; ++g) {
-                const GlobStats& glob = (*params[i].globs)[g];
-                const BgImageView::Point c = view.imageToWindow(glob.x + 0.5f, kSoakImageHeight - (glob.y + 0.5f));
-                const float dx = glob.major * view.displayWidth / kSoakImageWidth;
-                const float dy = glob.minor * view.displayHeight / kSoakImageHeight;
-                const float x0 = c.x - dx - 0.5f, x1 = c.x + dx - 0.5f;
-                const float y0 = c.y - dy - 0.5f, y1 = c.y + dy - 0.5f;
-                const float box[8][2] = {{x0, y0}, {x1, y0}, {x1, y0}, {x1, y1}, {x1, y1}, {x0, y1}, {x0, y1}, {x0, y0}};
-                for (const auto& p : box)
-                    glVertex2f(p[0], p[1]);
-                glVertex2f(c.x - 0.5f, y0 + dy / 2);
-                glVertex2f(c.x - 0.5f, y1 - dy / 2);
-                glVertex2f(x0 + dx / 2, c.y - 0.5f);
-                glVertex2f(x1 - dx / 2, c.y - 0.5f);
-            }
+            for (int g = 0; g < cell.params->globs->size; ++g)
+                bareGlobLines(view, (*cell.params->globs)[g], vertex);
             glEnd();
-            if (grid.cameras[i].highlighted)
-                bareOutline(cell);
+            if (cell.highlighted)
+                bareOutline(cell.rect);
         }
         glDisable(GL_SCISSOR_TEST);
         finishFrame(finish);
     };
     measureFrames(state, frame);
-    checkSoakFrame(state, finish);
+    checkOverviewFrame(state, studio.scene, circles, finish, 1, 2);
+}
+
+// Vertices in window coordinates of a projection of the whole view with pixel corners on whole
+// numbers: a cell's coordinates v (pixel centres on whole numbers over the cell less its left
+// column and bottom row) become x + 1 + (v + 0.5) (width - 1) / width.
+class BareVertices {
+public:
+    void clear() { points.clear(); }
+    void place(const BgCameraGrid::CellRect& cell) {
+        originX = cell.x + 1.0f;
+        originY = cell.y + 1.0f;
+        scaleX = (cell.width - 1.0f) / cell.width;
+        scaleY = (cell.height - 1.0f) / cell.height;
+    }
+    void operator()(float x, float y) {
+        points.push_back(originX + (x + 0.5f) * scaleX);
+        points.push_back(originY + (y + 0.5f) * scaleY);
+    }
+    void window(float x, float y) {
+        points.push_back(x);
+        points.push_back(y);
+    }
+    // One call for every vertex kept, in the colour given (0xBBGGRR).
+    void draw(GLenum mode, unsigned int colour) const {
+        if (points.empty())
+            return;
+        glColor4ub(colour & 0xFF, colour >> 8 & 0xFF, colour >> 16 & 0xFF, 255);
+        glVertexPointer(2, GL_FLOAT, 0, points.data());
+        glDrawArrays(mode, 0, static_cast<GLsizei>(points.size() / 2));
+    }
+
+private:
+    std::vector<float> points;
+    float originX = 0.0f;
+    float originY = 0.0f;
+    float scaleX = 1.0f;
+    float scaleY = 1.0f;
+};
+
+// The same primitives batched with plain GL calls: one projection of the whole view, each kind in
+// one client-side vertex array drawn with one call: the black image areas as quadrilaterals, the
+// circles' lines (kept from frame to frame: masks change only when set), the glob shapes' lines
+// (with points, each glob the one point at its centre), the current camera's outline.
+void batchedLoop(benchmark::State& state, int cameras, int globs, int circles, Finish finish, bool points) {
+    if (!ready(state))
+        return;
+    const BareStudio studio(cameras, globs, circles);
+    const std::vector<BareCell>& cells = studio.cells;
+    BareVertices circleLines;
+    for (const BareCell& cell : cells) {
+        circleLines.place(cell.rect);
+        bareCircleLines(cell.view, *cell.params->circularMasks, std::ref(circleLines));
+    }
+    BareVertices areas;
+    BareVertices globLines;
+    BareVertices outline;
+    auto frame = [&] {
+        clearFrame();
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        gluOrtho2D(0.0, kWidth, 0.0, kHeight);
+        glMatrixMode(GL_MODELVIEW);
+        areas.clear();
+        globLines.clear();
+        outline.clear();
+        for (const BareCell& cell : cells) {
+            const BgImageView& view = cell.view;
+            areas.place(cell.rect);
+            globLines.place(cell.rect);
+            bareImageArea(view, std::ref(areas));
+            for (int g = 0; g < cell.params->globs->size; ++g) {
+                const GlobStats& glob = (*cell.params->globs)[g];
+                if (points) {
+                    const BgImageView::Point c = view.imageToWindow(glob.x + 0.5f, kSoakImageHeight - (glob.y + 0.5f));
+                    globLines(c.x - 0.5f, c.y - 0.5f);
+                } else {
+                    bareGlobLines(view, glob, std::ref(globLines));
+                }
+            }
+            if (cell.highlighted) {
+                const BgCameraGrid::CellRect& r = cell.rect;
+                outline.window(r.x + 0.25f, r.y + 0.25f);
+                outline.window(r.x + r.width - 0.25f, r.y + 0.25f);
+                outline.window(r.x + r.width - 0.25f, r.y + r.height - 0.25f);
+                outline.window(r.x + 0.25f, r.y + r.height - 0.25f);
+            }
+        }
+        glEnableClientState(GL_VERTEX_ARRAY);
+        areas.draw(GL_QUADS, 0x000000);
+        circleLines.draw(GL_LINES, 0xFF00FF);
+        globLines.draw(points ? GL_POINTS : GL_LINES, 0x0000FF);
+        outline.draw(GL_LINE_LOOP, 0xFFFFFF);
+        glDisableClientState(GL_VERTEX_ARRAY);
+        finishFrame(finish);
+    };
+    measureFrames(state, frame);
+    checkOverviewFrame(state, studio.scene, circles, finish, 1, 2);
+}
+
+void overviewBatched(benchmark::State& state, int cameras, int globs, int circles, Finish finish) {
+    batchedLoop(state, cameras, globs, circles, finish, false);
+}
+
+void overviewBatchedPoints(benchmark::State& state, int cameras, int globs, int circles, Finish finish) {
+    batchedLoop(state, cameras, globs, circles, finish, true);
 }
 
 std::string nameOf(const char* kind, int cameras, int globs) {
@@ -449,15 +644,31 @@ int main(int argc, char** argv) {
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime();
     }
-    const std::string soakCells = std::to_string(kSoakCameras) + "x" + std::to_string(kSoakGlobs);
-    for (const auto& kind : {std::make_pair("soak-program", &soakOverview), std::make_pair("soak-bare", &soakBare)}) {
-        for (const auto& finish : {std::make_pair("finish", Finish::glFinish), std::make_pair("swap", Finish::swap)}) {
-            benchmark::RegisterBenchmark((std::string("CameraGrid/") + kind.first + "-" + finish.first + "/" + soakCells).c_str(),
-                                         kind.second, finish.second)
-                ->Unit(benchmark::kMillisecond)
-                ->UseRealTime();
-        }
+    typedef void (*OverviewFunction)(benchmark::State&, int, int, int, Finish);
+    const std::pair<const char*, OverviewFunction> overviewKinds[] = {
+        {"overview-program", &overviewProgram},
+        {"overview-bare", &overviewBare},
+        {"overview-batched", &overviewBatched},
+        {"overview-batched-points", &overviewBatchedPoints}};
+    const auto registerOverview = [](const std::string& name, OverviewFunction function, int cameras, int globs,
+                                     int circles, Finish finish) {
+        benchmark::RegisterBenchmark(name.c_str(), function, cameras, globs, circles, finish)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+    };
+    for (const auto& studio : kStudios) {
+        for (const auto& kind : overviewKinds)
+            registerOverview(nameOf(kind.first, studio.first, studio.second), kind.second, studio.first,
+                             studio.second, 0, Finish::glFinish);
     }
+    const std::string masked = pictureOf(kMaskedCameras, kSoakGlobs) + "+" + std::to_string(kMaskCircles) + "circles";
+    for (const auto& kind : {overviewKinds[0], overviewKinds[2]})
+        registerOverview(std::string("CameraGrid/") + kind.first + "/" + masked, kind.second, kMaskedCameras,
+                         kSoakGlobs, kMaskCircles, Finish::glFinish);
+    const std::string soakCells = pictureOf(kSoakCameras, kSoakGlobs);
+    for (const auto& kind : {overviewKinds[0], overviewKinds[1]})
+        registerOverview(std::string("CameraGrid/") + kind.first + "-swap/" + soakCells, kind.second, kSoakCameras,
+                         kSoakGlobs, 0, Finish::swap);
     benchmark::Initialize(&argc, argv);
     FrameTimes reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -487,15 +698,38 @@ int main(int argc, char** argv) {
         if (real.count(name) != 0)
             std::printf("64 x 2000 %-14s %9.3f (%7.3f)\n", kind, real.at(name), cpu.at(name));
     }
-    std::printf("\nthe soak's overview, %s at %d x %d: ms per frame, real / drawing thread / process\n",
-                soakCells.c_str(), kWidth, kHeight);
-    for (const char* finish : {"finish", "swap"}) {
-        for (const char* kind : {"soak-program", "soak-bare"}) {
-            const std::string name = std::string("CameraGrid/") + kind + "-" + finish + "/" + soakCells;
-            if (real.count(name) != 0)
-                std::printf("%-24s %9.3f %9.3f %9.3f\n", (std::string(kind) + "-" + finish).c_str(), real.at(name),
-                            cpu.at(name), reporter.processMedians.count(name) ? reporter.processMedians.at(name) : 0.0);
-        }
+    std::printf("\nthe overview in scan mode at %d x %d: ms per frame (real time), the program's drawing "
+                "against the bare immediate-mode and batched loops\n",
+                kWidth, kHeight);
+    std::printf("(batched: the bare loop's primitives; points: the same with each glob as one point, as the program "
+                "draws globs of less than a pixel)\n");
+    std::printf("%8s %6s %9s %9s %9s %9s %16s %15s %13s\n", "cameras", "globs", "program", "bare", "batched", "points",
+                "program/batched", "program/points", "program/bare");
+    for (const auto& studio : kStudios) {
+        const std::string program = nameOf("overview-program", studio.first, studio.second);
+        const std::string bare = nameOf("overview-bare", studio.first, studio.second);
+        const std::string batched = nameOf("overview-batched", studio.first, studio.second);
+        const std::string points = nameOf("overview-batched-points", studio.first, studio.second);
+        if (real.count(program) == 0 || real.count(bare) == 0 || real.count(batched) == 0 || real.count(points) == 0)
+            continue;
+        std::printf("%8d %6d %9.3f %9.3f %9.3f %9.3f %16.3f %15.3f %13.3f\n", studio.first, studio.second,
+                    real.at(program), real.at(bare), real.at(batched), real.at(points),
+                    real.at(program) / real.at(batched), real.at(program) / real.at(points),
+                    real.at(program) / real.at(bare));
+    }
+    const std::string unmasked = nameOf("overview-program", kMaskedCameras, kSoakGlobs);
+    const std::string withCircles = std::string("CameraGrid/overview-program/") + masked;
+    const std::string batchedCircles = std::string("CameraGrid/overview-batched/") + masked;
+    if (real.count(unmasked) != 0 && real.count(withCircles) != 0 && real.count(batchedCircles) != 0)
+        std::printf("%s: program %.3f, batched %.3f; program with circles / without %.3f\n", masked.c_str(),
+                    real.at(withCircles), real.at(batchedCircles), real.at(withCircles) / real.at(unmasked));
+    std::printf("\nthe soak's overview, %s, shown with a buffer swap: ms per frame, real / drawing thread / process\n",
+                soakCells.c_str());
+    for (const char* kind : {"overview-program-swap", "overview-bare-swap"}) {
+        const std::string name = std::string("CameraGrid/") + kind + "/" + soakCells;
+        if (real.count(name) != 0)
+            std::printf("%-24s %9.3f %9.3f %9.3f\n", kind, real.at(name), cpu.at(name),
+                        reporter.processMedians.count(name) ? reporter.processMedians.at(name) : 0.0);
     }
     return BenchCheck::exitStatus();
 }

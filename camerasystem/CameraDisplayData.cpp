@@ -27,6 +27,19 @@ bool sameMask(const BhRectangularMask& a, const BhRectangularMask& b) {
     return a.x1 == b.x1 && a.y1 == b.y1 && a.x2 == b.x2 && a.y2 == b.y2;
 }
 
+bool sameCircle(const BhCircularMask& a, const BhCircularMask& b) {
+    return a.x == b.x && a.y == b.y && a.radius == b.radius;
+}
+
+// The same masks with the same values, in order.
+bool sameRectangles(const BtDArray<BhRectangularMask>& a, const BtDArray<BhRectangularMask>& b) {
+    return a.size == b.size && std::equal(a.items, a.items + a.size, b.items, sameMask);
+}
+
+bool sameCircles(const BtDArray<BhCircularMask>& a, const BtDArray<BhCircularMask>& b) {
+    return a.size == b.size && std::equal(a.items, a.items + a.size, b.items, sameCircle);
+}
+
 }  // namespace
 
 BtNullable<ImageSize> imageSizeOfRegion(const BtGlobImageRegion& region) {
@@ -104,11 +117,18 @@ void CameraDisplayData::setLiveFrame(const BtArray<BhDovraProtocol::Segment>& se
 }
 
 void CameraDisplayData::setCircularMasks(const BtDArray<BhCircularMask>& masks, bool scan) {
-    circularMasks = masks;
+    if (!sameCircles(masks, circularMasks)) {
+        circularMasks = masks;
+        ++circularMasksRevision;
+    }
     circleColourFlag = scan ? 1 : 0;
 }
 
 void CameraDisplayData::setAllCircularMasks(const BtDArray<BtDArray<BhCircularMask> >& masks, bool scan) {
+    for (int i = 0; i < masks.size; ++i) {
+        if (i >= allCircularMasks.size || !sameCircles(masks[i], allCircularMasks[i]))
+            bumpMaskRevision(i);
+    }
     allCircularMasks = masks;
     circleColourFlag = scan ? 1 : 0;
 }
@@ -116,13 +136,39 @@ void CameraDisplayData::setAllCircularMasks(const BtDArray<BtDArray<BhCircularMa
 void CameraDisplayData::setCameraCircularMasks(int cameraIndex, const BtDArray<BhCircularMask>& masks, bool scan) {
     if (cameraIndex < 0 || cameraIndex >= allCircularMasks.size)
         return;
-    allCircularMasks[cameraIndex] = masks;
+    if (!sameCircles(masks, allCircularMasks[cameraIndex])) {
+        allCircularMasks[cameraIndex] = masks;
+        bumpMaskRevision(cameraIndex);
+    }
     circleColourFlag = scan ? 1 : 0;
 }
 
+void CameraDisplayData::setAllRectangularMasks(const BhDovraProtocol::RectangularMaskLists& masks) {
+    for (int i = 0; i < masks.size; ++i) {
+        if (i >= allRectangularMasks.size || masks[i].isNull != allRectangularMasks[i].isNull ||
+            (!masks[i].isNull && !sameRectangles(masks[i].value, allRectangularMasks[i].value)))
+            bumpMaskRevision(i);
+    }
+    allRectangularMasks = masks;
+}
+
+void CameraDisplayData::bumpMaskRevision(int cameraIndex) {
+    if (cameraIndex < 0)
+        return;
+    if (cameraIndex >= maskRevisions.size) {
+        const int old = maskRevisions.size;
+        maskRevisions.setSize(cameraIndex + 1);
+        std::fill(maskRevisions.items + old, maskRevisions.items + maskRevisions.size, 0u);
+    }
+    ++maskRevisions[cameraIndex];
+}
+
+unsigned int CameraDisplayData::maskRevision(int cameraIndex) const {
+    return cameraIndex >= 0 && cameraIndex < maskRevisions.size ? maskRevisions[cameraIndex] : 0u;
+}
+
 void CameraDisplayData::setRectangularMasks(const BtDArray<BhRectangularMask>& masks) {
-    if (masks.size == rectangularMasks.size &&
-        std::equal(masks.items, masks.items + masks.size, rectangularMasks.items, sameMask))
+    if (sameRectangles(masks, rectangularMasks))
         return;
     rectangularMasks = masks;
     selectedMaskIndex = BtNullable<int>();

@@ -2,6 +2,7 @@
 // globs, masks, regions and frame states, the live globs, the mask drag and selection.
 #pragma once
 
+#include "camerasystem/CameraViewCache.h"
 #include "camerasystem/GlobExtraction.h"
 #include "camerasystem/GlobImageConversion.h"
 #include "graphics/BgImageView.h"
@@ -80,17 +81,29 @@ public:
 
     /// Masks.
 
-    /// circularMasks := masks; circleColourFlag := 1 for scan, else 0.
+    /// circularMasks := masks; circleColourFlag := 1 for scan, else 0. A list other than the one
+    /// shown bumps circularMasksRevision.
     void setCircularMasks(const BtDArray<BhCircularMask>& masks, bool scan);
+    /// allCircularMasks := masks, circleColourFlag as setCircularMasks; bumps the mask revision of
+    /// each camera whose list is not the one it had.
     void setAllCircularMasks(const BtDArray<BtDArray<BhCircularMask> >& masks, bool scan);
-    /// allCircularMasks[cameraIndex] := masks (cameraIndex from 0) and the colour as
-    /// setCircularMasks gives it; nothing for an index without a list.
+    /// The circles of the camera of index cameraIndex (from 0) of allCircularMasks alone, with the
+    /// colour flag as setCircularMasks; its mask revision bumped when they differ. Nothing for an
+    /// index outside allCircularMasks.
     void setCameraCircularMasks(int cameraIndex, const BtDArray<BhCircularMask>& masks, bool scan);
     /// A list equal to the displayed one (the same masks with the same four values, in order)
     /// changes nothing, so the selection stays; any other becomes the displayed list and clears the
     /// selection.
     void setRectangularMasks(const BtDArray<BhRectangularMask>& masks);
-    void setAllRectangularMasks(const BhDovraProtocol::RectangularMaskLists& masks) { allRectangularMasks = masks; }
+    /// allRectangularMasks := masks, bumping the mask revision of each camera whose list (or
+    /// whether it is known) is not the one it had.
+    void setAllRectangularMasks(const BhDovraProtocol::RectangularMaskLists& masks);
+    /// Marks the masks of the camera of index cameraIndex (from 0) changed: its mask revision goes
+    /// up, so that the drawing of its masks is made anew. Every change of a camera's masks, other
+    /// than through the setters above, bumps it.
+    void bumpMaskRevision(int cameraIndex);
+    /// The mask revision of the camera of index cameraIndex; 0 for one never bumped.
+    unsigned int maskRevision(int cameraIndex) const;
     /// The glob rectangle {min x, min y, max x, max y} of the two window pixels (windowToGlob).
     BhRectangularMask rectFromCorners(int x1, int y1, int x2, int y2);
     void setDraggedRect(const BhRectangularMask& rectangle) { draggedRectangle = rectangle; }
@@ -128,12 +141,16 @@ public:
     /// The grid of all cameras is drawn instead of the current camera.
     bool showAllCameras = false;
     BtDArray<BhCircularMask> circularMasks;
+    /// Goes up with every change of circularMasks through setCircularMasks.
+    unsigned int circularMasksRevision = 0;
+    /// Per camera; change them through the setters, which keep the mask revisions.
     BtDArray<BtDArray<BhCircularMask> > allCircularMasks;
     BtDArray<BtGlobImageRegion> imageRegions;
     /// 1: circles bright; 0: dim.
     int circleColourFlag = kBrightCircles;
     /// The current camera's rectangular masks as displayed.
     BtDArray<BhRectangularMask> rectangularMasks;
+    /// Per camera, null while unknown; change them through setAllRectangularMasks.
     BhDovraProtocol::RectangularMaskLists allRectangularMasks;
     /// The rectangle being dragged, in glob coordinates; null when none.
     BtNullable<BhRectangularMask> draggedRectangle;
@@ -156,8 +173,13 @@ public:
     /// The pixel aspect pair: x and y scale factors of the live globs' judgement.
     float aspectX = 0.5f;
     float aspectY = 2.0f;
+    /// What the drawing keeps from one frame to the next.
+    CameraViewCache viewCache;
 
 private:
+    // Per camera (index camera - 1): the revision of its circles and rectangles.
+    BtDArray<unsigned int> maskRevisions;
+
     // The glob statistics of the first count points of list, of a camera with region.
     void globsFromPositions(BtDArray<GlobStats>& out, const GlobList& list, const BtGlobImageRegion& region);
 };

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <iostream>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "camerasystem/CameraDisplaySettings.h"
@@ -15,6 +16,8 @@
 #include "graphics/BgGamma.h"
 #include "graphics/BgMatrix.h"
 #include "graphics/BgPrimitives.h"
+#include "graphics/BgVertexBatch.h"
+#include "graphics/BgViewCopy.h"
 
 namespace {
 
@@ -28,22 +31,26 @@ public:
         : view(view), height(static_cast<float>(size.height)), conversion(conversion) {}
 
     // An image point, its row counted from the top.
-    void imageVertex(float x, float y) const {
+    BgImageView::Point imagePoint(float x, float y) const {
         const BgImageView::Point p = view.imageToWindow(x + 0.5f, height - (y + 0.5f));
-        BgVertex(p.x - 0.5f, p.y - 0.5f);
+        return {p.x - 0.5f, p.y - 0.5f};
     }
-    void globVertex(float x, float y) const {
+    void imageVertex(BgVertexBatch& batch, float x, float y) const {
+        const BgImageView::Point p = imagePoint(x, y);
+        batch.add(p.x, p.y);
+    }
+    void globVertex(BgVertexBatch& batch, float x, float y) const {
         const ImagePoint p = globToImage(BtGlobCoords{x, y}, conversion);
-        imageVertex(p.x, p.y);
+        imageVertex(batch, p.x, p.y);
     }
-    // The outline of a glob rectangle as four lines, inside a lines bracket.
-    void rectangle(const BhRectangularMask& mask) const {
+    // The outline of a glob rectangle as four lines.
+    void rectangle(BgVertexBatch& lines, const BhRectangularMask& mask) const {
         const ImagePoint p1 = globToImage(BtGlobCoords{mask.x1, mask.y1}, conversion);
         const ImagePoint p2 = globToImage(BtGlobCoords{mask.x2, mask.y2}, conversion);
         const ImagePoint corners[4] = {p1, {p1.x, p2.y}, p2, {p2.x, p1.y}};
         for (int k = 0; k < 4; ++k) {
-            imageVertex(corners[k].x, corners[k].y);
-            imageVertex(corners[(k + 1) % 4].x, corners[(k + 1) % 4].y);
+            imageVertex(lines, corners[k].x, corners[k].y);
+            imageVertex(lines, corners[(k + 1) % 4].x, corners[(k + 1) % 4].y);
         }
     }
 
@@ -166,10 +173,7 @@ private:
     bool havePending = false;
 };
 
-// A layer with nothing to draw opens no bracket: after an empty bracket Mesa's batching of the
-// brackets that follow now and then draws a later one not at all (a grid cell without its globs).
-
-// All segments in one bracket: a frame holds thousands.
+// All segments in one batch: a frame holds thousands.
 void drawSegments(const BgImageView& view, int height, const BtArray<BhDovraProtocol::Segment>& segments) {
     SegmentRectangles joined(segments.size);
     for (int i = 0; i < segments.size; ++i) {
@@ -183,22 +187,20 @@ void drawSegments(const BgImageView& view, int height, const BtArray<BhDovraProt
     const std::vector<WindowRun>& rectangles = joined.finish();
     if (rectangles.empty())
         return;
-    BgSetColor(kSegmentColour);
-    BgBeginQuads();
+    BgVertexBatch quads(BgVertexBatch::Kind::quads);
     for (const WindowRun& r : rectangles) {
-        BgVertex(r.x0 - 0.5f, r.y0 - 0.5f);
-        BgVertex(r.x1 - 0.5f, r.y0 - 0.5f);
-        BgVertex(r.x1 - 0.5f, r.y1 - 0.5f);
-        BgVertex(r.x0 - 0.5f, r.y1 - 0.5f);
+        quads.add(r.x0 - 0.5f, r.y0 - 0.5f);
+        quads.add(r.x1 - 0.5f, r.y0 - 0.5f);
+        quads.add(r.x1 - 0.5f, r.y1 - 0.5f);
+        quads.add(r.x0 - 0.5f, r.y1 - 0.5f);
     }
-    BgEndQuads();
+    BgSetColor(kSegmentColour);
+    quads.draw();
 }
 
-// All outlines in one bracket of separate lines, which the rasteriser draws as it draws the
-// closed loops through the same points; a user may have hundreds of circles.
-void drawCircles(const FrameMapping& map, const BtDArray<BhCircularMask>& circles) {
-    if (circles.size == 0)
-        return;
+// The outlines as separate lines, which the rasteriser draws as it draws the closed loops through
+// the same points; a camera may have hundreds of circles.
+void addCircleLines(const FrameMapping& map, const BtDArray<BhCircularMask>& circles, BgVertexBatch& lines) {
     float cosines[kCircleVertices];
     float sines[kCircleVertices];
     for (int k = 0; k < kCircleVertices; ++k) {
@@ -206,45 +208,44 @@ void drawCircles(const FrameMapping& map, const BtDArray<BhCircularMask>& circle
         cosines[k] = static_cast<float>(std::cos(angle));
         sines[k] = static_cast<float>(std::sin(angle));
     }
-    BgBeginLines();
     for (int i = 0; i < circles.size; ++i) {
         const BhCircularMask& c = circles[i];
         for (int k = 0; k < kCircleVertices; ++k) {
             const int n = (k + 1) % kCircleVertices;
-            map.globVertex(c.x + c.radius * cosines[k], c.y + c.radius * sines[k]);
-            map.globVertex(c.x + c.radius * cosines[n], c.y + c.radius * sines[n]);
+            map.globVertex(lines, c.x + c.radius * cosines[k], c.y + c.radius * sines[k]);
+            map.globVertex(lines, c.x + c.radius * cosines[n], c.y + c.radius * sines[n]);
         }
     }
-    BgEndLines();
 }
 
-// Every glob's box and half axes as separate lines in one bracket.
-void drawGlobs(const FrameMapping& map, const BtDArray<GlobStats>& globs) {
-    if (globs.size == 0)
-        return;
-    BgBeginLines();
-    for (int i = 0; i < globs.size; ++i) {
-        const GlobStats& g = globs[i];
-        const float c = std::cos(g.angle);
-        const float s = std::sin(g.angle);
-        const float ux = g.major * c;
-        const float uy = g.major * s;
-        const float vx = -g.minor * s;
-        const float vy = g.minor * c;
-        const float corners[4][2] = {{g.x - ux - vx, g.y - uy - vy},
-                                     {g.x + ux - vx, g.y + uy - vy},
-                                     {g.x + ux + vx, g.y + uy + vy},
-                                     {g.x - ux + vx, g.y - uy + vy}};
-        for (int k = 0; k < 4; ++k) {
-            map.imageVertex(corners[k][0], corners[k][1]);
-            map.imageVertex(corners[(k + 1) % 4][0], corners[(k + 1) % 4][1]);
-        }
-        map.imageVertex(g.x - vx / 2, g.y - vy / 2);
-        map.imageVertex(g.x + vx / 2, g.y + vy / 2);
-        map.imageVertex(g.x - ux / 2, g.y - uy / 2);
-        map.imageVertex(g.x + ux / 2, g.y + uy / 2);
+// A glob's box and half axes as separate lines.
+void addGlobLines(const FrameMapping& map, const GlobStats& g, BgVertexBatch& lines) {
+    const float c = std::cos(g.angle);
+    const float s = std::sin(g.angle);
+    const float ux = g.major * c;
+    const float uy = g.major * s;
+    const float vx = -g.minor * s;
+    const float vy = g.minor * c;
+    const float corners[4][2] = {{g.x - ux - vx, g.y - uy - vy},
+                                 {g.x + ux - vx, g.y + uy - vy},
+                                 {g.x + ux + vx, g.y + uy + vy},
+                                 {g.x - ux + vx, g.y - uy + vy}};
+    for (int k = 0; k < 4; ++k) {
+        map.imageVertex(lines, corners[k][0], corners[k][1]);
+        map.imageVertex(lines, corners[(k + 1) % 4][0], corners[(k + 1) % 4][1]);
     }
-    BgEndLines();
+    map.imageVertex(lines, g.x - vx / 2, g.y - vy / 2);
+    map.imageVertex(lines, g.x + vx / 2, g.y + vy / 2);
+    map.imageVertex(lines, g.x - ux / 2, g.y - uy / 2);
+    map.imageVertex(lines, g.x + ux / 2, g.y + uy / 2);
+}
+
+void drawGlobs(const FrameMapping& map, const BtDArray<GlobStats>& globs) {
+    BgVertexBatch lines(BgVertexBatch::Kind::lines);
+    for (int i = 0; i < globs.size; ++i)
+        addGlobLines(map, globs[i], lines);
+    BgSetColor(kGlobColour);
+    lines.draw();
 }
 
 }  // namespace
@@ -264,35 +265,34 @@ void drawCameraFrame(const BgImageView& view, const ImageSize& size, const GlobI
     if (layers.segments != nullptr)
         drawSegments(view, size.height, *layers.segments);
     const FrameMapping map(view, size, conversion);
-    if (layers.circularMasks != nullptr) {
+    if (layers.circleLines != nullptr || layers.circularMasks != nullptr) {
+        BgVertexBatch laidOut(BgVertexBatch::Kind::lines);
+        if (layers.circleLines == nullptr)
+            addCircleLines(map, *layers.circularMasks, laidOut);
         BgSetColor(layers.circleColourFlag == 1 ? kBrightCircleColour : kDimCircleColour);
-        drawCircles(map, *layers.circularMasks);
+        (layers.circleLines != nullptr ? *layers.circleLines : laidOut).draw();
+    }
+    BgVertexBatch lines(BgVertexBatch::Kind::lines);
+    if (!layers.draggedRect.isNull)
+        map.rectangle(lines, layers.draggedRect.value);
+    if (layers.rectangularMasks != nullptr) {
+        for (int i = 0; i < layers.rectangularMasks->size; ++i)
+            map.rectangle(lines, (*layers.rectangularMasks)[i]);
     }
     BgSetColor(kRectangleColour);
-    if (!layers.draggedRect.isNull || (layers.rectangularMasks != nullptr && layers.rectangularMasks->size > 0)) {
-        BgBeginLines();
-        if (!layers.draggedRect.isNull)
-            map.rectangle(layers.draggedRect.value);
-        if (layers.rectangularMasks != nullptr) {
-            for (int i = 0; i < layers.rectangularMasks->size; ++i)
-                map.rectangle((*layers.rectangularMasks)[i]);
-        }
-        BgEndLines();
-    }
+    lines.draw();
     if (!layers.selectedMask.isNull) {
         if (layers.rectangularMasks == nullptr) {
             std::cerr << "Rectangular masks not set.\n";
         } else if (layers.selectedMask.value >= 0 && layers.selectedMask.value < layers.rectangularMasks->size) {
+            lines.clear();
+            map.rectangle(lines, (*layers.rectangularMasks)[layers.selectedMask.value]);
             BgSetColor(kSelectedRectangleColour);
-            BgBeginLines();
-            map.rectangle((*layers.rectangularMasks)[layers.selectedMask.value]);
-            BgEndLines();
+            lines.draw();
         }
     }
-    if (layers.displayGlobs != 0 && layers.globs != nullptr) {
-        BgSetColor(kGlobColour);
+    if (layers.displayGlobs != 0 && layers.globs != nullptr)
         drawGlobs(map, *layers.globs);
-    }
 }
 
 DrawCameraFrameFunction::DrawCameraFrameFunction(int circleColour, int globsShown,
@@ -316,6 +316,193 @@ void DrawCameraFrameFunction::draw(const BgCameraGrid::Camera& camera, int index
     drawCameraFrame(view, size, GlobImageConversion{&size, &camera.region}, layers);
 }
 
+namespace {
+
+// One overview cell: its rectangle and the local view the cell's layers are drawn through.
+struct OverviewCell {
+    int index;
+    BgCameraGrid::CellRect rect;
+    BgImageView view;
+    ImageSize size;
+};
+
+OverviewCell overviewCell(const BgCameraGrid& grid, const BgCameraGrid::Layout& layout, BgCameraGrid::Size area,
+                          int index) {
+    OverviewCell cell;
+    cell.index = index;
+    cell.rect = BgCameraGrid::cellOf(area, layout, index);
+    const BgCameraGrid::Camera& camera = grid.cameras[index];
+    cell.size = ImageSize{camera.imageWidth, camera.imageHeight};
+    cell.view.setView(BgImageView::CamDrawInfo(), cell.rect.width, cell.rect.height, camera.imageWidth,
+                      camera.imageHeight, 1.0f);
+    return cell;
+}
+
+// Draws the cell's backdrop: everything of its camera under the globs, in the cell's box.
+void drawBackdrop(const OverviewCell& cell, const BgCameraGrid::Camera& camera, const CameraDrawParams& params,
+                  int circleColourFlag) {
+    BgCameraGrid::enterCell(cell.rect);
+    CameraFrameLayers layers;
+    layers.disabled = params.disabled;
+    layers.circleColourFlag = circleColourFlag;
+    layers.circularMasks = params.circularMasks;
+    layers.rectangularMasks = params.rectangularMasks;
+    drawCameraFrame(cell.view, cell.size, GlobImageConversion{&cell.size, &camera.region}, layers);
+}
+
+// Draws every cell's backdrop: the kept ones from the view copy with one call, those whose camera
+// changed (or that were never kept) cell by cell as before, then kept for the next frame.
+void drawBackdrops(CameraDisplayData& display, const BgCameraGrid& grid, const BtDArray<CameraDrawParams>& params,
+                   const std::vector<OverviewCell>& cells, BgCameraGrid::Size area) {
+    CameraViewCache& cache = display.viewCache;
+    // A kept backdrop holds the cell's separators and letterbox bands in the colour cleared to.
+    const unsigned int clear = BgGetClearColor();
+    const bool stillKept = cache.backdrops.prepare(area.width, area.height) && clear == cache.backdropClearColour;
+    cache.backdropClearColour = clear;
+    if (!stillKept)
+        cache.backdropKept.assign(cache.backdropKept.size(), false);
+    cache.backdropKeys.resize(static_cast<size_t>(grid.cameras.size));
+    cache.backdropKept.resize(static_cast<size_t>(grid.cameras.size), false);
+    std::vector<BgViewCopy::Rect> kept;
+    BgSetScissorTest(true);
+    for (const OverviewCell& cell : cells) {
+        const BgCameraGrid::Camera& camera = grid.cameras[cell.index];
+        const CameraDrawParams& p = params[cell.index];
+        const CameraBackdropKey key = {cell.rect,        camera.region,
+                                       cell.size.width,  cell.size.height,
+                                       p.disabled,       display.circleColourFlag,
+                                       display.maskRevision(cell.index)};
+        const BgViewCopy::Rect rect = {cell.rect.x, cell.rect.y, cell.rect.width, cell.rect.height};
+        const size_t i = static_cast<size_t>(cell.index);
+        if (cache.backdropKept[i] && cache.backdropKeys[i] == key) {
+            kept.push_back(rect);
+            continue;
+        }
+        drawBackdrop(cell, camera, p, display.circleColourFlag);
+        cache.backdrops.keep(rect);
+        cache.backdropKeys[i] = key;
+        cache.backdropKept[i] = cache.backdrops.ready();
+    }
+    BgSetScissorTest(false);
+    cache.backdrops.show(kept);
+}
+
+// A glob's shape whose box lies within one pixel of its cell is drawn as the pixel under its
+// centre: its lines would light none, one or two pixels about there. Others are drawn as lines.
+struct CellGlobs {
+    // The centres' pixels, as window pixel centres.
+    BgVertexBatch points{BgVertexBatch::Kind::points};
+    // The cells (positions in the cell list) with globs drawn as lines, and those lines in the
+    // cell's coordinates.
+    std::vector<std::pair<size_t, BgVertexBatch> > lines;
+};
+
+void gatherGlobs(const OverviewCell& cell, const BtGlobImageRegion& region, const BtDArray<GlobStats>& globs,
+                 size_t position, CellGlobs& out) {
+    const GlobImageConversion conversion{&cell.size, &region};
+    const FrameMapping map(cell.view, cell.size, conversion);
+    const BgCameraGrid::CellRect& r = cell.rect;
+    // Cell coordinates u (pixel centres on whole numbers over the cell less its separators) lie at
+    // window x + 1 + (u + 0.5) (width - 1) / width.
+    const float scaleX = (r.width - 1.0f) / r.width;
+    const float scaleY = (r.height - 1.0f) / r.height;
+    const BgImageView& view = cell.view;
+    for (int g = 0; g < globs.size; ++g) {
+        // The box's extents, image pixels scaled as the view scales them.
+        const GlobStats& glob = globs[g];
+        const float c = std::fabs(std::cos(glob.angle));
+        const float s = std::fabs(std::sin(glob.angle));
+        const float across = 2.0f * (glob.major * c + glob.minor * s) * view.displayWidth / view.imageWidth;
+        const float upright = 2.0f * (glob.major * s + glob.minor * c) * view.displayHeight / view.imageHeight;
+        if (!(across < 1.0f && upright < 1.0f)) {
+            if (out.lines.empty() || out.lines.back().first != position)
+                out.lines.emplace_back(position, BgVertexBatch(BgVertexBatch::Kind::lines));
+            addGlobLines(map, glob, out.lines.back().second);
+            continue;
+        }
+        const BgImageView::Point centre = map.imagePoint(glob.x, glob.y);
+        const float column = std::floor(r.x + 1 + (centre.x + 0.5f) * scaleX);
+        const float row = std::floor(r.y + 1 + (centre.y + 0.5f) * scaleY);
+        // What the cell's scissor box would clip.
+        if (column < r.x + 1 || column > r.x + r.width - 1 || row < r.y + 1 || row > r.y + r.height - 1)
+            continue;
+        out.points.add(column + 0.5f, row + 0.5f);
+    }
+}
+
+void drawOverviewGlobs(const BgCameraGrid& grid, const BtDArray<CameraDrawParams>& params,
+                       const std::vector<OverviewCell>& cells, BgCameraGrid::Size area) {
+    CellGlobs globs;
+    for (size_t c = 0; c < cells.size(); ++c) {
+        // A disabled frame shows its cross alone.
+        const CameraDrawParams& p = params[cells[c].index];
+        if (!p.disabled)
+            gatherGlobs(cells[c], grid.cameras[cells[c].index].region, *p.globs, c, globs);
+    }
+    BgViewport(0, area.width - 1, 0, area.height - 1);
+    BgOrtho2D(0.0, area.width, 0.0, area.height);
+    BgSetColor(kGlobColour);
+    globs.points.draw();
+    if (globs.lines.empty())
+        return;
+    BgSetScissorTest(true);
+    for (const auto& cellLines : globs.lines) {
+        BgCameraGrid::enterCell(cells[cellLines.first].rect);
+        cellLines.second.draw();
+    }
+    BgSetScissorTest(false);
+}
+
+// The overview: every cell's backdrop, then every cell's globs, then the labels and outlines.
+// Cells do not overlap (each draws inside its own box), so drawing them layer by layer gives the
+// pixels of drawing them cell by cell.
+void drawOverview(CameraDisplayData& display, const ImageSize& size, BgCameraGrid::Size area) {
+    BgCameraGrid grid;
+    BtDArray<CameraDrawParams> params;
+    buildGridCells(display, size, grid, params);
+    if (grid.cameras.size == 0)
+        return;
+    const BgCameraGrid::Layout layout = grid.layout(area);
+    std::vector<OverviewCell> cells;
+    cells.reserve(static_cast<size_t>(grid.cameras.size));
+    for (int i = 0; i < grid.cameras.size; ++i) {
+        if (BgCameraGrid::drawsCell(BgCameraGrid::cellOf(area, layout, i)))
+            cells.push_back(overviewCell(grid, layout, area, i));
+    }
+    drawBackdrops(display, grid, params, cells, area);
+    if (display.displayGlobs != 0)
+        drawOverviewGlobs(grid, params, cells, area);
+    BgSetScissorTest(true);
+    for (const OverviewCell& cell : cells) {
+        const BgCameraGrid::Camera& camera = grid.cameras[cell.index];
+        if (camera.label.isNull() && !camera.highlighted)
+            continue;
+        BgCameraGrid::enterCell(cell.rect);
+        BgCameraGrid::drawLabelAndOutline(camera, cell.rect);
+    }
+    BgSetScissorTest(false);
+}
+
+// The current camera's circles as lines through the view, laid out anew only when the circles,
+// the view or the conversion changed.
+const BgVertexBatch& currentCircleLines(CameraDisplayData& display, const ImageSize& size) {
+    CameraViewCache& cache = display.viewCache;
+    const BgImageView& view = display.imageView;
+    const CameraCircleLinesKey key = {view.displayX,  view.displayY, view.displayWidth, view.displayHeight,
+                                      display.currentRegion, size.width,  size.height,
+                                      display.circularMasksRevision};
+    if (!cache.circleLinesKept || !(cache.circleLinesKey == key)) {
+        cache.circleLines.clear();
+        addCircleLines(FrameMapping(view, size, GlobImageConversion{&size, &display.currentRegion}),
+                       display.circularMasks, cache.circleLines);
+        cache.circleLinesKey = key;
+        cache.circleLinesKept = true;
+    }
+    return cache.circleLines;
+}
+
+}  // namespace
+
 void drawCameraView(CameraDisplayData& display, const BgImageView::CamDrawInfo& viewState, const ImageSize& liveImageSize,
                     const unsigned char* pixels, const BtArray<BhDovraProtocol::Segment>& liveFrame) {
     const ImageSize size = display.imageSizeFor(display.currentRegion);
@@ -323,13 +510,7 @@ void drawCameraView(CameraDisplayData& display, const BgImageView::CamDrawInfo& 
     const int width = extent.x1 - extent.x0 + 1;
     const int height = extent.y1 - extent.y0 + 1;
     if (display.showAllCameras) {
-        BgCameraGrid grid;
-        BtDArray<CameraDrawParams> params;
-        buildGridCells(display, size, grid, params);
-        if (grid.cameras.size == 0)
-            return;
-        DrawCameraFrameFunction function(display.circleColourFlag, display.displayGlobs != 0, params);
-        grid.draw(BgCameraGrid::Size{width, height}, function);
+        drawOverview(display, size, BgCameraGrid::Size{width, height});
         return;
     }
     BgViewport(0, extent.x1 - extent.x0, 0, extent.y1 - extent.y0);
@@ -343,6 +524,7 @@ void drawCameraView(CameraDisplayData& display, const BgImageView::CamDrawInfo& 
     layers.segments = &liveFrame;
     layers.circleColourFlag = display.circleColourFlag;
     layers.circularMasks = &display.circularMasks;
+    layers.circleLines = &currentCircleLines(display, size);
     layers.draggedRect = display.draggedRectangle;
     layers.rectangularMasks = &display.rectangularMasks;
     layers.selectedMask = display.selectedMaskIndex;

@@ -7,6 +7,7 @@
 #include "camerasystem/GlobImageConversion.h"
 #include "graphics/BgCameraGrid.h"
 #include "graphics/BgImageView.h"
+#include "graphics/BgVertexBatch.h"
 #include "hostclient/BhDovraSegment.h"
 #include "toolkit/BtArray.h"
 #include "toolkit/BtNullable.h"
@@ -37,6 +38,9 @@ struct CameraFrameLayers {
     /// 1: bright circles; otherwise dim.
     int circleColourFlag = 1;
     const BtDArray<BhCircularMask>* circularMasks = nullptr;
+    /// The circles' outlines already laid out as lines through view; when given, drawn instead of
+    /// circularMasks.
+    const BgVertexBatch* circleLines = nullptr;
     BtNullable<BhRectangularMask> draggedRect;
     const BtDArray<BhRectangularMask>* rectangularMasks = nullptr;
     /// Index into rectangularMasks.

@@ -23,7 +23,6 @@ void setCellBox(int x, int y, int width, int height) {
 }
 
 void drawLabel(const BtStr& label, const BgCameraGrid::CellRect& cell) {
-    BgSetColor(kWhite);
     const BtDArray<BtStr> lines = label.splitLines();
     const int n = lines.size;
     BtDArray<int> widths;
@@ -34,6 +33,10 @@ void drawLabel(const BtStr& label, const BgCameraGrid::CellRect& cell) {
         widest = std::max(widest, widths[j]);
     }
     const int lineHeight = BgTextLineHeight();
+    // A label that does not fit would hide the globs of a small cell and show only a cut part.
+    if (widest > cell.width - 1 || n * lineHeight > cell.height - 1)
+        return;
+    BgSetColor(kWhite);
     float baseline = cell.height * 0.5f - n * lineHeight * 0.5f;
     const float left = cell.width * 0.5f - widest * 0.5f;
     // From the last line up, so that the first line is on top.
@@ -118,23 +121,38 @@ float BgCameraGrid::layoutCost(int rows, int columns, int count, float cameraAsp
     return (cells - count + count * mismatch) / cells;
 }
 
+BgCameraGrid::CellRect BgCameraGrid::cellOf(Size area, const Layout& grid, int index) {
+    return cellRect(area, grid.rows, grid.columns, index / grid.columns, index % grid.columns);
+}
+
+bool BgCameraGrid::drawsCell(const CellRect& cell) {
+    return cell.width > 1 && cell.height > 1;
+}
+
+void BgCameraGrid::enterCell(const CellRect& cell) {
+    setCellBox(cell.x + 1, cell.y + 1, cell.width - 1, cell.height - 1);
+    BgOrtho2D(-0.5, cell.width - 0.5, -0.5, cell.height - 0.5);
+}
+
+void BgCameraGrid::drawLabelAndOutline(const Camera& camera, const CellRect& cell) {
+    if (!camera.label.isNull())
+        drawLabel(camera.label, cell);
+    if (camera.highlighted)
+        drawOutline(cell);
+}
+
 void BgCameraGrid::draw(Size area, DrawCameraFunction& function) const {
     if (cameras.size == 0)
         return;
     const Layout grid = layout(area);
     glEnable(GL_SCISSOR_TEST);
     for (int i = 0; i < cameras.size; ++i) {
-        const CellRect cell = cellRect(area, grid.rows, grid.columns, i / grid.columns, i % grid.columns);
-        if (cell.width <= 1 || cell.height <= 1)
+        const CellRect cell = cellOf(area, grid, i);
+        if (!drawsCell(cell))
             continue;
-        setCellBox(cell.x + 1, cell.y + 1, cell.width - 1, cell.height - 1);
-        BgOrtho2D(-0.5, cell.width - 0.5, -0.5, cell.height - 0.5);
-        const Camera& camera = cameras[i];
-        function.draw(camera, i, cell);
-        if (!camera.label.isNull())
-            drawLabel(camera.label, cell);
-        if (camera.highlighted)
-            drawOutline(cell);
+        enterCell(cell);
+        function.draw(cameras[i], i, cell);
+        drawLabelAndOutline(cameras[i], cell);
     }
     glDisable(GL_SCISSOR_TEST);
 }

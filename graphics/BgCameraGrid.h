@@ -54,6 +54,18 @@ public:
     /// separators. The viewport and projection are left as the last cell set them. Nothing
     /// happens for an empty grid.
     void draw(Size area, DrawCameraFunction& function) const;
+    /// The cell of camera index (from 0) in the layout over the area.
+    static CellRect cellOf(Size area, const Layout& layout, int index);
+    /// Whether draw draws the cell: wider and higher than one pixel.
+    static bool drawsCell(const CellRect& cell);
+    /// Viewport and scissor box of the cell less its left column and bottom row, and a projection
+    /// with pixel centres on whole numbers there: where the drawing function draws. The scissor
+    /// test is left as it was.
+    static void enterCell(const CellRect& cell);
+    /// What draw draws over the cell after the drawing function, with the scissor test on: the
+    /// label, unless its lines are wider or higher than the cell less its separators, and for a
+    /// highlighted camera the outline.
+    static void drawLabelAndOutline(const Camera& camera, const CellRect& cell);
     /// The 1-based number of the cell that holds the point (y counted upwards from the bottom of
     /// the area), or -1 when none does.
     int cameraAt(int x, int y, Size area) const;

@@ -1,6 +1,9 @@
 // BgColor*: colours, the colour mask, blending and the clear colour of the GL layer.
 #include "graphics/BgColor.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "graphics/BgGLHeaders.h"
 
 namespace {
@@ -49,6 +52,15 @@ unsigned int BgApplyColorMask(unsigned int colour) {
 void BgSetClearColor(unsigned int colour) {
     glClearColor(byteAt(colour, 0) / 255.0f, byteAt(colour, 8) / 255.0f,
                  byteAt(colour, 16) / 255.0f, byteAt(colour, 24) / 255.0f);
+}
+
+unsigned int BgGetClearColor() {
+    GLfloat rgba[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, rgba);
+    unsigned int packed = 0;
+    for (int k = 0; k < 4; ++k)
+        packed |= static_cast<unsigned int>(std::lround(std::min(1.0f, std::max(0.0f, rgba[k])) * 255.0f)) << (8 * k);
+    return packed;
 }
 
 void BgBlendFunc(int source, int destination) {

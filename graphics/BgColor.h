@@ -15,6 +15,8 @@ void BgGetColorMask(unsigned int* clearMask, unsigned int* setBits);
 unsigned int BgApplyColorMask(unsigned int colour);
 /// glClearColor of 0xAABBGGRR, each byte / 255.
 void BgSetClearColor(unsigned int colour);
+/// The clear colour as 0xAABBGGRR, each component clamped to [0, 1] and rounded to a byte.
+unsigned int BgGetClearColor();
 
 // Blend factor indexes: 0 zero, 1 one, 2 dst colour, 3 src colour, 4 one minus dst colour,
 // 5 one minus src colour, 6 src alpha, 7 one minus src alpha, 8 dst alpha, 9 one minus dst

@@ -29,6 +29,13 @@ void BgSetDepthTest(bool on) {
     setEnabled(GL_DEPTH_TEST, on);
 }
 
+void BgSetScissorTest(bool on) {
+    if (on)
+        glEnable(GL_SCISSOR_TEST);
+    else
+        glDisable(GL_SCISSOR_TEST);
+}
+
 void BgEnableDepthTest() {
     glEnable(GL_DEPTH_TEST);
 }

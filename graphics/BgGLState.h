@@ -4,6 +4,8 @@
 /// On: back faces culled; off: culling disabled.
 void BgSetCulling(bool on);
 void BgSetDepthTest(bool on);
+/// glEnable or glDisable of the scissor test.
+void BgSetScissorTest(bool on);
 void BgEnableDepthTest();
 void BgDisableDepthTest();
 /// glDepthFunc of the index: 0 never, 1 less, 2 equal, 3 less or equal, 4 greater, 5 not equal,

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "graphics/BgViewCopy.h"
 #include "graphics/BgWindowFont.h"
 #include "graphics/BgXFont.h"
 
@@ -65,6 +66,7 @@ void dropFontLists(GLXContext context) {
 void destroyContext(BgGLXContextHolder& holder) {
     if (holder.context != nullptr) {
         dropFontLists(holder.context);
+        BgViewCopy::forgetContext(holder.context);
         if (processDisplay != nullptr)
             glXDestroyContext(processDisplay, holder.context);
     }

@@ -11,6 +11,7 @@
 #include "graphics/BgDrawable.h"
 #include "graphics/BgGLState.h"
 #include "graphics/BgLRect.h"
+#include "graphics/BgViewCopy.h"
 #include "graphics/BgWindowFont.h"
 #include "toolkit/BtTimedEventAllocator.h"
 #include "widgets/BwCreateWidget.h"
@@ -619,8 +620,10 @@ void BgwGLWidget::Window::destroyWidget() {
 
 void BgwGLWidget::Window::releaseContext() {
     if (currentArea() == this || (context.context != nullptr && glXGetCurrentContext() == context.context)) {
-        if (context.context != nullptr)
+        if (context.context != nullptr) {
             BgGLX::dropFontLists(context.context);
+            BgViewCopy::forgetContext(context.context);
+        }
         BgGLX::makeCurrent(None, nullptr);
         forgetIfCurrent();
     }

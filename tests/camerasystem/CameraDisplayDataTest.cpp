@@ -1,5 +1,6 @@
 // Tests of the camera display data: image sizes, glob statistics of scan and live frames, and the mask drag and selection.
 #include <cmath>
+#include <functional>
 #include <set>
 #include <string>
 #include <utility>
@@ -294,4 +295,71 @@ TEST(CameraDisplayDataTest, CirclesTakeTheirColourFromTheMode) {
         EXPECT_EQ(1, display.allCircularMasks[0].size) << index;
         EXPECT_EQ(2, display.allCircularMasks[1].size) << index;
     }
+}
+
+TEST(CameraDisplayDataTest, OnlyTheCamerasWhoseMasksChangeGetANewMaskRevision) {
+    CameraDisplayData display;
+    BtDArray<BhCircularMask> one;
+    one.append(BhCircularMask{1, 2, 3});
+    BtDArray<BtDArray<BhCircularMask> > circles;
+    circles.resize(3);
+    circles[1] = one;
+    BhDovraProtocol::RectangularMaskLists rectangles;
+    rectangles.resize(3);
+    display.setAllCircularMasks(circles, true);
+    display.setAllRectangularMasks(rectangles);
+    const auto revisions = [&] {
+        std::vector<unsigned int> now;
+        for (int i = 0; i < 4; ++i)
+            now.push_back(display.maskRevision(i));
+        return now;
+    };
+    struct Step {
+        const char* label;
+        std::function<void()> apply;
+        std::vector<bool> changed;
+    };
+    BtDArray<BhRectangularMask> box;
+    box.append(BhRectangularMask{0, 0, 5, 5});
+    const Step steps[] = {
+        {"the same circles again", [&] { display.setAllCircularMasks(circles, false); }, {false, false, false, false}},
+        {"one list changed among all",
+         [&] {
+             circles[2] = one;
+             display.setAllCircularMasks(circles, true);
+         },
+         {false, false, true, false}},
+        {"one camera's circles alone", [&] { display.setCameraCircularMasks(0, one, true); }, {true, false, false, false}},
+        {"the same circles for that camera", [&] { display.setCameraCircularMasks(0, one, true); },
+         {false, false, false, false}},
+        {"a camera past the lists", [&] { display.setCameraCircularMasks(3, one, true); }, {false, false, false, false}},
+        {"one camera's rectangles become known",
+         [&] {
+             rectangles[1] = BtDArray<BhRectangularMask>();
+             display.setAllRectangularMasks(rectangles);
+         },
+         {false, true, false, false}},
+        {"and gain a rectangle",
+         [&] {
+             rectangles[1] = box;
+             display.setAllRectangularMasks(rectangles);
+         },
+         {false, true, false, false}},
+        {"the same rectangles again", [&] { display.setAllRectangularMasks(rectangles); }, {false, false, false, false}},
+        {"a bump from elsewhere", [&] { display.bumpMaskRevision(3); }, {false, false, false, true}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.label);
+        const std::vector<unsigned int> before = revisions();
+        step.apply();
+        const std::vector<unsigned int> after = revisions();
+        for (size_t i = 0; i < after.size(); ++i)
+            EXPECT_EQ(step.changed[i], after[i] != before[i]) << "camera index " << i;
+    }
+    EXPECT_EQ(1, display.allCircularMasks[0].size);
+    const unsigned int single = display.circularMasksRevision;
+    display.setCircularMasks(one, true);
+    display.setCircularMasks(one, false);
+    EXPECT_EQ(single + 1, display.circularMasksRevision) << "the current camera's list, set twice";
+    EXPECT_EQ(0, display.circleColourFlag);
 }

@@ -47,7 +47,9 @@ float globCoordinate(std::mt19937& random, float extent) {
 /// rectangles on others, cameras of a narrower image (the first one among them in some studios),
 /// some cameras disabled, and one camera current and another labelled.
 struct Studio {
-    Studio(int cameras, bool globsShown, int seed)
+    /// circlesPerCamera: that many circles on every camera, of radii up to 8; 0: four circles of
+    /// radii up to 30 on every third camera.
+    Studio(int cameras, bool globsShown, int seed, int circlesPerCamera = 0)
         : whole(BtDefaultGlobImageRegion(kImageWidth, kImageHeight)),
           globsShown(globsShown),
           scan(seed % 2 == 0),
@@ -70,7 +72,11 @@ struct Studio {
                 lists[i].points[g] = {cameraGlobs[g].x, cameraGlobs[g].y};
             globs.push_back(cameraGlobs);
             std::vector<BhCircularMask> cameraCircles;
-            if (i % 3 == 1) {
+            if (circlesPerCamera > 0) {
+                for (int c = 0; c < circlesPerCamera; ++c)
+                    cameraCircles.push_back(BhCircularMask{globCoordinate(random, width), globCoordinate(random, height),
+                                                           0.5f + 7.5f * static_cast<float>(random() % 100) / 100});
+            } else if (i % 3 == 1) {
                 for (int c = 0; c < 4; ++c)
                     cameraCircles.push_back(BhCircularMask{globCoordinate(random, width),
                                                            globCoordinate(random, height), 3.0f + 9.0f * c});
@@ -93,7 +99,8 @@ struct Studio {
         BtDArray<BtGlobImageRegion> regionList;
         BtDArray<bool> disabledList;
         BtDArray<BtDArray<BhCircularMask> > circleLists;
-        display.allRectangularMasks.resize(cameras);
+        BhDovraProtocol::RectangularMaskLists rectangleLists;
+        rectangleLists.resize(cameras);
         for (int i = 0; i < cameras; ++i) {
             regionList.append(regions[i]);
             disabledList.append(disabled[i]);
@@ -105,9 +112,10 @@ struct Studio {
                 BtDArray<BhRectangularMask> cameraRectangles;
                 for (const BhRectangularMask& rectangle : rectangles[i])
                     cameraRectangles.append(rectangle);
-                display.allRectangularMasks[i] = cameraRectangles;
+                rectangleLists[i] = cameraRectangles;
             }
         }
+        display.setAllRectangularMasks(rectangleLists);
         display.setAllGlobs(lists, cameras, regionList);
         display.setImageRegions(regionList);
         display.setFrameDisabledStates(disabledList);
@@ -189,10 +197,18 @@ struct CellImage {
         y0 = (cellHeight - fitHeight) * 0.5f;
     }
 
-    void vertex(float x, float y) const {
+    // The cell coordinates of the image point.
+    void place(float x, float y, float& cellX, float& cellY) const {
         const float windowX = x0 + (x + 0.5f) * fitWidth / imageWidth;
         const float windowY = y0 + (imageHeight - (y + 0.5f)) * fitHeight / imageHeight;
-        glVertex2f(windowX - 0.5f, windowY - 0.5f);
+        cellX = windowX - 0.5f;
+        cellY = windowY - 0.5f;
+    }
+    void vertex(float x, float y) const {
+        float cellX = 0.0f;
+        float cellY = 0.0f;
+        place(x, y, cellX, cellY);
+        glVertex2f(cellX, cellY);
     }
     void globVertex(const GlobToImage& toImage, float x, float y) const {
         float imageX = 0.0f;
@@ -233,7 +249,7 @@ public:
             // The left and bottom pixels of a cell part it from its neighbours.
             setBox(x + 1, y + 1, width - 1, height - 1);
             setProjection(-0.5, width - 0.5, -0.5, height - 0.5);
-            camera(i, width, height);
+            camera(i, x, y, width, height);
             if (i + 1 == studio.displayed)
                 label(std::to_string(i + 1) + "\n(" + studio.displayedName + ")", width, height);
             if (i + 1 == studio.current)
@@ -268,7 +284,7 @@ private:
         }
     }
 
-    void camera(int i, int width, int height) const {
+    void camera(int i, int cellX, int cellY, int width, int height) const {
         if (studio.disabled[i]) {
             setColour(kWhite);
             glBegin(GL_LINE_STRIP);
@@ -319,7 +335,8 @@ private:
         if (!studio.globsShown)
             return;
         // A glob of the overview is a square of one 512th of the image's width each way from its
-        // centre, with its half axes; its position maps through the region its host reported.
+        // centre, with its half axes; its position maps through the region its host reported. A
+        // square less than a pixel across is the one pixel under its centre.
         const GlobToImage globMapping{studio.regions[i], image.imageWidth, image.imageHeight};
         const float extent = kImageWidth * 0.001953125f;
         setColour(kRed);
@@ -327,6 +344,14 @@ private:
             float x = 0.0f;
             float y = 0.0f;
             globMapping.map(glob.x, glob.y, x, y);
+            if (2.0f * extent * image.fitWidth / image.imageWidth < 1.0f &&
+                2.0f * extent * image.fitHeight / image.imageHeight < 1.0f) {
+                float centreX = 0.0f;
+                float centreY = 0.0f;
+                image.place(x, y, centreX, centreY);
+                pixel(cellX, cellY, width, height, centreX, centreY);
+                continue;
+            }
             glBegin(GL_LINE_LOOP);
             image.vertex(x - extent, y - extent);
             image.vertex(x + extent, y - extent);
@@ -342,7 +367,23 @@ private:
         }
     }
 
-    // Each line centred across the cell, the block of lines centred upright, the first on top.
+    // The window pixel under the point of cell coordinates (x, y), whose projection puts the cell
+    // less its separators onto w x h units, drawn with the window's own projection; the cell's
+    // scissor box clips it.
+    static void pixel(int cellX, int cellY, int width, int height, float x, float y) {
+        const float column = std::floor(cellX + 1 + (x + 0.5f) * ((width - 1.0f) / width));
+        const float row = std::floor(cellY + 1 + (y + 0.5f) * ((height - 1.0f) / height));
+        glViewport(0, 0, kWindowWidth, kWindowHeight);
+        setProjection(0.0, kWindowWidth, 0.0, kWindowHeight);
+        glBegin(GL_POINTS);
+        glVertex2f(column + 0.5f, row + 0.5f);
+        glEnd();
+        glViewport(cellX + 1, cellY + 1, width - 1, height - 1);
+        setProjection(-0.5, width - 0.5, -0.5, height - 0.5);
+    }
+
+    // Each line centred across the cell, the block of lines centred upright, the first on top; a
+    // label wider or higher than the cell less its separators is left out.
     static void label(const std::string& text, int width, int height) {
         std::vector<std::string> lines;
         for (size_t start = 0;;) {
@@ -357,6 +398,8 @@ private:
         for (const std::string& line : lines)
             widest = std::max(widest, BgTextWidth(line.c_str()));
         const int lineHeight = BgTextLineHeight();
+        if (widest > width - 1 || count * lineHeight > height - 1)
+            return;
         float baseline = height * 0.5f - count * lineHeight * 0.5f;
         const float left = width * 0.5f - widest * 0.5f;
         setColour(kWhite);
@@ -392,12 +435,13 @@ protected:
     }
     void TearDown() override { BgSetTextHooks(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr); }
 
-    static void clear() {
+    void clear() const {
         glDisable(GL_SCISSOR_TEST);
         glViewport(0, 0, kWindowWidth, kWindowHeight);
         glMatrixMode(GL_MODELVIEW);
         glLoadIdentity();
-        glClearColor(127 / 255.0f, 127 / 255.0f, 127 / 255.0f, 0.0f);
+        glClearColor((background & 0xFF) / 255.0f, (background >> 8 & 0xFF) / 255.0f, (background >> 16) / 255.0f,
+                     0.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
 
@@ -415,6 +459,7 @@ protected:
     }
 
     GLXTestWindow window{kWindowWidth, kWindowHeight};
+    unsigned int background = kBackground;
 };
 
 TEST_F(CameraGridPixelsTest, TheOverviewDrawsThePixelsItsRulesGiveForEveryCell) {
@@ -422,28 +467,92 @@ TEST_F(CameraGridPixelsTest, TheOverviewDrawsThePixelsItsRulesGiveForEveryCell) 
         const char* label;
         int cameras;
         bool globsShown;
+        int circlesPerCamera;
     };
     const Case cases[] = {
-        {"one camera", 1, true},
-        {"two cameras", 2, true},
-        {"seven cameras, cells of two widths, the first of a narrower image", 7, true},
-        {"twenty-four cameras", 24, true},
-        {"eight hosts of sixteen cameras", 128, true},
-        {"eight hosts of sixteen cameras, globs not shown", 128, false},
-        {"two hundred cameras", 200, true},
-        {"six hundred cameras, cells smaller than a label", 600, true},
+        {"one camera", 1, true, 0},
+        {"two cameras", 2, true, 0},
+        {"seven cameras, cells of two widths, the first of a narrower image", 7, true, 0},
+        {"twenty-four cameras", 24, true, 0},
+        {"eight hosts of sixteen cameras", 128, true, 0},
+        {"eight hosts of sixteen cameras, globs not shown", 128, false, 0},
+        {"two hundred cameras", 200, true, 0},
+        {"six hundred cameras, cells smaller than a label", 600, true, 0},
+        {"sixteen hosts of thirty-two cameras", 512, true, 0},
+        {"sixteen hosts of sixty-four cameras", 1024, true, 0},
+        {"twenty-four cameras of sixty circles each", 24, true, 60},
+        {"sixteen hosts of thirty-two cameras of 270 circles each", 512, true, 270},
     };
     int seed = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        Studio studio(c.cameras, c.globsShown, ++seed);
-        const std::vector<unsigned int> drawn = overview(studio);
+        Studio studio(c.cameras, c.globsShown, ++seed, c.circlesPerCamera);
+        const std::vector<unsigned int> rules = byTheRules(studio);
         std::vector<unsigned int> shown = {kBlack, kWhite, kBackground};
         if (c.globsShown)
             shown.push_back(kRed);
         if (c.cameras >= 7)
             shown.insert(shown.end(), {kMagenta, studio.scan ? kMagenta : kDarkMagenta});
-        expectSameWindow(drawn, byTheRules(studio), kWindowWidth, shown);
+        // The first frame draws every cell; the next one shows what the first kept.
+        for (const char* frame : {"first frame", "next frame"}) {
+            SCOPED_TRACE(frame);
+            expectSameWindow(overview(studio), rules, kWindowWidth, shown);
+        }
+    }
+}
+
+TEST_F(CameraGridPixelsTest, WhatChangesAfterAFrameShowsInTheNextOne) {
+    Studio studio(128, true, 2);
+    overview(studio);
+    struct Change {
+        const char* label;
+        void (*apply)(Studio& studio, unsigned int& background);
+    };
+    const Change changes[] = {
+        {"one camera's circles set alone",
+         [](Studio& s, unsigned int&) {
+             s.circles[5] = {BhCircularMask{100.0f, 100.0f, 60.0f}};
+             BtDArray<BhCircularMask> circles;
+             circles.append(s.circles[5][0]);
+             s.display.setCameraCircularMasks(5, circles, s.scan);
+         }},
+        {"every camera's circles set again, one camera's changed",
+         [](Studio& s, unsigned int&) {
+             s.circles[7].push_back(BhCircularMask{300.0f, 200.0f, 25.0f});
+             BtDArray<BtDArray<BhCircularMask> > lists;
+             for (const std::vector<BhCircularMask>& cameraCircles : s.circles) {
+                 BtDArray<BhCircularMask> list;
+                 for (const BhCircularMask& circle : cameraCircles)
+                     list.append(circle);
+                 lists.append(list);
+             }
+             s.display.setAllCircularMasks(lists, s.scan);
+         }},
+        {"one camera's rectangles become known",
+         [](Studio& s, unsigned int&) {
+             s.rectanglesKnown[2] = true;
+             s.rectangles[2] = {BhRectangularMask{50.0f, 60.0f, 300.0f, 200.0f}};
+             BhDovraProtocol::RectangularMaskLists lists = s.display.allRectangularMasks;
+             BtDArray<BhRectangularMask> list;
+             list.append(s.rectangles[2][0]);
+             lists[2] = list;
+             s.display.setAllRectangularMasks(lists);
+         }},
+        {"one camera's frame disabled",
+         [](Studio& s, unsigned int&) {
+             s.disabled[9] = true;
+             BtDArray<bool> flags;
+             for (bool flag : s.disabled)
+                 flags.append(flag);
+             s.display.setFrameDisabledStates(flags);
+         }},
+        {"the view cleared to another colour", [](Studio&, unsigned int& b) { b = 0x203040; }},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.label);
+        change.apply(studio, background);
+        const std::vector<unsigned int> drawn = overview(studio);
+        expectSameWindow(drawn, byTheRules(studio), kWindowWidth, {kBlack, kWhite, kRed, kMagenta});
     }
 }
 

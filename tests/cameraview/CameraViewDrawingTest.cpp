@@ -269,7 +269,9 @@ TEST_F(CameraGridDrawingTest, OnlyTheDisplayedCamerasCellHasALabelAndTheCurrentO
 TEST_F(CameraGridDrawingTest, ACameraWhoseMasksAreUnknownShowsNoRectangles) {
     draw();
     EXPECT_EQ(0, everywhere(kRectangleColour));
-    display.allRectangularMasks[1] = arrayOf<BhRectangularMask>({{10, 10, 50, 40}});
+    BhDovraProtocol::RectangularMaskLists known = display.allRectangularMasks;
+    known[1] = arrayOf<BhRectangularMask>({{10, 10, 50, 40}});
+    display.setAllRectangularMasks(known);
     draw();
     EXPECT_GT(window.countRgb(kRectangleColour, 33, 1, 63, 47), 0);
     EXPECT_EQ(0, window.countRgb(kRectangleColour, 0, 0, 31, 47)) << "in the disabled camera's cell";

@@ -253,3 +253,33 @@ TEST_F(BgCameraGridDrawTest, LabelPixelsStayInsideTheirCell) {
     // Centred: the label's pixels lie around the cell's middle (x 48, y 24).
     EXPECT_EQ(inCell, window.countRgb(white, 40, 14, 56, 34));
 }
+
+TEST_F(BgCameraGridDrawTest, ALabelThatDoesNotFitItsCellIsLeftOut) {
+    struct Case {
+        const char* label;
+        const char* text;
+        bool drawn;
+    };
+    // Lines of 10 pixels, 6 pixels a character, in cells of 32 x 24: 31 x 23 inside the separators.
+    const Case cases[] = {
+        {"five characters, two lines", "12345\n(ab)", true},
+        {"five characters wide, 30 pixels", "12345", true},
+        {"six characters wide, 36 pixels", "123456", false},
+        {"two lines, 20 pixels high", "1\n2", true},
+        {"three lines, 30 pixels high", "1\n2\n3", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        drawnLines.clear();
+        BgSetTextHooks(&recordLine, [] { return 10; },
+                       [](const char* text) { return 6 * static_cast<int>(std::strlen(text)); },
+                       [] { return 8; }, [] { return 8; }, [] { return 2; });
+        BgCameraGrid grid = gridOf(4, 100, 100);
+        grid.cameras[2].label = c.text;
+        FillCells fill;
+        grid.draw({64, 48}, fill);
+        BgSetTextHooks(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+        EXPECT_EQ(c.drawn, !drawnLines.empty());
+        EXPECT_EQ(4u, fill.calls.size()) << "the cell itself is drawn";
+    }
+}

@@ -1,0 +1,30 @@
+// BgVertexBatch: two-dimensional vertices gathered in a client-side array and drawn with one call.
+#pragma once
+
+#include <vector>
+
+/// The vertices of many primitives of one kind, drawn with one glDrawArrays from a client-side
+/// vertex array in the current colour and transform: the rasteriser draws them as it draws the
+/// same vertices given one by one between a begin and an end of that kind.
+class BgVertexBatch {
+public:
+    enum class Kind { points, lines, quads };
+
+    explicit BgVertexBatch(Kind kind) : kind(kind) {}
+
+    void clear() { coordinates.clear(); }
+    void add(float x, float y) {
+        coordinates.push_back(x);
+        coordinates.push_back(y);
+    }
+    bool empty() const { return coordinates.empty(); }
+    int vertexCount() const { return static_cast<int>(coordinates.size() / 2); }
+    /// Appends the vertices of other, which should be of the same kind.
+    void append(const BgVertexBatch& other);
+    /// Draws every vertex with one call, the vertex array enabled only for it; nothing when empty.
+    void draw() const;
+
+private:
+    Kind kind;
+    std::vector<float> coordinates;
+};
