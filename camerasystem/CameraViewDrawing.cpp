@@ -364,6 +364,7 @@ void drawBackdrops(CameraDisplayData& display, const BgCameraGrid& grid, const B
     cache.backdropKeys.resize(static_cast<size_t>(grid.cameras.size));
     cache.backdropKept.resize(static_cast<size_t>(grid.cameras.size), false);
     std::vector<BgViewCopy::Rect> kept;
+    std::vector<std::pair<size_t, BgViewCopy::Rect> > drawn;
     BgSetScissorTest(true);
     for (const OverviewCell& cell : cells) {
         const BgCameraGrid::Camera& camera = grid.cameras[cell.index];
@@ -379,11 +380,16 @@ void drawBackdrops(CameraDisplayData& display, const BgCameraGrid& grid, const B
             continue;
         }
         drawBackdrop(cell, camera, p, display.circleColourFlag);
-        cache.backdrops.keep(rect);
         cache.backdropKeys[i] = key;
-        cache.backdropKept[i] = cache.backdrops.ready();
+        drawn.emplace_back(i, rect);
     }
     BgSetScissorTest(false);
+    // Copied only once every new backdrop is drawn: a copy waits for the drawing before it, and
+    // one wait a frame is far cheaper than one a cell.
+    for (const auto& cell : drawn) {
+        cache.backdrops.keep(cell.second);
+        cache.backdropKept[cell.first] = cache.backdrops.ready();
+    }
     cache.backdrops.show(kept);
 }
 
