@@ -3,6 +3,7 @@
 
 #include <iostream>
 
+#include "hostclient/BhCameraSettings.h"
 #include "toolkit/BtReport.h"
 
 namespace {
@@ -23,7 +24,7 @@ BtDArray<BtStr> cameraNames(CameraSystemInterface& cameraSystem) {
     const int count = cameraSystem.cameraCount();
     names.resize(count > 0 ? count : 0);
     for (int i = 0; i < names.size; ++i) {
-        names[i] = cameraSystem.cameraName(i + 1);
+        names[i] = BhDovraProtocol::shownName(cameraSystem.cameraName(i + 1));
     }
     return names;
 }

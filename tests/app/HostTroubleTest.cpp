@@ -1,0 +1,98 @@
+// One host's trouble stays its own: names go back to their host whole, failures name their host.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/app/SimHostControllerRig.h"
+
+using camerasystemtest::hostText;
+using camerasystemtest::simhostProgram;
+using controllertest::SimHostControllerRig;
+using simhosttest::SimHostProcess;
+
+namespace {
+
+double hostGain(SimHostControllerRig& rig, int camera) {
+    const BhCameraSettings settings = rig.adapter.cameraSettings(camera);
+    return settings.numberSettings.empty() ? -1 : settings.numberSettings[0].value;
+}
+
+// The errors among the statuses shown from index first on.
+std::string errorsShownSince(const SimHostControllerRig& rig, size_t first) {
+    std::string errors;
+    for (size_t i = first; i < rig.view.shown.size(); ++i) {
+        if (rig.view.shown[i].find("E:") != std::string::npos)
+            errors += rig.view.shown[i];
+    }
+    return errors;
+}
+
+void start(SimHostControllerRig& rig, const std::string& hosts) {
+    rig.view.toggleScanMode(false);
+    rig.controller.setCommandLineHost(hosts.c_str());
+    rig.controller.start();
+    ASSERT_TRUE(rig.system.isConnected()) << (rig.view.shown.empty() ? "" : rig.view.shown.back());
+}
+
+}  // namespace
+
+TEST(HostTroubleTest, NamesLongerThanShownGoBackToTheHostWhole) {
+    SimHostProcess process(simhostProgram(),
+                           {"--port", "0", "--cameras", "2", "--name-bytes", "300", "--setting", "gain=2,0,10,1"});
+    SimHostControllerRig rig;
+    ASSERT_NO_FATAL_FAILURE(start(rig, hostText(process, 1)));
+    const BhCameraSettings first = rig.adapter.cameraSettings(0);
+    EXPECT_EQ(300, first.name.length()) << "the model keeps the name as the host sent it";
+    ASSERT_FALSE(first.numberSettings.empty());
+    EXPECT_EQ(300u, first.numberSettings[0].name.size());
+
+    for (const bool scan : {true, false, true}) {
+        SCOPED_TRACE(scan ? "to scan mode" : "to live-feature mode");
+        const size_t before = rig.view.shown.size();
+        rig.view.toggleScanMode(scan);
+        EXPECT_EQ(scan, rig.system.inScanMode());
+        EXPECT_TRUE(rig.system.isConnected());
+        EXPECT_EQ("", errorsShownSince(rig, before)) << process.errors();
+        EXPECT_EQ(2, rig.system.cameraCount());
+    }
+
+    rig.controller.showCameraSettings();
+    ASSERT_NE(rig.view.settingsClient, nullptr);
+    rig.view.settingsClient->applySetting(BtNullable<int>(1), BtStr(first.numberSettings[0].name.c_str()), 7.0f);
+    EXPECT_TRUE(rig.tickUntil([&] { return hostGain(rig, 0) == 7.0; })) << process.errors();
+}
+
+namespace {
+
+// The newest message of a status as StatusText gives it: its last line.
+std::string newestLine(const std::string& status) {
+    const size_t end = status.size() > 0 && status.back() == '\n' ? status.size() - 1 : status.size();
+    const size_t start = status.rfind('\n', end == 0 ? 0 : end - 1);
+    return status.substr(start == std::string::npos ? 0 : start + 1, end - (start == std::string::npos ? 0 : start + 1));
+}
+
+}  // namespace
+
+TEST(HostTroubleTest, ARefusedWantCamerasNamesItsHostInTheFirstLineShown) {
+    SimHostProcess process(simhostProgram(),
+                           {"--port", "0", "--cameras", "2", "--port", "0", "--cameras", "2", "--refuse",
+                            "want_cameras", "--port", "0", "--cameras", "2"},
+                           3);
+    const std::string refusing = hostText(process, 1, 1);
+    // A switch of mode asks every host for its cameras by name, in the mode switched to.
+    for (const bool scan : {true, false}) {
+        SCOPED_TRACE(scan ? "to scan mode" : "to live-feature mode");
+        SimHostControllerRig rig;
+        rig.view.toggleScanMode(!scan);
+        rig.controller.setCommandLineHost(hostText(process, 3).c_str());
+        rig.controller.start();
+        ASSERT_TRUE(rig.system.isConnected());
+        const size_t before = rig.view.shown.size();
+        rig.view.toggleScanMode(scan);
+        ASSERT_EQ(before + 1, rig.view.shown.size()) << "one status shown";
+        const std::string shown = rig.view.shown.back();
+        EXPECT_EQ(0u, shown.find("E:")) << shown;
+        EXPECT_NE(std::string::npos, newestLine(shown).find(refusing)) << shown;
+    }
+}
