@@ -103,9 +103,13 @@ bool BhAbstractDovraLiveFeatClient::start(BtExceptionHandler& status) {
         status.addError("Unable to start live feature connection.");
         return false;
     }
-    if (!hosts.setupWantedCameras(BtGlobalExceptionHandler)) {
+    int failedHost = -1;
+    if (!hosts.setupWantedCameras(BtGlobalExceptionHandler, &failedHost)) {
         hosts.closeSockets();
-        status.addError("Failed to setup wanted cameras.");
+        if (failedHost >= 0 && failedHost < hosts.hosts.size)
+            status.reportError("Failed to setup wanted cameras of host %s.", hosts.hosts[failedHost].name.printable().cStr());
+        else
+            status.addError("Failed to setup wanted cameras.");
         return false;
     }
     if (!hosts.writeCharToHosts(BhDovraProtocol::kStartLiveFeatByte, &status)) {

@@ -125,7 +125,7 @@ bool BhIPHost::applyHostCameraLists(const BtArray<BtNullable<BtDArray<BtStr> > >
     return true;
 }
 
-bool BhIPHost::requestWantedCameras(BtExceptionHandler& handler) {
+bool BhIPHost::requestWantedCameras(BtExceptionHandler& handler, int* failedHost) {
     Impl::NormalClientConfigProtocol protocol;
     for (int i = 0; i < hosts.size; ++i) {
         Host& record = hosts[i];
@@ -134,14 +134,16 @@ bool BhIPHost::requestWantedCameras(BtExceptionHandler& handler) {
         Impl::HostClientConfigProtocolWrapper wrapper(protocol, record.fd);
         if (!BhDovraProtocol::requestWantedCameras(wrapper, record.wantedCameraNames.value, handler)) {
             handler.reportError("Error requesting cameras from %s", record.name.printable().cStr());
+            if (failedHost != nullptr)
+                *failedHost = i;
             return false;
         }
     }
     return true;
 }
 
-bool BhIPHost::setupWantedCameras(BtExceptionHandler& handler) {
-    if (!requestWantedCameras(handler)) {
+bool BhIPHost::setupWantedCameras(BtExceptionHandler& handler, int* failedHost) {
+    if (!requestWantedCameras(handler, failedHost)) {
         fputs("setupWantedCameras: failed to request wanted cameras\n", stderr);
         const BtExceptionHandler::Message* newest = handler.top();
         fprintf(stderr, "  %s\n", newest ? newest->text().cStr() : "");
@@ -151,7 +153,9 @@ bool BhIPHost::setupWantedCameras(BtExceptionHandler& handler) {
         if (hosts[i].wantedCameraNames.isNull)
             continue;
         if (!hosts[i].requestThresholds()) {
-            handler.addError("Failed to get thresholds.");
+            handler.reportError("Failed to get thresholds from host %s.", hosts[i].name.printable().cStr());
+            if (failedHost != nullptr)
+                *failedHost = i;
             return false;
         }
     }
