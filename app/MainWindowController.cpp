@@ -11,6 +11,17 @@ namespace {
 // A host label longer than this is cut to kHostLabelKept characters and "...".
 constexpr int kHostLabelLimit = 40;
 constexpr int kHostLabelKept = 37;
+// Follows a placeholder host in the host label: the program connects to nothing for it.
+constexpr const char* kPlaceholderMark = " (placeholder)";
+
+// A host text of a count and "#" before the name: a placeholder host.
+bool isPlaceholderHost(const BtStr& name) {
+    const char* text = name.isNull() ? "" : name.cStr();
+    int digits = 0;
+    while (text[digits] >= '0' && text[digits] <= '9')
+        ++digits;
+    return digits > 0 && text[digits] == '#';
+}
 
 // The list names a current host that lies within it.
 bool hasCurrentHostInList(BhAbstractAcquireHosts& hosts) {
@@ -330,7 +341,10 @@ BtStr MainWindowController::hostLabel(const BtDArray<BtStr>& names, bool connect
         if (label.length() > 0) {
             label.append(",");
         }
-        label.append(names[i].cStr());
+        label.append(names[i].printable().cStr());
+        if (isPlaceholderHost(names[i])) {
+            label.append(kPlaceholderMark);
+        }
     }
     if (label.length() > kHostLabelLimit) {
         label = BtStr(label.cStr(), kHostLabelKept) + "...";

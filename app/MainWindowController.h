@@ -120,7 +120,8 @@ public:
 
     /// The text shown for a timecode: "--:--:--:--" when its hour is below 0.
     static BtStr timecodeText(const BtTimecode& timecode);
-    /// The host names joined by ",", cut to 37 characters and "..." beyond 40, then
+    /// The host names (as BtStr::printable gives them) joined by ",", a placeholder host's
+    /// ("2#host") followed by " (placeholder)", cut to 37 characters and "..." beyond 40, then
     /// " [not connected]" when not connected.
     static BtStr hostLabel(const BtDArray<BtStr>& names, bool connected);
 

@@ -295,8 +295,11 @@ TEST(MainWindowControllerTest, TimecodesAndHostLabelsAreFormattedForTheirLabels)
         {"no hosts", {}, true, ""},
         {"exactly 40 characters", {forty}, true, forty},
         {"41 characters", {forty.substr(0, 20), forty.substr(0, 20)}, true, forty.substr(0, 20) + "," + forty.substr(0, 16) + "..."},
-        {"disconnected", {"a", "b"}, false, "a,b [not connected]"},
         {"disconnected after the cut", {forty + "x"}, false, forty.substr(0, 37) + "... [not connected]"},
+        {"disconnected", {"a", "b"}, false, "a,b [not connected]"},
+        {"placeholder hosts marked", {"2#a", "0#c", "#d"}, false,
+         "2#a (placeholder),0#c (placeholder),#d [not connected]"},
+        {"a count must lead the name", {"x2#e"}, true, "x2#e"},
         {"disconnected without hosts", {}, false, " [not connected]"},
     };
     for (const LabelCase& c : labels) {
