@@ -103,13 +103,14 @@ bool BhAbstractDovraLiveFeatClient::start(BtExceptionHandler& status) {
         status.addError("Unable to start live feature connection.");
         return false;
     }
-    int failedHost = -1;
-    if (!hosts.setupWantedCameras(BtGlobalExceptionHandler, &failedHost)) {
+    const BtExceptionHandler::Message* before = BtGlobalExceptionHandler.top();
+    if (!hosts.setupWantedCameras(BtGlobalExceptionHandler)) {
         hosts.closeSockets();
-        if (failedHost >= 0 && failedHost < hosts.hosts.size)
-            status.reportError("Failed to setup wanted cameras of host %s.", hosts.hosts[failedHost].name.printable().cStr());
-        else
-            status.addError("Failed to setup wanted cameras.");
+        // The newest detail names the host that failed; it goes on top, where the operator reads first.
+        const BtStr hostLine = BtGlobalExceptionHandler.errorAddedSince(before) ? BtGlobalExceptionHandler.top()->text() : BtStr();
+        status.addError("Failed to setup wanted cameras.");
+        if (!hostLine.isNull())
+            status.addError(hostLine);
         return false;
     }
     if (!hosts.writeCharToHosts(BhDovraProtocol::kStartLiveFeatByte, &status)) {

@@ -517,16 +517,16 @@ public:
     /// setWantedCameraNames; true.
     bool applyHostCameraLists(const BtArray<BtNullable<BtDArray<BtStr> > >& lists, BtExceptionHandler& handler);
     /// "want_cameras" to every enabled record with wanted camera names, in order, on its connected
-    /// descriptor; at the first failure pushes "Error requesting cameras from <text>", sets
-    /// *failedHost (when given) to the record's index and gives false.
-    bool requestWantedCameras(BtExceptionHandler& handler, int* failedHost = nullptr);
+    /// descriptor; at the first failure pushes "Error requesting cameras from <text>" and gives
+    /// false.
+    bool requestWantedCameras(BtExceptionHandler& handler);
     /// requestWantedCameras, then requestThresholds for every record with wanted camera names
-    /// (pushing "Failed to get thresholds from host <text>." and giving false when one fails);
-    /// *failedHost (when given) becomes the index of the record that failed. When
+    /// (pushing "Failed to get thresholds.", "Error getting thresholds from host <text>." on top, and
+    /// giving false when one fails). When
     /// requestWantedCameras fails, "setupWantedCameras: failed to request wanted cameras\n", two
     /// blanks, the newest message of handler and "\n" go to the error stream. The records must be
     /// connected.
-    bool setupWantedCameras(BtExceptionHandler& handler, int* failedHost = nullptr);
+    bool setupWantedCameras(BtExceptionHandler& handler);
 
     /// The finder inside hostSet.
     BhAvailableCameraFinder& availableCameraFinder() { return hostSet.finder; }

@@ -125,7 +125,7 @@ bool BhIPHost::applyHostCameraLists(const BtArray<BtNullable<BtDArray<BtStr> > >
     return true;
 }
 
-bool BhIPHost::requestWantedCameras(BtExceptionHandler& handler, int* failedHost) {
+bool BhIPHost::requestWantedCameras(BtExceptionHandler& handler) {
     Impl::NormalClientConfigProtocol protocol;
     for (int i = 0; i < hosts.size; ++i) {
         Host& record = hosts[i];
@@ -134,16 +134,14 @@ bool BhIPHost::requestWantedCameras(BtExceptionHandler& handler, int* failedHost
         Impl::HostClientConfigProtocolWrapper wrapper(protocol, record.fd);
         if (!BhDovraProtocol::requestWantedCameras(wrapper, record.wantedCameraNames.value, handler)) {
             handler.reportError("Error requesting cameras from %s", record.name.printable().cStr());
-            if (failedHost != nullptr)
-                *failedHost = i;
             return false;
         }
     }
     return true;
 }
 
-bool BhIPHost::setupWantedCameras(BtExceptionHandler& handler, int* failedHost) {
-    if (!requestWantedCameras(handler, failedHost)) {
+bool BhIPHost::setupWantedCameras(BtExceptionHandler& handler) {
+    if (!requestWantedCameras(handler)) {
         fputs("setupWantedCameras: failed to request wanted cameras\n", stderr);
         const BtExceptionHandler::Message* newest = handler.top();
         fprintf(stderr, "  %s\n", newest ? newest->text().cStr() : "");
@@ -153,9 +151,8 @@ bool BhIPHost::setupWantedCameras(BtExceptionHandler& handler, int* failedHost) 
         if (hosts[i].wantedCameraNames.isNull)
             continue;
         if (!hosts[i].requestThresholds()) {
-            handler.reportError("Failed to get thresholds from host %s.", hosts[i].name.printable().cStr());
-            if (failedHost != nullptr)
-                *failedHost = i;
+            handler.addError("Failed to get thresholds.");
+            handler.reportError("Error getting thresholds from host %s.", hosts[i].name.printable().cStr());
             return false;
         }
     }

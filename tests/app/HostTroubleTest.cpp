@@ -94,5 +94,8 @@ TEST(HostTroubleTest, ARefusedWantCamerasNamesItsHostInTheFirstLineShown) {
         const std::string shown = rig.view.shown.back();
         EXPECT_EQ(0u, shown.find("E:")) << shown;
         EXPECT_NE(std::string::npos, newestLine(shown).find(refusing)) << shown;
+        if (!scan) {
+            EXPECT_NE(std::string::npos, shown.find("E:Failed to setup wanted cameras.\n")) << "the sentence is kept: " << shown;
+        }
     }
 }
