@@ -4,11 +4,13 @@
 #include <iostream>
 
 #include "hostclient/BhCameraSettings.h"
+#include "hostclient/BhIPHost.h"
 #include "toolkit/BtReport.h"
 
 namespace {
 
-// A host label longer than this is cut to kHostLabelKept characters and "...".
+// A line of the host label holds at most this many characters where its hosts allow; a single
+// host longer than that is cut to kHostLabelKept characters and "...".
 constexpr int kHostLabelLimit = 40;
 constexpr int kHostLabelKept = 37;
 // Follows a placeholder host in the host label: the program connects to nothing for it.
@@ -64,10 +66,12 @@ void MainWindowController::_connect(bool force) {
 
 void MainWindowController::connectTo(const BtStr& hostText) {
     if (!cameraSystem->connect(hostText, BtGlobalExceptionHandler)) {
+        _labelHostsOf(hostText);
         view->showStatus(BtGlobalExceptionHandler);
         view->openHostList();
         return;
     }
+    labelsFailedHosts = false;
     if (!_afterConnect()) {
         view->openHostList();
     }
@@ -80,8 +84,10 @@ MainWindowController::HostListConnect MainWindowController::connectToHostListEnt
     // The camera system's connect initialises a temporary host set on the text and takes its
     // hosts over only when every host answered.
     if (!cameraSystem->connect(*entries[index], BtGlobalExceptionHandler)) {
+        _labelHostsOf(*entries[index]);
         return HostListConnect::ConnectFailed;
     }
+    labelsFailedHosts = false;
     if (!_afterConnect()) {
         return HostListConnect::StartFailed;
     }
@@ -337,17 +343,28 @@ void MainWindowController::_updateToggleColors() {
 
 BtStr MainWindowController::hostLabel(const BtDArray<BtStr>& names, bool connected) {
     BtStr label("");
+    int lineLength = 0;
     for (int i = 0; i < names.size; ++i) {
-        if (label.length() > 0) {
-            label.append(",");
-        }
-        label.append(names[i].printable().cStr());
+        BtStr shown = names[i].printable();
         if (isPlaceholderHost(names[i])) {
-            label.append(kPlaceholderMark);
+            shown.append(kPlaceholderMark);
         }
-    }
-    if (label.length() > kHostLabelLimit) {
-        label = BtStr(label.cStr(), kHostLabelKept) + "...";
+        if (shown.length() > kHostLabelLimit) {
+            shown = BtStr(shown.cStr(), kHostLabelKept) + "...";
+        }
+        // A comma follows every host but the last; a host that would take a line beyond the limit
+        // starts the next one.
+        const int needed = shown.length() + (i + 1 < names.size ? 1 : 0);
+        if (i > 0) {
+            label.append(",");
+            ++lineLength;
+            if (lineLength + needed > kHostLabelLimit) {
+                label.append("\n");
+                lineLength = 0;
+            }
+        }
+        label.append(shown.cStr());
+        lineLength += shown.length();
     }
     if (!connected) {
         label.append(" [not connected]");
@@ -358,11 +375,23 @@ BtStr MainWindowController::hostLabel(const BtDArray<BtStr>& names, bool connect
 void MainWindowController::_updateHostLabel() {
     const BtDArray<BtStr> names = cameraSystem->hostNames();
     // Cancel in the host list leaves the connection without hosts; the label still names the
-    // hosts of the connection that ended.
-    if (names.size > 0) {
+    // hosts of the connection that ended. A connect that failed left the camera system with the
+    // hosts before it, so the hosts tried stay named until the next connection.
+    if (names.size > 0 && !labelsFailedHosts) {
         labelledHosts = names;
     }
     view->setHostLabel(hostLabel(labelledHosts, cameraSystem->isConnected()));
+}
+
+void MainWindowController::_labelHostsOf(const BtStr& hostText) {
+    BhIPHost tried;
+    tried.setHosts(hostText, 0);
+    labelledHosts.setSize(0);
+    for (int i = 0; i < tried.hosts.size; ++i) {
+        labelledHosts.append(tried.hosts[i].name);
+    }
+    labelsFailedHosts = true;
+    _updateHostLabel();
 }
 
 void MainWindowController::disconnect() {

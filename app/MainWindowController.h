@@ -120,9 +120,10 @@ public:
 
     /// The text shown for a timecode: "--:--:--:--" when its hour is below 0.
     static BtStr timecodeText(const BtTimecode& timecode);
-    /// The host names (as BtStr::printable gives them) joined by ",", a placeholder host's
-    /// ("2#host") followed by " (placeholder)", cut to 37 characters and "..." beyond 40, then
-    /// " [not connected]" when not connected.
+    /// Every host name (as BtStr::printable gives it), a placeholder host's ("2#host") followed by
+    /// " (placeholder)", joined by ",": a name longer than 40 characters cut to 37 and "...", the
+    /// names wrapped into lines ("\n" after a comma) of at most 40 characters, the comma included,
+    /// where the names allow; then " [not connected]" when not connected.
     static BtStr hostLabel(const BtDArray<BtStr>& names, bool connected);
 
     /// The acquisition-host list.
@@ -160,8 +161,10 @@ private:
     /// the reasons shown, when that fails.
     bool _afterConnect();
     /// The host names of the connection, or of the one last made when the connection has no
-    /// hosts left, as hostLabel joins them.
+    /// hosts left, or of a connect that failed since, as hostLabel joins them.
     void _updateHostLabel();
+    /// The hosts of hostText, whose connect failed, to the host label.
+    void _labelHostsOf(const BtStr& hostText);
     /// The selected camera's threshold, or 0 without a selection, to the view.
     void _updateThresholdValue();
     /// Replaces the list from storage (a broken or missing store leaves it as it was) and
@@ -201,6 +204,8 @@ private:
     BtStr lastGlobCountText;
     /// The host names the host label last named; empty before the first connection.
     BtDArray<BtStr> labelledHosts;
+    /// labelledHosts are those of a host text whose connect failed, not the camera system's.
+    bool labelsFailedHosts = false;
     Storage* storage;
     /// The selected camera, from 1; null until a connection with cameras or a toggle selects one.
     BtNullable<int> selection;

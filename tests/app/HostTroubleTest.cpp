@@ -99,3 +99,40 @@ TEST(HostTroubleTest, ARefusedWantCamerasNamesItsHostInTheFirstLineShown) {
         }
     }
 }
+
+TEST(HostTroubleTest, AfterAFailedConnectTheHostLabelNamesEveryHostNotConnected) {
+    SimHostProcess good(simhostProgram(), {"--port", "0", "--cameras", "2"});
+    const std::vector<std::vector<std::string>> troubles = {
+        {"--refuse", "cgs"}, {"--oversized-replies"}, {"--slow-replies", "2000"}, {"--refuse", "cgc"}};
+    for (const std::vector<std::string>& trouble : troubles) {
+        SCOPED_TRACE(trouble[0] + (trouble.size() > 1 ? " " + trouble[1] : ""));
+        std::vector<std::string> arguments = {"--port", "0", "--cameras", "2", "--port", "0", "--cameras", "2"};
+        arguments.insert(arguments.end(), trouble.begin(), trouble.end());
+        arguments.insert(arguments.end(), {"--port", "0", "--cameras", "2"});
+        SimHostProcess process(simhostProgram(), arguments, 3);
+        SimHostControllerRig rig;
+        const auto namesAllThree = [&](const char* when) {
+            SCOPED_TRACE(when);
+            for (int host = 0; host < 3; ++host)
+                EXPECT_NE(std::string::npos, rig.view.hostLabel.find(hostText(process, 1, host))) << rig.view.hostLabel;
+            const std::string notConnected = " [not connected]";
+            EXPECT_EQ(rig.view.hostLabel.size() - notConnected.size(), rig.view.hostLabel.find(notConnected))
+                << rig.view.hostLabel;
+        };
+        rig.controller.setCommandLineHost(hostText(process, 3).c_str());
+        rig.controller.start();
+        ASSERT_FALSE(rig.system.isConnected());
+        namesAllThree("at the start");
+
+        // From the host list, after a connection to another host.
+        BtDLList<BtStr> entries;
+        entries.append(BtStr(hostText(good, 1).c_str()));
+        entries.append(BtStr(hostText(process, 3).c_str()));
+        ASSERT_EQ(static_cast<int>(MainWindowController::HostListConnect::Connected),
+                  static_cast<int>(rig.controller.connectToHostListEntry(entries, 0)));
+        EXPECT_NE(static_cast<int>(MainWindowController::HostListConnect::Connected),
+                  static_cast<int>(rig.controller.connectToHostListEntry(entries, 1)));
+        rig.controller.tick();
+        namesAllThree("from the host list");
+    }
+}
