@@ -15,6 +15,8 @@ constexpr int kHostLabelLimit = 40;
 constexpr int kHostLabelKept = 37;
 // Follows a placeholder host in the host label: the program connects to nothing for it.
 constexpr const char* kPlaceholderMark = " (placeholder)";
+// Follows the timecode of a connection whose hosts are all placeholders.
+constexpr const char* kPlaceholdersOnlyMark = " (placeholder hosts only)";
 
 // A host text of a count and "#" before the name: a placeholder host.
 bool isPlaceholderHost(const BtStr& name) {
@@ -224,17 +226,31 @@ void MainWindowController::showConnectionState() {
     updateMaskButtons();
     view->setOverviewSensitive(connected);
     _updateHostLabel();
+    placeholdersOnly = false;
     if (!connected) {
         _showNoConnection();
+        return;
+    }
+    // Placeholder hosts send nothing: a connection of only those has no timecode, and says why.
+    const BtDArray<BtStr> names = cameraSystem->hostNames();
+    placeholdersOnly = names.size > 0;
+    for (int i = 0; i < names.size; ++i) {
+        placeholdersOnly = placeholdersOnly && isPlaceholderHost(names[i]);
+    }
+    if (placeholdersOnly) {
+        _setTimecodeText(timecodeText(BtTimecode{-1, 0, 0, 0, 0}) + kPlaceholdersOnlyMark);
+    }
+}
+
+void MainWindowController::_setTimecodeText(const BtStr& text) {
+    if (text != lastTimecodeText) {
+        view->setTimecodeText(text);
+        lastTimecodeText = text;
     }
 }
 
 void MainWindowController::_showNoConnection() {
-    const BtStr noTimecode = timecodeText(BtTimecode{-1, 0, 0, 0, 0});
-    if (noTimecode != lastTimecodeText) {
-        view->setTimecodeText(noTimecode);
-        lastTimecodeText = noTimecode;
-    }
+    _setTimecodeText(timecodeText(BtTimecode{-1, 0, 0, 0, 0}));
     const BtStr noGlobCount(" ");
     if (noGlobCount != lastGlobCountText) {
         view->setGlobCountText(noGlobCount);
@@ -287,10 +303,8 @@ bool MainWindowController::_updateDisplay() {
         view->showStatus(BtGlobalExceptionHandler);
         return false;
     }
-    const BtStr timecode = timecodeText(cameraSystem->timecode());
-    if (timecode != lastTimecodeText) {
-        view->setTimecodeText(timecode);
-        lastTimecodeText = timecode;
+    if (!placeholdersOnly) {
+        _setTimecodeText(timecodeText(cameraSystem->timecode()));
     }
     if (toggleColorKinds.size > 0) {
         _updateToggleColors();

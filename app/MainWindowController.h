@@ -112,7 +112,8 @@ public:
     /// the threshold control, the presets, Settings... and every mask button are insensitive, the
     /// timecode reads "--:--:--:--" and the glob count is blank, every camera toggle has its normal
     /// background, the GL area is cleared and a shown settings window is emptied; the host label
-    /// names the hosts of the connection last made, followed by " [not connected]".
+    /// names the hosts of the connection last made, followed by " [not connected]". A connection
+    /// whose hosts are all placeholders has the timecode "--:--:--:-- (placeholder hosts only)".
     void showConnectionState();
     /// The selected camera's threshold, or 0 without a selection, to the view: after thresholds
     /// were given to the cameras from a preset or a file.
@@ -160,6 +161,8 @@ private:
     /// Starts the connection made by connect, selects a camera and arms the timer; false, with
     /// the reasons shown, when that fails.
     bool _afterConnect();
+    /// text to the timecode label when it differs from the last given.
+    void _setTimecodeText(const BtStr& text);
     /// The host names of the connection, or of the one last made when the connection has no
     /// hosts left, or of a connect that failed since, as hostLabel joins them.
     void _updateHostLabel();
@@ -206,6 +209,8 @@ private:
     BtDArray<BtStr> labelledHosts;
     /// labelledHosts are those of a host text whose connect failed, not the camera system's.
     bool labelsFailedHosts = false;
+    /// The connection's hosts are all placeholders (as showConnectionState found).
+    bool placeholdersOnly = false;
     Storage* storage;
     /// The selected camera, from 1; null until a connection with cameras or a toggle selects one.
     BtNullable<int> selection;

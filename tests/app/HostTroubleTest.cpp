@@ -136,3 +136,40 @@ TEST(HostTroubleTest, AfterAFailedConnectTheHostLabelNamesEveryHostNotConnected)
         namesAllThree("from the host list");
     }
 }
+
+TEST(HostTroubleTest, AConnectionOfOnlyPlaceholderHostsSaysWhyItHasNoTimecode) {
+    SimHostProcess process(simhostProgram(), {"--port", "0", "--cameras", "2"});
+    const std::string placeholdersOnly = "--:--:--:-- (placeholder hosts only)";
+    struct Case {
+        const char* label;
+        std::string hosts;
+        std::string hostLabel;
+        bool marked;
+    } cases[] = {
+        {"one placeholder", "2#hostA:4001", "2#hostA:4001 (placeholder)", true},
+        {"a placeholder of no cameras", "0#127.0.0.9", "0#127.0.0.9 (placeholder)", true},
+        {"two placeholders", "2#a,3#b", "2#a (placeholder),3#b (placeholder)", true},
+        {"a placeholder beside a host", hostText(process, 1) + ",2#b", hostText(process, 1) + ",2#b (placeholder)", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        SimHostControllerRig rig;
+        rig.controller.setCommandLineHost(c.hosts.c_str());
+        rig.controller.start();
+        ASSERT_TRUE(rig.system.isConnected()) << (rig.view.shown.empty() ? "" : rig.view.shown.back());
+        EXPECT_EQ(c.hostLabel, rig.view.hostLabel);
+        // Ticks, one with the host's frames when there is a host, leave the reason standing.
+        int ticks = 0;
+        EXPECT_TRUE(rig.tickUntil([&] {
+            return ++ticks > 3 && (c.marked || (!rig.view.timecodes.empty() && rig.view.timecodes.back() != "--:--:--:--"));
+        }));
+        ASSERT_FALSE(rig.view.timecodes.empty());
+        if (c.marked) {
+            EXPECT_EQ(placeholdersOnly, rig.view.timecodes.back());
+        } else {
+            EXPECT_EQ(std::string::npos, rig.view.timecodes.back().find("placeholder")) << rig.view.timecodes.back();
+        }
+        rig.controller.disconnect();
+        EXPECT_EQ("--:--:--:--", rig.view.timecodes.back()) << "without a connection no reason is given";
+    }
+}
