@@ -173,3 +173,42 @@ TEST(HostTroubleTest, AConnectionOfOnlyPlaceholderHostsSaysWhyItHasNoTimecode) {
         EXPECT_EQ("--:--:--:--", rig.view.timecodes.back()) << "without a connection no reason is given";
     }
 }
+
+TEST(HostTroubleTest, InLiveFeatureModeOnlyTheLiveHostsCamerasKeepRealtimeColours) {
+    SimHostProcess process(simhostProgram(), {"--port", "0", "--cameras", "3", "--offline", "2", "--port", "0",
+                                              "--cameras", "3", "--offline", "2"},
+                           2);
+    SimHostControllerRig rig;
+    rig.controller.setCommandLineHost(hostText(process, 2).c_str());
+    rig.controller.start();
+    ASSERT_TRUE(rig.system.isConnected());
+    ASSERT_TRUE(rig.system.inScanMode());
+    using Colors = std::vector<CameraToggleColor>;
+    const auto shown = [&] {
+        std::string text;
+        for (const CameraToggleColor color : rig.view.colors)
+            text += std::to_string(color) + " ";
+        return text;
+    };
+    const Colors realtime = {CameraToggleGlobs, CameraToggleOffline, CameraToggleGlobs,
+                             CameraToggleGlobs, CameraToggleOffline, CameraToggleGlobs};
+    EXPECT_TRUE(rig.tickUntil([&] { return rig.view.colors == realtime; })) << "scan mode" << ": " << shown();
+
+    // Live-feature mode on a camera of the first host, then of the second: only the live camera's
+    // host sends glob counts; every host keeps reporting its online states.
+    rig.view.toggleScanMode(false);
+    ASSERT_FALSE(rig.system.inScanMode());
+    const Colors firstLive = {CameraToggleGlobs, CameraToggleOffline, CameraToggleGlobs,
+                              CameraToggleNoGlobs, CameraToggleOffline, CameraToggleNoGlobs};
+    EXPECT_TRUE(rig.tickUntil([&] { return rig.view.colors == firstLive; })) << "live on camera 1" << ": " << shown();
+    rig.view.pressToggle(3);
+    const Colors secondLive = {CameraToggleNoGlobs, CameraToggleOffline, CameraToggleNoGlobs,
+                               CameraToggleGlobs, CameraToggleOffline, CameraToggleGlobs};
+    EXPECT_TRUE(rig.tickUntil([&] { return rig.view.colors == secondLive; })) << "live on camera 4" << ": " << shown();
+    int ticks = 0;
+    EXPECT_TRUE(rig.tickUntil([&] { return ++ticks > 20; }));
+    EXPECT_EQ(secondLive, rig.view.colors) << "the first host's cameras stay without colour";
+
+    rig.view.toggleScanMode(true);
+    EXPECT_TRUE(rig.tickUntil([&] { return rig.view.colors == realtime; })) << "back in scan mode" << ": " << shown();
+}
