@@ -36,14 +36,14 @@ BtStr CameraSettingsWindow::valueText(double value, int precision) {
 
 CameraSettingsWindow::RowTexts CameraSettingsWindow::rowTexts(const BhDovraProtocol::NumberSetting& setting) {
     RowTexts row;
-    row.name = BtStr(setting.name.c_str());
+    row.name = BtStr(BhDovraProtocol::shownName(setting.name).c_str());
     row.value = valueText(setting.value, setting.precision);
     return row;
 }
 
 void CameraSettingsWindow::setCamera(int number, const BhCameraSettings& cameraSettings) {
     camera = number;
-    cameraName = cameraSettings.name;
+    cameraName = BhDovraProtocol::shownName(cameraSettings.name);
     settings = cameraSettings.numberSettings;
     removeRows();
     for (const BhDovraProtocol::NumberSetting& setting : settings) {

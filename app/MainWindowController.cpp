@@ -3,13 +3,29 @@
 
 #include <iostream>
 
+#include "hostclient/BhCameraSettings.h"
+#include "hostclient/BhIPHost.h"
 #include "toolkit/BtReport.h"
 
 namespace {
 
-// A host label longer than this is cut to kHostLabelKept characters and "...".
+// A line of the host label holds at most this many characters where its hosts allow; a single
+// host longer than that is cut to kHostLabelKept characters and "...".
 constexpr int kHostLabelLimit = 40;
 constexpr int kHostLabelKept = 37;
+// Follows a placeholder host in the host label: the program connects to nothing for it.
+constexpr const char* kPlaceholderMark = " (placeholder)";
+// Follows the timecode of a connection whose hosts are all placeholders.
+constexpr const char* kPlaceholdersOnlyMark = " (placeholder hosts only)";
+
+// A host text of a count and "#" before the name: a placeholder host.
+bool isPlaceholderHost(const BtStr& name) {
+    const char* text = name.isNull() ? "" : name.cStr();
+    int digits = 0;
+    while (text[digits] >= '0' && text[digits] <= '9')
+        ++digits;
+    return digits > 0 && text[digits] == '#';
+}
 
 // The list names a current host that lies within it.
 bool hasCurrentHostInList(BhAbstractAcquireHosts& hosts) {
@@ -23,7 +39,7 @@ BtDArray<BtStr> cameraNames(CameraSystemInterface& cameraSystem) {
     const int count = cameraSystem.cameraCount();
     names.resize(count > 0 ? count : 0);
     for (int i = 0; i < names.size; ++i) {
-        names[i] = cameraSystem.cameraName(i + 1);
+        names[i] = BhDovraProtocol::shownName(cameraSystem.cameraName(i + 1));
     }
     return names;
 }
@@ -52,10 +68,12 @@ void MainWindowController::_connect(bool force) {
 
 void MainWindowController::connectTo(const BtStr& hostText) {
     if (!cameraSystem->connect(hostText, BtGlobalExceptionHandler)) {
+        _labelHostsOf(hostText);
         view->showStatus(BtGlobalExceptionHandler);
         view->openHostList();
         return;
     }
+    labelsFailedHosts = false;
     if (!_afterConnect()) {
         view->openHostList();
     }
@@ -68,8 +86,10 @@ MainWindowController::HostListConnect MainWindowController::connectToHostListEnt
     // The camera system's connect initialises a temporary host set on the text and takes its
     // hosts over only when every host answered.
     if (!cameraSystem->connect(*entries[index], BtGlobalExceptionHandler)) {
+        _labelHostsOf(*entries[index]);
         return HostListConnect::ConnectFailed;
     }
+    labelsFailedHosts = false;
     if (!_afterConnect()) {
         return HostListConnect::StartFailed;
     }
@@ -206,17 +226,31 @@ void MainWindowController::showConnectionState() {
     updateMaskButtons();
     view->setOverviewSensitive(connected);
     _updateHostLabel();
+    placeholdersOnly = false;
     if (!connected) {
         _showNoConnection();
+        return;
+    }
+    // Placeholder hosts send nothing: a connection of only those has no timecode, and says why.
+    const BtDArray<BtStr> names = cameraSystem->hostNames();
+    placeholdersOnly = names.size > 0;
+    for (int i = 0; i < names.size; ++i) {
+        placeholdersOnly = placeholdersOnly && isPlaceholderHost(names[i]);
+    }
+    if (placeholdersOnly) {
+        _setTimecodeText(timecodeText(BtTimecode{-1, 0, 0, 0, 0}) + kPlaceholdersOnlyMark);
+    }
+}
+
+void MainWindowController::_setTimecodeText(const BtStr& text) {
+    if (text != lastTimecodeText) {
+        view->setTimecodeText(text);
+        lastTimecodeText = text;
     }
 }
 
 void MainWindowController::_showNoConnection() {
-    const BtStr noTimecode = timecodeText(BtTimecode{-1, 0, 0, 0, 0});
-    if (noTimecode != lastTimecodeText) {
-        view->setTimecodeText(noTimecode);
-        lastTimecodeText = noTimecode;
-    }
+    _setTimecodeText(timecodeText(BtTimecode{-1, 0, 0, 0, 0}));
     const BtStr noGlobCount(" ");
     if (noGlobCount != lastGlobCountText) {
         view->setGlobCountText(noGlobCount);
@@ -269,10 +303,8 @@ bool MainWindowController::_updateDisplay() {
         view->showStatus(BtGlobalExceptionHandler);
         return false;
     }
-    const BtStr timecode = timecodeText(cameraSystem->timecode());
-    if (timecode != lastTimecodeText) {
-        view->setTimecodeText(timecode);
-        lastTimecodeText = timecode;
+    if (!placeholdersOnly) {
+        _setTimecodeText(timecodeText(cameraSystem->timecode()));
     }
     if (toggleColorKinds.size > 0) {
         _updateToggleColors();
@@ -325,14 +357,28 @@ void MainWindowController::_updateToggleColors() {
 
 BtStr MainWindowController::hostLabel(const BtDArray<BtStr>& names, bool connected) {
     BtStr label("");
+    int lineLength = 0;
     for (int i = 0; i < names.size; ++i) {
-        if (label.length() > 0) {
-            label.append(",");
+        BtStr shown = names[i].printable();
+        if (isPlaceholderHost(names[i])) {
+            shown.append(kPlaceholderMark);
         }
-        label.append(names[i].cStr());
-    }
-    if (label.length() > kHostLabelLimit) {
-        label = BtStr(label.cStr(), kHostLabelKept) + "...";
+        if (shown.length() > kHostLabelLimit) {
+            shown = BtStr(shown.cStr(), kHostLabelKept) + "...";
+        }
+        // A comma follows every host but the last; a host that would take a line beyond the limit
+        // starts the next one.
+        const int needed = shown.length() + (i + 1 < names.size ? 1 : 0);
+        if (i > 0) {
+            label.append(",");
+            ++lineLength;
+            if (lineLength + needed > kHostLabelLimit) {
+                label.append("\n");
+                lineLength = 0;
+            }
+        }
+        label.append(shown.cStr());
+        lineLength += shown.length();
     }
     if (!connected) {
         label.append(" [not connected]");
@@ -343,11 +389,23 @@ BtStr MainWindowController::hostLabel(const BtDArray<BtStr>& names, bool connect
 void MainWindowController::_updateHostLabel() {
     const BtDArray<BtStr> names = cameraSystem->hostNames();
     // Cancel in the host list leaves the connection without hosts; the label still names the
-    // hosts of the connection that ended.
-    if (names.size > 0) {
+    // hosts of the connection that ended. A connect that failed left the camera system with the
+    // hosts before it, so the hosts tried stay named until the next connection.
+    if (names.size > 0 && !labelsFailedHosts) {
         labelledHosts = names;
     }
     view->setHostLabel(hostLabel(labelledHosts, cameraSystem->isConnected()));
+}
+
+void MainWindowController::_labelHostsOf(const BtStr& hostText) {
+    BhIPHost tried;
+    tried.setHosts(hostText, 0);
+    labelledHosts.setSize(0);
+    for (int i = 0; i < tried.hosts.size; ++i) {
+        labelledHosts.append(tried.hosts[i].name);
+    }
+    labelsFailedHosts = true;
+    _updateHostLabel();
 }
 
 void MainWindowController::disconnect() {

@@ -112,7 +112,8 @@ public:
     /// the threshold control, the presets, Settings... and every mask button are insensitive, the
     /// timecode reads "--:--:--:--" and the glob count is blank, every camera toggle has its normal
     /// background, the GL area is cleared and a shown settings window is emptied; the host label
-    /// names the hosts of the connection last made, followed by " [not connected]".
+    /// names the hosts of the connection last made, followed by " [not connected]". A connection
+    /// whose hosts are all placeholders has the timecode "--:--:--:-- (placeholder hosts only)".
     void showConnectionState();
     /// The selected camera's threshold, or 0 without a selection, to the view: after thresholds
     /// were given to the cameras from a preset or a file.
@@ -120,8 +121,10 @@ public:
 
     /// The text shown for a timecode: "--:--:--:--" when its hour is below 0.
     static BtStr timecodeText(const BtTimecode& timecode);
-    /// The host names joined by ",", cut to 37 characters and "..." beyond 40, then
-    /// " [not connected]" when not connected.
+    /// Every host name (as BtStr::printable gives it), a placeholder host's ("2#host") followed by
+    /// " (placeholder)", joined by ",": a name longer than 40 characters cut to 37 and "...", the
+    /// names wrapped into lines ("\n" after a comma) of at most 40 characters, the comma included,
+    /// where the names allow; then " [not connected]" when not connected.
     static BtStr hostLabel(const BtDArray<BtStr>& names, bool connected);
 
     /// The acquisition-host list.
@@ -158,9 +161,13 @@ private:
     /// Starts the connection made by connect, selects a camera and arms the timer; false, with
     /// the reasons shown, when that fails.
     bool _afterConnect();
+    /// text to the timecode label when it differs from the last given.
+    void _setTimecodeText(const BtStr& text);
     /// The host names of the connection, or of the one last made when the connection has no
-    /// hosts left, as hostLabel joins them.
+    /// hosts left, or of a connect that failed since, as hostLabel joins them.
     void _updateHostLabel();
+    /// The hosts of hostText, whose connect failed, to the host label.
+    void _labelHostsOf(const BtStr& hostText);
     /// The selected camera's threshold, or 0 without a selection, to the view.
     void _updateThresholdValue();
     /// Replaces the list from storage (a broken or missing store leaves it as it was) and
@@ -200,6 +207,10 @@ private:
     BtStr lastGlobCountText;
     /// The host names the host label last named; empty before the first connection.
     BtDArray<BtStr> labelledHosts;
+    /// labelledHosts are those of a host text whose connect failed, not the camera system's.
+    bool labelsFailedHosts = false;
+    /// The connection's hosts are all placeholders (as showConnectionState found).
+    bool placeholdersOnly = false;
     Storage* storage;
     /// The selected camera, from 1; null until a connection with cameras or a toggle selects one.
     BtNullable<int> selection;

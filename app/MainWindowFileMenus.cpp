@@ -104,7 +104,8 @@ void MainWindowFileMenus::applyImportedMasks(const MaskFileCameras& fileCameras)
     const CameraAssignment match = matchCamerasByName(cameraMaskNames(fileCameras), names);
     for (int i = 0; i < match.size; ++i) {
         if (!match[i].isNull)
-            masks.replaceRectangularMasks(i, fileCameras[match[i].value].rectangularMasks);
+            masks.replaceRectangularMasks(i, orderedWithin(fileCameras[match[i].value].rectangularMasks,
+                                                           cameraSystem.cameraSettings(i).imageRegion));
     }
     reportUnknownRectangularMasks(masks.rectangularMasks(), names, match, BtGlobalExceptionHandler);
 }

@@ -70,8 +70,9 @@ public:
     /// every camera's threshold unless the file exists and the operator keeps it.
     bool writeThresholds(FileDialog& dialog);
     /// Reads the masks file first (failures shown over the dialog), then, refused without a
-    /// connection, gives its cameras' masks to the cameras they match (matchCamerasByName);
-    /// cameras that match none keep theirs. A warning names the matched cameras whose masks are not
+    /// connection, gives its cameras' masks to the cameras they match (matchCamerasByName), each
+    /// put in order and held to the camera's image region (orderedWithin); cameras that match
+    /// none keep theirs. A warning names the matched cameras whose masks are not
     /// known, which are left unchanged.
     bool importMasks(FileDialog& dialog);
     /// Refused without a connection; unless the file exists and the operator keeps it, writes

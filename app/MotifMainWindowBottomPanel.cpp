@@ -102,7 +102,10 @@ Widget MotifMainWindowBottomPanel::createLeftColumn() {
     Widget hostButton = MotifMainWindowButton(hostForm, "hostBtn", "Host:", sides("LTB"));
     XtAddCallback(hostButton, XmNactivateCallback, MotifMainWindowActionCall<&A::hostButtonPressed>, &actions);
     XtManageChild(hostButton);
-    hostValue = label(hostForm, "hostValue", " ", sidesAndWidget("TB", "L", hostButton, 5));
+    // The host label wraps at its hosts; every line starts under the first.
+    BwArgList hostArgs = sidesAndWidget("TB", "L", hostButton, 5);
+    hostArgs.add(XmNalignment, static_cast<XtArgVal>(XmALIGNMENT_BEGINNING));
+    hostValue = label(hostForm, "hostValue", " ", hostArgs);
 
     Widget timecodeForm = form(leftForm, "timecodeForm", sidesAndWidget("L", "T", leftUpperForm, 5));
     Widget timecodeLabel = label(timecodeForm, "timecodeLabel", "Timecode: ", sides("TB"));
@@ -253,7 +256,7 @@ void MotifMainWindowBottomPanel::onCameraToggled(Widget toggle, XtPointer client
     }
 }
 
-void MotifMainWindowBottomPanel::setHostLabel(const BtStr& text) { BwSetLabelString(hostValue, text.cStr()); }
+void MotifMainWindowBottomPanel::setHostLabel(const BtStr& text) { BwSetLabelLines(hostValue, text.cStr()); }
 
 void MotifMainWindowBottomPanel::setTimecodeText(const BtStr& text) {
     BwSetLabelString(timecodeValue, text.cStr());

@@ -145,7 +145,15 @@ void MotifMainWindowView::stopTimer() {
     }
 }
 
-void MotifMainWindowView::setHostLabel(const BtStr& text) { panel.setHostLabel(text); }
+void MotifMainWindowView::setHostLabel(const BtStr& text) {
+    panel.setHostLabel(text);
+    // Another number of lines changes the bottom panel's height, which the window's fit allows for.
+    const int lines = 1 + text.count('\n');
+    if (lines != hostLabelLines) {
+        hostLabelLines = lines;
+        fitToScreen();
+    }
+}
 
 void MotifMainWindowView::setTimecodeText(const BtStr& text) { panel.setTimecodeText(text); }
 

@@ -131,6 +131,8 @@ private:
     /// The GL area's first size, from "defaultImageWidth" and "defaultImageHeight".
     int firstGLWidth = 0;
     int firstGLHeight = 0;
+    /// The lines of the host label as last set.
+    int hostLabelLines = 1;
 
     static void recordTopLevel(Widget topLevel);
     static void onTimeout(XtPointer clientData, XtIntervalId* id);

@@ -1,6 +1,8 @@
 // RectangularMasksFile: reading, writing and matching the cameras of camera-masks files.
 #include "app/RectangularMasksFile.h"
 
+#include <utility>
+
 #include "hostclient/BhCameraMasksFile.h"
 #include "toolkit/BtScan.h"
 
@@ -176,6 +178,21 @@ CameraAssignment matchCamerasByName(const BtDArray<BtStr>& fileNames, const BtDA
         assignment[camera++] = j;
     }
     return assignment;
+}
+
+BtDArray<BhRectangularMask> orderedWithin(const BtDArray<BhRectangularMask>& masks, const BtGlobImageRegion& region) {
+    const bool spansArea = region.xMin < region.xMax && region.yMin < region.yMax;
+    BtDArray<BhRectangularMask> result;
+    result.resize(masks.size);
+    for (int i = 0; i < masks.size; ++i) {
+        BhRectangularMask mask = masks[i];
+        if (mask.x1 > mask.x2)
+            std::swap(mask.x1, mask.x2);
+        if (mask.y1 > mask.y2)
+            std::swap(mask.y1, mask.y2);
+        result[i] = spansArea ? mask.clippedTo(region) : mask;
+    }
+    return result;
 }
 
 void reportUnknownRectangularMasks(const BhDovraProtocol::RectangularMaskLists& masks, const BtDArray<BtStr>& names,

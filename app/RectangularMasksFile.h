@@ -8,6 +8,7 @@
 #include "hostclient/BhDovraStreamEvents.h"
 #include "toolkit/BtDArray.h"
 #include "toolkit/BtExceptionHandler.h"
+#include "toolkit/BtGlobImageRegion.h"
 #include "toolkit/BtNullable.h"
 #include "toolkit/BtStr.h"
 
@@ -43,6 +44,11 @@ BtDArray<BtStr> cameraMaskNames(const MaskFileCameras& cameras);
 /// unnamed file cameras in file order to the cameras still without one, in camera order. File
 /// cameras left over are ignored; connected cameras left over stay null.
 CameraAssignment matchCamerasByName(const BtDArray<BtStr>& fileNames, const BtDArray<BtStr>& cameraNames);
+
+/// The masks with the corners of each put in order (x1 <= x2, y1 <= y2) and, when region spans an
+/// area (neither unset nor degenerate), each held to it (BhRectangularMask::clippedTo), so that a
+/// host is sent only rectangles of its camera's image.
+BtDArray<BhRectangularMask> orderedWithin(const BtDArray<BhRectangularMask>& masks, const BtGlobImageRegion& region);
 
 /// Pushes a warning naming the connected cameras that assignment gives a file camera but whose
 /// masks are not known yet (masks[i] null), which an import therefore leaves unchanged; nothing

@@ -1,6 +1,8 @@
 // CameraSystem: the hooks of the camera system on its display data, clients and auto-maskers, and mask editing in the view.
 #include "camerasystem/CameraSystem.h"
 
+#include "hostclient/BhCameraSettings.h"
+
 CameraSystem::CameraSystem() = default;
 
 CameraSystem::~CameraSystem() = default;
@@ -48,7 +50,7 @@ void CameraSystem::_setDisplayedCamera(const BtNullable<int>& camera) {
         displayData.setDisplayedCamera(BtNullable<CameraDisplayData::DisplayedCamera>());
         return;
     }
-    displayData.setDisplayedCamera(CameraDisplayData::DisplayedCamera{camera.value, cameraName(camera.value - 1)});
+    displayData.setDisplayedCamera(CameraDisplayData::DisplayedCamera{camera.value, BhDovraProtocol::shownName(cameraName(camera.value - 1))});
 }
 
 void CameraSystem::_setFrameDisabled(bool on) { displayData.setFrameDisabled(on); }

@@ -263,6 +263,14 @@ void CameraSystemBase::sendSelectedCameraToHosts() {
     lastSentCamera = currentCamera;
     // Only the camera's host streams, and from now on.
     watchStream();
+    // Glob counts come with the frames, which only the camera's host sends: the other hosts'
+    // counts are no longer known. Online states keep coming from every host's monitor.
+    const BhIPHost& stream = liveFeatClient.hosts;
+    const int streaming = currentCamera < 1 ? -1 : stream.hostIndexForCamera(currentCamera);
+    for (int c = 1; c <= stream.totalCameraCount() && c <= globCounts.size; ++c) {
+        if (stream.hostIndexForCamera(c) != streaming)
+            globCounts[c - 1] = 0;
+    }
 }
 
 void CameraSystemBase::watchStream() {

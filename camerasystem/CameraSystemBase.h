@@ -406,7 +406,8 @@ protected:
 
     /// Starts the live-feature client: no timecode, start, then the display-images choice.
     bool startLiveFeatClient(BtExceptionHandler& status);
-    /// Sends currentCamera to the live-feature hosts when it is not the camera sent last.
+    /// Sends currentCamera to the live-feature hosts when it is not the camera sent last; the glob
+    /// counts of the other hosts' cameras become 0, as nothing reports them any more.
     void sendSelectedCameraToHosts();
     /// Keeps the threshold in the realtime client's host set, or the live-feature client's, and
     /// sends it to the camera's host.

@@ -147,10 +147,10 @@ void cameraSettings(BhIPHost& hosts, BtExceptionHandler& handler) {
             continue;
         }
         for (const BhCameraSettings& camera : list) {
-            check(camera.name.isNull() || camera.name.length() <= BhDovraProtocol::kMaxNameBytes);
+            check(BhDovraProtocol::shownName(camera.name).length() <= BhDovraProtocol::kMaxNameBytes);
             check(static_cast<int>(camera.numberSettings.size()) <= BhDovraProtocol::kMaxNumberSettings);
             for (const BhDovraProtocol::NumberSetting& setting : camera.numberSettings) {
-                check(static_cast<int>(setting.name.size()) <= BhDovraProtocol::kMaxNameBytes);
+                check(static_cast<int>(BhDovraProtocol::shownName(setting.name).size()) <= BhDovraProtocol::kMaxNameBytes);
                 check(std::isfinite(setting.value) && std::isfinite(setting.minimum) &&
                       std::isfinite(setting.maximum));
                 check(setting.precision >= 0 && setting.precision <= BhDovraProtocol::kMaxSettingPrecision);

@@ -103,9 +103,14 @@ bool BhAbstractDovraLiveFeatClient::start(BtExceptionHandler& status) {
         status.addError("Unable to start live feature connection.");
         return false;
     }
+    const BtExceptionHandler::Message* before = BtGlobalExceptionHandler.top();
     if (!hosts.setupWantedCameras(BtGlobalExceptionHandler)) {
         hosts.closeSockets();
+        // The newest detail names the host that failed; it goes on top, where the operator reads first.
+        const BtStr hostLine = BtGlobalExceptionHandler.errorAddedSince(before) ? BtGlobalExceptionHandler.top()->text() : BtStr();
         status.addError("Failed to setup wanted cameras.");
+        if (!hostLine.isNull())
+            status.addError(hostLine);
         return false;
     }
     if (!hosts.writeCharToHosts(BhDovraProtocol::kStartLiveFeatByte, &status)) {

@@ -97,8 +97,8 @@ public:
     /// stream ('f') and asks for the rectangular-masks, online-state and glob-count monitors.
     /// False on failure: "Unable to start live feature connection." after the hosts' own reasons
     /// when messages cannot be enabled (sockets closed) or 'f' cannot be written (sockets left
-    /// open); "Failed to setup wanted cameras." (sockets closed, the details on the process-wide
-    /// status handler); "Unable to start live feature connection." on top of "Socket write error"
+    /// open); "Failed to setup wanted cameras." with the newest detail, which names the host, on top
+    /// (sockets closed, the details on the process-wide status handler); "Unable to start live feature connection." on top of "Socket write error"
     /// when a monitor request cannot be sent (sockets left open, the later requests not sent). A
     /// successful start lets poll read again after a failed poll.
     bool start(BtExceptionHandler& status);

@@ -359,6 +359,13 @@ bool BhAbstractDovraRealtimeClient::timeFrame(const BtWallTime& t0, RealtimeClie
     debug << "receipt_gap_tolerance=" << static_cast<double>(tolerance) << "\n";
     if (hosts.hostCount() > 1 && average > tolerance) {
         status.addError("Cameras failed to synchronize.");
+        // The gap is measured over the whole frame, so every host of the stream is named.
+        BtStr names("");
+        for (int i = 0; i < hosts.hostCount(); ++i) {
+            names.append(i == 0 ? "" : ", ");
+            names.append(hosts.host(i).name.printable().cStr());
+        }
+        status.reportError("Error synchronizing hosts %s.", names.cStr());
         return false;
     }
     return true;

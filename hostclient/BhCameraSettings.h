@@ -11,6 +11,15 @@
 
 namespace BhDovraProtocol {
 
+/// The most bytes of a camera or setting name that titles, labels and tables show. The name itself
+/// is kept whole: it is how the host knows the camera or setting.
+constexpr int kMaxNameBytes = 255;
+
+/// The name as shown: its first kMaxNameBytes bytes, not cut inside a UTF-8 character (bytes that
+/// are no UTF-8 are cut where the bound falls); a shorter name whole.
+std::string shownName(const std::string& name);
+BtStr shownName(const BtStr& name);
+
 /// A named setting of a camera.
 class CameraSetting {
 public:

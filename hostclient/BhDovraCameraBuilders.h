@@ -24,19 +24,20 @@ protected:
     ~CameraBuilder() = default;
 };
 
-/// What the reader cut from one camera to keep it within the bounds of a camera-settings array.
+/// What of one camera the reader left out, or what is shown cut, to keep it within the bounds of a
+/// camera-settings array.
 struct CameraTrim {
-    /// The camera's name as kept; empty when it has none.
+    /// The camera's name as shown; empty when it has none.
     std::string name;
-    /// The camera's name was too long and was cut.
-    bool nameCut = false;
-    /// Settings whose names were too long and were cut.
-    int settingNamesCut = 0;
+    /// The camera's name is longer than is shown.
+    bool nameShownCut = false;
+    /// Settings whose names are longer than is shown.
+    int settingNamesShownCut = 0;
     /// Settings beyond the most a camera may have, left out.
     int settingsDropped = 0;
 
     /// Something was cut.
-    bool any() const { return nameCut || settingNamesCut > 0 || settingsDropped > 0; }
+    bool any() const { return nameShownCut || settingNamesShownCut > 0 || settingsDropped > 0; }
 };
 
 /// Receives the cameras of a camera-settings array, one at a time.
@@ -47,7 +48,7 @@ public:
     virtual void addCamera() = 0;
     virtual void endCamera() = 0;
     virtual CameraBuilder& cameraBuilder() = 0;
-    /// The camera being read was cut to fit; told before its endCamera(). Nothing by default.
+    /// The camera being read was trimmed; told before its endCamera(). Nothing by default.
     virtual void trimmed(const CameraTrim& trim) { static_cast<void>(trim); }
 };
 

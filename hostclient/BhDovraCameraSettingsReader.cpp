@@ -27,22 +27,11 @@ bool readFiniteNumber(BtJSonParser& parser, double& out) {
     return isFinite(out) || refuseNumber(parser, "a finite number", out);
 }
 
-// Reads a camera or setting name; one longer than kMaxNameBytes is cut, not inside a UTF-8
-// character, and cut is set.
-bool readName(BtJSonParser& parser, std::string& out, bool& cut) {
+// Reads a camera or setting name, whole; shownCut is set when it is longer than is shown.
+bool readName(BtJSonParser& parser, std::string& out, bool& shownCut) {
     if (!parser.readString(out))
         return false;
-    cut = out.size() > static_cast<size_t>(kMaxNameBytes);
-    if (!cut)
-        return true;
-    // The first byte left out may continue a character begun before it: the character goes too.
-    // A valid character has at most three continuation bytes; bytes that are no UTF-8 are cut
-    // where the bound falls.
-    const auto continues = [&](size_t at) { return (static_cast<unsigned char>(out[at]) & 0xC0) == 0x80; };
-    size_t end = static_cast<size_t>(kMaxNameBytes);
-    for (int back = 0; back < 3 && end > 0 && continues(end); ++back)
-        --end;
-    out.resize(continues(end) ? static_cast<size_t>(kMaxNameBytes) : end);
+    shownCut = out.size() > static_cast<size_t>(kMaxNameBytes);
     return true;
 }
 
@@ -101,7 +90,7 @@ public:
 
     bool member(const std::string& name, BtJSonParser& parser) override {
         if (name == "name")
-            return readName(parser, setting->name, nameCut);
+            return readName(parser, setting->name, nameShownCut);
         if (name == "value")
             return readFiniteNumber(parser, setting->value);
         if (name == "minimum")
@@ -120,8 +109,8 @@ public:
         return skipUnknownMember(parser, name);
     }
 
-    /// The name last read was cut.
-    bool nameCut = false;
+    /// The name last read is longer than is shown.
+    bool nameShownCut = false;
 
 private:
     NumberSetting* setting;
@@ -145,8 +134,8 @@ public:
         const bool read = parser.readObject(reader);
         if (read) {
             camera->addNumberSetting(setting);
-            if (reader.nameCut)
-                ++trim->settingNamesCut;
+            if (reader.nameShownCut)
+                ++trim->settingNamesShownCut;
         }
         return read;
     }
@@ -164,8 +153,8 @@ bool CameraReader::member(const std::string& name, BtJSonParser& parser) {
         const bool read = readName(parser, text, cut);
         if (read) {
             camera->setName(text);
-            trim.name = text;
-            trim.nameCut = cut;
+            trim.name = shownName(text);
+            trim.nameShownCut = cut;
         }
         return read;
     }

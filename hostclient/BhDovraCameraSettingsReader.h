@@ -9,9 +9,6 @@ namespace BhDovraProtocol {
 /// The most decimals a number setting shows: nine tell any two floats apart, and a setting's
 /// value is shown in single precision.
 constexpr int kMaxSettingPrecision = 9;
-/// The longest camera or setting name taken from a host, in bytes: names are shown in titles,
-/// labels and tables.
-constexpr int kMaxNameBytes = 255;
 /// The most number settings of one camera, each a row of the settings window.
 constexpr int kMaxNumberSettings = 256;
 
@@ -24,10 +21,9 @@ constexpr int kMaxNumberSettings = 256;
 /// integral number; non-zero disables; a value of another type is skipped with the warning
 /// "Unhandled value for member disabled."). An unknown camera member gives the warning "Unknown
 /// camera member '<name>'." and is skipped; unknown members of settings and regions give "Unknown
-/// member '<name>'." (a long name cut as echoedText cuts it). A camera or setting name longer than
-/// kMaxNameBytes is cut to at most that many bytes, not inside a UTF-8 character, and the settings
-/// of a camera beyond kMaxNumberSettings are skipped; each camera so cut is told to the builder
-/// (trimmed) with what was cut. A number that is not finite, a region bound beyond the float
+/// member '<name>'." (a long name cut as echoedText cuts it). Names are kept whole; the settings of
+/// a camera beyond kMaxNumberSettings are skipped. Each camera with a setting skipped or a camera
+/// or setting name longer than kMaxNameBytes (shown cut) is told to the builder (trimmed). A number that is not finite, a region bound beyond the float
 /// range, a precision that does not fit an int and a value that cannot be skipped are errors.
 /// False on the first error; the cameras built until then stay with the builder.
 bool readCameraArray(const char*& cursor, CameraArrayBuilder& builder, ErrorHandler& handler);

@@ -524,7 +524,8 @@ public:
     /// false.
     bool requestWantedCameras(BtExceptionHandler& handler);
     /// requestWantedCameras, then requestThresholds for every record with wanted camera names
-    /// (pushing "Failed to get thresholds." and giving false when one fails). When
+    /// (pushing "Failed to get thresholds.", "Error getting thresholds from host <text>." on top, and
+    /// giving false when one fails). When
     /// requestWantedCameras fails, "setupWantedCameras: failed to request wanted cameras\n", two
     /// blanks, the newest message of handler and "\n" go to the error stream. The records must be
     /// connected.

@@ -56,10 +56,11 @@ void warnTrimmed(const BtStr& host, const std::vector<std::pair<int, BhDovraProt
         if (!trim.name.empty())
             text += " (" + trim.name + ")";
         std::vector<std::string> cuts;
-        if (trim.nameCut)
-            cuts.push_back("its name was cut to " + bytes);
-        if (trim.settingNamesCut > 0)
-            cuts.push_back(counted(trim.settingNamesCut, "setting name was", "setting names were") + " cut to " + bytes);
+        if (trim.nameShownCut)
+            cuts.push_back("its name is shown cut to " + bytes);
+        if (trim.settingNamesShownCut > 0)
+            cuts.push_back(counted(trim.settingNamesShownCut, "setting name is", "setting names are") +
+                           " shown cut to " + bytes);
         if (trim.settingsDropped > 0)
             cuts.push_back(counted(trim.settingsDropped, "setting", "settings") + " beyond the first " +
                            std::to_string(BhDovraProtocol::kMaxNumberSettings) + " left out");

@@ -152,6 +152,7 @@ bool BhIPHost::setupWantedCameras(BtExceptionHandler& handler) {
             continue;
         if (!hosts[i].requestThresholds()) {
             handler.addError("Failed to get thresholds.");
+            handler.reportError("Error getting thresholds from host %s.", hosts[i].name.printable().cStr());
             return false;
         }
     }

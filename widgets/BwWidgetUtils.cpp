@@ -96,6 +96,12 @@ void BwGetSize(Widget widget, Dimension* width, Dimension* height) {
 
 void BwSetLabelString(Widget widget, const char* text) { setLabelText(widget, XmNlabelString, text); }
 
+void BwSetLabelLines(Widget widget, const char* text) {
+    XmString string = XmStringCreateLtoR(const_cast<char*>(text), const_cast<char*>(XmFONTLIST_DEFAULT_TAG));
+    XtVaSetValues(widget, XmNlabelString, string, nullptr);
+    XmStringFree(string);
+}
+
 void BwSetLabelInt(Widget widget, int value) {
     char text[21];
     snprintf(text, sizeof text, "%d", value);

@@ -33,6 +33,8 @@ void BwGetSize(Widget widget, Dimension* width, Dimension* height);
 
 /// "labelString" := the text as a compound string (freed after the call).
 void BwSetLabelString(Widget widget, const char* text);
+/// "labelString" := the text as a compound string with a separator, a line break, for each "\n".
+void BwSetLabelLines(Widget widget, const char* text);
 /// The label "%d" of the number.
 void BwSetLabelInt(Widget widget, int value);
 /// The label printf-formatted from the float value, cut to 20 characters.

@@ -149,7 +149,7 @@ TEST(MainWindowCameraSystemTest, AHostThatDoesNotAnswerFailsTheConnectAndAHostWi
         ASSERT_EQ(1u, rig.view.shown.size());
         EXPECT_NE(std::string::npos, rig.view.shown[0].find("E:")) << rig.view.shown[0];
         EXPECT_EQ(1, rig.view.hostListsOpened);
-        EXPECT_EQ(" [not connected]", rig.view.hostLabel);
+        EXPECT_EQ(closed + " [not connected]", rig.view.hostLabel) << "the host tried is named";
     }
     // A disabled host without cameras takes part without a socket.
     SimHostControllerRig rig;

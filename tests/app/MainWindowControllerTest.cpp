@@ -173,7 +173,7 @@ TEST(MainWindowControllerTest, AFailedConnectionShowsItsReasonsAndOpensTheHostLi
         EXPECT_EQ(std::string(c.reason) + "\n", rig.view.shown[1]);
         EXPECT_EQ(1, rig.view.hostListsOpened);
         EXPECT_FALSE(rig.view.timerPending);
-        EXPECT_EQ(c.reachable ? text + " [not connected]" : " [not connected]", rig.view.hostLabel);
+        EXPECT_EQ(text + " [not connected]", rig.view.hostLabel) << "the host tried is named";
         EXPECT_EQ("[" + text + "]", rig.hostList());
         EXPECT_EQ(0, rig.view.thresholdSensitive);
         EXPECT_EQ(0, rig.view.overviewSensitive);
@@ -294,9 +294,18 @@ TEST(MainWindowControllerTest, TimecodesAndHostLabelsAreFormattedForTheirLabels)
         {"two hosts", {"a", "b"}, true, "a,b"},
         {"no hosts", {}, true, ""},
         {"exactly 40 characters", {forty}, true, forty},
-        {"41 characters", {forty.substr(0, 20), forty.substr(0, 20)}, true, forty.substr(0, 20) + "," + forty.substr(0, 16) + "..."},
-        {"disconnected", {"a", "b"}, false, "a,b [not connected]"},
+        {"41 characters wrap at the host", {forty.substr(0, 20), forty.substr(0, 20)}, true,
+         forty.substr(0, 20) + ",\n" + forty.substr(0, 20)},
+        {"a line of 40 with its comma", {forty.substr(0, 18), forty.substr(0, 20), "b"}, true,
+         forty.substr(0, 18) + "," + forty.substr(0, 20) + ",\nb"},
+        {"three hosts of the simulated studio", {"127.0.0.1:38653", "127.0.0.1:38654", "127.0.0.1:38655"}, false,
+         "127.0.0.1:38653,127.0.0.1:38654,\n127.0.0.1:38655 [not connected]"},
+        {"a host longer than a line is cut, the next kept", {forty + "x", "b"}, true, forty.substr(0, 37) + "...,\nb"},
         {"disconnected after the cut", {forty + "x"}, false, forty.substr(0, 37) + "... [not connected]"},
+        {"disconnected", {"a", "b"}, false, "a,b [not connected]"},
+        {"placeholder hosts marked", {"2#a", "3#c", "#d"}, false,
+         "2#a (placeholder),3#c (placeholder),#d [not connected]"},
+        {"a count must lead the name", {"x2#e"}, true, "x2#e"},
         {"disconnected without hosts", {}, false, " [not connected]"},
     };
     for (const LabelCase& c : labels) {

@@ -367,6 +367,47 @@ TEST(MainWindowFileMenusTest, AnImportGivesEachCameraItsNamesakeThenTheUnnamedIn
     EXPECT_EQ(rig.proposed(Action::ImportMasks), path);
 }
 
+TEST(MainWindowFileMenusTest, AnImportedRectangleIsPutInOrderAndHeldToItsCamerasImage) {
+    const BtGlobImageRegion region(10, 500, 20, 400);
+    struct Case {
+        const char* label;
+        BhRectangularMask mask;
+        // What the camera with the region is sent, and what the one whose region is unset is.
+        const char* held;
+        const char* unheld;
+    } cases[] = {
+        {"inside, in order", {100, 100, 200, 200}, "100,100,200,200", "100,100,200,200"},
+        {"corners swapped on both axes", {200, 300, 100, 150}, "100,150,200,300", "100,150,200,300"},
+        {"corners swapped on x only", {200, 100, 100, 300}, "100,100,200,300", "100,100,200,300"},
+        {"far larger than the image", {-5000, -5000, 9000, 9000}, "10,20,500,400", "-5000,-5000,9000,9000"},
+        {"swapped and beyond the image", {900, 450, 0, 0}, "10,20,500,400", "0,0,900,450"},
+        {"on the region's bounds", {10, 20, 500, 400}, "10,20,500,400", "10,20,500,400"},
+        {"a line, kept", {50, 60, 50, 90}, "50,60,50,90", "50,60,50,90"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        FileMenusRig rig;
+        rig.system.reachable["h"].cameras[0].settings.imageRegion = region;
+        rig.connect();
+        rig.masks.report(0, {});
+        rig.masks.report(1, {});
+        BhDovraProtocol::RectangularMaskLists lists;
+        lists.append(maskList({c.mask}));
+        lists.append(maskList({c.mask}));
+        const std::string path = rig.dir / "in.msk";
+        {
+            std::ofstream out(path);
+            BtDArray<BtStr> names;
+            names.append("left");
+            names.append("cam-2");
+            writeRectangularMasks(out, lists, names);
+        }
+        ScriptedDialog dialog(path);
+        EXPECT_TRUE(rig.rules.importMasks(dialog)) << dialog.log();
+        EXPECT_EQ(rig.masks.replaced, (std::vector<std::string>{std::string("0 ") + c.held, std::string("1 ") + c.unheld}));
+    }
+}
+
 TEST(MainWindowFileMenusTest, ClearingGivesEveryCameraWhoseMasksAreKnownNone) {
     FileMenusRig rig;
     rig.connect();

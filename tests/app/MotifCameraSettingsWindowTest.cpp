@@ -319,7 +319,7 @@ TEST_F(MotifCameraSettingsWindowTest, AChangeForAllCamerasReachesEachHeldInsideI
     EXPECT_EQ(process.errors().find("outside"), std::string::npos) << process.errors();
 }
 
-TEST_F(MotifCameraSettingsWindowTest, OverlongNamesAndTooManySettingsCostOnlyThemselvesAndTheHostConnects) {
+TEST_F(MotifCameraSettingsWindowTest, OverlongNamesAreShownCutAndTooManySettingsCostOnlyThemselves) {
     SimHostProcess process(simhostProgram(), {"--port", "0", "--cameras", "2", "--name-bytes", "300", "--setting",
                                               "gain=2,0,10,1", "--extra-settings", "300"});
     SimHostControllerRig rig;
@@ -338,14 +338,13 @@ TEST_F(MotifCameraSettingsWindowTest, OverlongNamesAndTooManySettingsCostOnlyThe
         SCOPED_TRACE(camera);
         const BhCameraSettings settings = rig.adapter.cameraSettings(camera - 1);
         const std::string name = cut("cam" + std::to_string(camera));
-        EXPECT_EQ(name, settings.name.cStr());
+        EXPECT_EQ(300, settings.name.length()) << "the camera system keeps the host's whole name";
         ASSERT_EQ(256u, settings.numberSettings.size());
-        EXPECT_EQ(cut("gain"), settings.numberSettings[0].name);
-        EXPECT_EQ(cut("extra255"), settings.numberSettings[255].name);
+        EXPECT_EQ(300u, settings.numberSettings[0].name.size());
         const std::string warning = "W:Host " + hostText(process, 1) + ", camera " + std::to_string(camera) + " (" +
                                     name +
-                                    "): its name was cut to 255 bytes, 256 setting names were cut to 255 bytes, 45 "
-                                    "settings beyond the first 256 left out.\n";
+                                    "): its name is shown cut to 255 bytes, 256 setting names are shown cut to 255 "
+                                    "bytes, 45 settings beyond the first 256 left out.\n";
         EXPECT_NE(warnings.find(warning), std::string::npos) << warnings;
     }
     EXPECT_EQ(2, std::count(warnings.begin(), warnings.end(), '\n')) << "one warning per camera, nothing else";
@@ -353,5 +352,7 @@ TEST_F(MotifCameraSettingsWindowTest, OverlongNamesAndTooManySettingsCostOnlyThe
     MotifCameraSettingsWindow window;
     ASSERT_NO_FATAL_FAILURE(open(window, rig));
     EXPECT_EQ(256, window.table.rowCount());
+    EXPECT_EQ(cut("gain"), window.table.grid.cellText(0, 0).cStr());
+    EXPECT_EQ(cut("extra255"), window.table.grid.cellText(255, 0).cStr());
     EXPECT_EQ("Camera 1 (" + cut("cam1") + ") Settings", window.title());
 }

@@ -365,6 +365,28 @@ TEST_F(MotifMainWindowFileMenusTest, MasksAreExportedImportedByNameThenInOrderAn
     }, 10.0));
 }
 
+TEST_F(MotifMainWindowFileMenusTest, AnImportedRectangleReachesTheHostInOrderAndWithinItsCamerasImage) {
+    connect({"--region", "1:10,500,20,400"});
+    {
+        BhDovraProtocol::RectangularMaskLists lists;
+        BtDArray<BhRectangularMask> masks;
+        masks.append(BhRectangularMask{200, 300, 100, 150});
+        masks.append(BhRectangularMask{-5000, -5000, 9000, 9000});
+        lists.append(BtNullable<BtDArray<BhRectangularMask> >(masks));
+        BtDArray<BtStr> names;
+        names.append("a");
+        std::ofstream out(workspace / "masks/odd.msk");
+        writeRectangularMasks(out, lists, names);
+    }
+    ASSERT_TRUE(PumpUntil([&] { return !window->cameraSystem().reportedRectangularMasks()[0].isNull; }, 10.0));
+    window->importRectangularMasks();
+    ASSERT_TRUE(PumpUntil([&] { return viewable(kMasks); }));
+    select(kMasks, workspace / "masks/odd.msk");
+    ok(kMasks);
+    ASSERT_TRUE(PumpUntil([&] { return !shown(kMasks); }));
+    EXPECT_TRUE(awaitHostLog({"mask added a 100 150 200 300", "mask added a 10 20 500 400"})) << ReadFileText(hostLog());
+}
+
 TEST_F(MotifMainWindowFileMenusTest, MasksOfCamerasWhoseNamesAreNotIdentifiersGoOutUnnamedAndComeBackByPosition) {
     connect({"--names", "cam-1,b,cam.3,d", "--rect", "1:10,10,50,50", "--rect", "2:20,20,60,60", "--rect",
              "3:100,100,200,150", "--rect", "4:1,2,3,4"});

@@ -127,11 +127,10 @@ private:
 
 }  // namespace
 
-TEST(BhDovraCameraSettingsReaderTest, NamesAndSettingsBeyondTheirLimitsCostOnlyThemselves) {
+TEST(BhDovraCameraSettingsReaderTest, NamesStayWholeAndSettingsBeyondTheirLimitCostOnlyThemselves) {
     const std::string longest(kMaxNameBytes, 'n');
     const auto n = [](size_t count) { return std::string(count, 'n'); };
     const std::string e = "\xc3\xa9";                  // two bytes
-    const std::string euro = "\xe2\x82\xac";          // three bytes
     const std::string face = "\xf0\x9f\x98\x80";     // four bytes
     const auto settings = [](int count, const std::string& last) {
         std::string list;
@@ -144,28 +143,27 @@ TEST(BhDovraCameraSettingsReaderTest, NamesAndSettingsBeyondTheirLimitsCostOnlyT
         const char* label;
         std::string text;
         bool ok;
-        // The first camera's name, its number of settings, and what was cut from it.
+        // The first camera's name, kept whole, its name as shown, its number of settings, and what
+        // was trimmed from it.
         std::string name;
+        std::string shown;
         size_t settings;
         std::string cut;
     } cases[] = {
-        {"the longest camera name", named(longest), true, longest, 0, ""},
-        {"a camera name a byte too long", named(n(256)), true, n(255), 0, "name cut; 0 names cut; 0 left out"},
-        {"a two-byte character across the bound", named(n(254) + e), true, n(254), 0, "name cut; 0 names cut; 0 left out"},
-        {"a three-byte character across the bound", named(n(253) + euro + "x"), true, n(253), 0, "name cut; 0 names cut; 0 left out"},
-        {"a four-byte character across the bound", named(n(252) + face + "x"), true, n(252), 0, "name cut; 0 names cut; 0 left out"},
-        {"a character just after the bound", named(n(255) + e), true, n(255), 0, "name cut; 0 names cut; 0 left out"},
-        {"bytes that are no UTF-8", named(n(250) + std::string(10, '\x80')), true,
-         n(250) + std::string(5, '\x80'), 0, "name cut; 0 names cut; 0 left out"},
-        {"a setting name too long", "[{\"number_settings\":[{\"name\":\"" + n(300) + "\"},{\"name\":\"b\"}]},{\"name\":\"next\"}]",
-         true, "", 2, "1 names cut; 0 left out"},
-        {"the most settings", settings(kMaxNumberSettings, ""), true, "cam", 256, ""},
-        {"one setting too many", settings(kMaxNumberSettings + 1, ""), true, "cam", 256, "0 names cut; 1 left out"},
+        {"the longest camera name shown whole", named(longest), true, longest, longest, 0, ""},
+        {"a camera name a byte longer", named(n(256)), true, n(256), n(255), 0, "name cut; 0 names cut; 0 left out"},
+        {"a two-byte character across the bound", named(n(254) + e), true, n(254) + e, n(254), 0, "name cut; 0 names cut; 0 left out"},
+        {"a four-byte character across the bound", named(n(252) + face + "x"), true, n(252) + face + "x", n(252), 0,
+         "name cut; 0 names cut; 0 left out"},
+        {"a setting name longer", "[{\"number_settings\":[{\"name\":\"" + n(300) + "\"},{\"name\":\"b\"}]},{\"name\":\"next\"}]",
+         true, "", "", 2, "1 names cut; 0 left out"},
+        {"the most settings", settings(kMaxNumberSettings, ""), true, "cam", "cam", 256, ""},
+        {"one setting too many", settings(kMaxNumberSettings + 1, ""), true, "cam", "cam", 256, "0 names cut; 1 left out"},
         {"a long name left out with its setting", settings(kMaxNumberSettings, ",{\"name\":\"" + n(300) + "\"}"), true,
-         "cam", 256, "0 names cut; 1 left out"},
-        {"many settings too many", settings(300, ""), true, "cam", 256, "0 names cut; 44 left out"},
+         "cam", "cam", 256, "0 names cut; 1 left out"},
+        {"many settings too many", settings(300, ""), true, "cam", "cam", 256, "0 names cut; 44 left out"},
         {"a setting left out that is not well formed", settings(kMaxNumberSettings, ",{\"name\":}"), false, "cam",
-         256, ""},
+         "cam", 256, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -185,13 +183,13 @@ TEST(BhDovraCameraSettingsReaderTest, NamesAndSettingsBeyondTheirLimitsCostOnlyT
         std::string cut;
         for (const auto& [index, trim] : builder.trims) {
             EXPECT_EQ(0u, index) << "only the first camera was cut";
-            EXPECT_EQ(c.name, trim.name);
-            cut = (trim.nameCut ? "name cut; " : "") + std::to_string(trim.settingNamesCut) + " names cut; " +
+            EXPECT_EQ(c.shown, trim.name);
+            cut = (trim.nameShownCut ? "name cut; " : "") + std::to_string(trim.settingNamesShownCut) + " names cut; " +
                   std::to_string(trim.settingsDropped) + " left out";
         }
         EXPECT_EQ(c.cut, cut);
         if (c.settings > 0 && c.name.empty()) {
-            EXPECT_EQ(std::string(255, 'n'), cameras[0].numberSettings[0].name);
+            EXPECT_EQ(n(300), cameras[0].numberSettings[0].name) << "kept whole";
         }
     }
 }

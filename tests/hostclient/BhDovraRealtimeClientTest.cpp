@@ -717,7 +717,9 @@ TEST(BhDovraRealtimeClientTest, TenthFrameDecidesWhetherSeveralHostsRunInStep) {
                  << "receipt_gap_tolerance=" << static_cast<double>(0.6f / 60) << "\n";
         EXPECT_EQ(expected.str(), client.debug.str());
         if (c.fails)
-            EXPECT_EQ((std::vector<std::string>{"Cameras failed to synchronize."}), messagesOf(status));
+            EXPECT_EQ((std::vector<std::string>{"Error synchronizing hosts " + texts[0] + ", " + texts[1] + ".",
+                                                "Cameras failed to synchronize."}),
+                      messagesOf(status));
         else
             EXPECT_FALSE(status.hasMessages());
         status.clear();

@@ -145,7 +145,7 @@ TEST(BhIPHostCameraSettingsTest, AHostsPrecisionIsHeldWithinItsLimit) {
     EXPECT_EQ(0, settings[1].precision);
 }
 
-TEST(BhIPHostCameraSettingsTest, ACameraCutToFitCostsOnlyItselfWithOneWarningNamingTheHost) {
+TEST(BhIPHostCameraSettingsTest, ACameraTrimmedCostsOnlyItselfWithOneWarningNamingTheHost) {
     std::string many;
     for (int i = 0; i < 300; ++i)
         many += std::string(i == 0 ? "" : ",") + "{\"name\":\"s" + std::to_string(i) + "\"}";
@@ -156,10 +156,11 @@ TEST(BhIPHostCameraSettingsTest, ACameraCutToFitCostsOnlyItselfWithOneWarningNam
     BtGlobalExceptionHandler.clear();
     const BtNullable<BtDArray<BtVec<BhCameraSettings> > > cameras = hosts.set.getCameraSettings(hosts.handler);
     ASSERT_FALSE(cameras.isNull) << newestText(hosts.handler) << newestText(BtGlobalExceptionHandler);
-    EXPECT_EQ((std::vector<std::string>{"a1", kept, "a3"}), namesOf(cameras.value[0]));
+    EXPECT_EQ((std::vector<std::string>{"a1", kept + "\xc3\xa9x", "a3"}), namesOf(cameras.value[0]))
+        << "names are kept whole";
     EXPECT_EQ(256u, cameras.value[0][1].numberSettings.size());
     EXPECT_EQ("W:Host " + hosts.hostText(0) + ", camera 2 (" + kept +
-                  "): its name was cut to 255 bytes, 44 settings beyond the first 256 left out.\n",
+                  "): its name is shown cut to 255 bytes, 44 settings beyond the first 256 left out.\n",
               StatusText(hosts.handler));
     EXPECT_FALSE(BtGlobalExceptionHandler.hasMessages());
 }

@@ -240,7 +240,9 @@ TEST(BhIPHostThresholdsTest, AThresholdsReplyOfAnotherShapeFails) {
     BtExceptionHandler handler;
     ASSERT_TRUE(set.connectSockets(handler));
     EXPECT_FALSE(set.setupWantedCameras(handler));
-    EXPECT_EQ(std::vector<std::string>{"Failed to get thresholds."}, messages(handler));
+    EXPECT_EQ((std::vector<std::string>{"Error getting thresholds from host " + peer.hostText() + ".",
+                                        "Failed to get thresholds."}),
+              messages(handler));
     set.closeSockets();
     EXPECT_EQ(1, peer.finish());
 }

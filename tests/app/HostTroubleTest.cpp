@@ -1,0 +1,214 @@
+// One host's trouble stays its own: names go back to their host whole, failures name their host.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/app/SimHostControllerRig.h"
+
+using camerasystemtest::hostText;
+using camerasystemtest::simhostProgram;
+using controllertest::SimHostControllerRig;
+using simhosttest::SimHostProcess;
+
+namespace {
+
+double hostGain(SimHostControllerRig& rig, int camera) {
+    const BhCameraSettings settings = rig.adapter.cameraSettings(camera);
+    return settings.numberSettings.empty() ? -1 : settings.numberSettings[0].value;
+}
+
+// The errors among the statuses shown from index first on.
+std::string errorsShownSince(const SimHostControllerRig& rig, size_t first) {
+    std::string errors;
+    for (size_t i = first; i < rig.view.shown.size(); ++i) {
+        if (rig.view.shown[i].find("E:") != std::string::npos)
+            errors += rig.view.shown[i];
+    }
+    return errors;
+}
+
+void start(SimHostControllerRig& rig, const std::string& hosts) {
+    rig.view.toggleScanMode(false);
+    rig.controller.setCommandLineHost(hosts.c_str());
+    rig.controller.start();
+    ASSERT_TRUE(rig.system.isConnected()) << (rig.view.shown.empty() ? "" : rig.view.shown.back());
+}
+
+}  // namespace
+
+TEST(HostTroubleTest, NamesLongerThanShownGoBackToTheHostWhole) {
+    SimHostProcess process(simhostProgram(),
+                           {"--port", "0", "--cameras", "2", "--name-bytes", "300", "--setting", "gain=2,0,10,1"});
+    SimHostControllerRig rig;
+    ASSERT_NO_FATAL_FAILURE(start(rig, hostText(process, 1)));
+    const BhCameraSettings first = rig.adapter.cameraSettings(0);
+    EXPECT_EQ(300, first.name.length()) << "the model keeps the name as the host sent it";
+    ASSERT_FALSE(first.numberSettings.empty());
+    EXPECT_EQ(300u, first.numberSettings[0].name.size());
+
+    for (const bool scan : {true, false, true}) {
+        SCOPED_TRACE(scan ? "to scan mode" : "to live-feature mode");
+        const size_t before = rig.view.shown.size();
+        rig.view.toggleScanMode(scan);
+        EXPECT_EQ(scan, rig.system.inScanMode());
+        EXPECT_TRUE(rig.system.isConnected());
+        EXPECT_EQ("", errorsShownSince(rig, before)) << process.errors();
+        EXPECT_EQ(2, rig.system.cameraCount());
+    }
+
+    rig.controller.showCameraSettings();
+    ASSERT_NE(rig.view.settingsClient, nullptr);
+    rig.view.settingsClient->applySetting(BtNullable<int>(1), BtStr(first.numberSettings[0].name.c_str()), 7.0f);
+    EXPECT_TRUE(rig.tickUntil([&] { return hostGain(rig, 0) == 7.0; })) << process.errors();
+}
+
+namespace {
+
+// The newest message of a status as StatusText gives it: its last line.
+std::string newestLine(const std::string& status) {
+    const size_t end = status.size() > 0 && status.back() == '\n' ? status.size() - 1 : status.size();
+    const size_t start = status.rfind('\n', end == 0 ? 0 : end - 1);
+    return status.substr(start == std::string::npos ? 0 : start + 1, end - (start == std::string::npos ? 0 : start + 1));
+}
+
+}  // namespace
+
+TEST(HostTroubleTest, ARefusedWantCamerasNamesItsHostInTheFirstLineShown) {
+    SimHostProcess process(simhostProgram(),
+                           {"--port", "0", "--cameras", "2", "--port", "0", "--cameras", "2", "--refuse",
+                            "want_cameras", "--port", "0", "--cameras", "2"},
+                           3);
+    const std::string refusing = hostText(process, 1, 1);
+    // A switch of mode asks every host for its cameras by name, in the mode switched to.
+    for (const bool scan : {true, false}) {
+        SCOPED_TRACE(scan ? "to scan mode" : "to live-feature mode");
+        SimHostControllerRig rig;
+        rig.view.toggleScanMode(!scan);
+        rig.controller.setCommandLineHost(hostText(process, 3).c_str());
+        rig.controller.start();
+        ASSERT_TRUE(rig.system.isConnected());
+        const size_t before = rig.view.shown.size();
+        rig.view.toggleScanMode(scan);
+        ASSERT_EQ(before + 1, rig.view.shown.size()) << "one status shown";
+        const std::string shown = rig.view.shown.back();
+        EXPECT_EQ(0u, shown.find("E:")) << shown;
+        EXPECT_NE(std::string::npos, newestLine(shown).find(refusing)) << shown;
+        if (!scan) {
+            EXPECT_NE(std::string::npos, shown.find("E:Failed to setup wanted cameras.\n")) << "the sentence is kept: " << shown;
+        }
+    }
+}
+
+TEST(HostTroubleTest, AfterAFailedConnectTheHostLabelNamesEveryHostNotConnected) {
+    SimHostProcess good(simhostProgram(), {"--port", "0", "--cameras", "2"});
+    const std::vector<std::vector<std::string>> troubles = {
+        {"--refuse", "cgs"}, {"--oversized-replies"}, {"--slow-replies", "2000"}, {"--refuse", "cgc"}};
+    for (const std::vector<std::string>& trouble : troubles) {
+        SCOPED_TRACE(trouble[0] + (trouble.size() > 1 ? " " + trouble[1] : ""));
+        std::vector<std::string> arguments = {"--port", "0", "--cameras", "2", "--port", "0", "--cameras", "2"};
+        arguments.insert(arguments.end(), trouble.begin(), trouble.end());
+        arguments.insert(arguments.end(), {"--port", "0", "--cameras", "2"});
+        SimHostProcess process(simhostProgram(), arguments, 3);
+        SimHostControllerRig rig;
+        const auto namesAllThree = [&](const char* when) {
+            SCOPED_TRACE(when);
+            for (int host = 0; host < 3; ++host)
+                EXPECT_NE(std::string::npos, rig.view.hostLabel.find(hostText(process, 1, host))) << rig.view.hostLabel;
+            const std::string notConnected = " [not connected]";
+            EXPECT_EQ(rig.view.hostLabel.size() - notConnected.size(), rig.view.hostLabel.find(notConnected))
+                << rig.view.hostLabel;
+        };
+        rig.controller.setCommandLineHost(hostText(process, 3).c_str());
+        rig.controller.start();
+        ASSERT_FALSE(rig.system.isConnected());
+        namesAllThree("at the start");
+
+        // From the host list, after a connection to another host.
+        BtDLList<BtStr> entries;
+        entries.append(BtStr(hostText(good, 1).c_str()));
+        entries.append(BtStr(hostText(process, 3).c_str()));
+        ASSERT_EQ(static_cast<int>(MainWindowController::HostListConnect::Connected),
+                  static_cast<int>(rig.controller.connectToHostListEntry(entries, 0)));
+        EXPECT_NE(static_cast<int>(MainWindowController::HostListConnect::Connected),
+                  static_cast<int>(rig.controller.connectToHostListEntry(entries, 1)));
+        rig.controller.tick();
+        namesAllThree("from the host list");
+    }
+}
+
+TEST(HostTroubleTest, AConnectionOfOnlyPlaceholderHostsSaysWhyItHasNoTimecode) {
+    SimHostProcess process(simhostProgram(), {"--port", "0", "--cameras", "2"});
+    const std::string placeholdersOnly = "--:--:--:-- (placeholder hosts only)";
+    struct Case {
+        const char* label;
+        std::string hosts;
+        std::string hostLabel;
+        bool marked;
+    } cases[] = {
+        {"one placeholder", "2#hostA:4001", "2#hostA:4001 (placeholder)", true},
+        {"a placeholder of no cameras", "0#127.0.0.9", "0#127.0.0.9 (placeholder)", true},
+        {"two placeholders", "2#a,3#b", "2#a (placeholder),3#b (placeholder)", true},
+        {"a placeholder beside a host", hostText(process, 1) + ",2#b", hostText(process, 1) + ",2#b (placeholder)", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        SimHostControllerRig rig;
+        rig.controller.setCommandLineHost(c.hosts.c_str());
+        rig.controller.start();
+        ASSERT_TRUE(rig.system.isConnected()) << (rig.view.shown.empty() ? "" : rig.view.shown.back());
+        EXPECT_EQ(c.hostLabel, rig.view.hostLabel);
+        // Ticks, one with the host's frames when there is a host, leave the reason standing.
+        int ticks = 0;
+        EXPECT_TRUE(rig.tickUntil([&] {
+            return ++ticks > 3 && (c.marked || (!rig.view.timecodes.empty() && rig.view.timecodes.back() != "--:--:--:--"));
+        }));
+        ASSERT_FALSE(rig.view.timecodes.empty());
+        if (c.marked) {
+            EXPECT_EQ(placeholdersOnly, rig.view.timecodes.back());
+        } else {
+            EXPECT_EQ(std::string::npos, rig.view.timecodes.back().find("placeholder")) << rig.view.timecodes.back();
+        }
+        rig.controller.disconnect();
+        EXPECT_EQ("--:--:--:--", rig.view.timecodes.back()) << "without a connection no reason is given";
+    }
+}
+
+TEST(HostTroubleTest, InLiveFeatureModeOnlyTheLiveHostsCamerasKeepRealtimeColours) {
+    SimHostProcess process(simhostProgram(), {"--port", "0", "--cameras", "3", "--offline", "2", "--port", "0",
+                                              "--cameras", "3", "--offline", "2"},
+                           2);
+    SimHostControllerRig rig;
+    rig.controller.setCommandLineHost(hostText(process, 2).c_str());
+    rig.controller.start();
+    ASSERT_TRUE(rig.system.isConnected());
+    ASSERT_TRUE(rig.system.inScanMode());
+    using Colors = std::vector<CameraToggleColor>;
+    const auto shown = [&] {
+        std::string text;
+        for (const CameraToggleColor color : rig.view.colors)
+            text += std::to_string(color) + " ";
+        return text;
+    };
+    const Colors realtime = {CameraToggleGlobs, CameraToggleOffline, CameraToggleGlobs,
+                             CameraToggleGlobs, CameraToggleOffline, CameraToggleGlobs};
+    EXPECT_TRUE(rig.tickUntil([&] { return rig.view.colors == realtime; })) << "scan mode" << ": " << shown();
+
+    // Live-feature mode on a camera of the first host, then of the second: only the live camera's
+    // host sends glob counts; every host keeps reporting its online states.
+    rig.view.toggleScanMode(false);
+    ASSERT_FALSE(rig.system.inScanMode());
+    const Colors firstLive = {CameraToggleGlobs, CameraToggleOffline, CameraToggleGlobs,
+                              CameraToggleNoGlobs, CameraToggleOffline, CameraToggleNoGlobs};
+    EXPECT_TRUE(rig.tickUntil([&] { return rig.view.colors == firstLive; })) << "live on camera 1" << ": " << shown();
+    rig.view.pressToggle(3);
+    const Colors secondLive = {CameraToggleNoGlobs, CameraToggleOffline, CameraToggleNoGlobs,
+                               CameraToggleGlobs, CameraToggleOffline, CameraToggleGlobs};
+    EXPECT_TRUE(rig.tickUntil([&] { return rig.view.colors == secondLive; })) << "live on camera 4" << ": " << shown();
+    int ticks = 0;
+    EXPECT_TRUE(rig.tickUntil([&] { return ++ticks > 20; }));
+    EXPECT_EQ(secondLive, rig.view.colors) << "the first host's cameras stay without colour";
+
+    rig.view.toggleScanMode(true);
+    EXPECT_TRUE(rig.tickUntil([&] { return rig.view.colors == realtime; })) << "back in scan mode" << ": " << shown();
+}
