@@ -201,6 +201,38 @@ TEST_F(MainWindowLayoutTest, ManyCamerasFitTheScreenAndAtItsMinimumEveryControlO
     }
 }
 
+// Without a window manager the test tells the frame itself, as a window manager that tells it
+// only once the window is mapped does.
+TEST_F(MainWindowLayoutTest, AFrameToldAfterMappingShrinksTheWindowIntoTheScreenButNeverGrowsIt) {
+    ASSERT_TRUE(connected->connect(1, 4));
+    Widget shell = connected->topLevel;
+    Display* display = XtDisplay(shell);
+    auto shownHeight = [&] {
+        XWindowAttributes attributes{};
+        XGetWindowAttributes(display, XtWindow(shell), &attributes);
+        return attributes.height;
+    };
+    auto tellFrame = [&](long left, long right, long top, long bottom) {
+        const long extents[] = {left, right, top, bottom};
+        XChangeProperty(display, XtWindow(shell), XInternAtom(display, "_NET_FRAME_EXTENTS", False), XA_CARDINAL, 32,
+                        PropModeReplace, reinterpret_cast<const unsigned char*>(extents), 4);
+    };
+    const int opened = shownHeight();
+    // Taller than the screen leaves below a title bar of a third of it.
+    const int screenHeight = HeightOfScreen(XtScreen(shell));
+    const int top = screenHeight / 3;
+    ASSERT_GT(opened, screenHeight - top) << "a window this low shows no shrinking";
+
+    tellFrame(0, 0, top, 0);
+    EXPECT_TRUE(PumpUntil([&] { return shownHeight() <= screenHeight - top; }))
+        << "the window stays " << shownHeight() << " pixels high";
+    const int shrunk = shownHeight();
+
+    tellFrame(0, 0, 0, 0);
+    PumpPending();
+    EXPECT_EQ(shrunk, shownHeight()) << "a narrower frame grew the window past its place";
+}
+
 namespace {
 
 /// A screen and the hosts the window connects to on it.
