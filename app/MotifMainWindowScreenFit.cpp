@@ -1,15 +1,22 @@
-// MotifMainWindowScreenFit: the main window fitted to its screen, and the smallest size at which
-// its controls show whole.
+// MotifMainWindowScreenFit: the main window fitted to the room its window manager leaves on the
+// screen, and the smallest size at which its controls show whole.
 #include "app/MotifMainWindowScreenFit.h"
 
 #include <algorithm>
+#include <chrono>
 #include <vector>
+
+#include <poll.h>
 
 #include "app/MainWindowPanelBands.h"
 #include "widgets/BwArgList.h"
 
 // X headers last (see widgets/BwX11.h).
 #include "widgets/BwMotif.h"
+
+#include <X11/IntrinsicP.h>
+#include <X11/ShellP.h>
+#include <X11/Xatom.h>
 
 namespace {
 
@@ -26,6 +33,59 @@ XtWidgetGeometry wantedSize(Widget widget) {
     XtWidgetGeometry wanted{};
     XtQueryGeometry(widget, nullptr, &wanted);
     return wanted;
+}
+
+/// The most desktops whose work areas are read; a window manager keeps a handful.
+constexpr long kMaxDesktops = 64;
+/// Longs per rectangle of _NET_WORKAREA and per frame of _NET_FRAME_EXTENTS.
+constexpr long kRectangleLongs = 4;
+
+/// The values of a 32-bit property of window of the given type, at most most of them; empty when
+/// the property is absent or of another type or format.
+std::vector<long> propertyValues(Display* display, Window window, const char* name, Atom wantedType, long most) {
+    std::vector<long> values;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, most, False, wantedType, &type,
+                           &format, &count, &after, &data) == Success &&
+        type == wantedType && format == 32) {
+        // Format 32 comes as an array of long, whatever the size of long.
+        const long* longs = reinterpret_cast<const long*>(data);
+        values.assign(longs, longs + std::min<unsigned long>(count, static_cast<unsigned long>(most)));
+    }
+    if (data != nullptr) {
+        XFree(data);
+    }
+    return values;
+}
+
+std::vector<long> cardinals(Display* display, Window window, const char* name, long most) {
+    return propertyValues(display, window, name, XA_CARDINAL, most);
+}
+
+/// Whether the window manager of the screen of root lists atom among what it supports
+/// (_NET_SUPPORTED).
+bool supported(Display* display, Window root, const char* atom) {
+    // Window managers list well under a thousand atoms.
+    constexpr long kMostSupported = 1024;
+    const std::vector<long> atoms =
+        propertyValues(display, root, "_NET_SUPPORTED", XA_ATOM, kMostSupported);
+    const long wanted = static_cast<long>(XInternAtom(display, atom, False));
+    return std::find(atoms.begin(), atoms.end(), wanted) != atoms.end();
+}
+
+struct FrameExtentsEvent {
+    Window window;
+    Atom atom;
+};
+
+Bool isFrameExtentsEvent(Display*, XEvent* event, XPointer arg) {
+    const FrameExtentsEvent* wanted = reinterpret_cast<const FrameExtentsEvent*>(arg);
+    return event->type == PropertyNotify && event->xproperty.window == wanted->window &&
+           event->xproperty.atom == wanted->atom;
 }
 
 /// Attached to the form's top left corner only, a widget depends on no other.
@@ -108,19 +168,105 @@ void MotifMainWindowScreenFit::placeBottomColumns(int available) const {
     }
 }
 
-void MotifMainWindowScreenFit::fit() const {
+MotifMainWindowScreenFit::SizeHold::SizeHold(Widget shell) : shell(shell) {
+    XtVaGetValues(shell, XmNallowShellResize, &resizable, nullptr);
+    XtVaSetValues(shell, XmNallowShellResize, False, nullptr);
+}
+
+MotifMainWindowScreenFit::SizeHold::~SizeHold() { XtVaSetValues(shell, XmNallowShellResize, resizable, nullptr); }
+
+void MotifMainWindowScreenFit::askNoPosition(Widget shell) {
+    // Motif's shell takes every position for the program's own, which Xt then asks for, and no
+    // public resource clears the mark; the operator's position is marked apart and stays.
+    reinterpret_cast<ShellWidget>(shell)->shell.client_specified &= ~_XtShellPPositionOK;
+    if (XtIsWMShell(shell)) {
+        reinterpret_cast<WMShellWidget>(shell)->wm.size_hints.flags &= ~PPosition;
+    }
+}
+
+MainWindowScreenFacts MotifMainWindowScreenFit::readScreenFacts(Widget shell) {
+    MainWindowScreenFacts facts;
+    Screen* screen = XtScreen(shell);
+    facts.screenWidth = WidthOfScreen(screen);
+    facts.screenHeight = HeightOfScreen(screen);
+    Display* display = XtDisplay(shell);
+    const Window root = RootWindowOfScreen(screen);
+    const std::vector<long> desktop = cardinals(display, root, "_NET_CURRENT_DESKTOP", 1);
+    const long current = desktop.empty() ? 0 : desktop[0];
+    if (current >= 0 && current < kMaxDesktops) {
+        const std::vector<long> areas = cardinals(display, root, "_NET_WORKAREA", kMaxDesktops * kRectangleLongs);
+        if (static_cast<long>(areas.size()) >= (current + 1) * kRectangleLongs) {
+            const long* area = &areas[static_cast<size_t>(current * kRectangleLongs)];
+            facts.workAreaTold = true;
+            facts.workArea = {static_cast<int>(area[0]), static_cast<int>(area[1]), static_cast<int>(area[2]),
+                              static_cast<int>(area[3])};
+        }
+    }
+    if (XtIsRealized(shell)) {
+        const std::vector<long> frame = cardinals(display, XtWindow(shell), "_NET_FRAME_EXTENTS", kRectangleLongs);
+        if (frame.size() == kRectangleLongs) {
+            facts.frameTold = true;
+            facts.frame = {static_cast<int>(frame[0]), static_cast<int>(frame[1]), static_cast<int>(frame[2]),
+                           static_cast<int>(frame[3])};
+        }
+    }
+    return facts;
+}
+
+bool MotifMainWindowScreenFit::requestFrameExtents(Widget shell) {
+    Display* display = XtDisplay(shell);
+    const Window root = RootWindowOfScreen(XtScreen(shell));
+    if (!XtIsRealized(shell) || !supported(display, root, "_NET_REQUEST_FRAME_EXTENTS")) {
+        return false;
+    }
+    const Window window = XtWindow(shell);
+    FrameExtentsEvent wanted{window, XInternAtom(display, "_NET_FRAME_EXTENTS", False)};
+    // The answer comes as a change of a property of the window, which it must listen for.
+    XWindowAttributes attributes;
+    XGetWindowAttributes(display, window, &attributes);
+    XSelectInput(display, window, attributes.your_event_mask | PropertyChangeMask);
+
+    XEvent request{};
+    request.xclient.type = ClientMessage;
+    request.xclient.window = window;
+    request.xclient.message_type = XInternAtom(display, "_NET_REQUEST_FRAME_EXTENTS", False);
+    request.xclient.format = 32;
+    XSendEvent(display, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &request);
+    XFlush(display);
+
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kFrameWaitMilliseconds);
+    XEvent event;
+    // Only the answer is taken from the queue: every other event stays for the event loop.
+    while (!XCheckIfEvent(display, &event, isFrameExtentsEvent, reinterpret_cast<XPointer>(&wanted))) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) {
+            return false;
+        }
+        pollfd connection{ConnectionNumber(display), POLLIN, 0};
+        poll(&connection, 1, static_cast<int>(left.count()));
+    }
+    return true;
+}
+
+bool MotifMainWindowScreenFit::isFrameExtentsChange(Widget shell, const XEvent& event) {
+    return event.type == PropertyNotify && XtIsRealized(shell) && event.xproperty.window == XtWindow(shell) &&
+           event.xproperty.atom == XInternAtom(XtDisplay(shell), "_NET_FRAME_EXTENTS", False);
+}
+
+void MotifMainWindowScreenFit::fit(const MainWindowScreenRoom& room) const {
     // The forms work their sizes out only once realised; asked before, they keep wrong ones.
     if (!XtIsRealized(mainForm) || gl == nullptr) {
         return;
     }
     Widget shell = XtParent(mainForm);
-    Screen* screen = XtScreen(shell);
-    const int screenWidth = WidthOfScreen(screen);
-    const int screenHeight = HeightOfScreen(screen);
+    const int roomWidth = room.width();
+    const int roomHeight = room.height();
     Widget menuBar = XtNameToWidget(mainForm, "menuBar");
+    const SizeHold hold(shell);
 
     // The toggles keep their rows of 20: the columns of the panel wrap into bands instead.
-    placeBottomColumns(screenWidth - 2 * kWindowMargin);
+    placeBottomColumns(roomWidth - 2 * kWindowMargin);
     const XtWidgetGeometry bottom = wantedSize(bottomPanel);
 
     // The main form stacks the menu bar, the GL area's form and the bottom panel.
@@ -132,26 +278,24 @@ void MotifMainWindowScreenFit::fit() const {
         return menu.height + kWindowMargin + glHeight + 2 * kGLInset + kGLGap + bottom.height + kWindowMargin;
     };
     // The camera view stays of use on any screen: at least a quarter of its height.
-    const int minimumGLHeight = std::max(kMinimumGLHeight, screenHeight / 4);
+    const int minimumGLHeight = std::max(kMinimumGLHeight, room.screenHeight() / 4);
     int glWidth = firstGLWidth;
     int glHeight = firstGLHeight;
-    if (windowWidth(glWidth) > screenWidth) {
-        glWidth = std::max(kMinimumGLWidth, screenWidth - 2 * (kGLInset + kWindowMargin));
+    if (windowWidth(glWidth) > roomWidth) {
+        glWidth = std::max(kMinimumGLWidth, roomWidth - 2 * (kGLInset + kWindowMargin));
     }
-    if (windowHeight(glHeight) > screenHeight) {
-        glHeight = std::max(minimumGLHeight, glHeight - (windowHeight(glHeight) - screenHeight));
+    if (windowHeight(glHeight) > roomHeight) {
+        glHeight = std::max(minimumGLHeight, glHeight - (windowHeight(glHeight) - roomHeight));
     }
     const XtWidgetGeometry glAsked = wantedSize(XtParent(gl));
     if (glAsked.width != glWidth + 2 * kGLInset || glAsked.height != glHeight + 2 * kGLInset) {
         XtVaSetValues(gl, XmNwidth, glWidth, XmNheight, glHeight, nullptr);
     }
-    // The forms ask for no more room when their columns move; the shell is given the whole size,
-    // unless it takes no resizing: a size the operator gave (-geometry) stays.
+    // The shell is given the whole size at once, unless it takes no resizing: a size the operator
+    // gave (-geometry) stays.
     XtVaSetValues(shell, XmNminWidth, windowWidth(kMinimumGLWidth), XmNminHeight, windowHeight(minimumGLHeight),
                   nullptr);
-    Boolean resizable = True;
-    XtVaGetValues(shell, XmNallowShellResize, &resizable, nullptr);
-    if (resizable) {
+    if (hold.wasResizable()) {
         XtVaSetValues(shell, XmNwidth, windowWidth(glWidth), XmNheight, windowHeight(glHeight), nullptr);
     }
 }

@@ -1,6 +1,8 @@
-// MotifMainWindowScreenFit: the main window fitted to its screen, and the smallest size at which
-// its controls show whole.
+// MotifMainWindowScreenFit: the main window fitted to the room its window manager leaves on the
+// screen, and the smallest size at which its controls show whole.
 #pragma once
+
+#include "app/MainWindowScreenRoom.h"
 
 // X headers last (see widgets/BwX11.h).
 #include "widgets/BwXt.h"
@@ -26,14 +28,50 @@ public:
     MotifMainWindowScreenFit(Widget mainForm, Widget bottomPanel, Widget presetsFrame, Widget gl, int firstGLWidth,
                              int firstGLHeight);
 
-    /// The columns of the bottom panel that do not fit side by side into the screen's width wrap
+    /// The columns of the bottom panel that do not fit side by side into the room's width wrap
     /// into bands below each other, and the GL area gives way from its first size to what the
-    /// screen leaves, down to kMinimumGLWidth and a height of a quarter of the screen's (at least
+    /// room leaves, down to kMinimumGLWidth and a height of a quarter of the screen's (at least
     /// kMinimumGLHeight); the shell's minimum size becomes the one at which every control of the
     /// bottom panel shows whole, with the smallest GL area. The shell takes the fitted size
     /// unless it allows no resizing (a size given with -geometry). Nothing happens before the
     /// main form is realised.
-    void fit() const;
+    void fit(const MainWindowScreenRoom& room) const;
+
+    /// Before the shell is realised: the shell asks the window manager for no position of its
+    /// own, which Motif's shell otherwise asks for (0, 0, or where the shell was last moved); a
+    /// position the operator gave (-geometry +X+Y) stays asked for.
+    static void askNoPosition(Widget shell);
+    /// What the display tells of the realised shell's screen: its size, the work area of the
+    /// current desktop (_NET_WORKAREA) and the frame around the shell's window
+    /// (_NET_FRAME_EXTENTS); a property that is absent or malformed is not told.
+    static MainWindowScreenFacts readScreenFacts(Widget shell);
+    /// Asks a window manager that offers it (_NET_REQUEST_FRAME_EXTENTS) for the frame it will put
+    /// around the realised, unmapped shell, and waits for the answer up to kFrameWaitMilliseconds;
+    /// false when the window manager offers no such request or does not answer in time.
+    static bool requestFrameExtents(Widget shell);
+    /// Whether event tells that the window manager has set the frame around the shell's window.
+    static bool isFrameExtentsChange(Widget shell, const XEvent& event);
+
+    static constexpr int kFrameWaitMilliseconds = 1000;
+
+    /// While it lives, the shell takes no size its children ask for; a size set on the shell
+    /// itself still takes. Children rebuilt or resized in steps ask for room the window does not
+    /// have, and a window manager moves a window grown past its work area off the edge, title bar
+    /// and all, where it stays once the window shrinks again.
+    class SizeHold {
+    public:
+        explicit SizeHold(Widget shell);
+        ~SizeHold();
+        SizeHold(const SizeHold&) = delete;
+        SizeHold& operator=(const SizeHold&) = delete;
+        /// Whether the shell took its children's sizes before: false where the operator gave a
+        /// size (-geometry).
+        bool wasResizable() const { return resizable; }
+
+    private:
+        Widget shell;
+        Boolean resizable = True;
+    };
 
 private:
     Widget mainForm;

@@ -67,20 +67,41 @@ void MotifMainWindowView::manage() { XtManageChild(mainFormWidget); }
 void MotifMainWindowView::realizeFitted() {
     Widget shell = XtParent(mainFormWidget);
     XtSetMappedWhenManaged(shell, False);
+    MotifMainWindowScreenFit::askNoPosition(shell);
+    XtAddEventHandler(shell, PropertyChangeMask, False, onShellProperty, this);
     XtRealizeWidget(shell);
+    // Fitted to the frame the window manager will put around the window, where it tells it
+    // before the window is placed.
+    MotifMainWindowScreenFit::requestFrameExtents(shell);
     fitToScreen();
+    placedFrame = MainWindowScreenRoom(MotifMainWindowScreenFit::readScreenFacts(shell)).frame();
+    placed = true;
     XtSetMappedWhenManaged(shell, True);
     XtMapWidget(shell);
+}
+
+void MotifMainWindowView::onShellProperty(Widget shell, XtPointer clientData, XEvent* event, Boolean*) {
+    if (MotifMainWindowScreenFit::isFrameExtentsChange(shell, *event)) {
+        static_cast<MotifMainWindowView*>(clientData)->fitToScreen();
+    }
 }
 
 void MotifMainWindowView::fitToScreen() {
     if (mainFormWidget == nullptr) {
         return;
     }
+    MainWindowScreenFacts facts = MotifMainWindowScreenFit::readScreenFacts(XtParent(mainFormWidget));
+    if (placed) {
+        // The window manager has placed the window for the frame it was fitted to: a frame told
+        // only now may shrink the window, never grow it past the place it was given.
+        facts.frame = widerFrame(placedFrame, MainWindowScreenRoom(facts).frame());
+        facts.frameTold = true;
+        placedFrame = facts.frame;
+    }
     const MotifMainWindowScreenFit fit(mainFormWidget, XtNameToWidget(mainFormWidget, "bottomForm"),
                                        panel.presets().frame(), glWidgetPart->normal.widget, firstGLWidth,
                                        firstGLHeight);
-    fit.fit();
+    fit.fit(MainWindowScreenRoom(facts));
 }
 
 void MotifMainWindowView::setController(MainWindowControllerInterface* newController) {
@@ -113,7 +134,13 @@ bool MotifMainWindowView::showStatus(BtExceptionHandler& status) { return BwShow
 int MotifMainWindowView::cameraToggleCount() { return panel.cameraToggles().count(); }
 
 void MotifMainWindowView::setCameraNames(const BtDArray<BtStr>& names) {
-    if (!panel.setCameraNames(names)) {
+    bool rebuilt = false;
+    {
+        // The new toggles ask for room before the fit makes it.
+        const MotifMainWindowScreenFit::SizeHold hold(XtParent(mainFormWidget));
+        rebuilt = panel.setCameraNames(names);
+    }
+    if (!rebuilt) {
         return;
     }
     if (controller != nullptr) {
@@ -146,7 +173,11 @@ void MotifMainWindowView::stopTimer() {
 }
 
 void MotifMainWindowView::setHostLabel(const BtStr& text) {
-    panel.setHostLabel(text);
+    {
+        // A label of more lines asks for room before the fit makes it.
+        const MotifMainWindowScreenFit::SizeHold hold(XtParent(mainFormWidget));
+        panel.setHostLabel(text);
+    }
     // Another number of lines changes the bottom panel's height, which the window's fit allows for.
     const int lines = 1 + text.count('\n');
     if (lines != hostLabelLines) {

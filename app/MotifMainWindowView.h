@@ -7,6 +7,7 @@
 
 #include "app/CameraSettingsWindow.h"
 #include "app/MainWindowControllerInterface.h"
+#include "app/MainWindowScreenRoom.h"
 #include "app/MainWindowView.h"
 #include "app/MotifMainWindowBottomPanel.h"
 #include "app/MotifMainWindowBusyCursor.h"
@@ -91,8 +92,10 @@ public:
     void createMainWindowWidgets(Widget topLevel, const char* name);
     /// Manages the main form.
     void manage();
-    /// Realises the top-level shell, fits the window to the screen (MotifMainWindowScreenFit),
-    /// then maps the shell.
+    /// Realises the top-level shell, asking for no position but the operator's, fits the window
+    /// to the room the window manager leaves on the screen, with the frame it tells before mapping
+    /// (MotifMainWindowScreenFit), then maps the shell. A frame the window manager tells later
+    /// fits the window again, shrinking it only.
     void realizeFitted();
 
     /// The top-level shell the last createMainWindowWidgets was given; null before.
@@ -133,9 +136,13 @@ private:
     int firstGLHeight = 0;
     /// The lines of the host label as last set.
     int hostLabelLines = 1;
+    /// Set once the shell is mapped, with the frame its place was fitted to since.
+    bool placed = false;
+    MainWindowFrameExtents placedFrame;
 
     static void recordTopLevel(Widget topLevel);
     static void onTimeout(XtPointer clientData, XtIntervalId* id);
+    static void onShellProperty(Widget shell, XtPointer clientData, XEvent* event, Boolean* dispatch);
     void fitToScreen();
     /// The GL view in its form.
     void createGLWidget(Widget glWidgetForm);

@@ -18,6 +18,8 @@ packages=(
   imagemagick
   # scripts/screenshot.sh finds and captures the main window
   x11-utils x11-apps
+  # the main window is tested under real window managers: one with a task bar, one without
+  icewm openbox
 )
 
 missing=()

@@ -1,4 +1,5 @@
-// Tests of the main window's size: fitted to the screen with many cameras, and a minimum at which every control of the bottom panel shows whole.
+// Tests of the main window's size: fitted to the screen, and to the work area under real window
+// managers, with many cameras, and a minimum at which every control of the bottom panel shows whole.
 #include <cstdlib>
 #include <memory>
 #include <set>
@@ -23,6 +24,7 @@
 // X headers last (see widgets/BwX11.h).
 #include "widgets/BwMotif.h"
 
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 
 using mainwintest::ScreenRect;
@@ -199,6 +201,38 @@ TEST_F(MainWindowLayoutTest, ManyCamerasFitTheScreenAndAtItsMinimumEveryControlO
     }
 }
 
+// Without a window manager the test tells the frame itself, as a window manager that tells it
+// only once the window is mapped does.
+TEST_F(MainWindowLayoutTest, AFrameToldAfterMappingShrinksTheWindowIntoTheScreenButNeverGrowsIt) {
+    ASSERT_TRUE(connected->connect(1, 4));
+    Widget shell = connected->topLevel;
+    Display* display = XtDisplay(shell);
+    auto shownHeight = [&] {
+        XWindowAttributes attributes{};
+        XGetWindowAttributes(display, XtWindow(shell), &attributes);
+        return attributes.height;
+    };
+    auto tellFrame = [&](long left, long right, long top, long bottom) {
+        const long extents[] = {left, right, top, bottom};
+        XChangeProperty(display, XtWindow(shell), XInternAtom(display, "_NET_FRAME_EXTENTS", False), XA_CARDINAL, 32,
+                        PropModeReplace, reinterpret_cast<const unsigned char*>(extents), 4);
+    };
+    const int opened = shownHeight();
+    // Taller than the screen leaves below a title bar of a third of it.
+    const int screenHeight = HeightOfScreen(XtScreen(shell));
+    const int top = screenHeight / 3;
+    ASSERT_GT(opened, screenHeight - top) << "a window this low shows no shrinking";
+
+    tellFrame(0, 0, top, 0);
+    EXPECT_TRUE(PumpUntil([&] { return shownHeight() <= screenHeight - top; }))
+        << "the window stays " << shownHeight() << " pixels high";
+    const int shrunk = shownHeight();
+
+    tellFrame(0, 0, 0, 0);
+    PumpPending();
+    EXPECT_EQ(shrunk, shownHeight()) << "a narrower frame grew the window past its place";
+}
+
 namespace {
 
 /// A screen and the hosts the window connects to on it.
@@ -311,20 +345,28 @@ FRESH_TEST(MainWindowScreenFitFresh, TheWindowFitsItsScreen) {
     EXPECT_EQ(std::vector<std::string>{}, screenFitFaults(connected)) << "at its minimum size";
 }
 
-TEST_P(MainWindowScreenFitTest, TheWindowAndItsMinimumLieInsideTheScreenWithEveryControlWhole) {
-    const ScreenCase& c = GetParam();
-    PrivateXServer server(c.screenWidth, c.screenHeight);
+namespace {
+
+/// Runs the fresh test testName on server's display, connecting to hosts of camerasPerHost each.
+void runFreshOn(const PrivateXServer& server, const std::string& testName, int hosts, int camerasPerHost) {
     ASSERT_FALSE(server.displayName().empty());
     std::vector<std::string> environment = {"DISPLAY=" + server.displayName(),
-                                            "RIGVISTA_TEST_HOSTS=" + std::to_string(c.hosts),
-                                            "RIGVISTA_TEST_CAMERAS_PER_HOST=" + std::to_string(c.camerasPerHost)};
+                                            "RIGVISTA_TEST_HOSTS=" + std::to_string(hosts),
+                                            "RIGVISTA_TEST_CAMERAS_PER_HOST=" + std::to_string(camerasPerHost)};
     for (const char* name : {"HOME", "PATH", "TMPDIR"}) {
         if (const char* value = std::getenv(name))
             environment.push_back(std::string(name) + "=" + value);
     }
-    const std::string testName = "MainWindowScreenFitFresh.TheWindowFitsItsScreen";
     const ChildOutcome outcome = RunTestFresh(testName, environment, 90);
     EXPECT_TRUE(FreshTestPassed(outcome, testName)) << outcome.output;
+}
+
+}  // namespace
+
+TEST_P(MainWindowScreenFitTest, TheWindowAndItsMinimumLieInsideTheScreenWithEveryControlWhole) {
+    const ScreenCase& c = GetParam();
+    const PrivateXServer server(c.screenWidth, c.screenHeight);
+    runFreshOn(server, "MainWindowScreenFitFresh.TheWindowFitsItsScreen", c.hosts, c.camerasPerHost);
 }
 
 INSTANTIATE_TEST_SUITE_P(SmallAndLargeScreens, MainWindowScreenFitTest,
@@ -334,3 +376,131 @@ INSTANTIATE_TEST_SUITE_P(SmallAndLargeScreens, MainWindowScreenFitTest,
                                          ScreenCase{1280, 1024, 2, kMostCamerasPerHost},
                                          ScreenCase{1280, 1024, 8, 16}),
                          screenCaseName);
+
+namespace {
+
+/// A window manager on a 1024 x 768 screen and the hosts the window connects to under it.
+struct WindowManagerCase {
+    const char* windowManager;
+    int hosts;
+    int camerasPerHost;
+};
+
+/// Where the server shows a window, border included, in root coordinates.
+ScreenRect serverRectOf(Display* display, Window window) {
+    XWindowAttributes attributes{};
+    Window child = 0;
+    int x = 0;
+    int y = 0;
+    if (!XGetWindowAttributes(display, window, &attributes) ||
+        !XTranslateCoordinates(display, window, attributes.root, -attributes.border_width,
+                               -attributes.border_width, &x, &y, &child))
+        return {0, 0, 0, 0};
+    const int border = 2 * attributes.border_width;
+    return {x, y, x + attributes.width + border, y + attributes.height + border};
+}
+
+std::string rectText(const ScreenRect& rect) {
+    return std::to_string(rect.width()) + "x" + std::to_string(rect.height()) + "+" + std::to_string(rect.left) + "+" +
+           std::to_string(rect.top);
+}
+
+/// The work area of the first desktop (_NET_WORKAREA on the root window); the screen when none.
+ScreenRect workAreaOf(Widget shell) {
+    Display* display = XtDisplay(shell);
+    Screen* screen = XtScreen(shell);
+    ScreenRect area{0, 0, WidthOfScreen(screen), HeightOfScreen(screen)};
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display, RootWindowOfScreen(screen), XInternAtom(display, "_NET_WORKAREA", False), 0, 4,
+                           False, XA_CARDINAL, &type, &format, &count, &after, &data) == Success &&
+        format == 32 && count == 4) {
+        const long* values = reinterpret_cast<const long*>(data);
+        area = {static_cast<int>(values[0]), static_cast<int>(values[1]), static_cast<int>(values[0] + values[2]),
+                static_cast<int>(values[1] + values[3])};
+    }
+    if (data != nullptr)
+        XFree(data);
+    return area;
+}
+
+/// Whether the window manager has framed the shell and the server shows it at the size the
+/// shell last asked for: the window manager has answered every request of the window.
+bool settledInFrame(Widget shell) {
+    Display* display = XtDisplay(shell);
+    const Window window = XtWindow(shell);
+    Dimension width = 0;
+    Dimension height = 0;
+    XtVaGetValues(shell, XmNwidth, &width, XmNheight, &height, nullptr);
+    XWindowAttributes attributes{};
+    return IsWidgetViewable(shell) && BwFrameWindow(shell) != window &&
+           XGetWindowAttributes(display, window, &attributes) && attributes.width == width &&
+           attributes.height == height;
+}
+
+class MainWindowUnderWindowManagerTest : public testing::TestWithParam<WindowManagerCase> {};
+
+std::string windowManagerCaseName(const testing::TestParamInfo<WindowManagerCase>& info) {
+    const WindowManagerCase& c = info.param;
+    return std::string(c.windowManager) + "With" + std::to_string(c.hosts * c.camerasPerHost) + "Cameras";
+}
+
+}  // namespace
+
+// Run in a fresh process on a 1024 x 768 display managed by a window manager: the window opens
+// as the program opens it and connects; then its frame, title bar included, every control and
+// the camera view are checked against the work area the window manager leaves.
+FRESH_TEST(MainWindowUnderWindowManagerFresh, TheFrameLiesInsideTheWorkArea) {
+    const char* hostsText = std::getenv("RIGVISTA_TEST_HOSTS");
+    const char* camerasText = std::getenv("RIGVISTA_TEST_CAMERAS_PER_HOST");
+    ASSERT_TRUE(hostsText != nullptr && camerasText != nullptr) << "started without its case";
+    BwSetCompactMargins(1);
+    BwSetCompactSpacing(1);
+    BwSetShadowThickness(1);
+    BwSetHighlightThickness(1);
+    ConnectedMainWindow connected;
+    Widget shell = connected.topLevel;
+    Display* display = XtDisplay(shell);
+
+    XSizeHints hints{};
+    long supplied = 0;
+    ASSERT_TRUE(XGetWMNormalHints(display, XtWindow(shell), &hints, &supplied));
+    EXPECT_EQ(0, hints.flags & (PPosition | USPosition)) << "the window asks for a position of its own";
+
+    ASSERT_TRUE(connected.connect(std::atoi(hostsText), std::atoi(camerasText)));
+    ASSERT_TRUE(PumpUntil([&] { return settledInFrame(shell); }))
+        << "the window manager shows no frame around the window";
+    PumpPending();
+
+    const ScreenRect workArea = workAreaOf(shell);
+    std::vector<std::string> faults;
+    const ScreenRect frame = serverRectOf(display, BwFrameWindow(shell));
+    if (!workArea.contains(frame))
+        faults.push_back("the frame " + rectText(frame) + " lies outside the work area " + rectText(workArea));
+    Widget mainForm = connected.window->mainForm();
+    for (const char* name : {"*settingsButton", "*threshScaleText", "*incArrowBtn", "*decArrowBtn", "menuBar"}) {
+        Widget control = XtNameToWidget(mainForm, name);
+        const ScreenRect rect = control != nullptr ? serverRectOf(display, XtWindow(control)) : ScreenRect{0, 0, 0, 0};
+        if (!workArea.contains(rect))
+            faults.push_back(std::string(name) + " " + rectText(rect) + " lies outside the work area");
+    }
+    for (const std::string& fault : screenFitFaults(connected))
+        faults.push_back(fault);
+    EXPECT_EQ(std::vector<std::string>{}, faults);
+}
+
+TEST_P(MainWindowUnderWindowManagerTest, TheFrameAndEveryControlLieInsideTheWorkArea) {
+    const WindowManagerCase& c = GetParam();
+    const PrivateXServer server(1024, 768, c.windowManager);
+    runFreshOn(server, "MainWindowUnderWindowManagerFresh.TheFrameLiesInsideTheWorkArea", c.hosts, c.camerasPerHost);
+}
+
+INSTANTIATE_TEST_SUITE_P(IcewmAndOpenbox, MainWindowUnderWindowManagerTest,
+                         testing::Values(WindowManagerCase{"icewm", 1, 16},
+                                         WindowManagerCase{"icewm", 2, kMostCamerasPerHost},
+                                         WindowManagerCase{"openbox", 1, 16},
+                                         WindowManagerCase{"openbox", 2, kMostCamerasPerHost}),
+                         windowManagerCaseName);
