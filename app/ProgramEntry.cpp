@@ -7,7 +7,10 @@
 #include <ctime>
 #include <iostream>
 
+#include "toolkit/BtPosixLocale.h"
 #include "toolkit/BtSystemClock.h"
+
+#include <clocale>
 
 namespace {
 
@@ -74,6 +77,11 @@ String kRigvistaFallbackResources[] = {
     const_cast<char*>("*defaultImageHeight:\t726"),
     const_cast<char*>("*defaultErrorTolerance:\t0.4"),
     const_cast<char*>("*fillOnSelect:                True"),
+    // A font set of the locale's characters, so that names show as their hosts wrote them: the
+    // letters of the European languages in a proportional font, the rest in the fixed one or any
+    // font of the size that has them.
+    const_cast<char*>("*fontList:\t-*-helvetica-medium-r-normal--12-*-*-*-p-*-*-*;"
+                      "-misc-fixed-medium-r-semicondensed--13-*-*-*-*-*-*-*;-*-*-medium-r-normal--*-120-*-*-*-*-*-*:"),
     nullptr};
 
 int removeXtOptions(int argc, char** argv) {
@@ -173,6 +181,15 @@ const char* xEventTypeName(int type) {
     }
     return kEventTypeNames[type - kFirstEventType];
 }
+
+String programLanguageProc(Display*, String, XtPointer) {
+    if (BtUseUtf8CharacterType() && !XSupportsLocale())
+        setlocale(LC_CTYPE, "C");
+    XSetLocaleModifiers("");
+    return setlocale(LC_CTYPE, nullptr);
+}
+
+void installProgramLanguageProc() { XtSetLanguageProc(nullptr, programLanguageProc, nullptr); }
 
 int xErrorHandler(Display* display, XErrorEvent* event) {
     char text[kErrorTextBytes];
