@@ -78,10 +78,9 @@ String kRigvistaFallbackResources[] = {
     const_cast<char*>("*defaultErrorTolerance:\t0.4"),
     const_cast<char*>("*fillOnSelect:                True"),
     // A font set of the locale's characters, so that names show as their hosts wrote them: the
-    // letters of the European languages in a proportional font, the rest in the fixed one or any
-    // font of the size that has them.
+    // letters of the European languages in a proportional font, the rest in the fixed one.
     const_cast<char*>("*fontList:\t-*-helvetica-medium-r-normal--12-*-*-*-p-*-*-*;"
-                      "-misc-fixed-medium-r-semicondensed--13-*-*-*-*-*-*-*;-*-*-medium-r-normal--*-120-*-*-*-*-*-*:"),
+                      "-misc-fixed-medium-r-semicondensed--13-*-*-*-*-*-*-*:"),
     nullptr};
 
 int removeXtOptions(int argc, char** argv) {
