@@ -1,6 +1,7 @@
 // ProgramEntry: the command line, fallback resources, fatal error handlers and the event loop.
 #include "app/ProgramEntry.h"
 
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -9,8 +10,6 @@
 
 #include "toolkit/BtPosixLocale.h"
 #include "toolkit/BtSystemClock.h"
-
-#include <clocale>
 
 namespace {
 
@@ -77,10 +76,9 @@ String kRigvistaFallbackResources[] = {
     const_cast<char*>("*defaultImageHeight:\t726"),
     const_cast<char*>("*defaultErrorTolerance:\t0.4"),
     const_cast<char*>("*fillOnSelect:                True"),
-    // A font set of the locale's characters, so that names show as their hosts wrote them: the
-    // letters of the European languages in a proportional font, the rest in the fixed one.
-    const_cast<char*>("*fontList:\t-*-helvetica-medium-r-normal--12-*-*-*-p-*-*-*;"
-                      "-misc-fixed-medium-r-semicondensed--13-*-*-*-*-*-*-*:"),
+    // Motif's own default face and size, as a font set of the locale's characters, so that names
+    // show as their hosts wrote them and the window keeps its metrics.
+    const_cast<char*>("*fontList:\t-misc-fixed-medium-r-semicondensed--13-*-*-*-*-*-*-*:"),
     nullptr};
 
 int removeXtOptions(int argc, char** argv) {
@@ -189,6 +187,23 @@ String programLanguageProc(Display*, String, XtPointer) {
 }
 
 void installProgramLanguageProc() { XtSetLanguageProc(nullptr, programLanguageProc, nullptr); }
+
+namespace {
+
+XtErrorMsgHandler replacedWarningHandler = nullptr;
+
+void programWarningHandler(String name, String type, String klass, String defaultText, String* params,
+                           Cardinal* paramCount) {
+    if (std::strcmp(name, "missingCharsetList") == 0 && std::strcmp(type, "cvtStringToFontSet") == 0)
+        return;
+    replacedWarningHandler(name, type, klass, defaultText, params, paramCount);
+}
+
+}  // namespace
+
+void installProgramWarningFilter(XtAppContext appContext) {
+    replacedWarningHandler = XtAppSetWarningMsgHandler(appContext, programWarningHandler);
+}
 
 int xErrorHandler(Display* display, XErrorEvent* event) {
     char text[kErrorTextBytes];

@@ -83,6 +83,7 @@ int main(int argc, char** argv) {
     installProgramLanguageProc();
     rigvistaTopLevel = XtVaAppInitialize(&rigvistaAppContext, "Rigvista", nullptr, 0, &argc, argv,
                                          kRigvistaFallbackResources, XmNallowShellResize, True, nullptr);
+    installProgramWarningFilter(rigvistaAppContext);
     if (BwGetBooleanResource(rigvistaTopLevel, "colorMapMode")) {
         setColorMapMode();
     }

@@ -18,7 +18,6 @@
 #include "hostclient/BhDovraStreamMessages.h"
 
 #include "app/MotifCameraSettingsWindow.h"
-#include "app/ProgramEntry.h"
 #include "tests/app/SimHostControllerRig.h"
 #include "tests/support/GridCells.h"
 #include "tests/support/ScaleInput.h"
@@ -381,8 +380,6 @@ TEST_F(MotifCameraSettingsWindowTest, OverlongNamesAreShownCutAndTooManySettings
 }
 
 TEST_F(MotifCameraSettingsWindowTest, NamesBeyondAsciiAreShownAsTheHostWroteThem) {
-    // The character type the program takes as Xt opens its display.
-    programLanguageProc(display(), nullptr, nullptr);
     SimHostProcess process(simhostProgram(),
                            {"--port", "0", "--cameras", "2", "--name-bytes", "40", "--setting", "gain=2,0,10,1"});
     SimHostControllerRig rig;

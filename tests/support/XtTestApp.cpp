@@ -93,6 +93,8 @@ XtTestApplication& TestApp() {
     static char* argv[] = {name, nullptr};
     int argc = 1;
     application = new XtTestApplication();
+    // The widgets read and draw text in the program's character type.
+    installProgramLanguageProc();
     application->topLevel =
         XtOpenApplication(&application->context, "Rigvista", nullptr, 0, &argc, argv,
                           kRigvistaFallbackResources, applicationShellWidgetClass, nullptr, 0);

@@ -104,7 +104,9 @@ TEST(BtPosixLocaleTest, NothingBeforeTheDotLeavesTheLocaleAlone) {
         SCOPED_TRACE(c.label);
         const ChildOutcome child = runWithLang(c.lang);
         EXPECT_EQ(occurrences(child.output, kUndefinedMessage), 0u);
-        EXPECT_EQ(occurrences(child.output, std::string("first: locale=") + kStartLocale + " ctype=" + kStartLocale + " LANG=" + c.lang + "\n"), 1u)
+        EXPECT_EQ(occurrences(child.output, std::string("first: locale=") + kStartLocale + " ctype=" + kStartLocale +
+                                                " LANG=" + c.lang + "\n"),
+                  1u)
             << child.output;
         EXPECT_EQ(occurrences(child.output, std::string("later: locale=") + kStartLocale + " ctype=" + kStartLocale +
                                                 " LANG=en_GB.UTF-8\n"),

@@ -372,8 +372,6 @@ TEST_F(BwListTest, ButtonsAreNamedByPlaceAndSpreadInRows) {
             list.buttons.addRowBreak();
         list.addButton("Up", nullptr, nullptr, 0, false);
         list.buttons.addHiddenButton();
-        // Wider than the buttons need in any font, so that there is room to spread them.
-        XtVaSetValues(shell(), XmNwidth, 400, nullptr);
         show(list);
         PumpPending();
         Widget hidden = XtNameToWidget(list.buttons.form, "button3");
