@@ -42,14 +42,14 @@ int CameraSettingsWindow::valueColumns(double minimum, double maximum, int preci
 
 CameraSettingsWindow::RowTexts CameraSettingsWindow::rowTexts(const BhDovraProtocol::NumberSetting& setting) {
     RowTexts row;
-    row.name = BtStr(BhDovraProtocol::shownName(setting.name).c_str());
+    row.name = BhDovraProtocol::printableName(setting.name);
     row.value = valueText(setting.value, setting.precision);
     return row;
 }
 
 void CameraSettingsWindow::setCamera(int number, const BhCameraSettings& cameraSettings) {
     camera = number;
-    cameraName = BhDovraProtocol::shownName(cameraSettings.name);
+    cameraName = BhDovraProtocol::printableName(cameraSettings.name);
     settings = cameraSettings.numberSettings;
     removeRows();
     for (const BhDovraProtocol::NumberSetting& setting : settings) {

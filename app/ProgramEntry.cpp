@@ -202,7 +202,10 @@ void programWarningHandler(String name, String type, String klass, String defaul
 }  // namespace
 
 void installProgramWarningFilter(XtAppContext appContext) {
-    replacedWarningHandler = XtAppSetWarningMsgHandler(appContext, programWarningHandler);
+    // Xt keeps one handler for every application context of the process.
+    const XtErrorMsgHandler replaced = XtAppSetWarningMsgHandler(appContext, programWarningHandler);
+    if (replaced != programWarningHandler)
+        replacedWarningHandler = replaced;
 }
 
 int xErrorHandler(Display* display, XErrorEvent* event) {

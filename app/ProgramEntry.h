@@ -92,7 +92,8 @@ void installProgramLanguageProc();
 /// Makes Xt's warnings of the application context leave out the one that a font set lacks some
 /// of the locale's charsets: the fallback font set has none of the Asian charsets a UTF-8
 /// locale lists, whose characters it draws as its default character. Every other warning goes
-/// to the handler it replaces. Called before the first widget is made.
+/// to the handler it first replaced, however often it is installed. Called before the first
+/// widget is made.
 void installProgramWarningFilter(XtAppContext appContext);
 
 /// Fatal handlers: each writes its report to the error stream, flushes it and aborts. X errors

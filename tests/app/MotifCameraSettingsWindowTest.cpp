@@ -90,6 +90,23 @@ XFontSet firstFontSet(Widget widget) {
     return fontSet;
 }
 
+// The title of a shell as a window manager reads it, in the locale's encoding; "" when it has none.
+std::string windowManagerTitle(Widget shell) {
+    Display* display = XtDisplay(shell);
+    XTextProperty property = {};
+    if (!XGetWMName(display, XtWindow(shell), &property))
+        return "";
+    char** titles = nullptr;
+    int count = 0;
+    std::string title;
+    if (XmbTextPropertyToTextList(display, &property, &titles, &count) == Success && count == 1)
+        title = titles[0];
+    if (titles != nullptr)
+        XFreeStringList(titles);
+    XFree(property.value);
+    return title;
+}
+
 class MotifCameraSettingsWindowTest : public XtTest {
 protected:
     void start(SimHostControllerRig& rig, const SimHostProcess& process, int hosts = 1, size_t cameras = 2) {
@@ -393,16 +410,7 @@ TEST_F(MotifCameraSettingsWindowTest, NamesBeyondAsciiAreShownAsTheHostWroteThem
         return word;
     };
 
-    // The title as a window manager reads it.
-    XTextProperty property = {};
-    ASSERT_TRUE(XGetWMName(display(), XtWindow(window.shellWidget()), &property));
-    char** titles = nullptr;
-    int titleCount = 0;
-    ASSERT_EQ(Success, XmbTextPropertyToTextList(display(), &property, &titles, &titleCount));
-    ASSERT_EQ(1, titleCount);
-    EXPECT_EQ("Camera 1 (" + padded("cam1") + ") Settings", titles[0]);
-    XFreeStringList(titles);
-    XFree(property.value);
+    EXPECT_EQ("Camera 1 (" + padded("cam1") + ") Settings", windowManagerTitle(window.shellWidget()));
 
     // The table's cells, and a label that holds the name, are drawn with a font set that reads
     // the name by characters and has a glyph for each.
@@ -432,6 +440,23 @@ TEST_F(MotifCameraSettingsWindowTest, NamesBeyondAsciiAreShownAsTheHostWroteThem
         for (int i = 0; i < characters; ++i)
             EXPECT_GT(ink[static_cast<size_t>(i)].width, 0) << "character " << i;
     }
+}
+
+TEST_F(MotifCameraSettingsWindowTest, NamesWithControlsOrStrayBytesAreShownEscaped) {
+    realize();
+    MotifCameraSettingsWindow window;
+    window.create(shell(), "settingsWindow");
+    BhCameraSettings camera;
+    camera.name = "caf\xe9\t";
+    BhDovraProtocol::NumberSetting gain;
+    gain.name = "\x1b[1mgain\xff";
+    gain.value = 1;
+    camera.numberSettings.push_back(gain);
+    window.setCamera(1, camera);
+    window.show();
+    ASSERT_TRUE(PumpUntil([&] { return IsWidgetViewable(window.table.grid.widget()); }));
+    EXPECT_EQ(std::string("\\x1b[1mgain\\xff"), window.table.grid.cellText(0, 0).cStr());
+    EXPECT_EQ("Camera 1 (caf\\xe9\\x09) Settings", windowManagerTitle(window.shellWidget()));
 }
 
 TEST_F(MotifCameraSettingsWindowTest, TheValueFieldShowsEveryValueOfTheRangeWhole) {

@@ -99,6 +99,7 @@ XtTestApplication& TestApp() {
         XtOpenApplication(&application->context, "Rigvista", nullptr, 0, &argc, argv,
                           kRigvistaFallbackResources, applicationShellWidgetClass, nullptr, 0);
     application->display = XtDisplay(application->topLevel);
+    installProgramWarningFilter(application->context);
     int eventBase = 0, errorBase = 0, major = 0, minor = 0;
     if (!XTestQueryExtension(application->display, &eventBase, &errorBase, &major, &minor))
         fatal("the display has no XTest extension");
