@@ -1,6 +1,7 @@
 // CameraEditorWindow: the editor's controller steps and line texts.
 #include "app/CameraEditorWindow.h"
 
+#include "hostclient/BhCameraSettings.h"
 #include "toolkit/BtPivotSort.h"
 
 namespace {
@@ -93,7 +94,7 @@ BtStr CameraEditorWindow::Controller::lineText(int index) const {
     text.appendFormat("Camera %d", index + 1);
     if (!name.isNull()) {
         text.append(" (");
-        text.append(name.cStr());
+        text.append(BhDovraProtocol::printableName(name).cStr());
         text.append(")");
     }
     return text;
@@ -131,7 +132,7 @@ void CameraEditorWindow::Controller::refreshAvailableList() {
             if (isConfigured(available[i]))
                 continue;
             availableIndex.append(i);
-            lines.append(available[i]);
+            lines.append(BhDovraProtocol::printableName(available[i]));
         }
     }
     widgets->setAvailableNames(lines);

@@ -34,16 +34,22 @@ BtStr CameraSettingsWindow::valueText(double value, int precision) {
     return text;
 }
 
+int CameraSettingsWindow::valueColumns(double minimum, double maximum, int precision) {
+    // A value between the ends never takes more characters than the end on its side of zero.
+    const int ends = std::max(valueText(minimum, precision).length(), valueText(maximum, precision).length());
+    return std::max(kMinValueColumns, ends);
+}
+
 CameraSettingsWindow::RowTexts CameraSettingsWindow::rowTexts(const BhDovraProtocol::NumberSetting& setting) {
     RowTexts row;
-    row.name = BtStr(BhDovraProtocol::shownName(setting.name).c_str());
+    row.name = BhDovraProtocol::printableName(setting.name);
     row.value = valueText(setting.value, setting.precision);
     return row;
 }
 
 void CameraSettingsWindow::setCamera(int number, const BhCameraSettings& cameraSettings) {
     camera = number;
-    cameraName = BhDovraProtocol::shownName(cameraSettings.name);
+    cameraName = BhDovraProtocol::printableName(cameraSettings.name);
     settings = cameraSettings.numberSettings;
     removeRows();
     for (const BhDovraProtocol::NumberSetting& setting : settings) {
@@ -98,6 +104,7 @@ void CameraSettingsWindow::updateScale() {
     const BhDovraProtocol::NumberSetting& setting = settings[static_cast<size_t>(row.value)];
     setScaleSensitive(true);
     setScaleDecimals(heldPrecision(setting.precision));
+    setScaleColumns(valueColumns(setting.minimum, setting.maximum, setting.precision));
     setScaleRange(toFloat(setting.minimum), toFloat(setting.maximum), toFloat(setting.value));
 }
 

@@ -50,6 +50,8 @@ public:
     /// Digits after the decimal point of the scale.
     virtual void setScaleDecimals(int decimals) = 0;
     virtual void setScaleRange(float minimum, float maximum, float value) = 0;
+    /// The value field's width in characters.
+    virtual void setScaleColumns(int columns) = 0;
     virtual float scaleValue() = 0;
     virtual void setTitle(const BtStr& title) = 0;
     /// kApplyToCurrentCamera or kApplyToAllCameras.
@@ -77,6 +79,10 @@ public:
     /// The value text of a row: value in single precision, fixed, with precision decimals held
     /// within 0 to BhDovraProtocol::kMaxSettingPrecision.
     static BtStr valueText(double value, int precision);
+    /// The characters the value field needs to show every value between minimum and maximum
+    /// whole, as valueText writes them; at least kMinValueColumns.
+    static int valueColumns(double minimum, double maximum, int precision);
+    static constexpr int kMinValueColumns = 5;
     /// A row's texts.
     static RowTexts rowTexts(const BhDovraProtocol::NumberSetting& setting);
 

@@ -13,7 +13,6 @@ constexpr int kValueColumn = 1;
 constexpr int kValueColumnChars = 10;
 constexpr int kVisibleRows = 10;
 constexpr int kTableWidth = 300;
-constexpr int kTextColumns = 5;
 
 const BwOptionMenu::OptionsEntry kApplyToEntries[] = {
     {"Current Camera", "currentCameraButton", CameraSettingsWindow::kApplyToCurrentCamera},
@@ -34,7 +33,7 @@ MotifCameraSettingsWindow::~MotifCameraSettingsWindow() = default;
 
 void MotifCameraSettingsWindow::createContents(Widget parent) {
     scale.integerMode = false;
-    scale.columns = kTextColumns;
+    scale.columns = CameraSettingsWindow::kMinValueColumns;
     scale.horizontal = 1;
     scale.valueCallback = onScaleValue;
     scale.valueData = this;
@@ -104,6 +103,12 @@ void MotifCameraSettingsWindow::setScaleDecimals(int decimals) { scale.setDecima
 
 void MotifCameraSettingsWindow::setScaleRange(float minimum, float maximum, float value) {
     scale.setFloatRange(minimum, maximum, value);
+}
+
+void MotifCameraSettingsWindow::setScaleColumns(int columns) {
+    scale.columns = columns;
+    if (scale.created())
+        XtVaSetValues(scale.textWidget, XmNcolumns, static_cast<short>(columns), nullptr);
 }
 
 float MotifCameraSettingsWindow::scaleValue() { return scale.created() ? scale.floatValue() : 0.0f; }

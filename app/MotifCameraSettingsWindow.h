@@ -30,6 +30,7 @@ public:
     void setScaleSensitive(bool on) override;
     void setScaleDecimals(int decimals) override;
     void setScaleRange(float minimum, float maximum, float value) override;
+    void setScaleColumns(int columns) override;
     /// The scale's value; 0 before the widgets exist.
     float scaleValue() override;
     void setTitle(const BtStr& title) override;

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "hostclient/BhCameraSettings.h"
 #include "widgets/BwCreateWidget.h"
 #include "widgets/BwStyle.h"
 #include "widgets/BwToggles.h"
@@ -98,7 +99,7 @@ void MotifCameraToggles::fill(const BtArray<BtStr>& names, XtCallbackProc callba
         }
         if (!names[i].isNull()) {
             toggles[i].help->create(button, "helpBubble");
-            toggles[i].help->setText(names[i], 0);
+            toggles[i].help->setText(BhDovraProtocol::printableName(names[i]), 0);
         }
     }
     if (n >= 1 && selected >= n) {

@@ -2,6 +2,7 @@
 // name field with its Set and Restore buttons.
 #include "app/MotifMainWindowPresetsFrame.h"
 
+#include <climits>
 #include <cstdio>
 
 #include "app/MotifMainWindowActionCallbacks.h"
@@ -85,16 +86,23 @@ int MotifMainWindowPresetsFrame::indexOf(MainWindowPresets::Row row) {
 void MotifMainWindowPresetsFrame::setSensitive(bool sensitive) { XtSetSensitive(frameWidget, sensitive ? True : False); }
 
 BtStr MotifMainWindowPresetsFrame::name(MainWindowPresets::Row row) const {
-    char* raw = XmTextFieldGetString(nameFields[indexOf(row)]);
+    const int index = indexOf(row);
+    char* raw = XmTextFieldGetString(nameFields[index]);
     BtStr text(raw != nullptr ? raw : "");
     XtFree(raw);
+    if (text == shownNames[index])
+        text = givenNames[index];
     text.trimLeft();
     text.trimRight();
     return text;
 }
 
 void MotifMainWindowPresetsFrame::setName(MainWindowPresets::Row row, const BtStr& name) {
-    XmTextFieldSetString(nameFields[indexOf(row)], const_cast<char*>(name.cStr()));
+    const int index = indexOf(row);
+    // The field in a UTF-8 character type drops the bytes that are not UTF-8.
+    givenNames[index] = name.isNull() ? BtStr("") : name;
+    shownNames[index] = givenNames[index].printable(INT_MAX);
+    XmTextFieldSetString(nameFields[index], const_cast<char*>(shownNames[index].cStr()));
 }
 
 Widget MotifMainWindowPresetsFrame::rowForm(MainWindowPresets::Row row) const { return rows[indexOf(row)]; }

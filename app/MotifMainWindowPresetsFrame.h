@@ -25,8 +25,10 @@ public:
     /// The frame, whose wanted width is what the presets need.
     Widget frame() const { return frameWidget; }
     void setSensitive(bool sensitive);
-    /// The row's name field, without blanks at either end.
+    /// The row's name field, without blanks at either end; while the field holds what setName
+    /// showed, the name setName was given, so that an escaped name comes back as it was.
     BtStr name(MainWindowPresets::Row row) const;
+    /// Shows the name in the row's field as BtStr::printable writes it, whole.
     void setName(MainWindowPresets::Row row, const BtStr& name);
     /// The row's form, over which the row's messages stand.
     Widget rowForm(MainWindowPresets::Row row) const;
@@ -40,6 +42,8 @@ private:
     Widget frameWidget = nullptr;
     Widget rows[kRows] = {};
     Widget nameFields[kRows] = {};
+    BtStr givenNames[kRows];
+    BtStr shownNames[kRows];
 
     /// Row number (1 or 2) in presetsForm, below above (null for the first).
     void createRow(Widget presetsForm, int number, Widget above);

@@ -1,12 +1,14 @@
 // ProgramEntry: the command line, fallback resources, fatal error handlers and the event loop.
 #include "app/ProgramEntry.h"
 
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <iostream>
 
+#include "toolkit/BtPosixLocale.h"
 #include "toolkit/BtSystemClock.h"
 
 namespace {
@@ -74,6 +76,9 @@ String kRigvistaFallbackResources[] = {
     const_cast<char*>("*defaultImageHeight:\t726"),
     const_cast<char*>("*defaultErrorTolerance:\t0.4"),
     const_cast<char*>("*fillOnSelect:                True"),
+    // Motif's own default face and size, as a font set of the locale's characters, so that names
+    // show as their hosts wrote them and the window keeps its metrics.
+    const_cast<char*>("*fontList:\t-misc-fixed-medium-r-semicondensed--13-*-*-*-*-*-*-*:"),
     nullptr};
 
 int removeXtOptions(int argc, char** argv) {
@@ -172,6 +177,35 @@ const char* xEventTypeName(int type) {
         return "UnknownEvent";
     }
     return kEventTypeNames[type - kFirstEventType];
+}
+
+String programLanguageProc(Display*, String, XtPointer) {
+    if (BtUseUtf8CharacterType() && !XSupportsLocale())
+        setlocale(LC_CTYPE, "C");
+    XSetLocaleModifiers("");
+    return setlocale(LC_CTYPE, nullptr);
+}
+
+void installProgramLanguageProc() { XtSetLanguageProc(nullptr, programLanguageProc, nullptr); }
+
+namespace {
+
+XtErrorMsgHandler replacedWarningHandler = nullptr;
+
+void programWarningHandler(String name, String type, String klass, String defaultText, String* params,
+                           Cardinal* paramCount) {
+    if (std::strcmp(name, "missingCharsetList") == 0 && std::strcmp(type, "cvtStringToFontSet") == 0)
+        return;
+    replacedWarningHandler(name, type, klass, defaultText, params, paramCount);
+}
+
+}  // namespace
+
+void installProgramWarningFilter(XtAppContext appContext) {
+    // Xt keeps one handler for every application context of the process.
+    const XtErrorMsgHandler replaced = XtAppSetWarningMsgHandler(appContext, programWarningHandler);
+    if (replaced != programWarningHandler)
+        replacedWarningHandler = replaced;
 }
 
 int xErrorHandler(Display* display, XErrorEvent* event) {

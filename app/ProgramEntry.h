@@ -82,6 +82,20 @@ void logTimedMessage(const char* text, int64_t seconds, int microseconds);
 /// for every other value.
 const char* xEventTypeName(int type);
 
+/// Xt's language procedure of the program (XtSetLanguageProc), which Xt calls as it opens the
+/// display: the character type becomes UTF-8 (BtUseUtf8CharacterType), and stays "C" where
+/// Xlib cannot work in it, while every other category keeps the POSIX rules; the language Xt
+/// looks up resource files for is the character type's locale name.
+String programLanguageProc(Display* display, String language, XtPointer clientData);
+/// Installs it; called before Xt's initialisation.
+void installProgramLanguageProc();
+/// Makes Xt's warnings of the application context leave out the one that a font set lacks some
+/// of the locale's charsets: the fallback font set has none of the Asian charsets a UTF-8
+/// locale lists, whose characters it draws as its default character. Every other warning goes
+/// to the handler it first replaced, however often it is installed. Called before the first
+/// widget is made.
+void installProgramWarningFilter(XtAppContext appContext);
+
 /// Fatal handlers: each writes its report to the error stream, flushes it and aborts. X errors
 /// read "\nX Error: " and the error text; a lost connection "\nX IO-Error\n"; Xt errors the
 /// message and a newline.

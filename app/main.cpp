@@ -80,8 +80,10 @@ int main(int argc, char** argv) {
     BwSetShadowThickness(1);
     BwSetHighlightThickness(1);
 
+    installProgramLanguageProc();
     rigvistaTopLevel = XtVaAppInitialize(&rigvistaAppContext, "Rigvista", nullptr, 0, &argc, argv,
                                          kRigvistaFallbackResources, XmNallowShellResize, True, nullptr);
+    installProgramWarningFilter(rigvistaAppContext);
     if (BwGetBooleanResource(rigvistaTopLevel, "colorMapMode")) {
         setColorMapMode();
     }

@@ -50,7 +50,7 @@ void CameraSystem::_setDisplayedCamera(const BtNullable<int>& camera) {
         displayData.setDisplayedCamera(BtNullable<CameraDisplayData::DisplayedCamera>());
         return;
     }
-    displayData.setDisplayedCamera(CameraDisplayData::DisplayedCamera{camera.value, BhDovraProtocol::shownName(cameraName(camera.value - 1))});
+    displayData.setDisplayedCamera(CameraDisplayData::DisplayedCamera{camera.value, BhDovraProtocol::printableName(cameraName(camera.value - 1))});
 }
 
 void CameraSystem::_setFrameDisabled(bool on) { displayData.setFrameDisabled(on); }

@@ -21,8 +21,8 @@
 
 namespace {
 
-// List names reserved per entry: one per byte value up to 127, so that code c is base + c.
-constexpr int kListNames = 128;
+// List names reserved per entry: one per glyph code from 0, so that code c is base + c.
+constexpr int kListNames = BtFont::kLastCode + 1;
 constexpr int kBoldFromSize = 24;
 
 // The display lists of one (context, size index, scale), bitmap or textured.
@@ -31,6 +31,8 @@ struct GlyphLists {
     int sizeIndex;
     float scale;
     bool textured;
+    // The cache keeps it for the run.
+    const BtFont* font;
     GLuint base;
     std::vector<GLuint> textures;
 };
@@ -63,7 +65,7 @@ const GlyphLists* currentLists(bool textured) {
     if (font == nullptr)
         return nullptr;
     BgCheckGLError("Before creating bitmap font display lists");
-    GlyphLists lists = {context, sizeIndex, scale, textured, 0, {}};
+    GlyphLists lists = {context, sizeIndex, scale, textured, font, 0, {}};
     if (textured) {
         lists.textures.resize(BtFont::kGlyphCount);
         glGenTextures(BtFont::kGlyphCount, lists.textures.data());
@@ -80,16 +82,18 @@ const GlyphLists* currentLists(bool textured) {
     return &glyphLists().back();
 }
 
-// The text with every byte that has no glyph list turned into a space.
-std::vector<unsigned char> listIndexes(const char* text) {
-    std::vector<unsigned char> bytes;
-    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p != 0; ++p)
-        bytes.push_back(*p >= BtFont::kFirstCode && *p <= BtFont::kLastCode ? *p : ' ');
-    return bytes;
+// The glyph codes of the text, with every code that has no glyph turned into a space.
+std::vector<unsigned char> listIndexes(const BtFont& font, const char* text) {
+    std::vector<unsigned char> codes = BtFont::glyphCodes(text);
+    for (unsigned char& code : codes) {
+        if (font.glyph(code) == nullptr)
+            code = ' ';
+    }
+    return codes;
 }
 
 void callLists(const GlyphLists& lists, const char* text) {
-    const std::vector<unsigned char> bytes = listIndexes(text);
+    const std::vector<unsigned char> bytes = listIndexes(*lists.font, text);
     glListBase(lists.base);
     glCallLists(static_cast<GLsizei>(bytes.size()), GL_UNSIGNED_BYTE, bytes.data());
 }

@@ -12,9 +12,9 @@ class BtFont;
 /// messages of the attempt are taken off the process-wide status again.
 BtFont* BgWindowFont(bool monochrome);
 
-/// Draws text at the current raster position with the monochrome window font's glyph bitmaps;
-/// a byte outside 32 to 127 is drawn as a space. The glyph lists are made once per (GL context,
-/// font size index, font scale). Nothing is drawn without a current context or a font; running
+/// Draws UTF-8 text at the current raster position with the monochrome window font's glyph
+/// bitmaps, a character without a glyph (BtFont::glyphCodes) as a space. The glyph lists are
+/// made once per (GL context, font size index, font scale). Nothing is drawn without a current context or a font; running
 /// out of display-list names writes "Out of display lists for GL font" and aborts.
 void BgWindowDrawString(const char* text);
 /// Ascent plus descent of the window font; 0 without a font.

@@ -12,6 +12,7 @@
 #include "graphics/BgFontSizes.h"
 #include "graphics/BgGLX.h"
 #include "graphics/BgText.h"
+#include "graphics/BtFont.h"
 
 #include "graphics/BgGLHeaders.h"
 
@@ -48,13 +49,16 @@ bool hasGlyph(const XFontStruct* font, unsigned code) {
     return c.width != 0 || c.lbearing != 0 || c.rbearing != 0 || c.ascent != 0 || c.descent != 0;
 }
 
-// The text with every byte the font has no glyph for turned into a space.
+// The Latin-1 codes of the UTF-8 text, with every code the font has no glyph for turned into a
+// space.
 std::vector<unsigned char> withGlyphs(const XFontStruct* font, const char* text) {
     const unsigned char space = hasGlyph(font, ' ') ? ' ' : static_cast<unsigned char>(font->min_char_or_byte2);
-    std::vector<unsigned char> bytes;
-    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p != 0; ++p)
-        bytes.push_back(hasGlyph(font, *p) ? *p : space);
-    return bytes;
+    std::vector<unsigned char> codes = BtFont::glyphCodes(text);
+    for (unsigned char& code : codes) {
+        if (code == 0 || !hasGlyph(font, code))
+            code = space;
+    }
+    return codes;
 }
 
 Display* fontDisplay() {

@@ -22,10 +22,12 @@ int xFontMaxAscent();
 int xFontDescent();
 /// Ascent plus descent.
 int xFontLineHeight();
-/// XTextWidth of the text, a byte the font has no glyph for counted as a space; 0 for null.
+/// XTextWidth of the UTF-8 text as Latin-1 codes (BtFont::glyphCodes), a character the font has
+/// no glyph for counted as a space; 0 for null.
 int xFontStringWidth(const char* text);
 /// Draws text at the current raster position through display lists made with glXUseXFont, once
-/// per (GL context, font size index); a byte the font has no glyph for is drawn as a space.
+/// per (GL context, font size index); the text is read as xFontStringWidth reads it, a character
+/// the font has no glyph for drawn as a space.
 /// Nothing is drawn without a current context.
 void xFontDrawString(const char* text);
 

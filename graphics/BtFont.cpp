@@ -1,4 +1,4 @@
-// BtFont: the printable ASCII characters of one built-in TrueType font at one size, rendered
+// BtFont: the printable Latin-1 characters of one built-in TrueType font at one size, rendered
 // into glyph bitmaps, and the process-wide cache of such fonts.
 #include "graphics/BtFont.h"
 
@@ -15,6 +15,7 @@
 
 #include "graphics/BtEmbeddedFonts.h"
 #include "toolkit/BtReport.h"
+#include "toolkit/BtUtf8.h"
 
 #include "graphics/BgGLHeaders.h"
 
@@ -101,6 +102,8 @@ bool BtFont::create() {
     }
     int maxTop = 0;
     for (int code = kFirstCode; code <= kLastCode; ++code) {
+        if (code >= kFirstC1Code && code <= kLastC1Code)
+            continue;
         const FT_UInt index = FT_Get_Char_Index(face, static_cast<FT_ULong>(code));
         if (FT_Load_Glyph(face, index, FT_LOAD_FORCE_AUTOHINT) != 0) {
             BtReportGlobalError("Unable to load font glyph.");
@@ -165,12 +168,31 @@ const BtFont::GlyphBitmap* BtFont::glyph(int code) const {
     return glyphs[code - kFirstCode];
 }
 
-int BtFont::stringWidth(const char* text) const {
+std::vector<unsigned char> BtFont::glyphCodes(const char* text) {
+    std::vector<unsigned char> codes;
     if (text == nullptr)
-        return 0;
+        return codes;
+    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(text);
+    const int n = static_cast<int>(std::strlen(text));
+    int i = 0;
+    while (i < n) {
+        const int length = bytes[i] < 0x80 ? 1 : BtUtf8SequenceLength(bytes, i, n);
+        if (length == 0) {
+            codes.push_back(0);
+            ++i;
+            continue;
+        }
+        const uint32_t code = BtUtf8CodePoint(bytes + i, length);
+        codes.push_back(code <= kLastCode ? static_cast<unsigned char>(code) : 0);
+        i += length;
+    }
+    return codes;
+}
+
+int BtFont::stringWidth(const char* text) const {
     int width = 0;
-    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p != 0; ++p) {
-        const GlyphBitmap* g = glyph(*p);
+    for (const unsigned char code : glyphCodes(text)) {
+        const GlyphBitmap* g = glyph(code);
         if (g == nullptr)
             g = glyph(' ');
         if (g != nullptr)

@@ -1,20 +1,30 @@
-// BtFont: the printable ASCII characters of one built-in TrueType font at one size, rendered
+// BtFont: the printable Latin-1 characters of one built-in TrueType font at one size, rendered
 // into glyph bitmaps, and the process-wide cache of such fonts.
 #pragma once
 
 #include <iosfwd>
+#include <vector>
 
 #include "toolkit/BtArray.h"
 #include "toolkit/BtDArray.h"
 
-/// Characters 32 to 127 of Liberation Sans or Mono in one style, rendered by FreeType at
-/// max(pointSize, 5) points at 72 dots per inch (one point is one pixel).
+/// Characters 32 to 127 and 160 to 255 (U+00A0 to U+00FF) of Liberation Sans or Mono in one
+/// style, rendered by FreeType at max(pointSize, 5) points at 72 dots per inch (one point is one
+/// pixel).
 class BtFont {
 public:
-    /// First and last character rendered, and their number.
+    /// First and last code of the glyph table, and their number; the C1 controls 128 to 159
+    /// between them have no glyph.
     static constexpr int kFirstCode = 32;
-    static constexpr int kLastCode = 127;
+    static constexpr int kLastCode = 255;
     static constexpr int kGlyphCount = kLastCode - kFirstCode + 1;
+    static constexpr int kFirstC1Code = 128;
+    static constexpr int kLastC1Code = 159;
+
+    /// The glyph codes of a UTF-8 text, one per character: a well-formed character up to U+00FF
+    /// gives its code point; any other character, and every byte that is not part of a
+    /// well-formed character, gives 0, which has no glyph. Empty for null.
+    static std::vector<unsigned char> glyphCodes(const char* text);
 
     /// One rendered character.
     struct GlyphBitmap {
@@ -46,15 +56,15 @@ public:
     /// Frees every glyph.
     void releaseGlyphs();
 
-    /// The sum of the characters' advances; a byte outside 32 to 127 counts as a space. 0 for a
-    /// null or empty text.
+    /// The sum of the advances of the UTF-8 text's characters (glyphCodes); a character without
+    /// a glyph counts as a space. 0 for a null or empty text.
     int stringWidth(const char* text) const;
-    /// The glyph of a character, or null outside 32 to 127 and before create.
+    /// The glyph of a code, or null for a code without one and before create.
     const GlyphBitmap* glyph(int code) const;
 
-    /// Compiles one GL display list per character, code c into base + (c - first), that draws
-    /// the monochrome glyph as a bitmap at the raster position and advances it. A code outside
-    /// 32 to 127 gives an empty list. The pixel-unpack settings are kept.
+    /// Compiles one GL display list per code, code c into base + (c - first), that draws the
+    /// monochrome glyph as a bitmap at the raster position and advances it. A code without a
+    /// glyph gives an empty list. The pixel-unpack settings are kept.
     void makeDisplayLists(int first, int count, unsigned int base) const;
     /// Compiles one display list per character that draws the grey glyph as a textured quad at
     /// the model-view origin and then translates by its advance; textures holds count texture
@@ -72,7 +82,7 @@ public:
     int maxWidth;
     int maxPitch;
     int maxRows;
-    /// Characters 32 to 127, index code - 32; owned.
+    /// Codes 32 to 255, index code - 32, null for the C1 controls; owned.
     BtArray<GlyphBitmap*> glyphs;
 };
 

@@ -21,6 +21,16 @@ BtStr shownName(const BtStr& name) {
     return BtStr(shownName(std::string(name.cStr(), static_cast<size_t>(name.length()))).c_str());
 }
 
+BtStr printableName(const BtStr& name) {
+    // Room for every byte of a shown name escaped.
+    constexpr int kEscapedByteLength = 4;
+    return shownName(name).printable(kEscapedByteLength * kMaxNameBytes);
+}
+
+BtStr printableName(const std::string& name) {
+    return printableName(BtStr(name.c_str(), static_cast<int>(name.size())));
+}
+
 bool CameraSetting::hasName(const std::string& other) const { return name == other; }
 
 }  // namespace BhDovraProtocol

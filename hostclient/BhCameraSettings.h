@@ -19,6 +19,11 @@ constexpr int kMaxNameBytes = 255;
 /// are no UTF-8 are cut where the bound falls); a shorter name whole.
 std::string shownName(const std::string& name);
 BtStr shownName(const BtStr& name);
+/// The name as a window or a message shows it: shownName, with its controls and the bytes that
+/// are not UTF-8 escaped as BtStr::printable escapes them and nothing more cut. The null string
+/// gives the null string.
+BtStr printableName(const BtStr& name);
+BtStr printableName(const std::string& name);
 
 /// A named setting of a camera.
 class CameraSetting {

@@ -54,7 +54,7 @@ void warnTrimmed(const BtStr& host, const std::vector<std::pair<int, BhDovraProt
     for (const auto& [number, trim] : trims) {
         std::string text = "Host " + std::string(host.cStr()) + ", camera " + std::to_string(number);
         if (!trim.name.empty())
-            text += " (" + trim.name + ")";
+            text += " (" + std::string(BhDovraProtocol::printableName(trim.name).cStr()) + ")";
         std::vector<std::string> cuts;
         if (trim.nameShownCut)
             cuts.push_back("its name is shown cut to " + bytes);

@@ -1,4 +1,5 @@
-// BtUsePosixLocale: the one-time switch of the process to the "POSIX" locale.
+// BtUsePosixLocale: the one-time switch of the process to the "POSIX" locale, and the UTF-8
+// character type.
 #include "toolkit/BtPosixLocale.h"
 
 #include "toolkit/BtEnvVars.h"
@@ -7,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -14,6 +16,8 @@ namespace {
 constexpr size_t kLangPrefixChars = 31;
 
 bool posixLocaleDone = false;
+
+const char* const kUtf8Locales[] = {"C.UTF-8", "C.utf8", "en_US.UTF-8"};
 
 } // namespace
 
@@ -34,6 +38,18 @@ void BtUsePosixLocale() {
         *dot = '\0';
     if (language[0] == '\0')
         return;
-    if (const char* reported = setlocale(LC_ALL, "POSIX"))
+    // Names from hosts and files stay readable while collation and numbers follow POSIX.
+    const std::string characterType = setlocale(LC_CTYPE, nullptr);
+    if (const char* reported = setlocale(LC_ALL, "POSIX")) {
         BtSetEnv("LANG", reported);
+        setlocale(LC_CTYPE, characterType.c_str());
+    }
+}
+
+bool BtUseUtf8CharacterType() {
+    for (const char* name : kUtf8Locales) {
+        if (setlocale(LC_CTYPE, name) != nullptr)
+            return true;
+    }
+    return false;
 }

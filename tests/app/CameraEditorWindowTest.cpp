@@ -165,6 +165,17 @@ TEST_F(CameraEditorWindowTest, ANameConfiguredTwiceIsNotOfferedUntilBothAreRemov
     EXPECT_EQ((Lines{"a", "b"}), widgets.available);
 }
 
+TEST_F(CameraEditorWindowTest, NamesAreShownEscapedWhereTheyAreNotPrintableUtf8AndAppliedAsTheyCame) {
+    open({"caf\xe9", "l\xc3\xa9o"}, {"caf\xe9", "a\tb", "l\xc3\xa9o"});
+    EXPECT_EQ((Lines{"  Camera 1 (caf\\xe9)", "  Camera 2 (l\xc3\xa9o)"}), widgets.configured);
+    EXPECT_EQ((Lines{"a\\x09b"}), widgets.available);
+    widgets.availableSelected = {0};
+    widgets.listener->addSelected();
+    EXPECT_EQ("  Camera 3 (a\\x09b)", widgets.configured.at(2));
+    widgets.listener->apply();
+    EXPECT_EQ((std::vector<std::string>{"caf\xe9,l\xc3\xa9o,a\tb"}), client.applied);
+}
+
 TEST_F(CameraEditorWindowTest, ApplyRefusesUnnamedCamerasAndClosesUnlessTheClientLeftAnError) {
     open({"a", nullptr}, {"a"});
     widgets.listener->apply();

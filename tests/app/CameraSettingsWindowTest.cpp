@@ -130,3 +130,29 @@ TEST(CameraSettingsWindowTest, APrecisionBeyondItsLimitIsShownAndScaledWithItsLi
     window.selectRow(1);
     EXPECT_EQ("on, 0 decimals, 0 to 5, at 3", window.scale());
 }
+
+TEST(CameraSettingsWindowTest, NamesAreShownWithTheirControlsAndStrayBytesEscapedAndSentAsTheyCame) {
+    const struct {
+        const char* label;
+        std::string name;
+        std::string shown;
+    } cases[] = {
+        {"UTF-8 letters", "caf\xc3\xa9 \xce\xb1", "caf\xc3\xa9 \xce\xb1"},
+        {"a tab and a line feed", "a\tb\n", "a\\x09b\\x0a"},
+        {"a Latin-1 letter", "caf\xe9", "caf\\xe9"},
+        {"a terminal escape", "\x1b[31mred", "\\x1b[31mred"},
+        {"a C1 control in UTF-8", "x\xc2\x85", "x\\xc2\\x85"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        RecordingSettingsWindow window;
+        RecordingClient client;
+        window.setClient(&client);
+        window.setCamera(1, cameraRecord(c.name.c_str(), {numberSetting(c.name.c_str(), 2, 0, 0, 10)}));
+        EXPECT_EQ("Camera 1 (" + c.shown + ") Settings", window.title);
+        EXPECT_EQ((std::vector<std::string>{c.shown + "=2"}), window.rows);
+        window.selectRow(0);
+        window.moveScale(3);
+        EXPECT_EQ((std::vector<std::string>{"1 " + c.name + " 3.000000"}), client.applied);
+    }
+}

@@ -1,7 +1,8 @@
 // Tests of the Motif camera settings window on real widgets, with the controller's settings
 // client as its client over a camera system connected to the simulated host: the rows and the
-// title, the scale that follows the selected row, and changes for one and for all cameras that
-// reach the host while the rows wait for its report.
+// title with names as the host wrote them, the scale and its value field that follow the selected
+// row, and changes for one and for all cameras that reach the host, held inside the range, while
+// the rows wait for its report.
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
@@ -22,12 +23,15 @@
 #include "tests/support/ScaleInput.h"
 #include "tests/support/ScratchDir.h"
 #include "tests/support/XtTestApp.h"
+#include "widgets/BwXmStr.h"
 
 // X headers last (see widgets/BwX11.h).
 #include <X11/extensions/XTest.h>
 
 #include "widgets/BwMotif.h"
 #include "widgets/BwXbae.h"
+
+#include <Xm/Label.h>
 
 using namespace controllertest;
 using camerasystemtest::hostText;
@@ -66,6 +70,41 @@ double lastLoggedSetting(const std::string& log, const std::string& name) {
             value = logged;
     }
     return value;
+}
+
+// The font set of the first entry of the widget's font list; null when it is not a font set.
+XFontSet firstFontSet(Widget widget) {
+    XmFontList fonts = nullptr;
+    XtVaGetValues(widget, XmNfontList, &fonts, nullptr);
+    XmFontContext context = nullptr;
+    if (fonts == nullptr || !XmFontListInitFontContext(&context, fonts))
+        return nullptr;
+    XFontSet fontSet = nullptr;
+    if (XmFontListEntry entry = XmFontListNextEntry(context)) {
+        XmFontType type = XmFONT_IS_FONT;
+        XtPointer font = XmFontListEntryGetFont(entry, &type);
+        if (type == XmFONT_IS_FONTSET)
+            fontSet = static_cast<XFontSet>(font);
+    }
+    XmFontListFreeFontContext(context);
+    return fontSet;
+}
+
+// The title of a shell as a window manager reads it, in the locale's encoding; "" when it has none.
+std::string windowManagerTitle(Widget shell) {
+    Display* display = XtDisplay(shell);
+    XTextProperty property = {};
+    if (!XGetWMName(display, XtWindow(shell), &property))
+        return "";
+    char** titles = nullptr;
+    int count = 0;
+    std::string title;
+    if (XmbTextPropertyToTextList(display, &property, &titles, &count) == Success && count == 1)
+        title = titles[0];
+    if (titles != nullptr)
+        XFreeStringList(titles);
+    XFree(property.value);
+    return title;
 }
 
 class MotifCameraSettingsWindowTest : public XtTest {
@@ -355,4 +394,145 @@ TEST_F(MotifCameraSettingsWindowTest, OverlongNamesAreShownCutAndTooManySettings
     EXPECT_EQ(cut("gain"), window.table.grid.cellText(0, 0).cStr());
     EXPECT_EQ(cut("extra255"), window.table.grid.cellText(255, 0).cStr());
     EXPECT_EQ("Camera 1 (" + cut("cam1") + ") Settings", window.title());
+}
+
+TEST_F(MotifCameraSettingsWindowTest, NamesBeyondAsciiAreShownAsTheHostWroteThem) {
+    SimHostProcess process(simhostProgram(),
+                           {"--port", "0", "--cameras", "2", "--name-bytes", "40", "--setting", "gain=2,0,10,1"});
+    SimHostControllerRig rig;
+    ASSERT_NO_FATAL_FAILURE(start(rig, process));
+    MotifCameraSettingsWindow window;
+    ASSERT_NO_FATAL_FAILURE(open(window, rig));
+    // Each name is its word and as many "é" as make 40 bytes.
+    const auto padded = [](std::string word) {
+        while (word.size() < 40)
+            word += "\xc3\xa9";
+        return word;
+    };
+
+    EXPECT_EQ("Camera 1 (" + padded("cam1") + ") Settings", windowManagerTitle(window.shellWidget()));
+
+    // The table's cells, and a label that holds the name, are drawn with a font set that reads
+    // the name by characters and has a glyph for each.
+    const std::string name = padded("gain");
+    ASSERT_EQ(name, window.table.grid.cellText(0, 0).cStr());
+    const BwXmStr text(name.c_str());
+    Widget label = XtVaCreateManagedWidget("nameLabel", xmLabelWidgetClass, shell(), XmNlabelString,
+                                           text.xmString(), nullptr);
+    XmString held = nullptr;
+    XtVaGetValues(label, XmNlabelString, &held, nullptr);
+    char* unparsed = static_cast<char*>(
+        XmStringUnparse(held, nullptr, XmCHARSET_TEXT, XmCHARSET_TEXT, nullptr, 0, XmOUTPUT_ALL));
+    EXPECT_EQ(name, unparsed);
+    XtFree(unparsed);
+    XmStringFree(held);
+    for (Widget widget : {window.table.grid.widget(), label}) {
+        SCOPED_TRACE(XtName(widget));
+        XFontSet fontSet = firstFontSet(widget);
+        ASSERT_NE(fontSet, nullptr);
+        std::vector<XRectangle> ink(name.size()), logical(name.size());
+        int characters = 0;
+        XRectangle inkAll, logicalAll;
+        ASSERT_TRUE(XmbTextPerCharExtents(fontSet, name.c_str(), static_cast<int>(name.size()), ink.data(),
+                                          logical.data(), static_cast<int>(name.size()), &characters, &inkAll,
+                                          &logicalAll));
+        ASSERT_EQ(22, characters) << "gain and 18 letters";
+        for (int i = 0; i < characters; ++i)
+            EXPECT_GT(ink[static_cast<size_t>(i)].width, 0) << "character " << i;
+    }
+}
+
+TEST_F(MotifCameraSettingsWindowTest, NamesWithControlsOrStrayBytesAreShownEscaped) {
+    realize();
+    MotifCameraSettingsWindow window;
+    window.create(shell(), "settingsWindow");
+    BhCameraSettings camera;
+    camera.name = "caf\xe9\t";
+    BhDovraProtocol::NumberSetting gain;
+    gain.name = "\x1b[1mgain\xff";
+    gain.value = 1;
+    camera.numberSettings.push_back(gain);
+    window.setCamera(1, camera);
+    window.show();
+    ASSERT_TRUE(PumpUntil([&] { return IsWidgetViewable(window.table.grid.widget()); }));
+    EXPECT_EQ(std::string("\\x1b[1mgain\\xff"), window.table.grid.cellText(0, 0).cStr());
+    EXPECT_EQ("Camera 1 (caf\\xe9\\x09) Settings", windowManagerTitle(window.shellWidget()));
+}
+
+TEST_F(MotifCameraSettingsWindowTest, TheValueFieldShowsEveryValueOfTheRangeWhole) {
+    SimHostProcess process(simhostProgram(),
+                           {"--port", "0", "--cameras", "1", "--setting", "billion=1000000000,0,1000000000", "--setting",
+                            "negative=-1000000,-1000000,0,9", "--setting", "fine=0.123456789,0,1,9", "--setting",
+                            "small=3,0,10,0", "--setting", "open=2", "--setting", "openFine=2,-1e300,1e300,9"});
+    SimHostControllerRig rig;
+    ASSERT_NO_FATAL_FAILURE(start(rig, process, 1, 1));
+    MotifCameraSettingsWindow window;
+    ASSERT_NO_FATAL_FAILURE(open(window, rig));
+    Widget field = window.scale.textWidget;
+    for (int row = 0; row < window.table.rowCount(); ++row) {
+        SCOPED_TRACE(window.table.grid.cellText(row, 0).cStr());
+        window.table.selectRow(row, true);
+        for (const int at : {window.scale.value, window.scale.minimum, window.scale.maximum}) {
+            window.scale.setValue(at, false);
+            ASSERT_TRUE(PumpUntil([&] { return IsWidgetViewable(field); }));
+            PumpPending();
+            char* shown = XmTextFieldGetString(field);
+            const std::string text = shown;
+            XtFree(shown);
+            SCOPED_TRACE(text);
+            Dimension width = 0;
+            XtVaGetValues(field, XmNwidth, &width, nullptr);
+            Position firstX = 0, endX = 0, y = 0;
+            ASSERT_TRUE(XmTextFieldPosToXY(field, 0, &firstX, &y));
+            ASSERT_TRUE(XmTextFieldPosToXY(field, static_cast<XmTextPosition>(text.size()), &endX, &y));
+            EXPECT_GE(firstX, 0) << "the first character is in view";
+            EXPECT_LE(endX, static_cast<Position>(width)) << "the last character is in view";
+        }
+    }
+}
+
+namespace {
+
+// A settings window whose scale gives a value of its own, as a scale that strayed from its
+// range would.
+class StrayScaleSettingsWindow : public MotifCameraSettingsWindow {
+public:
+    float scaleValue() override { return stray; }
+    float stray = 0;
+};
+
+}  // namespace
+
+TEST_F(MotifCameraSettingsWindowTest, AValueBeyondTheRangeIsHeldToItBeforeItLeavesForTheHost) {
+    ScratchDir dir;
+    const std::string log = dir / "host.log";
+    SimHostProcess process(simhostProgram(),
+                           {"--log", log, "--port", "0", "--cameras", "2", "--setting", "gain=2,0,10,1"});
+    SimHostControllerRig rig;
+    ASSERT_NO_FATAL_FAILURE(start(rig, process));
+    StrayScaleSettingsWindow window;
+    ASSERT_NO_FATAL_FAILURE(open(window, rig));
+    window.table.selectRow(0, true);
+    const struct {
+        const char* label;
+        float stray;
+        int applyTo;
+        double first;
+        double second;
+    } cases[] = {
+        {"above, for the shown camera", 1e6f, CameraSettingsWindow::kApplyToCurrentCamera, 10, 2},
+        {"below, for all cameras", -50, CameraSettingsWindow::kApplyToAllCameras, 0, 0},
+        {"the open end, for the shown camera", FLT_MAX, CameraSettingsWindow::kApplyToCurrentCamera, 10, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        window.stray = c.stray;
+        window.applyToMenu.setValue(c.applyTo);
+        window.scaleChanged();
+        ASSERT_TRUE(rig.tickUntil([&] { return hostGain(rig, 0) == c.first && hostGain(rig, 1) == c.second; }))
+            << hostGain(rig, 0) << " and " << hostGain(rig, 1) << "\n"
+            << process.errors();
+        EXPECT_EQ(c.first, lastLoggedSetting(log, "gain")) << "the value the host received";
+    }
+    EXPECT_EQ(process.errors().find("outside"), std::string::npos) << process.errors();
 }

@@ -18,18 +18,21 @@ using Row = MainWindowPresets::Row;
 TEST_F(MainWindowViewTest, PresetNamesShowAsGivenAndReadBackWithoutSurroundingBlanks) {
     MotifMainWindowPresetsFrame& presets = view.bottomPanel().presets();
     const struct {
+        const char* given;
         const char* shown;
         const char* read;
     } cases[] = {
-        {"bright", "bright"},
-        {"  dim light  ", "dim light"},
-        {"\tnight ", "night"},
-        {"   ", ""},
-        {"", ""},
+        {"bright", "bright", "bright"},
+        {"  dim light  ", "  dim light  ", "dim light"},
+        {"l\xc3\xa9ger", "l\xc3\xa9ger", "l\xc3\xa9ger"},
+        {"\tnight ", "\\x09night ", "night"},
+        {"Caf\xe9 ", "Caf\\xe9 ", "Caf\xe9"},
+        {"   ", "   ", ""},
+        {"", "", ""},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string("\"") + c.shown + "\"");
-        presets.setName(Row::First, c.shown);
+        SCOPED_TRACE(std::string("\"") + c.given + "\"");
+        presets.setName(Row::First, c.given);
         presets.setName(Row::Second, " other ");
         char* field = XmTextFieldGetString(widget("*preset1TextField"));
         EXPECT_STREQ(field, c.shown);
@@ -37,6 +40,13 @@ TEST_F(MainWindowViewTest, PresetNamesShowAsGivenAndReadBackWithoutSurroundingBl
         EXPECT_STREQ(presets.name(Row::First).cStr(), c.read);
         EXPECT_STREQ(presets.name(Row::Second).cStr(), "other");
     }
+}
+
+TEST_F(MainWindowViewTest, AnEscapedPresetNameGivesWayToWhatTheOperatorWrites) {
+    MotifMainWindowPresetsFrame& presets = view.bottomPanel().presets();
+    presets.setName(Row::First, "Caf\xe9");
+    XmTextFieldSetString(widget("*preset1TextField"), const_cast<char*>("Caf\xc3\xa9"));
+    EXPECT_STREQ(presets.name(Row::First).cStr(), "Caf\xc3\xa9");
 }
 
 TEST_F(MainWindowViewTest, EachPresetRowsMessagesStandOverThatRow) {

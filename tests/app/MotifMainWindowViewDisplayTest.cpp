@@ -115,6 +115,15 @@ TEST_F(MainWindowViewTest, ACameraWithoutNameGetsNoPopUpHelp) {
     EXPECT_EQ(view.bottomPanel().cameraToggles().toggles[1].help->shell, nullptr);
 }
 
+TEST_F(MainWindowViewTest, APopUpHelpShowsItsNameEscapedWhereItIsNotPrintableUtf8) {
+    BtDArray<BtStr> names;
+    names.append("l\xc3\xa9o");
+    names.append("caf\xe9\n");
+    view.setCameraNames(names);
+    EXPECT_STREQ(view.bottomPanel().cameraToggles().toggles[0].help->text.cStr(), "l\xc3\xa9o");
+    EXPECT_STREQ(view.bottomPanel().cameraToggles().toggles[1].help->text.cStr(), "caf\\xe9\\x0a");
+}
+
 TEST_F(MainWindowViewTest, ToggleColoursFollowTheKindOnceResolved) {
     show();
     // Without toggles there is nothing to learn the colours from.

@@ -56,6 +56,7 @@ public:
         maximum = high;
         value = at;
     }
+    void setScaleColumns(int count) override { columns = count; }
     float scaleValue() override { return value; }
     void setTitle(const BtStr& text) override { title = text.cStr(); }
     int applyTo() override { return applyChoice; }
@@ -91,6 +92,7 @@ public:
     int removals = 0;
     bool scaleSensitive = false;
     int decimals = -1;
+    int columns = -1;
     float minimum = 0;
     float maximum = 0;
     float value = 0;

@@ -43,6 +43,18 @@ TEST(CameraSystemTest, ANewSystemIsInLiveFeatureModeWithoutCamerasOrRuns) {
     EXPECT_EQ(0, system.autoMaskRun().count());
 }
 
+TEST(CameraSystemTest, TheDisplayedCamerasNameIsShownWithItsControlsAndStrayBytesEscaped) {
+    // An escape character, a Latin-1 letter and a tab.
+    SimHostProcess process(simhostProgram(), {"--port", "0", "--cameras", "1", "--names", "left", "--name-tail", "1be909"});
+    CameraSystem system;
+    BtExceptionHandler status;
+    ASSERT_TRUE(connectAndStart(system, hostText(process, 1), status)) << errorsOf(status) << process.errors();
+    EXPECT_EQ("left\x1b\xe9\t", std::string(system.cameraName(0).cStr())) << "the name as the host sent it";
+    system.setDisplayedCamera(1);
+    ASSERT_FALSE(system.displayData.displayedCamera.isNull);
+    EXPECT_EQ("left\\x1b\\xe9\\x09", std::string(system.displayData.displayedCamera.value.name.cStr()));
+}
+
 TEST(CameraSystemTest, TheDisplayDataShowsTheGridInScanModeAndTheSelectedCameraInLiveFeatureMode) {
     ScratchDir dir;
     const std::string log = dir / "hosts.log";

@@ -99,6 +99,29 @@ TEST_F(BgWindowFontTest, BytesWithoutGlyphsAreDrawnAsSpaces) {
     EXPECT_EQ(BgWindowStringWidth("A B"), BgWindowStringWidth("A\xC8" "B"));
 }
 
+TEST_F(BgWindowFontTest, ALatinOneLetterIsDrawnAsItsGlyph) {
+    const int x = 10, y = 20;
+    drawText("\xc3\xa9", x, y);
+    const BtFont::GlyphBitmap* glyph = BgWindowFont(true)->glyph(0xe9);
+    ASSERT_NE(nullptr, glyph);
+    int lit = 0;
+    for (int row = 0; row < glyph->rows; ++row) {
+        for (int column = 0; column < glyph->width; ++column) {
+            const bool set = (glyph->pixels[row * glyph->pitch + column / 8] & (0x80 >> (column % 8))) != 0;
+            lit += set ? 1 : 0;
+            // Row 0 of the bitmap is its top row, glyph->top above the baseline.
+            const unsigned int pixel = window.rgbAt(x + glyph->left + column, y + glyph->top - 1 - row);
+            EXPECT_EQ(set ? Rgb(255, 255, 255) : Rgb(0, 0, 0), pixel) << "row " << row << ", column " << column;
+        }
+    }
+    EXPECT_GT(lit, 10);
+    EXPECT_EQ(lit, litPixels(0, 0, window.width() - 1, window.height() - 1)) << "nothing but the glyph";
+    EXPECT_EQ(glyph->advanceX, BgWindowStringWidth("\xc3\xa9"));
+
+    drawText("\xc3\xa9", x, y, true);
+    EXPECT_GT(litPixels(x, y, x + glyph->advanceX - 1, y + BgWindowTexturedAscent() - 1), 10) << "textured";
+}
+
 TEST_F(BgWindowFontTest, TheHooksAreTheWindowOperations) {
     BgInstallWindowTextHooks();
     BgSetFontSizeIndex(1);

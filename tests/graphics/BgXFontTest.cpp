@@ -59,6 +59,21 @@ TEST_F(BgXFontTest, TextIsDrawnAndBytesWithoutGlyphsAreSpaces) {
     EXPECT_EQ(xFontStringWidth("A B"), xFontStringWidth("A\x01" "B"));
 }
 
+TEST_F(BgXFontTest, UtfEightTextIsDrawnInTheFontsLatinOneGlyphs) {
+    XFontStruct* own = XLoadQueryFont(window.display(), BgXFontName(0));
+    ASSERT_NE(nullptr, own);
+    EXPECT_EQ(XTextWidth(own, "\xe9t\xe9", 3), xFontStringWidth("\xc3\xa9t\xc3\xa9"));
+    XFreeFont(window.display(), own);
+    drawText("e");
+    const std::vector<unsigned int> plain = window.readRgb();
+    drawText("\xc3\xa9");
+    const std::vector<unsigned int> accented = window.readRgb();
+    EXPECT_LT(window.countRgb(Rgb(0, 0, 0), 0, 0, 63, 47), 64 * 48 - 10);
+    EXPECT_FALSE(plain == accented);
+    // A letter beyond Latin-1 is one space, not two glyphs of its bytes.
+    EXPECT_EQ(xFontStringWidth("A B"), xFontStringWidth("A\xce\xb1" "B"));
+}
+
 TEST_F(BgXFontTest, ListsOfADestroyedContextAreDropped) {
     BgGLXContextHolder holder;
     ASSERT_TRUE(BgGLX::createContext(holder, window.display(), window.visualInfo(), true, nullptr));

@@ -50,10 +50,14 @@ TEST(BtFontTest, RendersEveryPrintableCharacterWithItsMetrics) {
     EXPECT_EQ(a->pitch * a->rows, a->pixels.size);
     // Liberation Mono: every character advances alike; about 0.6 of the size.
     EXPECT_EQ(7, a->advanceX);
-    for (int code = 32; code <= 126; ++code)
-        EXPECT_EQ(a->advanceX, font->glyph(code)->advanceX) << code;
+    for (int code = 32; code <= 255; ++code) {
+        if (code < 128 || code > 159)
+            EXPECT_EQ(a->advanceX, font->glyph(code)->advanceX) << code;
+        else
+            EXPECT_EQ(nullptr, font->glyph(code)) << "the C1 control " << code;
+    }
     EXPECT_EQ(nullptr, font->glyph(31));
-    EXPECT_EQ(nullptr, font->glyph(128));
+    EXPECT_EQ(nullptr, font->glyph(256));
     EXPECT_GT(font->ascent, 0);
     EXPECT_EQ(font->maxRows - font->ascent, font->descent);
     EXPECT_GE(font->maxRows, a->rows);
@@ -75,12 +79,35 @@ TEST(BtFontTest, WidthsCountBytesWithoutGlyphsAsSpaces) {
         {"null", nullptr, 0},
         {"empty", "", 0},
         {"A and code 200", "A\xC8", a + space},
+        {"A and an e acute", "A\xc3\xa9", a + font->glyph(0xe9)->advanceX},
+        {"A and an alpha", "A\xce\xb1", a + space},
         {"A, tab, i", "A\ti", a + space + i},
         {"A, i, space", "Ai ", a + i + space},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         EXPECT_EQ(c.width, font->stringWidth(c.text));
+    }
+}
+
+TEST(BtFontTest, UtfEightTextGivesOneGlyphCodePerCharacter) {
+    const struct {
+        const char* label;
+        const char* text;
+        std::vector<unsigned char> codes;
+    } cases[] = {
+        {"null", nullptr, {}},
+        {"ASCII", "Ab ", {'A', 'b', ' '}},
+        {"Latin-1 letters", "\xc3\xa9t\xc3\xa9 \xc3\xbf\xc2\xa0", {0xe9, 't', 0xe9, ' ', 0xff, 0xa0}},
+        {"a letter beyond Latin-1", "\xce\xb1\xe2\x82\xac.", {0, 0, '.'}},
+        {"a C1 control, byte by byte as printable escapes it", "\xc2\x85", {0, 0}},
+        {"bytes that are no UTF-8", "A\xc8" "B\xe9", {'A', 0, 'B', 0}},
+        {"an overlong form", "\xc0\xa9", {0, 0}},
+        {"a sequence cut short", "\xc3", {0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(c.codes, BtFont::glyphCodes(c.text));
     }
 }
 

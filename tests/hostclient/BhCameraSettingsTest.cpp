@@ -1,4 +1,4 @@
-// BhCameraSettings: the shown form of a camera or setting name.
+// BhCameraSettings: the shown and the printable form of a camera or setting name.
 #include <string>
 
 #include <gtest/gtest.h>
@@ -33,4 +33,27 @@ TEST(BhCameraSettingsTest, ShownNamesAreCutAtTheBoundNotInsideACharacter) {
         EXPECT_EQ(BtStr(c.shown.c_str()), shownName(BtStr(c.name.c_str())));
     }
     EXPECT_TRUE(shownName(BtStr()).isNull());
+}
+
+TEST(BhCameraSettingsTest, PrintableNamesAreTheShownNamesEscapedAndNeverCutFurther) {
+    const auto repeated = [](const std::string& text, size_t count) {
+        std::string all;
+        for (size_t i = 0; i < count; ++i)
+            all += text;
+        return all;
+    };
+    struct Case {
+        const char* label;
+        std::string name;
+        std::string printable;
+    } cases[] = {
+        {"letters of UTF-8 stay", "l\xc3\xa9o", "l\xc3\xa9o"},
+        {"controls and stray bytes are escaped", "a\tb\xe9", "a\\x09b\\xe9"},
+        {"the longest shown name, every byte escaped", std::string(300, '\x01'), repeated("\\x01", 255)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(c.printable, BhDovraProtocol::printableName(c.name).cStr());
+    }
+    EXPECT_TRUE(BhDovraProtocol::printableName(BtStr()).isNull());
 }

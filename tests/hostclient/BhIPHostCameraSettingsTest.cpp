@@ -165,6 +165,19 @@ TEST(BhIPHostCameraSettingsTest, ACameraTrimmedCostsOnlyItselfWithOneWarningNami
     EXPECT_FALSE(BtGlobalExceptionHandler.hasMessages());
 }
 
+TEST(BhIPHostCameraSettingsTest, TheWarningQuotesAShownCutNameWithItsControlsAndStrayBytesEscaped) {
+    const std::string kept(249, 'n');
+    // An escape character, a Latin-1 letter and a tab, then more than is shown.
+    const std::string name = "\x1b[1m" + kept + "\xe9\tzzzz";
+    ScriptedHosts hosts({{"odd", {expect("cgs"), send(legacySettings("[{\"name\":\"" + name + "\"}]"))}}}, kSettings, 1);
+    const BtNullable<BtDArray<BtVec<BhCameraSettings> > > cameras = hosts.set.getCameraSettings(hosts.handler);
+    ASSERT_FALSE(cameras.isNull) << newestText(hosts.handler);
+    EXPECT_EQ(name, std::string(cameras.value[0][0].name.cStr()));
+    EXPECT_EQ("W:Host " + hosts.hostText(0) + ", camera 1 (\\x1b[1m" + kept +
+                  "\\xe9\\x09): its name is shown cut to 255 bytes.\n",
+              StatusText(hosts.handler));
+}
+
 TEST(BhIPHostCameraSettingsTest, HostSettingsNeedsTheSettingsCapability) {
     ScriptedHosts hosts({PeerScript::unconnected("peer")}, kConfig, 2);
     BtDArray<BhCameraSettings> cameras;

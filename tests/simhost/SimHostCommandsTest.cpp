@@ -36,7 +36,7 @@ TEST(SimHostCommandsTest, HelpDocumentsTheOptionsAndBadOptionsAreRefused) {
     EXPECT_EQ(0, help.status);
     for (const char* option : {"--port", "--cameras", "--names", "--flags", "--thresholds", "--setting", "--region",
                                "--circle", "--rect", "--offline", "--rate", "--close-mid-frame", "--stall",
-                               "--pause", "--flood", "--oversized", "--garbage", "--slow-replies", "--refuse"})
+                               "--pause", "--flood", "--oversized", "--garbage", "--slow-replies", "--refuse", "--name-tail"})
         EXPECT_NE(std::string::npos, help.output.find(option)) << option;
 
     struct Case {
@@ -48,6 +48,8 @@ TEST(SimHostCommandsTest, HelpDocumentsTheOptionsAndBadOptionsAreRefused) {
         {"missing value", {"--cameras"}, "missing value after --cameras"},
         {"threshold out of range", {"--threshold", "256"}, "invalid value '256' for --threshold"},
         {"name with a quote", {"--names", "a\"b"}, "invalid value 'a\"b' for --names"},
+        {"a name tail with a quote", {"--name-tail", "1b22"}, "invalid value '1b22' for --name-tail"},
+        {"a name tail of half a byte", {"--name-tail", "1be"}, "invalid value '1be' for --name-tail"},
         {"camera beyond the host", {"--cameras", "2", "--offline", "3"}, "does not match the host's 2 cameras"},
         {"rate", {"--rate", "50"}, "invalid value '50' for --rate"},
         {"a pause without its length", {"--pause", "60"}, "invalid value '60' for --pause"},

@@ -93,10 +93,13 @@ XtTestApplication& TestApp() {
     static char* argv[] = {name, nullptr};
     int argc = 1;
     application = new XtTestApplication();
+    // The widgets read and draw text in the program's character type.
+    installProgramLanguageProc();
     application->topLevel =
         XtOpenApplication(&application->context, "Rigvista", nullptr, 0, &argc, argv,
                           kRigvistaFallbackResources, applicationShellWidgetClass, nullptr, 0);
     application->display = XtDisplay(application->topLevel);
+    installProgramWarningFilter(application->context);
     int eventBase = 0, errorBase = 0, major = 0, minor = 0;
     if (!XTestQueryExtension(application->display, &eventBase, &errorBase, &major, &minor))
         fatal("the display has no XTest extension");

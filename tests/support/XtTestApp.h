@@ -13,9 +13,9 @@
 //       Click(button);                           // pointer moved to the widget's centre, button 1
 //       ASSERT_TRUE(PumpUntil([&] { return pressed; }));   // events until true or the deadline
 //   }
-// - The application (class "Rigvista", the program's own fallback resources of app/ProgramEntry.h)
-//   is opened once per test program on the display of $DISPLAY (scripts/with-display.sh provides
-//   one): TestApp().
+// - The application (class "Rigvista", the program's own fallback resources, language procedure
+//   and warning filter of app/ProgramEntry.h) is opened once per test program on the display of
+//   $DISPLAY (scripts/with-display.sh provides one): TestApp().
 // - Nested waits: ModalAnswerer answers a modal wait from a timer (it finds the dialog, acts on
 //   it, then posts an X event so the blocked loop wakes up). The fixture's watchdog fails the test
 //   when a nested wait (BwWaitDepth() > 0) lasts longer than nestedWaitLimit() seconds, destroys

@@ -1,8 +1,11 @@
 // Tests of BtUsePosixLocale, each in a freshly started test process, since it acts once per
-// process (and earlier tests of this program may already have compared names).
+// process (and earlier tests of this program may already have compared names), and of the UTF-8
+// character type.
 #include "toolkit/BtPosixLocale.h"
 
 #include <gtest/gtest.h>
+
+#include <langinfo.h>
 
 #include <clocale>
 #include <cstdio>
@@ -19,9 +22,12 @@ constexpr const char* kStartLocale = "C.UTF-8";
 
 const char kScenario[] = "BtPosixLocaleFresh.FirstCallThenLaterCalls";
 
+// The collation stands for every category the switch changes; the character type stays.
 void printState(const char* step) {
     const char* lang = getenv("LANG");
-    printf("%s: locale=%s LANG=%s\n", step, setlocale(LC_ALL, nullptr), lang == nullptr ? "<unset>" : lang);
+    const std::string characterType = setlocale(LC_CTYPE, nullptr);
+    printf("%s: locale=%s ctype=%s LANG=%s\n", step, setlocale(LC_COLLATE, nullptr), characterType.c_str(),
+           lang == nullptr ? "<unset>" : lang);
 }
 
 // Runs the scenario with LANG given as "LANG=value", or without LANG for null; the output holds
@@ -75,9 +81,13 @@ TEST(BtPosixLocaleTest, SwitchesToPosixOnTheFirstCallOnly) {
         SCOPED_TRACE(c.label);
         const ChildOutcome child = runWithLang(c.lang);
         EXPECT_EQ(occurrences(child.output, kUndefinedMessage), 0u);
-        EXPECT_EQ(occurrences(child.output, "first: locale=" + posixName + " LANG=" + posixName + "\n"), 1u)
+        EXPECT_EQ(occurrences(child.output, "first: locale=" + posixName + " ctype=" + kStartLocale +
+                                                " LANG=" + posixName + "\n"),
+                  1u)
             << child.output;
-        EXPECT_EQ(occurrences(child.output, std::string("later: locale=") + kStartLocale + " LANG=en_GB.UTF-8\n"), 1u)
+        EXPECT_EQ(occurrences(child.output, std::string("later: locale=") + kStartLocale + " ctype=" + kStartLocale +
+                                                " LANG=en_GB.UTF-8\n"),
+                  1u)
             << child.output;
     }
 }
@@ -94,9 +104,13 @@ TEST(BtPosixLocaleTest, NothingBeforeTheDotLeavesTheLocaleAlone) {
         SCOPED_TRACE(c.label);
         const ChildOutcome child = runWithLang(c.lang);
         EXPECT_EQ(occurrences(child.output, kUndefinedMessage), 0u);
-        EXPECT_EQ(occurrences(child.output, std::string("first: locale=") + kStartLocale + " LANG=" + c.lang + "\n"), 1u)
+        EXPECT_EQ(occurrences(child.output, std::string("first: locale=") + kStartLocale + " ctype=" + kStartLocale +
+                                                " LANG=" + c.lang + "\n"),
+                  1u)
             << child.output;
-        EXPECT_EQ(occurrences(child.output, std::string("later: locale=") + kStartLocale + " LANG=en_GB.UTF-8\n"), 1u)
+        EXPECT_EQ(occurrences(child.output, std::string("later: locale=") + kStartLocale + " ctype=" + kStartLocale +
+                                                " LANG=en_GB.UTF-8\n"),
+                  1u)
             << child.output;
     }
 }
@@ -104,10 +118,37 @@ TEST(BtPosixLocaleTest, NothingBeforeTheDotLeavesTheLocaleAlone) {
 TEST(BtPosixLocaleTest, UndefinedLangIsReportedOnceAndChangesNothing) {
     const ChildOutcome child = runWithLang(nullptr);
     EXPECT_EQ(occurrences(child.output, kUndefinedMessage), 1u) << child.output;
-    EXPECT_EQ(occurrences(child.output, std::string("first: locale=") + kStartLocale + " LANG=<unset>\n"), 1u)
+    EXPECT_EQ(occurrences(child.output,
+                          std::string("first: locale=") + kStartLocale + " ctype=" + kStartLocale + " LANG=<unset>\n"),
+              1u)
         << child.output;
-    EXPECT_EQ(occurrences(child.output, std::string("later: locale=") + kStartLocale + " LANG=en_GB.UTF-8\n"), 1u)
+    EXPECT_EQ(occurrences(child.output, std::string("later: locale=") + kStartLocale + " ctype=" + kStartLocale +
+                                            " LANG=en_GB.UTF-8\n"),
+              1u)
         << child.output;
 }
 
-} // namespace
+}  // namespace
+
+FRESH_TEST(BtPosixLocaleFresh, Utf8CharacterTypeWithPosixNumbers) {
+    ASSERT_TRUE(BtUseUtf8CharacterType());
+    BtUsePosixLocale();
+    char number[32];
+    snprintf(number, sizeof number, "%.2f", 1234.5);
+    printf("codeset=%s numeric=%s number=%s value=%g\n", nl_langinfo(CODESET), setlocale(LC_NUMERIC, nullptr), number,
+           strtod("2.25", nullptr));
+    fflush(stdout);
+}
+
+namespace {
+
+TEST(BtPosixLocaleTest, TheCharacterTypeIsUtf8WhileNumbersKeepThePosixRules) {
+    // Started as on a machine whose language writes numbers with a decimal comma.
+    const char kFresh[] = "BtPosixLocaleFresh.Utf8CharacterTypeWithPosixNumbers";
+    const ChildOutcome child = RunTestFresh(kFresh, {"LANG=de_DE.UTF-8", "LC_ALL=de_DE.UTF-8"});
+    EXPECT_TRUE(FreshTestPassed(child, kFresh)) << child.output;
+    EXPECT_NE(child.output.find("codeset=UTF-8 numeric=C number=1234.50 value=2.25\n"), std::string::npos)
+        << child.output;
+}
+
+}  // namespace

@@ -76,7 +76,7 @@ SimHost::SimHost(const SimHostOptions& options, int firstCamera, int frameRate, 
     const int h = config.imageHeight;
     for (int i = 0; i < config.cameras; ++i) {
         Camera camera;
-        camera.name = paddedName(config.names[size_t(i)], config.nameBytes);
+        camera.name = paddedName(config.names[size_t(i)], config.nameBytes) + config.nameTail;
         camera.threshold = config.thresholds.size() == 1 ? config.thresholds[0] : config.thresholds[size_t(i)];
         std::vector<SimSetting> settings = config.settings;
         for (int n = 1; n <= config.extraSettings; ++n) {
@@ -88,7 +88,7 @@ SimHost::SimHost(const SimHostOptions& options, int firstCamera, int frameRate, 
         }
         for (const SimSetting& setting : settings) {
             BhDovraProtocol::NumberSetting number;
-            number.name = paddedName(setting.name, config.nameBytes);
+            number.name = paddedName(setting.name, config.nameBytes) + config.nameTail;
             number.value = setting.value;
             number.minimum = setting.minimum;
             number.maximum = setting.maximum;

@@ -41,6 +41,8 @@ const char* const kHelp =
     "                          (at most 1000)\n"
     "  --name-bytes N          camera and setting names padded with U+00E9 (two bytes in\n"
     "                          UTF-8) to at least N bytes (at most 4096)\n"
+    "  --name-tail HEX         camera and setting names end in these bytes, two hex digits\n"
+    "                          each (any byte but 00 and 22, the double quote)\n"
     "  --region CAM:L,R,T,B    image region of camera CAM (from 1) in glob units\n"
     "  --circle CAM:X,Y,R      a circular mask of camera CAM in glob units (repeatable)\n"
     "  --rect CAM:X1,Y1,X2,Y2  a rectangular mask of camera CAM in glob units (repeatable)\n"
@@ -92,6 +94,23 @@ bool integer(const std::string& text, long lo, long hi, int& value) {
     if (errno != 0 || *end != '\0' || parsed < lo || parsed > hi)
         return false;
     value = static_cast<int>(parsed);
+    return true;
+}
+
+// Two hex digits a byte, at most kMaxSimNameBytes bytes, none of them NUL or a double quote.
+bool hexBytes(const std::string& text, std::string& out) {
+    if (text.empty() || text.size() % 2 != 0 || text.size() / 2 > size_t(kMaxSimNameBytes))
+        return false;
+    out.clear();
+    for (size_t i = 0; i < text.size(); i += 2) {
+        if (!std::isxdigit(static_cast<unsigned char>(text[i])) ||
+            !std::isxdigit(static_cast<unsigned char>(text[i + 1])))
+            return false;
+        const char byte = static_cast<char>(std::stoi(text.substr(i, 2), nullptr, 16));
+        if (byte == '\0' || byte == '"')
+            return false;
+        out.push_back(byte);
+    }
     return true;
 }
 
@@ -197,6 +216,8 @@ bool hostOption(const std::string& name, const std::string& value, SimHostOption
         return integer(value, 0, kMaxSimExtraSettings, host.extraSettings);
     if (name == "--name-bytes")
         return integer(value, 0, kMaxSimNameBytes, host.nameBytes);
+    if (name == "--name-tail")
+        return hexBytes(value, host.nameTail);
     if (name == "--region") {
         if (!cameraValue(value, camera, rest) || !numbers(rest, 4, values))
             return false;

@@ -48,6 +48,9 @@ struct SimHostOptions {
     /// Camera and setting names are padded with U+00E9 (two bytes in UTF-8) to at least this many
     /// bytes; 0 leaves them as they are.
     int nameBytes = 0;
+    /// Bytes that end every camera and setting name, after the padding: any byte but NUL and the
+    /// double quote, so that names can hold controls and bytes that are not UTF-8.
+    std::string nameTail;
     std::map<int, BtGlobImageRegion> regions;
     std::multimap<int, BhCircularMask> circles;
     std::multimap<int, BhRectangularMask> rectangles;
