@@ -6,7 +6,8 @@
 // per kind for the whole view), each finished with glFinish; the soak's studio also shown with a
 // buffer swap as the main window shows it, with the process's processor time too (the GL driver's
 // rasteriser threads included); and the overview of 512 cameras with 270 circular masks each
-// against the same frame without them.
+// against the same frame without them, and with one circle of every camera grown before every
+// frame, as while an auto-mask run gathers its frames.
 #include "camerasystem/CameraDisplaySettings.h"
 #include "camerasystem/CameraViewDrawing.h"
 #include "graphics/BgCameraGrid.h"
@@ -356,20 +357,49 @@ void checkOverviewFrame(benchmark::State& state, const OverviewScene& scene, int
                    scene.cameras * (allowedPerGlob * scene.globs + allowedPerCircle * circles));
 }
 
+// One frame of the program's overview of display, over the whole window.
+void drawOverviewFrame(CameraDisplayData& display, Finish finish) {
+    setCameraGridViewExtent(0, kWidth - 1, 0, kHeight - 1);
+    clearFrame();
+    drawCameraView(display, BgImageView::CamDrawInfo(), ImageSize{0, 0}, nullptr,
+                   BtDArray<BhDovraProtocol::Segment>());
+    finishFrame(finish);
+}
+
 void overviewProgram(benchmark::State& state, int cameras, int globs, int circles, Finish finish) {
     if (!ready(state))
         return;
     OverviewScene scene(cameras, globs, circles);
-    setCameraGridViewExtent(0, kWidth - 1, 0, kHeight - 1);
-    BgImageView::CamDrawInfo view;
-    const BtDArray<BhDovraProtocol::Segment> noSegments;
-    auto frame = [&] {
-        clearFrame();
-        drawCameraView(scene.display, view, ImageSize{0, 0}, nullptr, noSegments);
-        finishFrame(finish);
-    };
+    auto frame = [&] { drawOverviewFrame(scene.display, finish); };
     measureFrames(state, frame);
     checkOverviewFrame(state, scene, circles, finish, 1, 2);
+}
+
+// As while an auto-mask run gathers its frames: before every frame one circle of every camera
+// grows, so that every cell is drawn anew.
+void overviewProgramGrowing(benchmark::State& state, int cameras, int globs, int circles, Finish finish) {
+    if (!ready(state))
+        return;
+    OverviewScene scene(cameras, globs, circles);
+    int grown = 0;
+    auto frame = [&] {
+        for (int i = 0; i < cameras; ++i) {
+            BtDArray<BhCircularMask> list = scene.display.allCircularMasks[i];
+            BhCircularMask& circle = list[grown % list.size];
+            circle.radius = circle.radius >= kLargestMaskRadius ? 1.0f : circle.radius + 0.5f;
+            scene.display.setCameraCircularMasks(i, list, true);
+        }
+        ++grown;
+        drawOverviewFrame(scene.display, finish);
+    };
+    measureFrames(state, frame);
+    // The last frame against the same circles drawn by a display that kept nothing.
+    const std::string picture = overviewPicture(scene, circles) + " grown " + std::to_string(grown) + " times";
+    checkFrame(state, picture);
+    OverviewScene fresh(cameras, globs, circles);
+    fresh.display.setAllCircularMasks(scene.display.allCircularMasks, true);
+    drawOverviewFrame(fresh.display, Finish::glFinish);
+    checkFrame(state, picture);
 }
 
 // One camera's cell as the overview lays it out, with the image view the program fits into it.
@@ -665,6 +695,8 @@ int main(int argc, char** argv) {
     for (const auto& kind : {overviewKinds[0], overviewKinds[2]})
         registerOverview(std::string("CameraGrid/") + kind.first + "/" + masked, kind.second, kMaskedCameras,
                          kSoakGlobs, kMaskCircles, Finish::glFinish);
+    registerOverview(std::string("CameraGrid/overview-program-growing/") + masked, &overviewProgramGrowing,
+                     kMaskedCameras, kSoakGlobs, kMaskCircles, Finish::glFinish);
     const std::string soakCells = pictureOf(kSoakCameras, kSoakGlobs);
     for (const auto& kind : {overviewKinds[0], overviewKinds[1]})
         registerOverview(std::string("CameraGrid/") + kind.first + "-swap/" + soakCells, kind.second, kSoakCameras,
@@ -723,6 +755,11 @@ int main(int argc, char** argv) {
     if (real.count(unmasked) != 0 && real.count(withCircles) != 0 && real.count(batchedCircles) != 0)
         std::printf("%s: program %.3f, batched %.3f; program with circles / without %.3f\n", masked.c_str(),
                     real.at(withCircles), real.at(batchedCircles), real.at(withCircles) / real.at(unmasked));
+    const std::string growing = std::string("CameraGrid/overview-program-growing/") + masked;
+    if (real.count(withCircles) != 0 && real.count(growing) != 0)
+        std::printf("%s, one circle of every camera grown before every frame: program %.3f; / circles held still "
+                    "%.3f\n",
+                    masked.c_str(), real.at(growing), real.at(growing) / real.at(withCircles));
     std::printf("\nthe soak's overview, %s, shown with a buffer swap: ms per frame, real / drawing thread / process\n",
                 soakCells.c_str());
     for (const char* kind : {"overview-program-swap", "overview-bare-swap"}) {

@@ -13,3 +13,8 @@ bool CameraCircleLinesKey::operator==(const CameraCircleLinesKey& other) const {
            displayHeight == other.displayHeight && region == other.region &&
            imageWidth == other.imageWidth && imageHeight == other.imageHeight && revision == other.revision;
 }
+
+bool CameraCellCirclesKey::operator==(const CameraCellCirclesKey& other) const {
+    return cellWidth == other.cellWidth && cellHeight == other.cellHeight && region == other.region &&
+           imageWidth == other.imageWidth && imageHeight == other.imageHeight;
+}

@@ -6,6 +6,8 @@
 #include "graphics/BgCameraGrid.h"
 #include "graphics/BgVertexBatch.h"
 #include "graphics/BgViewCopy.h"
+#include "hostclient/BhCircularMask.h"
+#include "toolkit/BtDArray.h"
 #include "toolkit/BtGlobImageRegion.h"
 
 /// What an overview cell's backdrop (its image area or disabled cross, circles and rectangles:
@@ -38,6 +40,27 @@ struct CameraCircleLinesKey {
     bool operator==(const CameraCircleLinesKey& other) const;
 };
 
+/// What an overview cell's circles were laid out from, besides the circles themselves: the
+/// cell's size and the camera's conversion.
+struct CameraCellCirclesKey {
+    int cellWidth;
+    int cellHeight;
+    BtGlobImageRegion region;
+    int imageWidth;
+    int imageHeight;
+
+    bool operator==(const CameraCellCirclesKey& other) const;
+};
+
+/// An overview cell's circles as lines in the cell's coordinates, kept with the circles and the
+/// key they were laid out from: a circle found unchanged at its place keeps its lines.
+struct CameraCellCircles {
+    CameraCellCirclesKey key = {};
+    BtDArray<BhCircularMask> circles;
+    BgVertexBatch lines{BgVertexBatch::Kind::lines};
+    bool valid = false;
+};
+
 /// Kept by the display data for the drawing; holds nothing the views show that the display data
 /// does not say, and may be emptied at any time.
 struct CameraViewCache {
@@ -46,6 +69,11 @@ struct CameraViewCache {
     BgViewCopy backdrops;
     std::vector<CameraBackdropKey> backdropKeys;
     std::vector<bool> backdropKept;
+    /// Per camera: its backdrop was drawn anew in the last frame because what it is drawn from
+    /// changed.
+    std::vector<bool> backdropChanged;
+    /// Per camera: its cell's circles as last laid out.
+    std::vector<CameraCellCircles> cellCircles;
     unsigned int backdropClearColour = 0;
     /// The single-camera view's circles as lines in window coordinates, and what they came from.
     BgVertexBatch circleLines{BgVertexBatch::Kind::lines};

@@ -39,10 +39,7 @@ public:
         const BgImageView::Point p = imagePoint(x, y);
         batch.add(p.x, p.y);
     }
-    void globVertex(BgVertexBatch& batch, float x, float y) const {
-        const ImagePoint p = globToImage(BtGlobCoords{x, y}, conversion);
-        imageVertex(batch, p.x, p.y);
-    }
+    ImagePoint globToImagePoint(float x, float y) const { return globToImage(BtGlobCoords{x, y}, conversion); }
     // The outline of a glob rectangle as four lines.
     void rectangle(BgVertexBatch& lines, const BhRectangularMask& mask) const {
         const ImagePoint p1 = globToImage(BtGlobCoords{mask.x1, mask.y1}, conversion);
@@ -198,24 +195,79 @@ void drawSegments(const BgImageView& view, int height, const BtArray<BhDovraProt
     quads.draw();
 }
 
+// The unit directions of a circle's outline vertices.
+struct CircleDirections {
+    CircleDirections() {
+        for (int k = 0; k < kCircleVertices; ++k) {
+            const double angle = k * kTwoPi / kCircleVertices;
+            cosines[k] = static_cast<float>(std::cos(angle));
+            sines[k] = static_cast<float>(std::sin(angle));
+        }
+    }
+    float cosines[kCircleVertices];
+    float sines[kCircleVertices];
+};
+
+const CircleDirections& circleDirections() {
+    static const CircleDirections directions;
+    return directions;
+}
+
+// The vertices of a circle's outline as separate lines: its kCircleVertices points in window
+// coordinates, each line from one point to the next.
+constexpr int kCircleLineVertices = 2 * kCircleVertices;
+
+void circlePoints(const FrameMapping& map, const BhCircularMask& c, BgImageView::Point (&points)[kCircleVertices]) {
+    const CircleDirections& d = circleDirections();
+    for (int k = 0; k < kCircleVertices; ++k) {
+        const ImagePoint p = map.globToImagePoint(c.x + c.radius * d.cosines[k], c.y + c.radius * d.sines[k]);
+        points[k] = map.imagePoint(p.x, p.y);
+    }
+}
+
 // The outlines as separate lines, which the rasteriser draws as it draws the closed loops through
 // the same points; a camera may have hundreds of circles.
 void addCircleLines(const FrameMapping& map, const BtDArray<BhCircularMask>& circles, BgVertexBatch& lines) {
-    float cosines[kCircleVertices];
-    float sines[kCircleVertices];
-    for (int k = 0; k < kCircleVertices; ++k) {
-        const double angle = k * kTwoPi / kCircleVertices;
-        cosines[k] = static_cast<float>(std::cos(angle));
-        sines[k] = static_cast<float>(std::sin(angle));
-    }
+    BgImageView::Point points[kCircleVertices];
     for (int i = 0; i < circles.size; ++i) {
-        const BhCircularMask& c = circles[i];
+        circlePoints(map, circles[i], points);
         for (int k = 0; k < kCircleVertices; ++k) {
-            const int n = (k + 1) % kCircleVertices;
-            map.globVertex(lines, c.x + c.radius * cosines[k], c.y + c.radius * sines[k]);
-            map.globVertex(lines, c.x + c.radius * cosines[n], c.y + c.radius * sines[n]);
+            const BgImageView::Point& to = points[(k + 1) % kCircleVertices];
+            lines.add(points[k].x, points[k].y);
+            lines.add(to.x, to.y);
         }
     }
+}
+
+bool sameCircle(const BhCircularMask& a, const BhCircularMask& b) {
+    return a.x == b.x && a.y == b.y && a.radius == b.radius;
+}
+
+// Lays out anew the lines of the circles that are not those kept at their place: while an
+// auto-mask run grows a few circles and adds some, the others keep theirs.
+void updateCircleLines(const FrameMapping& map, const CameraCellCirclesKey& key,
+                       const BtDArray<BhCircularMask>& circles, CameraCellCircles& kept) {
+    if (!kept.valid || !(kept.key == key)) {
+        kept.lines.clear();
+        addCircleLines(map, circles, kept.lines);
+    } else {
+        kept.lines.resize(circles.size * kCircleLineVertices);
+        BgImageView::Point points[kCircleVertices];
+        for (int i = 0; i < circles.size; ++i) {
+            if (i < kept.circles.size && sameCircle(kept.circles[i], circles[i]))
+                continue;
+            circlePoints(map, circles[i], points);
+            const int first = i * kCircleLineVertices;
+            for (int k = 0; k < kCircleVertices; ++k) {
+                const BgImageView::Point& to = points[(k + 1) % kCircleVertices];
+                kept.lines.set(first + 2 * k, points[k].x, points[k].y);
+                kept.lines.set(first + 2 * k + 1, to.x, to.y);
+            }
+        }
+    }
+    kept.circles = circles;
+    kept.key = key;
+    kept.valid = true;
 }
 
 // A glob's box and half axes as separate lines.
@@ -340,18 +392,27 @@ OverviewCell overviewCell(const BgCameraGrid& grid, const BgCameraGrid::Layout& 
 
 // Draws the cell's backdrop: everything of its camera under the globs, in the cell's box.
 void drawBackdrop(const OverviewCell& cell, const BgCameraGrid::Camera& camera, const CameraDrawParams& params,
-                  int circleColourFlag) {
+                  int circleColourFlag, CameraCellCircles& circles) {
     BgCameraGrid::enterCell(cell.rect);
+    const GlobImageConversion conversion{&cell.size, &camera.region};
     CameraFrameLayers layers;
     layers.disabled = params.disabled;
     layers.circleColourFlag = circleColourFlag;
     layers.circularMasks = params.circularMasks;
+    if (!params.disabled && params.circularMasks != nullptr) {
+        const CameraCellCirclesKey key = {cell.rect.width, cell.rect.height, camera.region, cell.size.width,
+                                          cell.size.height};
+        updateCircleLines(FrameMapping(cell.view, cell.size, conversion), key, *params.circularMasks, circles);
+        layers.circleLines = &circles.lines;
+    }
     layers.rectangularMasks = params.rectangularMasks;
-    drawCameraFrame(cell.view, cell.size, GlobImageConversion{&cell.size, &camera.region}, layers);
+    drawCameraFrame(cell.view, cell.size, conversion, layers);
 }
 
 // Draws every cell's backdrop: the kept ones from the view copy with one call, those whose camera
-// changed (or that were never kept) cell by cell as before, then kept for the next frame.
+// changed (or that were never kept) cell by cell as before, then kept for the next frame. A cell
+// that changed in this frame and the one before is not kept: while an auto-mask run changes most
+// cells every frame, copying them would cost more than it saves. It is kept once it holds still.
 void drawBackdrops(CameraDisplayData& display, const BgCameraGrid& grid, const BtDArray<CameraDrawParams>& params,
                    const std::vector<OverviewCell>& cells, BgCameraGrid::Size area) {
     CameraViewCache& cache = display.viewCache;
@@ -363,6 +424,8 @@ void drawBackdrops(CameraDisplayData& display, const BgCameraGrid& grid, const B
         cache.backdropKept.assign(cache.backdropKept.size(), false);
     cache.backdropKeys.resize(static_cast<size_t>(grid.cameras.size));
     cache.backdropKept.resize(static_cast<size_t>(grid.cameras.size), false);
+    cache.backdropChanged.resize(static_cast<size_t>(grid.cameras.size), false);
+    cache.cellCircles.resize(static_cast<size_t>(grid.cameras.size));
     std::vector<BgViewCopy::Rect> kept;
     std::vector<std::pair<size_t, BgViewCopy::Rect> > drawn;
     BgSetScissorTest(true);
@@ -375,13 +438,19 @@ void drawBackdrops(CameraDisplayData& display, const BgCameraGrid& grid, const B
                                        display.maskRevision(cell.index)};
         const BgViewCopy::Rect rect = {cell.rect.x, cell.rect.y, cell.rect.width, cell.rect.height};
         const size_t i = static_cast<size_t>(cell.index);
-        if (cache.backdropKept[i] && cache.backdropKeys[i] == key) {
+        const bool same = cache.backdropKeys[i] == key;
+        if (cache.backdropKept[i] && same) {
             kept.push_back(rect);
             continue;
         }
-        drawBackdrop(cell, camera, p, display.circleColourFlag);
+        drawBackdrop(cell, camera, p, display.circleColourFlag, cache.cellCircles[i]);
         cache.backdropKeys[i] = key;
-        drawn.emplace_back(i, rect);
+        const bool changing = !same && cache.backdropChanged[i];
+        cache.backdropChanged[i] = !same;
+        if (changing)
+            cache.backdropKept[i] = false;
+        else
+            drawn.emplace_back(i, rect);
     }
     BgSetScissorTest(false);
     // Copied only once every new backdrop is drawn: a copy waits for the drawing before it, and

@@ -1,6 +1,7 @@
 // BgVertexBatch: two-dimensional vertices gathered in a client-side array and drawn with one call.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 /// The vertices of many primitives of one kind, drawn with one glDrawArrays from a client-side
@@ -16,6 +17,13 @@ public:
     void add(float x, float y) {
         coordinates.push_back(x);
         coordinates.push_back(y);
+    }
+    /// Keeps the first vertices (new ones are at the origin).
+    void resize(int vertices) { coordinates.resize(static_cast<size_t>(vertices) * 2); }
+    /// Moves the vertex of index vertex (below vertexCount) to (x, y).
+    void set(int vertex, float x, float y) {
+        coordinates[static_cast<size_t>(vertex) * 2] = x;
+        coordinates[static_cast<size_t>(vertex) * 2 + 1] = y;
     }
     bool empty() const { return coordinates.empty(); }
     int vertexCount() const { return static_cast<int>(coordinates.size() / 2); }

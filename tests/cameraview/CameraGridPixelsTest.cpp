@@ -556,4 +556,24 @@ TEST_F(CameraGridPixelsTest, WhatChangesAfterAFrameShowsInTheNextOne) {
     }
 }
 
+// As while an auto-mask run gathers its frames: every frame some circles grow and one is added on
+// every camera, then the circles hold still and the cells are kept again.
+TEST_F(CameraGridPixelsTest, CirclesThatChangeFrameAfterFrameShowAsTheyAreInEachFrame) {
+    Studio studio(128, true, 4, 20);
+    const std::vector<unsigned int> shown = {kBlack, kWhite, kRed, kMagenta};
+    for (int frame = 0; frame < 6; ++frame) {
+        SCOPED_TRACE("frame " + std::to_string(frame) + (frame < 4 ? ", the circles changed" : ", held still"));
+        for (size_t i = 0; frame < 4 && i < studio.circles.size(); ++i) {
+            std::vector<BhCircularMask>& cameraCircles = studio.circles[i];
+            cameraCircles[(i + static_cast<size_t>(frame) * 7) % cameraCircles.size()].radius += 9.0f;
+            cameraCircles.push_back(BhCircularMask{40.0f + 60.0f * frame, 30.0f + 5.0f * (i % 40), 4.0f + frame});
+            BtDArray<BhCircularMask> list;
+            for (const BhCircularMask& circle : cameraCircles)
+                list.append(circle);
+            studio.display.setCameraCircularMasks(static_cast<int>(i), list, studio.scan);
+        }
+        expectSameWindow(overview(studio), byTheRules(studio), kWindowWidth, shown);
+    }
+}
+
 }  // namespace
