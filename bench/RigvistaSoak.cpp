@@ -29,6 +29,7 @@
 // context and buffer swap) and the pending events, each as real time and as processor time of the
 // main thread (the GL driver's rasteriser threads are in the process's time only), with the X
 // round trips (waits for a reply) and redraws of each, and what the event loop does between ticks.
+// It also reports the time from the window's building to its first overview drawn with a frame.
 // After a failed tick it connects again, as the operator would from the host list. Exits 1 when
 // the memory grows beyond the tolerance or a message came from a well-behaved host, 2 on bad
 // arguments.
@@ -328,6 +329,7 @@ public:
     void glExpose() override {
         clock.countRedraw();
         timed(kDraw, [&] { MotifMainWindow::glExpose(); });
+        noteFirstOverview();
     }
     void processPendingEvents() override {
         timed(kEvents, [&] { MotifMainWindow::processPendingEvents(); });
@@ -349,6 +351,12 @@ public:
             return cameraSystem().displayData.showsAllCameras() ? "scan mode, overview" : "scan mode, one camera";
         return bottomPanel().displayImagesState() ? "live-feature mode, image on" : "live-feature mode, image off";
     }
+    /// Notes the end of the first drawing of the overview with a frame of the hosts in it.
+    void noteFirstOverview() {
+        if (firstOverviewAt < 0 && cameraSystem().inScanMode() && cameraSystem().displayData.showsAllCameras() &&
+            cameraSystem().lastTimecode().hour >= 0)
+            firstOverviewAt = soakSeconds();
+    }
     /// Marks the ticks from now on as not steady for a while.
     void unsettle() { viewSince = soakSeconds(); }
 
@@ -365,6 +373,8 @@ public:
     int hostListsOpened = 0;
     /// The frame shown by each scan-mode tick, and when.
     std::vector<ShownFrame> shown;
+    /// Soak seconds of the first overview drawn with a frame in it; -1 before.
+    double firstOverviewAt = -1;
 
 private:
     template <class Call>
@@ -382,6 +392,17 @@ private:
 // ended the update cycle.
 void wake(XtPointer clientData, XtIntervalId*) {
     XtAppAddTimeOut(static_cast<XtAppContext>(clientData), kWakeMs, wake, clientData);
+}
+
+/// The time from the window's building (at built, soak seconds) to its first overview drawn with a
+/// frame of the hosts in it, and the connection's share of it (from connecting to connected).
+void printStartTime(const SoakWindow& window, double built, double connecting, double connected) {
+    if (window.firstOverviewAt < 0) {
+        std::printf("start: no overview with a frame drawn (connecting took %.3f s)\n", connected - connecting);
+        return;
+    }
+    std::printf("start: first overview with a frame drawn %.3f s after the window's building;  connecting %.3f s of it\n",
+                window.firstOverviewAt - built, connected - connecting);
 }
 
 /// Takes the view of mode from where the main window is, as the operator does.
@@ -737,6 +758,7 @@ int main(int argc, char** argv) {
     for (int i = 0; i < hostCount; ++i)
         hosts += (i > 0 ? "," : "") + std::string("127.0.0.1:") + std::to_string(host.port(i));
 
+    const double built = soakSeconds();
     SystemStorage storage;
     SoakWindow window(&storage);
     window.setCommandLineHost(hosts.c_str());
@@ -748,7 +770,9 @@ int main(int argc, char** argv) {
     window.createMainWindowWidgets(top, "mainWindow");
     window.manage();
     XtRealizeWidget(top);
+    const double connecting = soakSeconds();
     window.start();
+    const double connected = soakSeconds();
     XtAppAddTimeOut(app, kWakeMs, wake, app);
     KeyCheck keys(top, hostLog);
     AutoMaskProgress autoMaskProgress(std::cerr);
@@ -806,6 +830,7 @@ int main(int argc, char** argv) {
                 window.cameraSystem().hostSet().hosts.size);
     std::printf("ticks %zu  CPU per tick p50 %.3f ms  p99 %.3f ms  max %.3f ms (tick %.0f ms)\n", window.ticks.size(),
                 percentile(tickCpu, 0.5), percentile(tickCpu, 0.99), percentile(tickCpu, 1.0), kTickMs);
+    printStartTime(window, built, connecting, connected);
     std::printf("realtime frames fallen behind on: %ld;  reconnects: %ld;  host lists opened: %d\n", window.behind,
                 reconnects, window.hostListsOpened);
     std::printf("ticks that found no new frame: %ld;  frames fallen behind on in the tick after one: %ld\n",
