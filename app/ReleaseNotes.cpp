@@ -2,7 +2,54 @@
 #include "app/VersionDialogs.h"
 
 const char* rigvistaReleaseNotes() {
-    static const char* const notes = R"notes(Release 0.23.0                                              2026-12-25
+    static const char* const notes = R"notes(Release 0.24.0                                              2026-12-25
+    - In scan mode a host that sends frames faster than the others no
+      longer puts the picture behind: every host's cameras and the
+      timecode show its newest frame, and the frames it sent in excess
+      are skipped.
+    - After the program was busy (auto-masking, a slow draw, a covered
+      window), the next frame shown is the hosts' newest, never a run
+      through old frames.
+    - When the window cannot show frames as fast as the hosts send them,
+      a warning says so once, with how long showing a frame takes and
+      how many cameras and circles it shows.
+    - Cameras and settings whose names are longer than 255 bytes now
+      work: the whole name goes back to the host, and only titles,
+      tables and labels show it shortened.
+    - When a host refuses the wanted cameras or its thresholds, or hosts
+      fall out of step, the message's first line names the host or
+      hosts.
+    - The host label names every host, wrapped into lines, also after a
+      connect that failed; placeholder hosts (given as "2#host") are
+      marked "(placeholder)".
+    - With only placeholder hosts, the timecode reads "--:--:--:--
+      (placeholder hosts only)".
+    - In live-feature mode, the buttons of cameras whose host sends
+      nothing go back to their normal colour; scan mode brings the glob
+      colours back.
+    - Imported rectangular masks have their corners put in order and are
+      held to the camera's image, so the host no longer refuses them.
+    - Under a window manager the main window opens inside the room it
+      leaves: the title bar stays on the screen and the threshold row and
+      Settings... stay above a task bar, with any number of cameras; the
+      window asks for no place of its own unless -geometry gives one.
+    - The overview of all cameras draws hundreds of cameras and thousands
+      of globs several times faster, and masks, once set, no longer slow
+      each frame down.
+    - In the overview of many cameras every glob shows, as one pixel
+      where it is smaller than a pixel; a camera's label that does not
+      fit its cell is left out instead of hiding its globs.
+    - Camera and setting names with accented letters show as the host
+      wrote them, in the windows and in the overview's labels; names with
+      control characters or bytes that are not UTF-8 show escaped (\x1b).
+    - A preset name the name field cannot show appears escaped and is
+      kept as it was.
+    - The settings window's value field is wide enough for the whole
+      value, for large ranges and many decimals too.
+    - Auto Mask All on a studio of 128 cameras ends in under 2 seconds
+      (it took 5), and the overview stays responsive while it runs.
+
+Release 0.23.0                                              2026-12-25
     - On small screens (1024x768) the main window fits: the bottom
       panel's controls move into a second band when they do not fit side
       by side, the camera buttons keep one row per 20 cameras, and the
