@@ -27,6 +27,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 
 using mainwintest::ScreenRect;
 using mainwintest::ScreenRectOf;
@@ -266,16 +267,16 @@ std::vector<std::string> toggleFaults(const MotifCameraToggles& toggles) {
     std::vector<std::string> faults;
     if (toggles.count() == 0)
         return faults;
-    Widget clip = nullptr;
-    Widget bar = nullptr;
-    XtVaGetValues(toggles.scroll, XmNclipWindow, &clip, XmNverticalScrollBar, &bar, nullptr);
+    // What shows the container: the scrolled window's clip window.
+    Widget clip = XtParent(toggles.container);
+    Widget bar = XtNameToWidget(toggles.form, "*VertScrollBar");
     const ScreenRect work = ScreenRectOf(toggles.container);
     const ScreenRect view = ScreenRectOf(clip);
     if (work.width() > view.width())
         faults.push_back("the toggles are " + std::to_string(work.width()) + " pixels wide in a view of " +
                          std::to_string(view.width()));
     if (work.height() > view.height() &&
-        (bar == nullptr || !XtIsManaged(bar) || !ScreenRectOf(toggles.scroll).contains(ScreenRectOf(bar))))
+        (bar == nullptr || !XtIsManaged(bar) || !ScreenRectOf(XtParent(bar)).contains(ScreenRectOf(bar))))
         faults.push_back("the toggles are " + std::to_string(work.height()) + " pixels high in a view of " +
                          std::to_string(view.height()) + " without a scroll bar");
     std::map<int, int> rowLengths;
@@ -426,6 +427,85 @@ INSTANTIATE_TEST_SUITE_P(SmallAndLargeScreens, MainWindowScreenFitTest,
                                          ScreenCase{1280, 1024, 16, 32},
                                          ScreenCase{1280, 1024, 16, kMostCamerasPerHost}),
                          screenCaseName);
+
+namespace {
+
+/// Whether the toggle shows whole in the view of the scrolled camera toggles.
+bool toggleInView(const MotifCameraToggles& toggles, int camera) {
+    return ScreenRectOf(XtParent(toggles.container)).contains(ScreenRectOf(toggles.toggle(camera - 1)));
+}
+
+}  // namespace
+
+// Run in a fresh process on a 1024 x 768 display, with more cameras than their toggles show at
+// once: a camera chosen by key or by a click in the overview has its toggle scrolled into view.
+FRESH_TEST(MainWindowScreenFitFresh, TheSelectedCamerasToggleIsScrolledIntoView) {
+    constexpr int kHosts = 8;
+    ConnectedMainWindow connected;
+    ASSERT_TRUE(connected.connect(kHosts, kMostCamerasPerHost));
+    mainwintest::TestedMainWindow& window = *connected.window;
+    const MotifCameraToggles& toggles = window.bottomPanel().cameraToggles();
+    auto selects = [&](int camera) {
+        const BtNullable<int> selected = window.mainController.selectedCamera();
+        return !selected.isNull && selected.value == camera;
+    };
+    const int last = kHosts * kMostCamerasPerHost;
+    const int middle = last / 2;
+    ASSERT_TRUE(toggleInView(toggles, 1));
+    ASSERT_FALSE(toggleInView(toggles, middle)) << "every toggle shows: nothing needs scrolling";
+    ASSERT_FALSE(toggleInView(toggles, last));
+
+    // A point of the overview's cell of the middle camera, once the cells are laid out.
+    Widget gl = window.glWidget().normal.widget;
+    const ScreenRect glRect = ScreenRectOf(gl);
+    int x = -1;
+    int y = -1;
+    ASSERT_TRUE(PumpUntil([&] {
+        for (int py = 0; py < glRect.height(); py += 2) {
+            for (int px = 0; px < glRect.width(); px += 2) {
+                if (window.cameraSystem().cameraAtPoint(px, py) == middle) {
+                    x = px;
+                    y = py;
+                    return true;
+                }
+            }
+        }
+        return false;
+    })) << "no cell shows camera " << middle;
+    MovePointer(gl, x, y);
+    Display* display = XtDisplay(gl);
+    XTestFakeButtonEvent(display, 1, True, CurrentTime);
+    XTestFakeButtonEvent(display, 1, False, CurrentTime);
+    XSync(display, False);
+    ASSERT_TRUE(PumpUntil([&] { return selects(middle); }));
+    PumpPending();
+    EXPECT_TRUE(toggleInView(toggles, middle)) << "after a click in the overview";
+
+    ASSERT_TRUE(FocusWindow(connected.topLevel));
+    struct Step {
+        const char* label;
+        KeySym key;
+        int camera;
+    } steps[] = {
+        {"F1", XK_F1, 1},
+        {"Keypad - from the first camera", XK_KP_Subtract, last},
+        {"Keypad + from the last camera", XK_KP_Add, 1},
+        {"Keypad - again", XK_KP_Subtract, last},
+        {"F12", XK_F12, 12},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.label);
+        TapKey(step.key);
+        ASSERT_TRUE(PumpUntil([&] { return selects(step.camera); }));
+        PumpPending();
+        EXPECT_TRUE(toggleInView(toggles, step.camera));
+    }
+}
+
+TEST(MainWindowScreenFitTest, TheSelectedCamerasToggleIsScrolledIntoView) {
+    const PrivateXServer server(1024, 768);
+    runFreshOn(server, "MainWindowScreenFitFresh.TheSelectedCamerasToggleIsScrolledIntoView", 8, kMostCamerasPerHost);
+}
 
 namespace {
 
