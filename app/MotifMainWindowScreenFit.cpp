@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <climits>
 #include <vector>
 
 #include <poll.h>
@@ -25,6 +26,7 @@ constexpr int kGLGap = MotifMainWindowLayout::kGLGap;
 constexpr int kGLInset = MotifMainWindowLayout::kGLInset;
 constexpr int kMinimumGLWidth = MotifMainWindowLayout::kMinimumGLWidth;
 constexpr int kMinimumGLHeight = MotifMainWindowLayout::kMinimumGLHeight;
+constexpr int kMinimumGLPercent = MotifMainWindowLayout::kMinimumGLPercent;
 /// The gap between two bands of the bottom panel's columns.
 constexpr int kPanelBandGap = 10;
 
@@ -96,11 +98,13 @@ void detach(Widget widget) {
 
 }  // namespace
 
-MotifMainWindowScreenFit::MotifMainWindowScreenFit(Widget mainForm, Widget bottomPanel, Widget presetsFrame, Widget gl,
-                                                   int firstGLWidth, int firstGLHeight)
+MotifMainWindowScreenFit::MotifMainWindowScreenFit(Widget mainForm, Widget bottomPanel, Widget presetsFrame,
+                                                   MotifCameraToggles& toggles, Widget gl, int firstGLWidth,
+                                                   int firstGLHeight)
     : mainForm(mainForm),
       bottomPanel(bottomPanel),
       presetsFrame(presetsFrame),
+      toggles(toggles),
       gl(gl),
       firstGLWidth(firstGLWidth),
       firstGLHeight(firstGLHeight) {}
@@ -165,6 +169,43 @@ void MotifMainWindowScreenFit::placeBottomColumns(int available) const {
             }
         }
         args.setValues(columns[column]);
+    }
+}
+
+int MotifMainWindowScreenFit::heightBesidesGL() const {
+    return wantedSize(XtNameToWidget(mainForm, "menuBar")).height + kWindowMargin + 2 * kGLInset + kGLGap +
+           wantedSize(bottomPanel).height + kWindowMargin;
+}
+
+void MotifMainWindowScreenFit::arrangeBottomPanel(int roomWidth, int mostHeight) const {
+    const int available = roomWidth - 2 * kWindowMargin;
+    const int count = toggles.count();
+    const int buttonWidth = toggles.buttonWidth();
+    const int buttonHeight = toggles.buttonHeight();
+    // Laid out in the preferred rows first, all shown, to learn what the rest of the panel takes.
+    const MainWindowToggleRows preferred(count, buttonWidth, buttonHeight, 0, INT_MAX, 0);
+    toggles.arrange(preferred);
+    placeBottomColumns(available);
+    if (count == 0 || heightBesidesGL() <= mostHeight) {
+        return;
+    }
+    Dimension shownWidth = 0;
+    Dimension shownHeight = 0;
+    XtVaGetValues(toggles.scroll, XmNwidth, &shownWidth, XmNheight, &shownHeight, nullptr);
+    const int besidesWidth = wantedSize(XtParent(XtParent(toggles.form))).width - shownWidth;
+    int rowsHeight = shownHeight - toggles.marginHeight() - (heightBesidesGL() - mostHeight);
+    // A few rounds at most: a wider column may wrap into another band and change what the others take.
+    for (int round = 0; round < 3; ++round) {
+        const MainWindowToggleRows rows(count, buttonWidth, buttonHeight,
+                                        available - besidesWidth - toggles.marginWidth(), rowsHeight,
+                                        toggles.scrollBarWidth());
+        toggles.arrange(rows);
+        placeBottomColumns(available);
+        const int over = heightBesidesGL() - mostHeight;
+        if (over <= 0 || rows.shownRows() == 1) {
+            return;
+        }
+        rowsHeight = rows.shownRows() * buttonHeight - over;
     }
 }
 
@@ -265,8 +306,9 @@ void MotifMainWindowScreenFit::fit(const MainWindowScreenRoom& room) const {
     Widget menuBar = XtNameToWidget(mainForm, "menuBar");
     const SizeHold hold(shell);
 
-    // The toggles keep their rows of 20: the columns of the panel wrap into bands instead.
-    placeBottomColumns(roomWidth - 2 * kWindowMargin);
+    // What the GL area's share leaves, one pixel kept for rounding.
+    const int mostBesidesGL = roomHeight * (100 - kMinimumGLPercent) / 100 - 1;
+    arrangeBottomPanel(roomWidth, mostBesidesGL);
     const XtWidgetGeometry bottom = wantedSize(bottomPanel);
 
     // The main form stacks the menu bar, the GL area's form and the bottom panel.
@@ -277,10 +319,13 @@ void MotifMainWindowScreenFit::fit(const MainWindowScreenRoom& room) const {
     auto windowHeight = [&](int glHeight) {
         return menu.height + kWindowMargin + glHeight + 2 * kGLInset + kGLGap + bottom.height + kWindowMargin;
     };
-    // The camera view stays of use on any screen: at least a quarter of its height.
-    const int minimumGLHeight = std::max(kMinimumGLHeight, room.screenHeight() / 4);
+    // The camera view stays of use on any screen: at least a quarter of its height, and its share
+    // of the window's.
+    const int besidesGL = windowHeight(0);
+    const int share = (besidesGL * kMinimumGLPercent + (100 - kMinimumGLPercent) - 1) / (100 - kMinimumGLPercent);
+    const int minimumGLHeight = std::max({kMinimumGLHeight, room.screenHeight() / 4, share});
     int glWidth = firstGLWidth;
-    int glHeight = firstGLHeight;
+    int glHeight = std::max(firstGLHeight, share);
     if (windowWidth(glWidth) > roomWidth) {
         glWidth = std::max(kMinimumGLWidth, roomWidth - 2 * (kGLInset + kWindowMargin));
     }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/MainWindowScreenRoom.h"
+#include "app/MotifCameraToggles.h"
 
 // X headers last (see widgets/BwX11.h).
 #include "widgets/BwXt.h"
@@ -18,23 +19,28 @@ struct MotifMainWindowLayout {
     /// The smallest GL area the fitting leaves.
     static constexpr int kMinimumGLWidth = 160;
     static constexpr int kMinimumGLHeight = 120;
+    /// The share of the window's height, in percent, the GL area keeps at least.
+    static constexpr int kMinimumGLPercent = 40;
 };
 
 /// The widgets the fitting sizes and moves, and the GL area's first size.
 class MotifMainWindowScreenFit {
 public:
     /// mainForm holds "menuBar" and bottomPanel, which holds the columns "leftForm", "middleForm"
-    /// and "rightForm"; the middle one spreads presetsFrame; gl is the GL widget.
-    MotifMainWindowScreenFit(Widget mainForm, Widget bottomPanel, Widget presetsFrame, Widget gl, int firstGLWidth,
-                             int firstGLHeight);
+    /// and "rightForm"; the middle one spreads presetsFrame, the right one holds toggles; gl is
+    /// the GL widget.
+    MotifMainWindowScreenFit(Widget mainForm, Widget bottomPanel, Widget presetsFrame, MotifCameraToggles& toggles,
+                             Widget gl, int firstGLWidth, int firstGLHeight);
 
-    /// The columns of the bottom panel that do not fit side by side into the room's width wrap
-    /// into bands below each other, and the GL area gives way from its first size to what the
-    /// room leaves, down to kMinimumGLWidth and a height of a quarter of the screen's (at least
-    /// kMinimumGLHeight); the shell's minimum size becomes the one at which every control of the
-    /// bottom panel shows whole, with the smallest GL area. The shell takes the fitted size
-    /// unless it allows no resizing (a size given with -geometry). Nothing happens before the
-    /// main form is realised.
+    /// The camera toggles take the rows MainWindowToggleRows gives them in the room's width and
+    /// in the height that leaves the GL area kMinimumGLPercent of the window's. The columns of the
+    /// bottom panel that do not fit side by side into the room's width wrap into bands below each
+    /// other, and the GL area gives way from its first size to what the room leaves, down to
+    /// kMinimumGLWidth and a height of a quarter of the screen's (at least kMinimumGLHeight) and
+    /// of kMinimumGLPercent of the window's, to which it grows where it is lower; the shell's
+    /// minimum size becomes the one at which every control of the bottom panel shows whole, with
+    /// the smallest GL area. The shell takes the fitted size unless it allows no resizing (a size
+    /// given with -geometry). Nothing happens before the main form is realised.
     void fit(const MainWindowScreenRoom& room) const;
 
     /// Before the shell is realised: the shell asks the window manager for no position of its
@@ -77,6 +83,7 @@ private:
     Widget mainForm;
     Widget bottomPanel;
     Widget presetsFrame;
+    MotifCameraToggles& toggles;
     Widget gl;
     int firstGLWidth;
     int firstGLHeight;
@@ -85,4 +92,10 @@ private:
     /// bands below each other where they do not fit into available pixels together
     /// (MainWindowPanelBands); the tallest column of a band gives it its height.
     void placeBottomColumns(int available) const;
+    /// Arranges the toggles into the room's width and into rows whose bottom panel leaves the
+    /// window at most mostHeight high besides the GL area, as far as one row allows; then places
+    /// the columns.
+    void arrangeBottomPanel(int roomWidth, int mostHeight) const;
+    /// The main window's height besides the GL area, with the bottom panel as it asks.
+    int heightBesidesGL() const;
 };

@@ -99,8 +99,8 @@ void MotifMainWindowView::fitToScreen() {
         placedFrame = facts.frame;
     }
     const MotifMainWindowScreenFit fit(mainFormWidget, XtNameToWidget(mainFormWidget, "bottomForm"),
-                                       panel.presets().frame(), glWidgetPart->normal.widget, firstGLWidth,
-                                       firstGLHeight);
+                                       panel.presets().frame(), panel.cameraToggles(), glWidgetPart->normal.widget,
+                                       firstGLWidth, firstGLHeight);
     fit.fit(MainWindowScreenRoom(facts));
 }
 

@@ -1,8 +1,9 @@
 // Tests of the main window's size: fitted to the screen, and to the work area under real window
 // managers, with many cameras, and a minimum at which every control of the bottom panel shows whole.
+#include <algorithm>
 #include <cstdlib>
+#include <map>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 
 using mainwintest::ScreenRect;
 using mainwintest::ScreenRectOf;
@@ -52,8 +54,22 @@ std::vector<Widget> shownChildren(Widget widget) {
     return shown;
 }
 
-/// The controls below widget: the shown widgets without shown children.
+/// The controls below widget: the shown widgets without shown children. A scrolled window counts
+/// as its clip window and the scroll bars it shows; it hides a scroll bar it needs not by moving
+/// it out of itself.
 void collectControls(Widget widget, std::vector<Widget>& controls) {
+    if (XmIsScrolledWindow(widget)) {
+        Widget clip = nullptr;
+        Widget bars[2] = {};
+        XtVaGetValues(widget, XmNclipWindow, &clip, XmNverticalScrollBar, &bars[0], XmNhorizontalScrollBar, &bars[1],
+                      nullptr);
+        controls.push_back(clip);
+        for (Widget bar : bars) {
+            if (bar != nullptr && XtIsManaged(bar) && ScreenRectOf(widget).contains(ScreenRectOf(bar)))
+                controls.push_back(bar);
+        }
+        return;
+    }
     const std::vector<Widget> children = shownChildren(widget);
     if (children.empty())
         controls.push_back(widget);
@@ -243,10 +259,47 @@ struct ScreenCase {
     int camerasPerHost;
 };
 
+/// What keeps the camera toggles from being reached: a toggle outside the container the scrolled
+/// window scrolls, a container wider than the view of it, or taller without a scroll bar shown;
+/// toggles in rows of unequal lengths, or in more rows than one per 20 cameras; up to 128 cameras
+/// that do not all show. Empty when every toggle shows or can be scrolled to.
+std::vector<std::string> toggleFaults(const MotifCameraToggles& toggles) {
+    std::vector<std::string> faults;
+    if (toggles.count() == 0)
+        return faults;
+    // What shows the container: the scrolled window's clip window.
+    Widget clip = XtParent(toggles.container);
+    Widget bar = XtNameToWidget(toggles.form, "*VertScrollBar");
+    const ScreenRect work = ScreenRectOf(toggles.container);
+    const ScreenRect view = ScreenRectOf(clip);
+    if (work.width() > view.width())
+        faults.push_back("the toggles are " + std::to_string(work.width()) + " pixels wide in a view of " +
+                         std::to_string(view.width()));
+    if (work.height() > view.height() &&
+        (bar == nullptr || !XtIsManaged(bar) || !ScreenRectOf(XtParent(bar)).contains(ScreenRectOf(bar))))
+        faults.push_back("the toggles are " + std::to_string(work.height()) + " pixels high in a view of " +
+                         std::to_string(view.height()) + " without a scroll bar");
+    std::map<int, int> rowLengths;
+    for (int i = 0; i < toggles.count(); ++i) {
+        const ScreenRect rect = ScreenRectOf(toggles.toggle(i));
+        if (!work.contains(rect) || rect.width() <= 0 || rect.height() <= 0)
+            faults.push_back(std::string(XtName(toggles.toggle(i))) + " lies outside what scrolls");
+        ++rowLengths[rect.top];
+    }
+    const int perRow = rowLengths.begin()->second;
+    const int rows = static_cast<int>(rowLengths.size());
+    if (rows != (toggles.count() + perRow - 1) / perRow || rows > (toggles.count() + 19) / 20)
+        faults.push_back(std::to_string(toggles.count()) + " camera toggles stand in " + std::to_string(rows) +
+                         " rows, the first of " + std::to_string(perRow));
+    if (toggles.count() <= 128 && work.height() > view.height())
+        faults.push_back(std::to_string(toggles.count()) + " camera toggles do not all show");
+    return faults;
+}
+
 /// What keeps the window from fitting its screen in its present size: the window outside the
 /// screen, a named control of the bottom panel or the menu bar that is not viewable, lies outside
-/// the window or is cut (layoutFaults), a GL area lower than a quarter of the screen, or camera
-/// toggles in other rows than one per 20 cameras. Empty when it fits.
+/// the window or is cut (layoutFaults), a GL area lower than a quarter of the screen or than 40% of
+/// the window, or a camera toggle that cannot be reached (toggleFaults). Empty when it fits.
 std::vector<std::string> screenFitFaults(const ConnectedMainWindow& connected) {
     std::vector<std::string> faults;
     Widget shell = connected.topLevel;
@@ -265,8 +318,8 @@ std::vector<std::string> screenFitFaults(const ConnectedMainWindow& connected) {
         "*preset1RestoreBtn", "*preset2TextField", "*preset2SetBtn", "*preset2RestoreBtn", "*presetsFrameTitle",
         "*cameraLabelForm.prevCamBtn", "*cameraLabelForm.nextCamBtn", "*cameraLabel", "*threshScaleText.label",
         "*threshScaleText.scale", "*threshScaleText.text", "*incArrowBtn", "*decArrowBtn", "*settingsButton",
-        "menuBar.fileCascade", "menuBar.viewCascade", "menuBar.appsCascade", "menuBar.toolsCascade",
-        "menuBar.hotkeysCascade", "menuBar.helpCascade"};
+        "*cameraTogglesScroll", "menuBar.fileCascade", "menuBar.viewCascade", "menuBar.appsCascade",
+        "menuBar.toolsCascade", "menuBar.hotkeysCascade", "menuBar.helpCascade"};
     std::vector<Widget> controls;
     for (const char* name : named) {
         Widget control = XtNameToWidget(window.mainForm(), name);
@@ -281,12 +334,6 @@ std::vector<std::string> screenFitFaults(const ConnectedMainWindow& connected) {
         XtVaGetValues(window.bottomPanel().maskButton(which), XmNmappedWhenManaged, &firstShown, nullptr);
         controls.push_back(window.bottomPanel().maskButton(firstShown ? which : which + 1));
     }
-    const MotifCameraToggles& toggles = window.bottomPanel().cameraToggles();
-    std::set<int> toggleRows;
-    for (int i = 0; i < toggles.count(); ++i) {
-        controls.push_back(toggles.toggle(i));
-        toggleRows.insert(ScreenRectOf(toggles.toggle(i)).top);
-    }
     for (Widget control : controls) {
         const std::string name = BwWidgetPath(control, shell).cStr();
         if (!IsWidgetViewable(control))
@@ -300,12 +347,11 @@ std::vector<std::string> screenFitFaults(const ConnectedMainWindow& connected) {
     }
 
     const int glHeight = ScreenRectOf(window.glWidget().normal.widget).height();
-    if (glHeight < screenRect.height() / 4)
-        faults.push_back("the GL area is only " + std::to_string(glHeight) + " pixels high");
-    const int wantedRows = (toggles.count() + 19) / 20;
-    if (static_cast<int>(toggleRows.size()) != wantedRows)
-        faults.push_back(std::to_string(toggles.count()) + " camera toggles stand in " +
-                         std::to_string(toggleRows.size()) + " rows, not " + std::to_string(wantedRows));
+    if (glHeight < screenRect.height() / 4 || glHeight * 100 < windowRect.height() * 40)
+        faults.push_back("the GL area is only " + std::to_string(glHeight) + " pixels high in a window of " +
+                         std::to_string(windowRect.height()));
+    for (const std::string& fault : toggleFaults(window.bottomPanel().cameraToggles()))
+        faults.push_back(fault);
     return faults;
 }
 
@@ -374,8 +420,92 @@ INSTANTIATE_TEST_SUITE_P(SmallAndLargeScreens, MainWindowScreenFitTest,
                                          ScreenCase{1024, 768, 2, kMostCamerasPerHost}, ScreenCase{1024, 768, 8, 16},
                                          ScreenCase{1280, 1024, 1, 4}, ScreenCase{1280, 1024, 1, 16},
                                          ScreenCase{1280, 1024, 2, kMostCamerasPerHost},
-                                         ScreenCase{1280, 1024, 8, 16}),
+                                         ScreenCase{1280, 1024, 8, 16}, ScreenCase{1024, 768, 16, 16},
+                                         ScreenCase{1024, 768, 8, kMostCamerasPerHost},
+                                         ScreenCase{1024, 768, 16, kMostCamerasPerHost},
+                                         ScreenCase{1280, 1024, 4, kMostCamerasPerHost},
+                                         ScreenCase{1280, 1024, 16, 32},
+                                         ScreenCase{1280, 1024, 16, kMostCamerasPerHost}),
                          screenCaseName);
+
+namespace {
+
+/// Whether the toggle shows whole in the view of the scrolled camera toggles.
+bool toggleInView(const MotifCameraToggles& toggles, int camera) {
+    return ScreenRectOf(XtParent(toggles.container)).contains(ScreenRectOf(toggles.toggle(camera - 1)));
+}
+
+}  // namespace
+
+// Run in a fresh process on a 1024 x 768 display, with more cameras than their toggles show at
+// once: a camera chosen by key or by a click in the overview has its toggle scrolled into view.
+FRESH_TEST(MainWindowScreenFitFresh, TheSelectedCamerasToggleIsScrolledIntoView) {
+    constexpr int kHosts = 8;
+    ConnectedMainWindow connected;
+    ASSERT_TRUE(connected.connect(kHosts, kMostCamerasPerHost));
+    mainwintest::TestedMainWindow& window = *connected.window;
+    const MotifCameraToggles& toggles = window.bottomPanel().cameraToggles();
+    auto selects = [&](int camera) {
+        const BtNullable<int> selected = window.mainController.selectedCamera();
+        return !selected.isNull && selected.value == camera;
+    };
+    const int last = kHosts * kMostCamerasPerHost;
+    const int middle = last / 2;
+    ASSERT_TRUE(toggleInView(toggles, 1));
+    ASSERT_FALSE(toggleInView(toggles, middle)) << "every toggle shows: nothing needs scrolling";
+    ASSERT_FALSE(toggleInView(toggles, last));
+
+    // A point of the overview's cell of the middle camera, once the cells are laid out.
+    Widget gl = window.glWidget().normal.widget;
+    const ScreenRect glRect = ScreenRectOf(gl);
+    int x = -1;
+    int y = -1;
+    ASSERT_TRUE(PumpUntil([&] {
+        for (int py = 0; py < glRect.height(); py += 2) {
+            for (int px = 0; px < glRect.width(); px += 2) {
+                if (window.cameraSystem().cameraAtPoint(px, py) == middle) {
+                    x = px;
+                    y = py;
+                    return true;
+                }
+            }
+        }
+        return false;
+    })) << "no cell shows camera " << middle;
+    MovePointer(gl, x, y);
+    Display* display = XtDisplay(gl);
+    XTestFakeButtonEvent(display, 1, True, CurrentTime);
+    XTestFakeButtonEvent(display, 1, False, CurrentTime);
+    XSync(display, False);
+    ASSERT_TRUE(PumpUntil([&] { return selects(middle); }));
+    PumpPending();
+    EXPECT_TRUE(toggleInView(toggles, middle)) << "after a click in the overview";
+
+    ASSERT_TRUE(FocusWindow(connected.topLevel));
+    struct Step {
+        const char* label;
+        KeySym key;
+        int camera;
+    } steps[] = {
+        {"F1", XK_F1, 1},
+        {"Keypad - from the first camera", XK_KP_Subtract, last},
+        {"Keypad + from the last camera", XK_KP_Add, 1},
+        {"Keypad - again", XK_KP_Subtract, last},
+        {"F12", XK_F12, 12},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.label);
+        TapKey(step.key);
+        ASSERT_TRUE(PumpUntil([&] { return selects(step.camera); }));
+        PumpPending();
+        EXPECT_TRUE(toggleInView(toggles, step.camera));
+    }
+}
+
+TEST(MainWindowScreenFitTest, TheSelectedCamerasToggleIsScrolledIntoView) {
+    const PrivateXServer server(1024, 768);
+    runFreshOn(server, "MainWindowScreenFitFresh.TheSelectedCamerasToggleIsScrolledIntoView", 8, kMostCamerasPerHost);
+}
 
 namespace {
 
@@ -502,5 +632,9 @@ INSTANTIATE_TEST_SUITE_P(IcewmAndOpenbox, MainWindowUnderWindowManagerTest,
                          testing::Values(WindowManagerCase{"icewm", 1, 16},
                                          WindowManagerCase{"icewm", 2, kMostCamerasPerHost},
                                          WindowManagerCase{"openbox", 1, 16},
-                                         WindowManagerCase{"openbox", 2, kMostCamerasPerHost}),
+                                         WindowManagerCase{"openbox", 2, kMostCamerasPerHost},
+                                         WindowManagerCase{"icewm", 8, kMostCamerasPerHost},
+                                         WindowManagerCase{"icewm", 16, kMostCamerasPerHost},
+                                         WindowManagerCase{"openbox", 8, kMostCamerasPerHost},
+                                         WindowManagerCase{"openbox", 16, kMostCamerasPerHost}),
                          windowManagerCaseName);

@@ -61,7 +61,7 @@ TEST_F(MainWindowViewTest, CameraNamesRebuildTheTogglesOnlyWhenTheirNumberChange
         EXPECT_EQ(view.cameraToggleCount(), c.count);
         EXPECT_EQ(view.cameraCount(), c.count);
         EXPECT_EQ(view.bottomPanel().cameraToggles().container == before, std::string(c.calls).empty());
-        Widget radioBox = widget("*cameraTogglesForm.cameraRadioBox");
+        Widget radioBox = widget("*cameraTogglesScroll*cameraRadioBox");
         ASSERT_EQ(radioBox, view.bottomPanel().cameraToggles().container);
         EXPECT_EQ(numColumns(radioBox), c.columns);
         for (int i = 0; i < c.count; ++i) {

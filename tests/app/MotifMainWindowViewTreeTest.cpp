@@ -64,9 +64,9 @@ TEST_F(MainWindowViewTest, TheTreeHoldsItsNamedWidgetsAndLabels) {
         "*leftForm.timecodeForm", "*leftForm.displayGlobsForm", "*leftForm.displayImagesForm",
         "*leftForm.scanModeForm", "*scanModeForm.autoMaskForm", "*scanModeForm.pruneMasksForm",
         "*scanModeForm.clearMasksForm", "bottomForm.rightForm", "*rightForm.camForm", "*camForm.cameraLabelForm",
-        "*camForm.cameraTogglesForm", "*cameraTogglesForm.cameraRadioBox", "*rightForm.threshForm",
-        "*threshForm.threshScaleText", "bottomForm.middleForm", "*middleForm.middleSB", "*middleSB.presetsFrame",
-        "*presetsFrame.presetsForm", "*presetsForm.preset1Form", "*presetsForm.preset2Form",
+        "*camForm.cameraTogglesForm", "*cameraTogglesForm.cameraTogglesScroll", "*cameraTogglesScroll*cameraRadioBox",
+        "*rightForm.threshForm", "*threshForm.threshScaleText", "bottomForm.middleForm", "*middleForm.middleSB",
+        "*middleSB.presetsFrame", "*presetsFrame.presetsForm", "*presetsForm.preset1Form", "*presetsForm.preset2Form",
         "*preset1Form.preset1TextField", "*preset2Form.preset2TextField", "glWidgetForm", "*camPulldown",
     };
     for (const char* path : forms) {
