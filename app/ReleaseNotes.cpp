@@ -33,6 +33,11 @@ const char* rigvistaReleaseNotes() {
       leaves: the title bar stays on the screen and the threshold row and
       Settings... stay above a task bar, with any number of cameras; the
       window asks for no place of its own unless -geometry gives one.
+    - With hundreds of cameras the window still fits its screen: the
+      camera buttons fill the window's width and, where they still do
+      not fit, scroll; the button of the camera chosen by key or in the
+      overview is scrolled into view, and the camera view keeps at least
+      40% of the window's height.
     - The overview of all cameras draws hundreds of cameras and thousands
       of globs several times faster, and masks, once set, no longer slow
       each frame down.
