@@ -2,6 +2,7 @@
 #include "camerasystem/CameraAutoMaskers.h"
 
 #include <algorithm>
+#include <iterator>
 #include <thread>
 
 namespace {
@@ -38,6 +39,7 @@ void CameraAutoMaskers::activateAll(int count, int mode) {
     }
     frames = 0;
     changed.clear();
+    unshown.clear();
 }
 
 void CameraAutoMaskers::activateOne(int count, int cameraNumber, int mode) {
@@ -49,6 +51,7 @@ void CameraAutoMaskers::activateOne(int count, int cameraNumber, int mode) {
     }
     frames = 0;
     changed.clear();
+    unshown.clear();
 }
 
 bool CameraAutoMaskers::anyActive() const {
@@ -78,6 +81,9 @@ void CameraAutoMaskers::addFrame(const BtDArray<BhAbstractDovraRealtimeClient::G
             changed.push_back(i);
         }
     }
+    std::vector<int> both;
+    std::set_union(unshown.begin(), unshown.end(), changed.begin(), changed.end(), std::back_inserter(both));
+    unshown.swap(both);
     ++frames;
 }
 

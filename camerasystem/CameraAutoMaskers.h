@@ -41,6 +41,10 @@ public:
     /// The camera indexes (from 0, ascending) whose circles the last frame fed changed; none
     /// before the first frame of a run.
     const std::vector<int>& changedCameras() const { return changed; }
+    /// The camera indexes (ascending) whose circles the frames fed since the last forgetUnshown
+    /// (or activation) changed.
+    const std::vector<int>& unshownCameras() const { return unshown; }
+    void forgetUnshown() { unshown.clear(); }
     /// A copy of the circles of the masker of camera index camera; empty for an index without one.
     BtDArray<BhCircularMask> circles(int camera) const;
     /// The frames fed since the last activation.
@@ -61,6 +65,7 @@ private:
     std::unique_ptr<CameraWorkPool> workPool;
     int frames = 0;
     std::vector<int> changed;
+    std::vector<int> unshown;
     // Per camera of the frame being fed: its circles changed. One byte each, so that the threads
     // feeding the maskers each write only their own.
     std::vector<char> changedFlags;

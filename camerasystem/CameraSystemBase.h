@@ -292,13 +292,14 @@ public:
     /// Update.
 
     /// One timer tick. Scan mode: the frames waiting on all hosts are read for up to
-    /// kFrameReadMilliseconds, each host's newest (when none is, the tick waits at most one clock
-    /// tick for every host to have input, and changes nothing if they do not); the last frame's
-    /// globs go to the display, its glob counts to globCount, running auto-maskers are fed; a read
-    /// error disconnects and ends the tick with the error on status. After kBehindTicks ticks in a
-    /// row that left frames waiting when their reading time was over, a warning on status names
-    /// the hosts that had frames waiting, once per stream; a run of late ticks is reported as
-    /// kLateTickMilliseconds says; the stream goes on. Live-feature mode (only while
+    /// kFrameReadMilliseconds, each host's newest, or while auto-maskers run, every frame in turn,
+    /// each fed to them, and the circles they changed shown once (when none is, the tick waits at
+    /// most one clock tick for every host to have input, and changes nothing if they do not); the
+    /// last frame's globs go to the display, its glob counts to globCount; a read error
+    /// disconnects and ends the tick with the error on status. After kBehindTicks ticks in a row
+    /// that left frames waiting when their reading time was over (outside a run), a warning on
+    /// status names the hosts that had frames waiting, once per stream; a run of late ticks is
+    /// reported as kLateTickMilliseconds says; the stream goes on. Live-feature mode (only while
     /// connected): one poll of the hosts; a failed poll ends the tick with its reasons on status.
     /// Then the reported masks and states are merged and the display's rectangular masks and
     /// frame-disabled states refreshed. Threshold and setting changes go to handler. In both modes
@@ -419,9 +420,10 @@ protected:
     bool sendHostCameraNames(const HostCameraNames& names, BtExceptionHandler& status) {
         return hosts.applyHostCameraLists(names, status);
     }
-    /// While a masker runs: feeds it the glob lists of count cameras, shows the maskers' circles
-    /// bright, and once kAutoMaskTicks frames were fed, stopAutoMasking, told to the auto-mask end
-    /// listener. False when stopping left an error on status.
+    /// While a masker runs: feeds it the glob lists of count cameras, and once kAutoMaskTicks
+    /// frames were fed, shows the maskers' circles bright and stops (stopAutoMasking), told to the
+    /// auto-mask end listener; the update shows the circles of the frames it fed. False when
+    /// stopping left an error on status.
     bool feedAutoMaskers(const BtDArray<GlobList>& globs, int count, BtExceptionHandler& status);
 
 private:
@@ -467,8 +469,8 @@ private:
     bool clearForPruning(bool allCameras, BtExceptionHandler& status);
     // Writes the starting circles of the run back to the hosts; they become circularMasks.
     bool writeBackStartingCircles(BtExceptionHandler& status);
-    // The display takes the circles of the maskers that the last frame changed, or of every
-    // masker the view shows when it does not show theirs yet.
+    // The display takes the circles of the maskers that the frames fed since it last took them
+    // changed, or of every masker the view shows when it does not show theirs yet.
     void showAutoMaskCircles();
     // The hosts of the active client that are expected to stream are watched from now on: in scan
     // mode every enabled host, in live-feature mode the host of the camera sent last; none is

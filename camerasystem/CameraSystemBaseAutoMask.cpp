@@ -106,9 +106,9 @@ bool CameraSystemBase::feedAutoMaskers(const BtDArray<GlobList>& globs, int coun
     if (!maskers.anyActive())
         return true;
     maskers.addFrame(globs, count);
-    showAutoMaskCircles();
     if (maskers.frameCount() < kAutoMaskTicks)
         return true;
+    showAutoMaskCircles();
     const BtExceptionHandler::Message* before = status.top();
     if (autoMaskEndListener != nullptr)
         autoMaskEndListener->autoMaskEndStarts();
@@ -119,8 +119,9 @@ bool CameraSystemBase::feedAutoMaskers(const BtDArray<GlobList>& globs, int coun
 }
 
 void CameraSystemBase::showAutoMaskCircles() {
-    const CameraAutoMaskers& maskers = _autoMaskers();
-    const std::vector<int>& changed = maskers.changedCameras();
+    CameraAutoMaskers& maskers = _autoMaskers();
+    const std::vector<int> changed = maskers.unshownCameras();
+    maskers.forgetUnshown();
     if (_showsAllCameras()) {
         if (autoMaskCirclesShown) {
             for (int camera : changed)

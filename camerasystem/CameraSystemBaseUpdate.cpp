@@ -140,6 +140,11 @@ bool CameraSystemBase::updateScan(CameraSettingChangedHandlerInterface& changes,
     const long droppedBefore = realtimeClient.droppedFrames;
     TickReadingTime reading(*streamClock);
     bool timeUp = false;
+    // A run gathers its frames from the stream, not from the ticks: every frame read is fed, in
+    // step over the hosts, so that slow ticks do not make it longer.
+    const bool masking = _autoMaskers().anyActive();
+    bool fed = true;
+    bool ended = false;
     for (;;) {
         if (!streamHosts.allHostsHaveInput()) {
             if (read > 0)
@@ -160,11 +165,18 @@ bool CameraSystemBase::updateScan(CameraSettingChangedHandlerInterface& changes,
         // Each host's newest frame is read: what a host sent beyond the others' pace, or while
         // the program was busy, is dropped unread.
         applyRealtimeFrame(realtimeClient, globLists, rectangularMasks, onlineStates, changes, realtimeTimecode,
-                           status, &reading);
+                           status, masking ? nullptr : &reading);
         ++read;
         if (status.errorAddedSince(before)) {
             disconnect();
             return false;
+        }
+        if (masking) {
+            fed = _autoMaskFrame(globLists, n, status);
+            // An ended run has restarted the stream, which starts its own watch.
+            ended = !fed || !_autoMaskers().anyActive();
+            if (ended)
+                break;
         }
         if (streamHosts.allHostsDisabled())
             break;
@@ -174,8 +186,11 @@ bool CameraSystemBase::updateScan(CameraSettingChangedHandlerInterface& changes,
         if (timeUp)
             break;
     }
-    noteReadingBehind(timeUp && streamHosts.anyHostHasInput(), status);
-    noteFrameTick(readingSince, realtimeClient.droppedFrames > droppedBefore, status);
+    if (!ended) {
+        // Frames a run leaves waiting are its own, read by the next ticks.
+        noteReadingBehind(timeUp && !masking && streamHosts.anyHostHasInput(), status);
+        noteFrameTick(readingSince, realtimeClient.droppedFrames > droppedBefore, status);
+    }
 
     if (_showsAllCameras()) {
         _setAllGlobs(globLists, n, imageRegions);
@@ -186,7 +201,11 @@ bool CameraSystemBase::updateScan(CameraSettingChangedHandlerInterface& changes,
     }
     for (int i = 0; i < n && i < globCounts.size; ++i)
         globCounts[i] = globLists[i].count;
-    if (!_autoMaskFrame(globLists, n, status))
+    if (!masking)
+        fed = _autoMaskFrame(globLists, n, status);
+    else if (_autoMaskers().anyActive())
+        showAutoMaskCircles();
+    if (!fed)
         return false;
     timecode = realtimeTimecode;
     timecode.rate = 0;

@@ -453,8 +453,15 @@ TEST(CameraAutoMaskerTest, AFrameReportsTheCamerasWhoseCirclesItChanged) {
         EXPECT_TRUE(maskers.changedCameras().empty());
         maskers.addFrame(globLists({{{9, 9}}}), 1);
         EXPECT_EQ(std::vector<int>({0}), maskers.changedCameras());
+        // Not yet shown: what any frame since the last showing changed.
+        EXPECT_EQ(c.changes ? std::vector<int>({0, 1}) : std::vector<int>({0}), maskers.unshownCameras());
+        maskers.forgetUnshown();
+        maskers.addFrame(globLists({{}, {}, {}}), 3);
+        EXPECT_TRUE(maskers.unshownCameras().empty());
+        maskers.addFrame(globLists({{{40, 40}}}), 1);
         maskers.activateAll(3, CameraAutoMasker::kAddMode);
         EXPECT_TRUE(maskers.changedCameras().empty());
+        EXPECT_TRUE(maskers.unshownCameras().empty());
     }
 }
 

@@ -1,6 +1,8 @@
 // Tests of the auto-mask and prune runs of the camera system: started, fed by the update, ended and written to simulated hosts.
+#include <chrono>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -8,6 +10,7 @@
 #include "tests/camerasystem/CameraSystemTestSupport.h"
 #include "tests/camerasystem/MaskTestSupport.h"
 #include "tests/support/HostScripts.h"
+#include "toolkit/BtSystemClock.h"
 
 using namespace camerasystemtest;
 using simhosttest::SimHostProcess;
@@ -149,9 +152,11 @@ TEST(CameraSystemBaseAutoMaskTest, EachTickOfARunShowsOnlyTheCirclesItChanged) {
     testing::internal::GetCapturedStderr();
     ASSERT_FALSE(status.hasMessages()) << errorsOf(status);
 
-    // Feeds 1 to 20 in the overview, 21 to 40 in camera 1's view, then the overview again.
+    // Feeds about 20 frames in the overview, 20 in camera 1's view, then the overview again; a
+    // late tick feeds more than one.
     BtDArray<BtDArray<BhCircularMask> > before = maskerCircles(system);
     int fed = 0;
+    int viewSince = 0;
     int partlyShown = 0;
     system.forgetCalls();
     system.circlesSetFor.clear();
@@ -162,7 +167,7 @@ TEST(CameraSystemBaseAutoMaskTest, EachTickOfARunShowsOnlyTheCirclesItChanged) {
         const int frames = system.autoMaskRun().frameCount();
         const BtDArray<BtDArray<BhCircularMask> > now = maskerCircles(system);
         const std::vector<int> changed = camerasChanged(before, now);
-        const bool firstInView = frames == 1 || frames == 21 || frames == 41;
+        const bool firstInView = fed == viewSince;
         if (frames == fed) {
             EXPECT_EQ(0, system.count("setAllCircularMasks") + system.count("setCircularMasks")) << "without a frame";
             EXPECT_TRUE(system.circlesSetFor.empty()) << "without a frame";
@@ -184,14 +189,15 @@ TEST(CameraSystemBaseAutoMaskTest, EachTickOfARunShowsOnlyTheCirclesItChanged) {
         before = now;
         system.forgetCalls();
         system.circlesSetFor.clear();
-        if (frames == 20 && system.showAll) {
+        if (frames >= 20 && viewSince == 0) {
             system.setShowAllCameras(false);
             system.selectCamera(1);
-        } else if (frames == 40 && !system.showAll) {
+        } else if (frames >= 40 && !system.showAll) {
             system.setShowAllCameras(true);
         } else {
             return false;
         }
+        viewSince = frames;
         // The views show the hosts' circles again until the next frame.
         EXPECT_NE(circlesText(now), system.showAll ? circlesText(system.allCircles) : circlesText(system.circles));
         system.forgetCalls();
@@ -200,9 +206,47 @@ TEST(CameraSystemBaseAutoMaskTest, EachTickOfARunShowsOnlyTheCirclesItChanged) {
     testing::internal::GetCapturedStderr();
     ASSERT_TRUE(ended) << errorsOf(status) << process.errors();
     // The last feed ends the run within its tick.
-    EXPECT_EQ(CameraSystemBase::kAutoMaskTicks - 1, fed);
+    EXPECT_LT(fed, CameraSystemBase::kAutoMaskTicks);
+    EXPECT_GE(viewSince, 40) << "the views did not change";
     EXPECT_GT(partlyShown, 10) << "the markers changed too little to tell";
     EXPECT_EQ("50,50,3", circlesText(system.cameraCircularMasks()[1]));
+}
+
+int frameNumber(const BtTimecode& t) { return ((t.hour * 60 + t.minute) * 60 + t.second) * 60 + t.frame; }
+
+TEST(CameraSystemBaseAutoMaskTest, ARunOfSlowTicksStillGathersSixtyFramesInARowOfTheStream) {
+    SimHostProcess process(simhostProgram(), {"--markers", "3", "--port", "0", "--cameras", "4"});
+    RecordingCameraSystem system;
+    BtExceptionHandler status;
+    RecordingChanges changes;
+    startScanning(system, hostText(process, 1), status, changes);
+    ASSERT_TRUE(updateUntil(system, changes, status, [&] { return system.lastTimecode().hour >= 0; }))
+        << errorsOf(status);
+    const int startFrame = frameNumber(system.lastTimecode());
+    testing::internal::CaptureStderr();
+    system.autoMaskAllCameras(false, status);
+
+    // The program stalls 300 ms between its ticks, as under a slow draw: 60 ticks would take 18 s
+    // of the stream.
+    BtSystemClock clock;
+    const double end = clock.now().seconds + 30;
+    int ticks = 0;
+    const BtExceptionHandler::Message* before = status.top();
+    while (system.autoMaskRun().anyActive() && clock.now().seconds < end && !status.errorAddedSince(before)) {
+        system.update(changes, status);
+        ++ticks;
+        if (system.autoMaskRun().anyActive())
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    }
+    testing::internal::GetCapturedStderr();
+    ASSERT_FALSE(system.autoMaskRun().anyActive()) << errorsOf(status) << process.errors();
+    EXPECT_FALSE(status.hasMessages()) << "the picture fell behind: " << errorsOf(status);
+    EXPECT_EQ(CameraSystemBase::kAutoMaskTicks, system.autoMaskRun().frameCount());
+    // The picture of the ending tick is the run's last frame, read before the stream restarted.
+    const int gathered = frameNumber(system.lastTimecode()) - startFrame;
+    EXPECT_GE(gathered, CameraSystemBase::kAutoMaskTicks);
+    EXPECT_LE(gathered, CameraSystemBase::kAutoMaskTicks + 6) << "over " << ticks << " ticks";
+    EXPECT_LT(ticks, 20);
 }
 
 TEST(CameraSystemBaseAutoMaskTest, AutoMaskingOneCameraLeavesTheOthersInactiveAndWritesTheirCirclesBack) {
