@@ -51,8 +51,9 @@ const char* rigvistaReleaseNotes() {
       kept as it was.
     - The settings window's value field is wide enough for the whole
       value, for large ranges and many decimals too.
-    - Auto Mask All on a studio of 128 cameras ends in under 2 seconds
-      (it took 5), and the overview stays responsive while it runs.
+    - Auto Mask All gathers its 60 frames in about a second however many
+      cameras the overview draws (a studio of 512 cameras waited seven
+      seconds or more), and the window stays responsive while it runs.
 
 Release 0.23.0                                              2026-12-25
     - On small screens (1024x768) the main window fits: the bottom
