@@ -18,13 +18,13 @@ constexpr const char* kPlaceholderMark = " (placeholder)";
 // Follows the timecode of a connection whose hosts are all placeholders.
 constexpr const char* kPlaceholdersOnlyMark = " (placeholder hosts only)";
 
-// A host text of a count and "#" before the name: a placeholder host.
+// A host text of a valid count and "#" before the name: a placeholder host.
 bool isPlaceholderHost(const BtStr& name) {
-    const char* text = name.isNull() ? "" : name.cStr();
-    int digits = 0;
-    while (text[digits] >= '0' && text[digits] <= '9')
-        ++digits;
-    return digits > 0 && text[digits] == '#';
+    BhIPHost::Host record;
+    record.name = name;
+    BtExceptionHandler ignored;
+    BhIPHost::HostSpec spec;
+    return BhIPHost::parseHostSpec(record, ignored, spec) && spec.disabled;
 }
 
 // The list names a current host that lies within it.

@@ -28,7 +28,7 @@ void MotifCameraToggles::createForm(Widget parent, const BwArgList& args, int co
     scrollArgs.attachForm("LRTB");
     scroll = BwCreateWidget(XmCreateScrolledWindow, form, "cameraTogglesScroll", scrollArgs);
     BwStyleScrolledWindow(scroll);
-    // Nothing marks the toggles off while they all show, as before they could scroll.
+    // Nothing marks the toggles off while they all show.
     XtVaSetValues(scroll, XmNshadowThickness, 0, nullptr);
     Widget clip = nullptr;
     XtVaGetValues(scroll, XmNclipWindow, &clip, nullptr);

@@ -90,7 +90,7 @@ BtStr MotifMainWindowPresetsFrame::name(MainWindowPresets::Row row) const {
     char* raw = XmTextFieldGetString(nameFields[index]);
     BtStr text(raw != nullptr ? raw : "");
     XtFree(raw);
-    if (text == shownNames[index])
+    if (text == givenNames[index].printable(INT_MAX))
         text = givenNames[index];
     text.trimLeft();
     text.trimRight();
@@ -101,8 +101,8 @@ void MotifMainWindowPresetsFrame::setName(MainWindowPresets::Row row, const BtSt
     const int index = indexOf(row);
     // The field in a UTF-8 character type drops the bytes that are not UTF-8.
     givenNames[index] = name.isNull() ? BtStr("") : name;
-    shownNames[index] = givenNames[index].printable(INT_MAX);
-    XmTextFieldSetString(nameFields[index], const_cast<char*>(shownNames[index].cStr()));
+    const BtStr shown = givenNames[index].printable(INT_MAX);
+    XmTextFieldSetString(nameFields[index], const_cast<char*>(shown.cStr()));
 }
 
 Widget MotifMainWindowPresetsFrame::rowForm(MainWindowPresets::Row row) const { return rows[indexOf(row)]; }

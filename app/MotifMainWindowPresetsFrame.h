@@ -43,7 +43,6 @@ private:
     Widget rows[kRows] = {};
     Widget nameFields[kRows] = {};
     BtStr givenNames[kRows];
-    BtStr shownNames[kRows];
 
     /// Row number (1 or 2) in presetsForm, below above (null for the first).
     void createRow(Widget presetsForm, int number, Widget above);

@@ -259,7 +259,7 @@ void CameraSystemBase::noteReadingBehind(bool behind, BtExceptionHandler& status
         BhIPHost::Host& record = stream.hosts[h];
         if (record.disabled || !record.hasInput())
             continue;
-        names = names + (count > 0 ? ", " : "") + record.name;
+        names = names + (count > 0 ? ", " : "") + record.name.printable();
         ++count;
     }
     if (count == 1)

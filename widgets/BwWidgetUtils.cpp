@@ -41,8 +41,10 @@ Cursor fontCursor(Display* display, unsigned int shape) {
     return entry->cursor;
 }
 
-void setLabelText(Widget widget, const char* name, const char* text) {
-    XmString string = XmStringCreate(const_cast<char*>(text), const_cast<char*>(XmFONTLIST_DEFAULT_TAG));
+// makeString is XmStringCreate, or XmStringCreateLtoR to take "\n" as a line break.
+void setLabelText(Widget widget, const char* name, const char* text,
+                  XmString (*makeString)(char*, XmStringCharSet) = XmStringCreate) {
+    XmString string = makeString(const_cast<char*>(text), const_cast<char*>(XmFONTLIST_DEFAULT_TAG));
     XtVaSetValues(widget, name, string, nullptr);
     XmStringFree(string);
 }
@@ -97,9 +99,7 @@ void BwGetSize(Widget widget, Dimension* width, Dimension* height) {
 void BwSetLabelString(Widget widget, const char* text) { setLabelText(widget, XmNlabelString, text); }
 
 void BwSetLabelLines(Widget widget, const char* text) {
-    XmString string = XmStringCreateLtoR(const_cast<char*>(text), const_cast<char*>(XmFONTLIST_DEFAULT_TAG));
-    XtVaSetValues(widget, XmNlabelString, string, nullptr);
-    XmStringFree(string);
+    setLabelText(widget, XmNlabelString, text, XmStringCreateLtoR);
 }
 
 void BwSetLabelInt(Widget widget, int value) {

@@ -212,8 +212,6 @@ TEST(CameraSystemBaseAutoMaskTest, EachTickOfARunShowsOnlyTheCirclesItChanged) {
     EXPECT_EQ("50,50,3", circlesText(system.cameraCircularMasks()[1]));
 }
 
-int frameNumber(const BtTimecode& t) { return ((t.hour * 60 + t.minute) * 60 + t.second) * 60 + t.frame; }
-
 TEST(CameraSystemBaseAutoMaskTest, ARunOfSlowTicksStillGathersSixtyFramesInARowOfTheStream) {
     SimHostProcess process(simhostProgram(), {"--markers", "3", "--port", "0", "--cameras", "4"});
     RecordingCameraSystem system;

@@ -29,10 +29,6 @@ double monotonicSeconds() {
     return double(now.seconds) + now.microseconds / 1e6;
 }
 
-int frameNumber(const BtTimecode& t) {
-    return ((t.hour * 60 + t.minute) * 60 + t.second) * kFramesPerSecond + t.frame;
-}
-
 /// What the host has sent and the client has neither decoded nor dropped: the bytes its record
 /// holds and those its socket holds.
 int unreadBytes(const BhIPHost::Host& host) {
@@ -235,13 +231,22 @@ TEST(CameraSystemBaseCatchUpTest, AfterTheProgramWasBusyTheNextTickShowsTheNewes
     ShownFrames frames(system, status);
     ASSERT_TRUE(frames.tickUntil(monotonicSeconds() + 1.0)) << errorsOf(status);
 
-    // The program is busy for a second and a half: no tick reads the hosts.
+    // The program is busy for at least a second and a half, until every host's frames pile up:
+    // no tick reads the hosts.
     constexpr double kBusySeconds = 1.5;
-    const double busyUntil = monotonicSeconds() + kBusySeconds;
-    while (monotonicSeconds() < busyUntil)
-        ::poll(nullptr, 0, 10);
-    const BhIPHost& stream = system.realtimeStream().ipHost;
     constexpr int kBacklogBytes = 32 * 1024;
+    const BhIPHost& stream = system.realtimeStream().ipHost;
+    const auto backlogged = [&stream] {
+        for (int h = 0; h < stream.hosts.size; ++h) {
+            if (unreadBytes(stream.hosts[h]) < kBacklogBytes)
+                return false;
+        }
+        return true;
+    };
+    const double busyFrom = monotonicSeconds();
+    while (monotonicSeconds() < busyFrom + kBusySeconds ||
+           (!backlogged() && monotonicSeconds() < busyFrom + kBusySeconds + kWaitSeconds))
+        ::poll(nullptr, 0, 10);
     for (int h = 0; h < stream.hosts.size; ++h)
         ASSERT_GE(unreadBytes(stream.hosts[h]), kBacklogBytes) << "host " << h + 1;
 
@@ -272,12 +277,14 @@ TEST(CameraSystemBaseCatchUpTest, TicksThatComeTooLateForTheStreamAreReportedOnc
     // Between ticks the window takes longer than the limit on the stream clock, and more than
     // one frame waits at each tick.
     constexpr int kTicks = 3 * CameraSystemBase::kLateTicks;
-    constexpr int kFramesWaiting = 2 * 160;
+    // Two frames of this host are at least this long.
+    constexpr int kTwoFramesBytes = 2 * 160;
     std::vector<std::string> shown;
     for (int tick = 0; tick < kTicks; ++tick) {
         const double end = monotonicSeconds() + kWaitSeconds;
-        while (unreadBytes(host) < kFramesWaiting && monotonicSeconds() < end)
+        while (unreadBytes(host) < kTwoFramesBytes && monotonicSeconds() < end)
             awaitAnyHost(system.realtimeStream().ipHost, 0.01);
+        ASSERT_GE(unreadBytes(host), kTwoFramesBytes) << "tick " << tick;
         clock.advance(0, (CameraSystemBase::kLateTickMilliseconds + 100) * 1000);
         system.update(changes, status);
         if (status.hasMessages())

@@ -24,6 +24,9 @@ constexpr double kWaitSeconds = 20.0;
 
 using simhosttest::hostText;
 
+/// The frame's number counted from midnight, at the simulated hosts' 60 frames a second.
+inline int frameNumber(const BtTimecode& t) { return ((t.hour * 60 + t.minute) * 60 + t.second) * 60 + t.frame; }
+
 /// Every message of handler is a warning; true for none.
 inline bool onlyWarnings(const BtExceptionHandler& handler) {
     for (const BtExceptionHandler::Message* m = handler.top(); m != nullptr; m = m->next()) {

@@ -1,5 +1,6 @@
 // Tests of the glob lists and whole frames of the realtime stream, decoded and measured from bytes.
 #include "hostclient/BhAbstractDovraRealtimeClient.h"
+#include "tests/support/WireBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -76,7 +77,7 @@ TEST(BhAbstractDovraRealtimeClientTest, AListOverTheLimitIsRefusedWithItsLengthB
 
 namespace {
 
-std::string u32(uint32_t v) { return u16(int(v >> 16)) + u16(int(v & 0xFFFF)); }
+using wirebytes::u32;
 
 Decoded measure(const std::string& bytes, size_t given, bool prefixed, bool timecode, int cameras) {
     const unsigned char* begin = reinterpret_cast<const unsigned char*>(bytes.data());
