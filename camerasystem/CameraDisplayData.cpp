@@ -27,10 +27,6 @@ bool sameMask(const BhRectangularMask& a, const BhRectangularMask& b) {
     return a.x1 == b.x1 && a.y1 == b.y1 && a.x2 == b.x2 && a.y2 == b.y2;
 }
 
-bool sameCircle(const BhCircularMask& a, const BhCircularMask& b) {
-    return a.x == b.x && a.y == b.y && a.radius == b.radius;
-}
-
 // The same masks with the same values, in order.
 bool sameRectangles(const BtDArray<BhRectangularMask>& a, const BtDArray<BhRectangularMask>& b) {
     return a.size == b.size && std::equal(a.items, a.items + a.size, b.items, sameMask);

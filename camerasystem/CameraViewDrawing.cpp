@@ -239,10 +239,6 @@ void addCircleLines(const FrameMapping& map, const BtDArray<BhCircularMask>& cir
     }
 }
 
-bool sameCircle(const BhCircularMask& a, const BhCircularMask& b) {
-    return a.x == b.x && a.y == b.y && a.radius == b.radius;
-}
-
 // Lays out anew the lines of the circles that are not those kept at their place: while an
 // auto-mask run grows a few circles and adds some, the others keep theirs.
 void updateCircleLines(const FrameMapping& map, const CameraCellCirclesKey& key,
@@ -347,27 +343,6 @@ void drawCameraFrame(const BgImageView& view, const ImageSize& size, const GlobI
         drawGlobs(map, *layers.globs);
 }
 
-DrawCameraFrameFunction::DrawCameraFrameFunction(int circleColour, int globsShown,
-                                                 const BtDArray<CameraDrawParams>& cellParams)
-    : circleColourFlag(circleColour), displayGlobs(globsShown), params(&cellParams) {}
-
-void DrawCameraFrameFunction::draw(const BgCameraGrid::Camera& camera, int index, const BgCameraGrid::CellRect& cell) {
-    if (index < 0 || index >= params->size)
-        return;
-    const CameraDrawParams& p = (*params)[index];
-    BgImageView view;
-    view.setView(BgImageView::CamDrawInfo(), cell.width, cell.height, camera.imageWidth, camera.imageHeight, 1.0f);
-    const ImageSize size = {camera.imageWidth, camera.imageHeight};
-    CameraFrameLayers layers;
-    layers.globs = p.globs;
-    layers.disabled = p.disabled;
-    layers.circleColourFlag = circleColourFlag;
-    layers.circularMasks = p.circularMasks;
-    layers.rectangularMasks = p.rectangularMasks;
-    layers.displayGlobs = displayGlobs;
-    drawCameraFrame(view, size, GlobImageConversion{&size, &camera.region}, layers);
-}
-
 namespace {
 
 // One overview cell: its rectangle and the local view the cell's layers are drawn through.
@@ -410,7 +385,7 @@ void drawBackdrop(const OverviewCell& cell, const BgCameraGrid::Camera& camera, 
 }
 
 // Draws every cell's backdrop: the kept ones from the view copy with one call, those whose camera
-// changed (or that were never kept) cell by cell as before, then kept for the next frame. A cell
+// changed (or that were never kept) cell by cell, then kept for the next frame. A cell
 // that changed in this frame and the one before is not kept: while an auto-mask run changes most
 // cells every frame, copying them would cost more than it saves. It is kept once it holds still.
 void drawBackdrops(CameraDisplayData& display, const BgCameraGrid& grid, const BtDArray<CameraDrawParams>& params,

@@ -60,19 +60,6 @@ struct CameraFrameLayers {
 void drawCameraFrame(const BgImageView& view, const ImageSize& size, const GlobImageConversion& conversion,
                      const CameraFrameLayers& layers);
 
-/// Draws each grid cell through a local view at pan 0 and zoom 1: the cell's globs and masks,
-/// without picture, segments, drag or selection.
-class DrawCameraFrameFunction final : public BgCameraGrid::DrawCameraFunction {
-public:
-    DrawCameraFrameFunction(int circleColourFlag, int displayGlobs, const BtDArray<CameraDrawParams>& params);
-    void draw(const BgCameraGrid::Camera& camera, int index, const BgCameraGrid::CellRect& cell) override;
-
-private:
-    int circleColourFlag;
-    int displayGlobs;
-    const BtDArray<CameraDrawParams>* params;
-};
-
 /// Paints the view of cameraGridViewExtent from display: in the overview the grid of
 /// buildGridCells (nothing without cells), otherwise the current camera over the whole view with
 /// viewState's pan and zoom. The live picture is

@@ -7,3 +7,8 @@ struct BhCircularMask {
     float y = 0;
     float radius = 0;
 };
+
+/// The same circle: the same three values.
+inline bool sameCircle(const BhCircularMask& a, const BhCircularMask& b) {
+    return a.x == b.x && a.y == b.y && a.radius == b.radius;
+}
