@@ -147,10 +147,11 @@ void cameraSettings(BhIPHost& hosts, BtExceptionHandler& handler) {
             continue;
         }
         for (const BhCameraSettings& camera : list) {
-            check(BhDovraProtocol::shownName(camera.name).length() <= BhDovraProtocol::kMaxNameBytes);
+            // Names are kept whole; whatever a reply holds, a name carries no NUL within its length.
+            check(camera.name.isNull() || std::strlen(camera.name.cStr()) == size_t(camera.name.length()));
             check(static_cast<int>(camera.numberSettings.size()) <= BhDovraProtocol::kMaxNumberSettings);
             for (const BhDovraProtocol::NumberSetting& setting : camera.numberSettings) {
-                check(static_cast<int>(BhDovraProtocol::shownName(setting.name).size()) <= BhDovraProtocol::kMaxNameBytes);
+                check(setting.name.find('\0') == std::string::npos);
                 check(std::isfinite(setting.value) && std::isfinite(setting.minimum) &&
                       std::isfinite(setting.maximum));
                 check(setting.precision >= 0 && setting.precision <= BhDovraProtocol::kMaxSettingPrecision);

@@ -30,10 +30,7 @@ void BgSetDepthTest(bool on) {
 }
 
 void BgSetScissorTest(bool on) {
-    if (on)
-        glEnable(GL_SCISSOR_TEST);
-    else
-        glDisable(GL_SCISSOR_TEST);
+    setEnabled(GL_SCISSOR_TEST, on);
 }
 
 void BgEnableDepthTest() {

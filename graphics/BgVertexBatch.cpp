@@ -3,10 +3,6 @@
 
 #include "graphics/BgGLHeaders.h"
 
-void BgVertexBatch::append(const BgVertexBatch& other) {
-    coordinates.insert(coordinates.end(), other.coordinates.begin(), other.coordinates.end());
-}
-
 void BgVertexBatch::draw() const {
     // An empty draw is left out: Mesa's batching now and then drops a later primitive after one.
     if (coordinates.empty())

@@ -25,10 +25,7 @@ public:
         coordinates[static_cast<size_t>(vertex) * 2] = x;
         coordinates[static_cast<size_t>(vertex) * 2 + 1] = y;
     }
-    bool empty() const { return coordinates.empty(); }
     int vertexCount() const { return static_cast<int>(coordinates.size() / 2); }
-    /// Appends the vertices of other, which should be of the same kind.
-    void append(const BgVertexBatch& other);
     /// Draws every vertex with one call, the vertex array enabled only for it; nothing when empty.
     void draw() const;
 
