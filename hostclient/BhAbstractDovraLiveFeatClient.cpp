@@ -106,8 +106,11 @@ bool BhAbstractDovraLiveFeatClient::start(BtExceptionHandler& status) {
     const BtExceptionHandler::Message* before = BtGlobalExceptionHandler.top();
     if (!hosts.setupWantedCameras(BtGlobalExceptionHandler)) {
         hosts.closeSockets();
-        // The newest detail names the host that failed; it goes on top, where the operator reads first.
+        // The newest detail names the host that failed; it goes on top, where the operator reads
+        // first. When the details went to the caller's own status it moves there from below.
         const BtStr hostLine = BtGlobalExceptionHandler.errorAddedSince(before) ? BtGlobalExceptionHandler.top()->text() : BtStr();
+        if (!hostLine.isNull() && &status == &BtGlobalExceptionHandler)
+            status.removeNewest();
         status.addError("Failed to setup wanted cameras.");
         if (!hostLine.isNull())
             status.addError(hostLine);

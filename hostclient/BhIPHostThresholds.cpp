@@ -11,6 +11,20 @@
 #include "hostclient/BhHostReplyTimeout.h"
 #include "hostclient/BhIPHostClientConfig.h"
 
+namespace {
+
+// The lines naming the host, pushed on top of a failure's own messages, where the operator reads
+// first.
+void reportThresholdsHost(BtExceptionHandler& handler, const BtStr& name) {
+    handler.reportError("Error getting thresholds from host %s.", name.printable().cStr());
+}
+
+void reportCamerasHost(BtExceptionHandler& handler, const BtStr& name) {
+    handler.reportError("Error requesting cameras from %s", name.printable().cStr());
+}
+
+}  // namespace
+
 bool BhIPHost::Host::readThresholds(BtExceptionHandler* handler) {
     if (!writeString(BhDovraProtocol::kThresholdsCommand, handler))
         return false;
@@ -62,17 +76,24 @@ bool BhIPHost::Host::requestThresholds() {
 bool BhIPHost::Host::initThresholds(BtExceptionHandler& handler) {
     if (wantedCameraNames.isNull) {
         const bool ok = readThresholds(&handler);
-        if (!ok)
+        if (!ok) {
             handler.addError("Unable to init host.");
+            reportThresholdsHost(handler, name);
+        }
         return ok;
     }
     Impl::NormalClientConfigProtocol protocol;
     Impl::HostClientConfigProtocolWrapper wrapper(protocol, fd);
     if (!BhDovraProtocol::requestWantedCameras(wrapper, wantedCameraNames.value, handler)) {
         handler.addError("Unable to use named cameras.");
+        reportCamerasHost(handler, name);
         return false;
     }
-    return requestThresholds();
+    if (!requestThresholds()) {
+        reportThresholdsHost(handler, name);
+        return false;
+    }
+    return true;
 }
 
 bool BhIPHost::Host::retrieveThresholds(BtExceptionHandler& handler) {
@@ -133,7 +154,7 @@ bool BhIPHost::requestWantedCameras(BtExceptionHandler& handler) {
             continue;
         Impl::HostClientConfigProtocolWrapper wrapper(protocol, record.fd);
         if (!BhDovraProtocol::requestWantedCameras(wrapper, record.wantedCameraNames.value, handler)) {
-            handler.reportError("Error requesting cameras from %s", record.name.printable().cStr());
+            reportCamerasHost(handler, record.name);
             return false;
         }
     }
@@ -152,7 +173,7 @@ bool BhIPHost::setupWantedCameras(BtExceptionHandler& handler) {
             continue;
         if (!hosts[i].requestThresholds()) {
             handler.addError("Failed to get thresholds.");
-            handler.reportError("Error getting thresholds from host %s.", hosts[i].name.printable().cStr());
+            reportThresholdsHost(handler, hosts[i].name);
             return false;
         }
     }

@@ -85,6 +85,11 @@ BtExceptionHandler::~BtExceptionHandler() = default;
 
 void BtExceptionHandler::clear() { newest.reset(); }
 
+void BtExceptionHandler::removeNewest() {
+    if (newest)
+        newest = std::move(newest->older);
+}
+
 void BtExceptionHandler::push(bool isWarning, const BtStr& text) {
     newest.reset(new Message(isWarning, text, newest.release()));
 }

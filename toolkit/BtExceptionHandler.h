@@ -46,6 +46,8 @@ public:
         void prependLine(const BtStr& line);
 
     private:
+        friend class BtExceptionHandler;
+
         // Copies the chain starting at first iteratively, so long chains need no deep recursion.
         static std::unique_ptr<Message> copyChain(const Message* first);
 
@@ -64,6 +66,9 @@ public:
 
     /// Frees every message.
     void clear();
+    /// Frees the newest message, so that the one before it is newest again; nothing happens when
+    /// the handler holds no message.
+    void removeNewest();
     /// Pushes an error holding text (shared with the caller's string) on top.
     void addError(const BtStr& text);
     /// Pushes a warning holding text on top.

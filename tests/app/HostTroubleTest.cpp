@@ -80,9 +80,11 @@ TEST(HostTroubleTest, ARefusedWantCamerasNamesItsHostInTheFirstLineShown) {
                             "want_cameras", "--port", "0", "--cameras", "2"},
                            3);
     const std::string refusing = hostText(process, 1, 1);
+    const std::string hostLine = "E:Error requesting cameras from " + refusing + "\n";
     // A switch of mode asks every host for its cameras by name, in the mode switched to.
     for (const bool scan : {true, false}) {
         SCOPED_TRACE(scan ? "to scan mode" : "to live-feature mode");
+        const std::string expected = "E:unsupported\n" + std::string(scan ? "" : "E:Failed to setup wanted cameras.\n") + hostLine;
         SimHostControllerRig rig;
         rig.view.toggleScanMode(!scan);
         rig.controller.setCommandLineHost(hostText(process, 3).c_str());
@@ -97,7 +99,22 @@ TEST(HostTroubleTest, ARefusedWantCamerasNamesItsHostInTheFirstLineShown) {
         if (!scan) {
             EXPECT_NE(std::string::npos, shown.find("E:Failed to setup wanted cameras.\n")) << "the sentence is kept: " << shown;
         }
+        EXPECT_EQ(expected, shown) << "each line once";
     }
+}
+
+TEST(HostTroubleTest, AHostThatCannotBeInitialisedIsNamedOnTop) {
+    SimHostProcess process(simhostProgram(),
+                           {"--port", "0", "--cameras", "2", "--port", "0", "--cameras", "2", "--refuse", "cgt",
+                            "--port", "0", "--cameras", "2"},
+                           3);
+    SimHostControllerRig rig;
+    rig.controller.setCommandLineHost(hostText(process, 3).c_str());
+    rig.controller.start();
+    ASSERT_FALSE(rig.system.isConnected());
+    ASSERT_EQ(1u, rig.view.shown.size()) << "one status shown";
+    EXPECT_EQ("E:Unable to init host.\nE:Error getting thresholds from host " + hostText(process, 1, 1) + ".\n",
+              rig.view.shown.back());
 }
 
 TEST(HostTroubleTest, AfterAFailedConnectTheHostLabelNamesEveryHostNotConnected) {

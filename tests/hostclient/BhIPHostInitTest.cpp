@@ -15,6 +15,7 @@
 #include "tests/support/HostWaitFakes.h"
 #include "tests/support/ProtocolPeer.h"
 #include "tests/support/ScriptedHosts.h"
+#include "tests/support/StatusText.h"
 #include "toolkit/BtSystemSelector.h"
 
 namespace {
@@ -128,10 +129,11 @@ TEST(BhIPHostInitTest, CameraCountsBeyondTheLimitAreRefusedBeforeTheyAreKept) {
         std::string thresholdsReply;  // empty: not asked
         bool ok;
         int total;
-        std::vector<std::string> top;  // the newest messages
+        std::vector<std::string> top;  // the newest messages; '@' stands for the host's text
     } cases[] = {
         {"count reply", u16(65535) + u16(7), "", false, 0, {"Failed to get camera count from ", refusal}},
-        {"thresholds reply", u16(2), u16(65535) + u16(1) + u16(2), false, 0, {"Unable to init host.", refusal}},
+        {"thresholds reply", u16(2), u16(65535) + u16(1) + u16(2), false, 0,
+         {"Error getting thresholds from host @.", "Unable to init host.", refusal}},
         {"the limit itself", u16(1024), thresholdsReply(most), true, 1024, {}},
     };
     for (const Case& c : cases) {
@@ -148,7 +150,10 @@ TEST(BhIPHostInitTest, CameraCountsBeyondTheLimitAreRefusedBeforeTheyAreKept) {
         std::vector<std::string> seen = messages(handler);
         if (!seen.empty() && seen[0].rfind("Failed to get camera count from ", 0) == 0)
             seen[0] = "Failed to get camera count from ";
-        EXPECT_EQ(c.top, seen);
+        std::vector<std::string> top = c.top;
+        for (std::string& line : top)
+            line = WithPath(line, hosts.hostText(0));
+        EXPECT_EQ(top, seen);
         expectAllClosed(set);
     }
 }
@@ -164,7 +169,7 @@ TEST(BhIPHostInitTest, AFailedInitialisationKeepsNoCountOfTheHostsBeforeTheFailu
         {"the later thresholds are refused",
          {expect("cgc"), send(u16(2) + u16(0))},
          {expect("cgt"), send(u16(65535))},
-         "Unable to init host."},
+         "Error getting thresholds from host "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);

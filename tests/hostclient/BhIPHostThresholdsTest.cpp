@@ -13,6 +13,7 @@
 #include "tests/support/HostPeer.h"
 #include "tests/support/ScriptedHosts.h"
 #include "tests/support/HostWaitFakes.h"
+#include "tests/support/StatusText.h"
 #include "toolkit/BtSocketOptions.h"
 
 namespace {
@@ -87,8 +88,9 @@ TEST(BhIPHostThresholdsTest, CgtRepliesSetCountAndThresholds) {
             EXPECT_EQ(c.count, set.hosts[0].numCameras.value);
         }
         EXPECT_EQ(c.thresholds, thresholds(set.hosts[0]));
-        EXPECT_EQ(c.ok ? std::vector<std::string>{} : std::vector<std::string>{"Unable to init host."},
-                  messages(handler));
+        const std::vector<std::string> failed = {"Error getting thresholds from host " + peer.hostText() + ".",
+                                                 "Unable to init host."};
+        EXPECT_EQ(c.ok ? std::vector<std::string>{} : failed, messages(handler));
         EXPECT_EQ(-1, set.hosts[0].fd);
         EXPECT_EQ(1, peer.finish());
         EXPECT_EQ("", peer.failures());
@@ -126,7 +128,9 @@ TEST(BhIPHostThresholdsTest, AHostThatNeverAnswersCgtFailsAfterTheReceiveTimeOut
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_GE(seconds, 9.5);
     EXPECT_LT(seconds, 15.0);
-    EXPECT_EQ(std::vector<std::string>{"Unable to init host."}, messages(handler));
+    EXPECT_EQ((std::vector<std::string>{"Error getting thresholds from host " + silent.hostText() + ".",
+                                        "Unable to init host."}),
+              messages(handler));
     EXPECT_EQ(-1, set.hosts[0].fd);
     EXPECT_EQ(1, silent.finish());
 }
@@ -148,17 +152,35 @@ TEST(BhIPHostThresholdsTest, NamedCamerasAreRequestedBeforeTheirThresholds) {
 }
 
 TEST(BhIPHostThresholdsTest, ARefusedCameraRequestStopsTheFetch) {
-    HostPeer peer;
-    peer.onConnection({expect(kWantC1C2), send(framed("[\"error\",\"no camera c2\"]"))});
-    peer.start();
-    BhIPHost set;
-    set.setHosts(peer.hostText().c_str(), 4000);
-    set.hosts[0].setWantedCameraNames(nameList({"c1", "c2"}));
-    BtExceptionHandler handler;
-    EXPECT_FALSE(set.retrieveThresholds(handler));
-    const std::vector<std::string> expected = {"Unable to use named cameras.", "no camera c2"};
-    EXPECT_EQ(expected, messages(handler));
-    EXPECT_EQ(1, peer.finish());
+    struct Case {
+        const char* label;
+        std::vector<hosttest::Step> exchange;
+        // The messages, newest first; '@' stands for the host's text.
+        std::vector<std::string> messages;
+    } cases[] = {
+        {"the cameras refused",
+         {expect(kWantC1C2), send(framed("[\"error\",\"no camera c2\"]"))},
+         {"Error requesting cameras from @", "Unable to use named cameras.", "no camera c2"}},
+        {"their thresholds refused",
+         {expect(kWantC1C2), send(kOk), expect(kGetThresholds), send(framed("[\"error\",\"busy\"]"))},
+         {"Error getting thresholds from host @."}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        HostPeer peer;
+        peer.onConnection(c.exchange);
+        peer.start();
+        BhIPHost set;
+        set.setHosts(peer.hostText().c_str(), 4000);
+        set.hosts[0].setWantedCameraNames(nameList({"c1", "c2"}));
+        BtExceptionHandler handler;
+        EXPECT_FALSE(set.retrieveThresholds(handler));
+        std::vector<std::string> expected = c.messages;
+        for (std::string& line : expected)
+            line = WithPath(line, peer.hostText());
+        EXPECT_EQ(expected, messages(handler));
+        EXPECT_EQ(1, peer.finish());
+    }
 }
 
 TEST(BhIPHostThresholdsTest, ApplyingCameraListsChangesOnlyTheHostsNamed) {

@@ -146,7 +146,7 @@ TEST(SimHostClientTest, AThresholdsReplyTrickledPastItsWaitFailsTheHost) {
     testing::internal::CaptureStderr();
     EXPECT_FALSE(hosts.retrieveThresholds(handler));
     testing::internal::GetCapturedStderr();
-    EXPECT_EQ("Unable to init host.\n", errorsOf(handler));
+    EXPECT_EQ("Error getting thresholds from host " + hostText(process, 1) + ".\nUnable to init host.\n", errorsOf(handler));
     ASSERT_EQ(1, hosts.hosts[0].thresholds.size);
     EXPECT_EQ(9, hosts.hosts[0].thresholds[0]);
 }

@@ -61,6 +61,20 @@ TEST(BtExceptionHandlerTest, PushesNewestFirstWithTheirKinds) {
     EXPECT_TRUE(h.top()->hasNext());
 }
 
+TEST(BtExceptionHandlerTest, RemovingTheNewestLeavesTheOlderOnesInOrder) {
+    BtExceptionHandler h;
+    h.removeNewest();
+    EXPECT_FALSE(h.hasMessages()) << "an empty handler stays empty";
+    h.addError("cause");
+    h.addWarning("tolerated");
+    h.addError("context");
+    h.removeNewest();
+    EXPECT_EQ(chainOf(h), (std::vector<Entry>{{true, "tolerated"}, {false, "cause"}}));
+    h.removeNewest();
+    h.removeNewest();
+    EXPECT_FALSE(h.hasMessages());
+}
+
 TEST(BtExceptionHandlerTest, PushedTextSharesTheCallersString) {
     BtExceptionHandler h;
     const BtStr text("shared");
