@@ -321,6 +321,8 @@ TEST(CameraDisplayDataTest, OnlyTheCamerasWhoseMasksChangeGetANewMaskRevision) {
     };
     BtDArray<BhRectangularMask> box;
     box.append(BhRectangularMask{0, 0, 5, 5});
+    BtDArray<BhCircularMask> another;
+    another.append(BhCircularMask{4, 2, 3});
     const Step steps[] = {
         {"the same circles again", [&] { display.setAllCircularMasks(circles, false); }, {false, false, false, false}},
         {"one list changed among all",
@@ -333,6 +335,15 @@ TEST(CameraDisplayDataTest, OnlyTheCamerasWhoseMasksChangeGetANewMaskRevision) {
         {"the same circles for that camera", [&] { display.setCameraCircularMasks(0, one, true); },
          {false, false, false, false}},
         {"a camera past the lists", [&] { display.setCameraCircularMasks(3, one, true); }, {false, false, false, false}},
+        {"one camera's circle replaced by another", [&] { display.setCameraCircularMasks(0, another, true); },
+         {true, false, false, false}},
+        {"one list among all replaced by as many other circles",
+         [&] {
+             circles[0] = another;
+             circles[1] = another;
+             display.setAllCircularMasks(circles, true);
+         },
+         {false, true, false, false}},
         {"one camera's rectangles become known",
          [&] {
              rectangles[1] = BtDArray<BhRectangularMask>();
@@ -361,5 +372,7 @@ TEST(CameraDisplayDataTest, OnlyTheCamerasWhoseMasksChangeGetANewMaskRevision) {
     display.setCircularMasks(one, true);
     display.setCircularMasks(one, false);
     EXPECT_EQ(single + 1, display.circularMasksRevision) << "the current camera's list, set twice";
+    display.setCircularMasks(another, false);
+    EXPECT_EQ(single + 2, display.circularMasksRevision) << "the current camera's circle replaced by another";
     EXPECT_EQ(0, display.circleColourFlag);
 }

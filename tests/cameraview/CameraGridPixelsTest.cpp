@@ -501,33 +501,70 @@ TEST_F(CameraGridPixelsTest, TheOverviewDrawsThePixelsItsRulesGiveForEveryCell) 
     }
 }
 
+// A camera's circles as the display data takes them.
+BtDArray<BhCircularMask> circleList(const std::vector<BhCircularMask>& circles) {
+    BtDArray<BhCircularMask> list;
+    for (const BhCircularMask& circle : circles)
+        list.append(circle);
+    return list;
+}
+
+// Every camera's circles of the studio, handed to the display data as the camera system does.
+void setEveryCamerasCircles(Studio& s) {
+    BtDArray<BtDArray<BhCircularMask> > lists;
+    for (const std::vector<BhCircularMask>& cameraCircles : s.circles)
+        lists.append(circleList(cameraCircles));
+    s.display.setAllCircularMasks(lists, s.scan);
+}
+
+// The camera's circles each moved to another place, as many as before.
+void replaceCircles(Studio& s, int camera) {
+    std::vector<BhCircularMask>& circles = s.circles[static_cast<size_t>(camera)];
+    ASSERT_FALSE(circles.empty());
+    for (size_t c = 0; c < circles.size(); ++c)
+        circles[c] = BhCircularMask{60.0f + 80.0f * c, 220.0f - 30.0f * c, circles[c].radius};
+}
+
 TEST_F(CameraGridPixelsTest, WhatChangesAfterAFrameShowsInTheNextOne) {
     Studio studio(128, true, 2);
     overview(studio);
     struct Change {
         const char* label;
         void (*apply)(Studio& studio, unsigned int& background);
+        // The one camera whose mask revision goes up; -1 for none.
+        int masksChanged;
     };
     const Change changes[] = {
         {"one camera's circles set alone",
          [](Studio& s, unsigned int&) {
              s.circles[5] = {BhCircularMask{100.0f, 100.0f, 60.0f}};
-             BtDArray<BhCircularMask> circles;
-             circles.append(s.circles[5][0]);
-             s.display.setCameraCircularMasks(5, circles, s.scan);
-         }},
+             s.display.setCameraCircularMasks(5, circleList(s.circles[5]), s.scan);
+         },
+         5},
         {"every camera's circles set again, one camera's changed",
          [](Studio& s, unsigned int&) {
              s.circles[7].push_back(BhCircularMask{300.0f, 200.0f, 25.0f});
-             BtDArray<BtDArray<BhCircularMask> > lists;
-             for (const std::vector<BhCircularMask>& cameraCircles : s.circles) {
-                 BtDArray<BhCircularMask> list;
-                 for (const BhCircularMask& circle : cameraCircles)
-                     list.append(circle);
-                 lists.append(list);
-             }
-             s.display.setAllCircularMasks(lists, s.scan);
-         }},
+             setEveryCamerasCircles(s);
+         },
+         7},
+        {"one camera's circles replaced alone by as many others",
+         [](Studio& s, unsigned int&) {
+             replaceCircles(s, 10);
+             s.display.setCameraCircularMasks(10, circleList(s.circles[10]), s.scan);
+         },
+         10},
+        {"every camera's circles set again, one camera's replaced by as many others",
+         [](Studio& s, unsigned int&) {
+             replaceCircles(s, 13);
+             setEveryCamerasCircles(s);
+         },
+         13},
+        {"one circle of a camera grown, its others kept",
+         [](Studio& s, unsigned int&) {
+             s.circles[16][2].radius += 12.0f;
+             setEveryCamerasCircles(s);
+         },
+         16},
         {"one camera's rectangles become known",
          [](Studio& s, unsigned int&) {
              s.rectanglesKnown[2] = true;
@@ -537,7 +574,8 @@ TEST_F(CameraGridPixelsTest, WhatChangesAfterAFrameShowsInTheNextOne) {
              list.append(s.rectangles[2][0]);
              lists[2] = list;
              s.display.setAllRectangularMasks(lists);
-         }},
+         },
+         2},
         {"one camera's frame disabled",
          [](Studio& s, unsigned int&) {
              s.disabled[9] = true;
@@ -545,12 +583,18 @@ TEST_F(CameraGridPixelsTest, WhatChangesAfterAFrameShowsInTheNextOne) {
              for (bool flag : s.disabled)
                  flags.append(flag);
              s.display.setFrameDisabledStates(flags);
-         }},
-        {"the view cleared to another colour", [](Studio&, unsigned int& b) { b = 0x203040; }},
+         },
+         -1},
+        {"the view cleared to another colour", [](Studio&, unsigned int& b) { b = 0x203040; }, -1},
     };
     for (const Change& change : changes) {
         SCOPED_TRACE(change.label);
+        std::vector<unsigned int> revisions;
+        for (int i = 0; i < studio.cameras(); ++i)
+            revisions.push_back(studio.display.maskRevision(i));
         change.apply(studio, background);
+        for (int i = 0; i < studio.cameras(); ++i)
+            EXPECT_EQ(i == change.masksChanged, studio.display.maskRevision(i) != revisions[i]) << "camera index " << i;
         const std::vector<unsigned int> drawn = overview(studio);
         expectSameWindow(drawn, byTheRules(studio), kWindowWidth, {kBlack, kWhite, kRed, kMagenta});
     }
