@@ -19,11 +19,12 @@
 // stretch without a new timecode, and the main thread's ticks before, during and after it.
 //
 // Reports the processor time of the update ticks (p50, p99, largest) against the 10 ms tick, the
-// realtime frames the client fell behind on (timecode steps of more than one frame between ticks),
-// how far the displayed timecode trails the newest frame the hosts have sent (p50, p99, largest,
-// over the scan-mode ticks), the resident memory every 10 s, and every message the status display would have shown (none is
-// expected from a well-behaved host), and how many ticks found no new frame, with the frames
-// fallen behind on in the tick after one. Per kind of view shown it then takes the ticks apart: the
+// realtime frames the client fell behind on (frames sent that no scan-mode tick showed as its new
+// frame: passed over, or waiting in a backlog), how far the displayed timecode trails the newest
+// frame the hosts have sent (p50, p99, largest, over the scan-mode ticks), the resident memory
+// every 10 s, and every message the status display would have shown (none is expected from a
+// well-behaved host), and how many ticks found no new frame, with the frames passed over in the
+// tick after one. Per kind of view shown it then takes the ticks apart: the
 // camera system's update, the display operations (timecode, toggle colours, glob count, host label
 // and the controller's own work between them), the redraw (the drawing itself, and the rest:
 // context and buffer swap) and the pending events, each as real time and as processor time of the
@@ -31,8 +32,8 @@
 // round trips (waits for a reply) and redraws of each, and what the event loop does between ticks.
 // It also reports the time from the window's building to its first overview drawn with a frame.
 // After a failed tick it connects again, as the operator would from the host list. Exits 1 when
-// the memory grows beyond the tolerance or a message came from a well-behaved host, 2 on bad
-// arguments.
+// the memory grows beyond the tolerance after the warm-up or a message came from a well-behaved
+// host, 2 on bad arguments.
 #include <algorithm>
 #include <array>
 #include <chrono>
@@ -206,27 +207,6 @@ private:
     long lastTrips = 0;
 };
 
-/// The frame number of the timecode a tick showed, and when.
-struct ShownFrame {
-    double seconds;
-    int frame;
-};
-
-/// How many frames the shown timecode trails the newest frame sent, at each shown frame. The hosts
-/// number their frames on the monotonic clock at the frame rate from a start the soak does not
-/// know; no frame is shown before it is sent, so the tick that shows the freshest frame of the run
-/// fixes that start, and each lag counts from it (understated by that tick's own lag, which is
-/// below a frame or two while a stream is fresh).
-std::vector<double> lagsBehindNewest(const std::vector<ShownFrame>& shown, size_t from = 0) {
-    double start = -1e300;
-    for (const ShownFrame& s : shown)
-        start = std::max(start, s.frame - s.seconds * kFramesPerSecond);
-    std::vector<double> lags;
-    for (size_t i = from; i < shown.size(); ++i)
-        lags.push_back(shown[i].seconds * kFramesPerSecond + start - shown[i].frame);
-    return lags;
-}
-
 /// The adapter with the camera system's update timed as a phase of its own.
 class TimedAdapter final : public MainWindowCameraSystem {
 public:
@@ -290,17 +270,15 @@ public:
         ticks.push_back(record);
         // The timecode steps with every frame the hosts send, in either mode.
         const bool scan = cameraSystem().inScanMode();
-        if (cameraSystem().lastTimecode().hour >= 0 && lastFrame >= 0 && scan == lastScan) {
+        const bool goesOn = lastFrame >= 0 && scan == lastScan;
+        if (cameraSystem().lastTimecode().hour >= 0 && goesOn) {
             const int frame = frameNumber(cameraSystem().lastTimecode());
             if (frame == lastFrame) {
                 ++ticksWithoutFrame;
                 previousFoundNone = true;
             } else {
-                if (scan && frame > lastFrame + 1) {
-                    behind += frame - lastFrame - 1;
-                    if (previousFoundNone)
-                        behindAfterNone += frame - lastFrame - 1;
-                }
+                if (scan && frame > lastFrame + 1 && previousFoundNone)
+                    behindAfterNone += frame - lastFrame - 1;
                 previousFoundNone = false;
             }
         } else {
@@ -309,7 +287,7 @@ public:
         lastFrame = cameraSystem().lastTimecode().hour >= 0 ? frameNumber(cameraSystem().lastTimecode()) : -1;
         lastScan = scan;
         if (scan && lastFrame >= 0)
-            shown.push_back({soakSeconds(), lastFrame});
+            shown.push_back({soakSeconds(), lastFrame, !goesOn});
     }
     void setTimecodeText(const BtStr& text) override {
         timed(kTimecode, [&] { MotifMainWindow::setTimecodeText(text); });
@@ -362,9 +340,8 @@ public:
 
     std::vector<TickRecord> ticks;
     std::vector<std::string> messages;
-    long behind = 0;
-    /// Ticks whose update found no new frame, and the realtime frames fallen behind on in the
-    /// tick after one.
+    /// Ticks whose update found no new frame, and the realtime frames passed over in the tick
+    /// after one.
     long ticksWithoutFrame = 0;
     long behindAfterNone = 0;
     bool previousFoundNone = false;
@@ -372,7 +349,7 @@ public:
     bool lastScan = false;
     int hostListsOpened = 0;
     /// The frame shown by each scan-mode tick, and when.
-    std::vector<ShownFrame> shown;
+    std::vector<SoakShownFrame> shown;
     /// Soak seconds of the first overview drawn with a frame in it; -1 before.
     double firstOverviewAt = -1;
 
@@ -610,11 +587,11 @@ void printAutoMaskTicks(const std::vector<TickRecord>& ticks, double from, doubl
 }
 
 /// The longest stretch between ticks from from to to (soak seconds) that showed a new timecode.
-double longestTimecodeStop(const std::vector<ShownFrame>& shown, double from, double to) {
+double longestTimecodeStop(const std::vector<SoakShownFrame>& shown, double from, double to) {
     double longest = 0;
     double since = from;
     int frame = -1;
-    for (const ShownFrame& s : shown) {
+    for (const SoakShownFrame& s : shown) {
         if (s.seconds < from || s.seconds > to)
             continue;
         if (s.frame != frame) {
@@ -782,18 +759,19 @@ int main(int argc, char** argv) {
     double nextSample = start;
     double nextSwitch = start + kModeSeconds;
     bool modeTaken = false;
-    std::vector<std::pair<double, long> > samples;
+    std::vector<SoakMemorySample> samples;
     size_t sampledShown = 0;
     long reconnects = 0;
     while (soakSeconds() - start < seconds) {
         XtAppProcessEvent(app, XtIMAll);
         const double now = soakSeconds();
         if (now >= nextSample) {
-            samples.emplace_back(now - start, soakResidentKb());
-            const std::vector<double> lags = lagsBehindNewest(window.shown, sampledShown);
+            samples.push_back({now - start, soakResidentKb()});
+            const std::vector<double> lags = soakLagsBehindNewest(window.shown, kFramesPerSecond, sampledShown);
             sampledShown = window.shown.size();
             std::printf("%7.1f s  %8ld kB  %zu ticks  %ld frames behind  %zu messages  display lag max %.0f frames\n",
-                        now - start, samples.back().second, window.ticks.size(), window.behind, window.messages.size(),
+                        now - start, samples.back().kb, window.ticks.size(),
+                        soakFramesFallenBehind(window.shown, kFramesPerSecond), window.messages.size(),
                         percentile(lags, 1.0));
             std::fflush(stdout);
             nextSample = now + kSampleSeconds;
@@ -831,11 +809,11 @@ int main(int argc, char** argv) {
     std::printf("ticks %zu  CPU per tick p50 %.3f ms  p99 %.3f ms  max %.3f ms (tick %.0f ms)\n", window.ticks.size(),
                 percentile(tickCpu, 0.5), percentile(tickCpu, 0.99), percentile(tickCpu, 1.0), kTickMs);
     printStartTime(window, built, connecting, connected);
-    std::printf("realtime frames fallen behind on: %ld;  reconnects: %ld;  host lists opened: %d\n", window.behind,
-                reconnects, window.hostListsOpened);
+    std::printf("realtime frames fallen behind on: %ld;  reconnects: %ld;  host lists opened: %d\n",
+                soakFramesFallenBehind(window.shown, kFramesPerSecond), reconnects, window.hostListsOpened);
     std::printf("ticks that found no new frame: %ld;  frames fallen behind on in the tick after one: %ld\n",
                 window.ticksWithoutFrame, window.behindAfterNone);
-    const std::vector<double> lags = lagsBehindNewest(window.shown);
+    const std::vector<double> lags = soakLagsBehindNewest(window.shown, kFramesPerSecond);
     const double frameMs = 1000.0 / kFramesPerSecond;
     std::printf("display lag behind the newest frame sent, %zu scan-mode ticks, frames p50 / p99 / max: "
                 "%.1f / %.1f / %.1f  (ms %.0f / %.0f / %.0f)\n",
@@ -870,20 +848,15 @@ int main(int argc, char** argv) {
     int result = 0;
     if (!misbehaving && !window.messages.empty())
         result = 1;
-    long baseline = 0;
-    for (const auto& sample : samples) {
-        if (sample.first <= std::min(kWarmUpSeconds, seconds / 4.0))
-            baseline = std::max(baseline, sample.second);
+    const SoakMemoryJudgement memory = soakJudgeMemory(samples, seconds, kWarmUpSeconds, kEndSamples, kToleranceKb);
+    if (memory.endSamples > 0) {
+        std::printf("resident memory: warm-up high %ld kB, least of the last %d samples after it %ld kB\n",
+                    memory.warmUpHigh, memory.endSamples, memory.endLeast);
+    } else {
+        std::printf("resident memory: warm-up high %ld kB, too few samples after it to judge\n", memory.warmUpHigh);
     }
-    if (samples.size() > kEndSamples) {
-        long least = samples.back().second;
-        for (size_t i = samples.size() - kEndSamples; i < samples.size(); ++i)
-            least = std::min(least, samples[i].second);
-        std::printf("resident memory: warm-up high %ld kB, least of the last %zu samples %ld kB\n", baseline, kEndSamples,
-                    least);
-        if (least > baseline + kToleranceKb)
-            result = 1;
-    }
+    if (memory.grew)
+        result = 1;
     window.stopTimer();
     window.cameraSystem().resetHosts();
     return result;
