@@ -107,7 +107,8 @@ bool BhAbstractDovraLiveFeatClient::start(BtExceptionHandler& status) {
     if (!hosts.setupWantedCameras(BtGlobalExceptionHandler)) {
         hosts.closeSockets();
         // The newest detail names the host that failed; it goes on top, where the operator reads
-        // first. When the details went to the caller's own status it moves there from below.
+        // first. A caller's status that is the process-wide one holds it already, as its newest:
+        // it is taken off and pushed again above the sentence, so that it shows once.
         const BtStr hostLine = BtGlobalExceptionHandler.errorAddedSince(before) ? BtGlobalExceptionHandler.top()->text() : BtStr();
         if (!hostLine.isNull() && &status == &BtGlobalExceptionHandler)
             status.removeNewest();
