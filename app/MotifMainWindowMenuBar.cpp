@@ -6,6 +6,7 @@
 #include "toolkit/BtFunctionBase.h"
 #include "widgets/BwAccelerator.h"
 #include "widgets/BwCreateWidget.h"
+#include "widgets/BwKeyReleaseModifiers.h"
 #include "widgets/BwLabelName.h"
 #include "widgets/BwStyle.h"
 #include "widgets/BwToggles.h"
@@ -204,5 +205,7 @@ Widget MotifMainWindowMenuBar::create(Widget mainForm) {
     };
     createEntries(&actions, help, helpEntries);
     BwSetValue(menuBar, "menuHelpWidget", reinterpret_cast<XtArgVal>(XtNameToWidget(menuBar, "helpCascade")));
+    // Motif opens a menu on the release of Alt and its letter, whichever of the two is lifted first.
+    BwKeepPressModifiersOnRelease(XtDisplay(menuBar));
     return menuBar;
 }

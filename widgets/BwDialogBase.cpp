@@ -6,6 +6,7 @@
 
 #include "widgets/BwCreateWidget.h"
 #include "widgets/BwEvents.h"
+#include "widgets/BwShellPosition.h"
 #include "widgets/BwStyle.h"
 
 // X headers last (see widgets/BwX11.h).
@@ -170,6 +171,7 @@ void BwDialogBase::create(Widget parent, const char* name, const BwArgList& args
     }
     XtAddCallback(form, XmNdestroyCallback, onFormDestroyed, this);
     XtAddCallback(s.shell, XmNdestroyCallback, onShellDestroyed, this);
+    BwKeepShellPositionTrue(s.shell);
     XtVaSetValues(s.shell, XmNmwmFunctions, s.resizable ? kMwmResizableFunctions : kMwmFixedFunctions, nullptr);
 
     const bool compact = BwGetCompactMargins() != 0;

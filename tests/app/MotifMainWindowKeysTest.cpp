@@ -1,5 +1,6 @@
 // Tests of the main window's hot keys typed as an operator types them, against a simulated host:
-// after the focus leaves the threshold field, and while a mode switch keeps the program busy.
+// after the focus leaves the threshold field, while a mode switch keeps the program busy, and
+// where a key is both a menu's letter and an entry's accelerator.
 #include <functional>
 #include <string>
 
@@ -160,4 +161,37 @@ TEST_F(MainWindowKeysTest, ThresholdKeysTypedDuringAModeSwitchActOnTheCameraSele
         EXPECT_TRUE(hostLogged("threshold cam" + std::to_string(c.camera) + " 101")) << ReadFileText(hostLog());
     }
     EXPECT_FALSE(hostLogHas("threshold cam1 ")) << ReadFileText(hostLog());
+}
+
+TEST_F(MainWindowKeysTest, AltVOpensTheVersionBoxAndLeavesTheViewMenuShut) {
+    Widget viewPulldown = XtNameToWidget(window->mainForm(), "*viewPulldown");
+    ASSERT_NE(viewPulldown, nullptr);
+    for (bool altLiftedFirst : {false, true}) {
+        SCOPED_TRACE(altLiftedFirst ? "Alt lifted first" : "Alt lifted last");
+        bool answered = false;
+        bool viewOpenWithTheBox = false;
+        answerWhile([&] { return FindMessageBox(window->mainForm(), "infoMessageBox"); },
+                    [&](Widget box) {
+                        viewOpenWithTheBox = IsWidgetViewable(viewPulldown);
+                        answered = true;
+                        Click(XmMessageBoxGetChild(box, XmDIALOG_OK_BUTTON));
+                    },
+                    [&] {
+                        if (altLiftedFirst)
+                            TapChord(XK_v, Mod1Mask);
+                        else
+                            TapKey(XK_v, Mod1Mask);
+                        PumpUntil([&] { return answered && BwWaitDepth() == 0; });
+                    });
+        EXPECT_TRUE(answered);
+        EXPECT_FALSE(viewOpenWithTheBox);
+        PumpPending();
+        EXPECT_FALSE(IsWidgetViewable(viewPulldown));
+        // Once the box is answered, the menus open from the keyboard again.
+        Widget filePulldown = XtNameToWidget(window->mainForm(), "*filePulldown");
+        TapChord(XK_f, Mod1Mask);
+        EXPECT_TRUE(PumpUntil([&] { return IsWidgetViewable(filePulldown); }));
+        TapKey(XK_Escape);
+        EXPECT_TRUE(PumpUntil([&] { return !IsWidgetViewable(filePulldown); }));
+    }
 }

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/MotifCameraSettingsWindow.h"
 #include "app/MotifMainWindow.h"
 #include "app/Storage.h"
 #include "graphics/BgwGLWidget.h"
@@ -128,10 +129,10 @@ public:
     ConnectedMainWindow(const ConnectedMainWindow&) = delete;
     ConnectedMainWindow& operator=(const ConnectedMainWindow&) = delete;
 
-    /// Connects to hosts simulated hosts of camerasPerHost cameras each; true once the window
-    /// shows every camera.
-    bool connect(int hosts, int camerasPerHost) {
-        std::vector<std::string> options;
+    /// Connects to hosts simulated hosts of camerasPerHost cameras each, given the host options
+    /// before the first port; true once the window shows every camera.
+    bool connect(int hosts, int camerasPerHost, const std::vector<std::string>& hostOptions = {}) {
+        std::vector<std::string> options = hostOptions;
         for (int i = 0; i < hosts; ++i)
             options.insert(options.end(), {"--port", "0", "--cameras", std::to_string(camerasPerHost)});
         simHosts = std::make_unique<simhosttest::SimHostProcess>(SIMHOST_PROGRAM, options, hosts);
@@ -638,3 +639,78 @@ INSTANTIATE_TEST_SUITE_P(IcewmAndOpenbox, MainWindowUnderWindowManagerTest,
                                          WindowManagerCase{"openbox", 8, kMostCamerasPerHost},
                                          WindowManagerCase{"openbox", 16, kMostCamerasPerHost}),
                          windowManagerCaseName);
+
+namespace {
+
+/// Types the text into the text field that has the focus in place of what it holds, then Return.
+void typeReplacing(const char* text) {
+    TapKey(XK_End);
+    for (int i = 0; i < 8; ++i)
+        TapKey(XK_BackSpace);
+    for (const char* c = text; *c != '\0'; ++c)
+        TapKey(*c == '.' ? XK_period : XK_0 + (*c - '0'));
+    TapKey(XK_Return);
+}
+
+/// The dialog form named name below parent once it stands in the window manager's frame.
+Widget settledDialog(Widget parent, const char* name) {
+    Widget dialog = nullptr;
+    PumpUntil([&] {
+        dialog = FindDialog(parent, name);
+        return dialog != nullptr && settledInFrame(XtParent(dialog));
+    });
+    PumpPending();
+    return dialog;
+}
+
+Widget dialogButton(Widget dialog, const char* name) {
+    return XtNameToWidget(dialog, (std::string("innerForm.btnForm.") + name).c_str());
+}
+
+}  // namespace
+
+// Run in a fresh process on a 1024 x 768 display managed by a window manager, which moves the
+// settings window up into the screen as it maps it: a value typed, then held at the maximum, the
+// camera editor opened and cancelled, and the settings window's own Close button closes it.
+FRESH_TEST(MainWindowUnderWindowManagerFresh, TheSettingsWindowClosesWithItsCloseButton) {
+    ConnectedMainWindow connected;
+    ASSERT_TRUE(connected.connect(1, 4, {"--setting", "gain=5,0,10,2"}));
+    ASSERT_TRUE(PumpUntil([&] { return settledInFrame(connected.topLevel); }));
+    MotifMainWindow& window = *connected.window;
+    Widget settingsButton = window.bottomPanel().settingsButton();
+    Click(settingsButton);
+    Widget settings = settledDialog(settingsButton, "settingsWindow");
+    ASSERT_NE(settings, nullptr);
+    MotifCameraSettingsWindow* settingsWindow = dynamic_cast<MotifCameraSettingsWindow*>(window.settingsWindow());
+    ASSERT_NE(settingsWindow, nullptr);
+    settingsWindow->table.selectRow(0, true);
+    Widget valueField = settingsWindow->scale.textWidget;
+    Click(valueField);
+    ASSERT_TRUE(PumpUntil([&] { return XmGetFocusWidget(settings) == valueField; }));
+    typeReplacing("7.25");
+    ASSERT_TRUE(PumpUntil([&] { return settingsWindow->scaleValue() == 7.25f; })) << settingsWindow->scaleValue();
+    typeReplacing("99");
+    ASSERT_TRUE(PumpUntil([&] { return BwTextFieldGetString(valueField) == BtStr("10.00"); }))
+        << BwTextFieldGetString(valueField).cStr();
+
+    Click(XtNameToWidget(window.mainForm(), "menuBar.toolsCascade"));
+    Widget tools = XtNameToWidget(window.mainForm(), "*toolsPulldown");
+    ASSERT_TRUE(PumpUntil([&] { return IsWidgetViewable(tools); }));
+    Click(XtNameToWidget(tools, "cameraEditorBtn"));
+    Widget editor = settledDialog(window.mainForm(), "cameraEditorDialog");
+    ASSERT_NE(editor, nullptr);
+    Click(dialogButton(editor, "CancelBtn"));
+    ASSERT_TRUE(PumpUntil([&] { return !XtIsManaged(editor); }));
+    PumpPending();
+
+    Click(dialogButton(settings, "CloseBtn"));
+    EXPECT_TRUE(PumpUntil([&] { return !settingsWindow->isShown(); }));
+}
+
+TEST(SettingsWindowUnderWindowManagerTest, ClosesWithItsCloseButton) {
+    for (const char* windowManager : {"icewm", "openbox"}) {
+        SCOPED_TRACE(windowManager);
+        const PrivateXServer server(1024, 768, windowManager);
+        runFreshOn(server, "MainWindowUnderWindowManagerFresh.TheSettingsWindowClosesWithItsCloseButton", 1, 4);
+    }
+}

@@ -167,22 +167,46 @@ unsigned int ModifierMaskOf(KeySym keysym) {
     return mask;
 }
 
+namespace {
+
+// The key of the keysym on the test display; 0, with a failure, for none.
+KeyCode keycodeToTap(KeySym keysym) {
+    const KeyCode code = XKeysymToKeycode(TestApp().display, keysym);
+    if (code == 0)
+        ADD_FAILURE() << "no key for keysym 0x" << std::hex << keysym;
+    return code;
+}
+
+void fakeModifierKeys(unsigned int modifiers, bool press) {
+    Display* display = TestApp().display;
+    for (unsigned int bit : kModifierBits) {
+        if ((modifiers & bit) != 0)
+            fakeKey(display, keycodeOfModifier(display, bit), press);
+    }
+}
+
+}  // namespace
+
 void TapKey(KeySym keysym, unsigned int modifiers) {
     Display* display = TestApp().display;
-    const KeyCode code = XKeysymToKeycode(display, keysym);
-    if (code == 0) {
-        ADD_FAILURE() << "no key for keysym 0x" << std::hex << keysym;
+    const KeyCode code = keycodeToTap(keysym);
+    if (code == 0)
         return;
-    }
-    for (unsigned int bit : kModifierBits) {
-        if ((modifiers & bit) != 0)
-            fakeKey(display, keycodeOfModifier(display, bit), true);
-    }
+    fakeModifierKeys(modifiers, true);
     fakeKey(display, code, true);
     fakeKey(display, code, false);
-    for (unsigned int bit : kModifierBits) {
-        if ((modifiers & bit) != 0)
-            fakeKey(display, keycodeOfModifier(display, bit), false);
+    fakeModifierKeys(modifiers, false);
+    XSync(display, False);
+}
+
+void TapChord(KeySym keysym, unsigned int modifiers) {
+    Display* display = TestApp().display;
+    const KeyCode code = keycodeToTap(keysym);
+    if (code == 0)
+        return;
+    for (bool press : {true, false}) {
+        fakeModifierKeys(modifiers, press);
+        fakeKey(display, code, press);
     }
     XSync(display, False);
 }

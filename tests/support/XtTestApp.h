@@ -68,6 +68,9 @@ bool IsWidgetViewable(Widget widget);
 
 /// XTest: presses and releases the key of the keysym with the given modifier keys held.
 void TapKey(KeySym keysym, unsigned int modifiers = 0);
+/// XTest: presses the modifier keys and then the key, and releases them in the same order, the
+/// modifiers before the key, as a hand does that lifts a chord quickly.
+void TapChord(KeySym keysym, unsigned int modifiers);
 /// XTest from a connection of its own: taps the keys one after another in one burst, as keys
 /// typed while the program is busy. The application's connection sends nothing in between, so
 /// the events carry the same serial number and mostly the same time.
