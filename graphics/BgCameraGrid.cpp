@@ -129,7 +129,8 @@ void BgCameraGrid::drawOutline(const CellRect& cell) {
 BgCameraGrid::LabelPlace BgCameraGrid::placeLabel(const BtStr& label, const CellRect& cell, Size area) {
     LabelPlace place;
     const std::string roomText(kLabelRoomCharacters, 'M');
-    const int room = std::min(std::max(cell.width - 1, BgTextWidth(roomText.c_str())), area.width - 2 * kLabelMargin);
+    const int room =
+        std::min(std::max(cell.width - 1, BgTextWidth(roomText.c_str())), area.width - 2 * kLabelMargin);
     const BtDArray<BtStr> lines = label.splitLines();
     place.lines.resize(lines.size);
     place.widest = 0;
@@ -145,8 +146,10 @@ BgCameraGrid::LabelPlace BgCameraGrid::placeLabel(const BtStr& label, const Cell
     }
     place.box.width = place.widest + 2 * kLabelMargin;
     place.box.height = height + 2 * kLabelMargin;
-    place.box.x = std::max(0, std::min(cell.x + (cell.width - place.box.width) / 2, area.width - place.box.width));
-    place.box.y = std::min(std::max(cell.y + (cell.height - place.box.height) / 2, 0), area.height - place.box.height);
+    const int centredX = cell.x + (cell.width - place.box.width) / 2;
+    const int centredY = cell.y + (cell.height - place.box.height) / 2;
+    place.box.x = std::max(0, std::min(centredX, area.width - place.box.width));
+    place.box.y = std::min(std::max(centredY, 0), area.height - place.box.height);
     return place;
 }
 
