@@ -5,7 +5,8 @@
 // cells and a bare loop that draws the same primitives batched (client-side vertex arrays, one call
 // per kind for the whole view), each finished with glFinish; the soak's studio also shown with a
 // buffer swap as the main window shows it, with the process's processor time too (the GL driver's
-// rasteriser threads included); and the overview of 512 cameras with 270 circular masks each
+// rasteriser threads included); the overview of 512 and 1024 cameras with the label of one camera
+// of a long name; and the overview of 512 cameras with 270 circular masks each
 // against the same frame without them, and with one circle of every camera grown before every
 // frame, as while an auto-mask run gathers its frames.
 #include "camerasystem/CameraDisplaySettings.h"
@@ -14,6 +15,8 @@
 #include "graphics/BgColor.h"
 #include "graphics/BgMatrix.h"
 #include "graphics/BgPrimitives.h"
+#include "graphics/BgText.h"
+#include "graphics/BgWindowFont.h"
 #include "bench/BenchCheck.h"
 #include "tests/support/GLXTestWindow.h"
 
@@ -52,6 +55,10 @@ const std::pair<int, int> kStudios[] = {{128, 7}, {256, 7}, {512, 7}, {1024, 7},
 constexpr int kMaskedCameras = 512;
 constexpr int kMaskCircles = 270;
 constexpr float kLargestMaskRadius = 8.0f;
+// The longest camera name of the labelled overview, in bytes.
+constexpr int kLongNameBytes = 300;
+// The studios of the labelled overview: cameras, globs per camera.
+const std::pair<int, int> kLabelledStudios[] = {{512, 7}, {1024, 7}};
 
 // Glob positions as fractions of the cell, the same for both drawings.
 struct Scene {
@@ -375,6 +382,22 @@ void overviewProgram(benchmark::State& state, int cameras, int globs, int circle
     checkOverviewFrame(state, scene, circles, finish, 1, 2);
 }
 
+// The overview with the label of the camera under the pointer: the last camera's, of a name as
+// long as a host may send, cut to its room and drawn over the neighbouring cells in the window's
+// own font.
+void overviewProgramLabelled(benchmark::State& state, int cameras, int globs, int circles, Finish finish) {
+    if (!ready(state))
+        return;
+    BgInstallWindowTextHooks();
+    OverviewScene scene(cameras, globs, circles);
+    const std::string name(kLongNameBytes, 'n');
+    scene.display.setDisplayedCamera(CameraDisplayData::DisplayedCamera{cameras, name.c_str()});
+    auto frame = [&] { drawOverviewFrame(scene.display, finish); };
+    measureFrames(state, frame);
+    checkFrame(state, overviewPicture(scene, circles) + " labelled");
+    BgSetTextHooks(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+}
+
 // As while an auto-mask run gathers its frames: before every frame one circle of every camera
 // grows, so that every cell is drawn anew.
 void overviewProgramGrowing(benchmark::State& state, int cameras, int globs, int circles, Finish finish) {
@@ -691,6 +714,9 @@ int main(int argc, char** argv) {
             registerOverview(nameOf(kind.first, studio.first, studio.second), kind.second, studio.first,
                              studio.second, 0, Finish::glFinish);
     }
+    for (const auto& studio : kLabelledStudios)
+        registerOverview(nameOf("overview-program-labelled", studio.first, studio.second), &overviewProgramLabelled,
+                         studio.first, studio.second, 0, Finish::glFinish);
     const std::string masked = pictureOf(kMaskedCameras, kSoakGlobs) + "+" + std::to_string(kMaskCircles) + "circles";
     for (const auto& kind : {overviewKinds[0], overviewKinds[2]})
         registerOverview(std::string("CameraGrid/") + kind.first + "/" + masked, kind.second, kMaskedCameras,

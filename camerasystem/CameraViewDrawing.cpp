@@ -503,7 +503,7 @@ void drawOverviewGlobs(const BgCameraGrid& grid, const BtDArray<CameraDrawParams
     BgSetScissorTest(false);
 }
 
-// The overview: every cell's backdrop, then every cell's globs, then the labels and outlines.
+// The overview: every cell's backdrop, then every cell's globs, then the outlines and labels.
 // Cells do not overlap (each draws inside its own box), so drawing them layer by layer gives the
 // pixels of drawing them cell by cell.
 void drawOverview(CameraDisplayData& display, const ImageSize& size, BgCameraGrid::Size area) {
@@ -524,12 +524,12 @@ void drawOverview(CameraDisplayData& display, const ImageSize& size, BgCameraGri
         drawOverviewGlobs(grid, params, cells, area);
     BgSetScissorTest(true);
     for (const OverviewCell& cell : cells) {
-        const BgCameraGrid::Camera& camera = grid.cameras[cell.index];
-        if (camera.label.isNull() && !camera.highlighted)
-            continue;
-        BgCameraGrid::enterCell(cell.rect);
-        BgCameraGrid::drawLabelAndOutline(camera, cell.rect);
+        if (grid.cameras[cell.index].highlighted)
+            BgCameraGrid::drawOutline(cell.rect);
     }
+    // Last, as a label may lie over the neighbouring cells.
+    for (const OverviewCell& cell : cells)
+        BgCameraGrid::drawLabel(grid.cameras[cell.index].label, cell.rect, area);
     BgSetScissorTest(false);
 }
 

@@ -2,17 +2,20 @@
 #include "graphics/BgCameraGrid.h"
 
 #include <algorithm>
+#include <string>
 
 #include "graphics/BgColor.h"
 #include "graphics/BgMatrix.h"
 #include "graphics/BgPrimitives.h"
 #include "graphics/BgText.h"
+#include "graphics/BgTextCut.h"
 
 #include "graphics/BgGLHeaders.h"
 
 namespace {
 
 constexpr unsigned int kWhite = 0xFFFFFF;
+constexpr unsigned int kBlack = 0x000000;
 // Costs closer than this are equal: layouts that waste the same share, computed by different
 // routes, differ by rounding only.
 constexpr float kEqualCost = 1e-6f;
@@ -22,41 +25,18 @@ void setCellBox(int x, int y, int width, int height) {
     glScissor(x, y, width, height);
 }
 
-void drawLabel(const BtStr& label, const BgCameraGrid::CellRect& cell) {
-    const BtDArray<BtStr> lines = label.splitLines();
-    const int n = lines.size;
-    BtDArray<int> widths;
-    widths.resize(n);
-    int widest = 0;
-    for (int j = 0; j < n; ++j) {
-        widths[j] = BgTextWidth(lines[j].cStr());
-        widest = std::max(widest, widths[j]);
-    }
-    const int lineHeight = BgTextLineHeight();
-    // A label that does not fit would hide the globs of a small cell and show only a cut part.
-    if (widest > cell.width - 1 || n * lineHeight > cell.height - 1)
-        return;
+// The lines in white, each centred across the widest, whose left edge is at left; the last
+// line's baseline at bottom, each one lineHeight above the next.
+void drawLines(const BgCameraGrid::LabelPlace& place, float left, float bottom) {
     BgSetColor(kWhite);
-    float baseline = cell.height * 0.5f - n * lineHeight * 0.5f;
-    const float left = cell.width * 0.5f - widest * 0.5f;
+    float baseline = bottom;
+    const int lineHeight = BgTextLineHeight();
     // From the last line up, so that the first line is on top.
-    for (int j = n - 1; j >= 0; --j) {
-        BgRasterPos2(left + (widest - widths[j]) * 0.5f, baseline);
-        BgDrawString(lines[j].cStr());
+    for (int j = place.lines.size - 1; j >= 0; --j) {
+        BgRasterPos2(left + (place.widest - BgTextWidth(place.lines[j].cStr())) * 0.5f, baseline);
+        BgDrawString(place.lines[j].cStr());
         baseline += lineHeight;
     }
-}
-
-void drawOutline(const BgCameraGrid::CellRect& cell) {
-    setCellBox(cell.x, cell.y, cell.width, cell.height);
-    BgOrtho2D(0.0, cell.width, 0.0, cell.height);
-    BgSetColor(kWhite);
-    BgBeginLineLoop();
-    BgVertex(0.25f, 0.25f);
-    BgVertex(cell.width - 0.25f, 0.25f);
-    BgVertex(cell.width - 0.25f, cell.height - 0.25f);
-    BgVertex(0.25f, cell.height - 0.25f);
-    BgEndLineLoop();
 }
 
 }  // namespace
@@ -134,11 +114,66 @@ void BgCameraGrid::enterCell(const CellRect& cell) {
     BgOrtho2D(-0.5, cell.width - 0.5, -0.5, cell.height - 0.5);
 }
 
-void BgCameraGrid::drawLabelAndOutline(const Camera& camera, const CellRect& cell) {
-    if (!camera.label.isNull())
-        drawLabel(camera.label, cell);
-    if (camera.highlighted)
-        drawOutline(cell);
+void BgCameraGrid::drawOutline(const CellRect& cell) {
+    setCellBox(cell.x, cell.y, cell.width, cell.height);
+    BgOrtho2D(0.0, cell.width, 0.0, cell.height);
+    BgSetColor(kWhite);
+    BgBeginLineLoop();
+    BgVertex(0.25f, 0.25f);
+    BgVertex(cell.width - 0.25f, 0.25f);
+    BgVertex(cell.width - 0.25f, cell.height - 0.25f);
+    BgVertex(0.25f, cell.height - 0.25f);
+    BgEndLineLoop();
+}
+
+BgCameraGrid::LabelPlace BgCameraGrid::placeLabel(const BtStr& label, const CellRect& cell, Size area) {
+    LabelPlace place;
+    const std::string roomText(kLabelRoomCharacters, 'M');
+    const int room =
+        std::min(std::max(cell.width - 1, BgTextWidth(roomText.c_str())), area.width - 2 * kLabelMargin);
+    const BtDArray<BtStr> lines = label.splitLines();
+    place.lines.resize(lines.size);
+    place.widest = 0;
+    for (int j = 0; j < lines.size; ++j) {
+        place.lines[j] = BgCutTextToWidth(lines[j], room);
+        place.widest = std::max(place.widest, BgTextWidth(place.lines[j].cStr()));
+    }
+    const int height = lines.size * BgTextLineHeight();
+    place.inCell = place.widest <= cell.width - 1 && height <= cell.height - 1;
+    if (place.inCell) {
+        place.box = cell;
+        return place;
+    }
+    place.box.width = place.widest + 2 * kLabelMargin;
+    place.box.height = height + 2 * kLabelMargin;
+    const int centredX = cell.x + (cell.width - place.box.width) / 2;
+    const int centredY = cell.y + (cell.height - place.box.height) / 2;
+    place.box.x = std::max(0, std::min(centredX, area.width - place.box.width));
+    place.box.y = std::min(std::max(centredY, 0), area.height - place.box.height);
+    return place;
+}
+
+void BgCameraGrid::drawLabel(const BtStr& label, const CellRect& cell, Size area) {
+    if (label.isNull())
+        return;
+    const LabelPlace place = placeLabel(label, cell, area);
+    if (place.inCell) {
+        enterCell(cell);
+        drawLines(place, cell.width * 0.5f - place.widest * 0.5f,
+                  cell.height * 0.5f - place.lines.size * BgTextLineHeight() * 0.5f);
+        return;
+    }
+    const CellRect& box = place.box;
+    setCellBox(box.x, box.y, box.width, box.height);
+    BgOrtho2D(0.0, box.width, 0.0, box.height);
+    BgSetColor(kBlack);
+    BgBeginPolygon();
+    BgVertex(0.0f, 0.0f);
+    BgVertex(static_cast<float>(box.width), 0.0f);
+    BgVertex(static_cast<float>(box.width), static_cast<float>(box.height));
+    BgVertex(0.0f, static_cast<float>(box.height));
+    BgEndPolygon();
+    drawLines(place, static_cast<float>(kLabelMargin), static_cast<float>(kLabelMargin + BgTextDescent()));
 }
 
 void BgCameraGrid::draw(Size area, DrawCameraFunction& function) const {
@@ -152,7 +187,13 @@ void BgCameraGrid::draw(Size area, DrawCameraFunction& function) const {
             continue;
         enterCell(cell);
         function.draw(cameras[i], i, cell);
-        drawLabelAndOutline(cameras[i], cell);
+        if (cameras[i].highlighted)
+            drawOutline(cell);
+    }
+    for (int i = 0; i < cameras.size; ++i) {
+        const CellRect cell = cellOf(area, grid, i);
+        if (drawsCell(cell))
+            drawLabel(cameras[i].label, cell, area);
     }
     glDisable(GL_SCISSOR_TEST);
 }

@@ -17,7 +17,8 @@ public:
         int imageHeight = 0;
         /// Draw a white outline around the cell.
         bool highlighted = false;
-        /// Shown centred in white, lines separated by "\n"; null for none.
+        /// Shown in white, lines separated by "\n", centred on the cell (see placeLabel); null for
+        /// none.
         BtStr label;
     };
 
@@ -49,10 +50,23 @@ public:
     /// 1 x 1 for at most one camera; else BgCameraGridLayout with the camera aspect and the
     /// area's width-to-height ratio.
     Layout layout(Size area) const;
-    /// Draws every cell wider and higher than one pixel: the drawing function, the label and, for
-    /// a highlighted camera, the outline; the left and bottom pixels of each cell stay as
-    /// separators. The viewport and projection are left as the last cell set them. Nothing
-    /// happens for an empty grid.
+    /// Where a label is drawn: its lines, each cut to the room the label gets, and the box they
+    /// are centred in.
+    struct LabelPlace {
+        BtDArray<BtStr> lines;
+        /// BgTextWidth of the widest line.
+        int widest;
+        /// The lines fit the cell less its separators and are drawn there; else they are drawn
+        /// in box, on black, over the neighbouring cells.
+        bool inCell;
+        /// In window pixels; the cell when inCell.
+        CellRect box;
+    };
+
+    /// Draws every cell wider and higher than one pixel: the drawing function and, for a
+    /// highlighted camera, the outline; the left and bottom pixels of each cell stay as
+    /// separators. Then the labels of those cells, over every cell. The viewport and projection
+    /// are left as the last drawing set them. Nothing happens for an empty grid.
     void draw(Size area, DrawCameraFunction& function) const;
     /// The cell of camera index (from 0) in the layout over the area.
     static CellRect cellOf(Size area, const Layout& layout, int index);
@@ -62,10 +76,26 @@ public:
     /// with pixel centres on whole numbers there: where the drawing function draws. The scissor
     /// test is left as it was.
     static void enterCell(const CellRect& cell);
-    /// What draw draws over the cell after the drawing function, with the scissor test on: the
-    /// label, unless its lines are wider or higher than the cell less its separators, and for a
-    /// highlighted camera the outline.
-    static void drawLabelAndOutline(const Camera& camera, const CellRect& cell);
+    /// The white outline draw draws over a highlighted camera's cell, with the scissor test on.
+    static void drawOutline(const CellRect& cell);
+    /// The lines of label split at "\n", each cut with BgCutTextToWidth to the room: the cell's
+    /// width less its separator, or when wider the width of kLabelRoomCharacters characters "M",
+    /// and never more than the area's width less kLabelMargin on both sides. Lines that then fit
+    /// the cell less its separators, upright too, stay in the cell. Others get a box of the
+    /// widest line and the lines' height with kLabelMargin on every side, centred on the cell and
+    /// moved as little as needed to lie within the area; a box larger than the area keeps its
+    /// left and top edges in it.
+    static LabelPlace placeLabel(const BtStr& label, const CellRect& cell, Size area);
+    /// What draw draws of a cell's label once every cell is drawn, with the scissor test on: the
+    /// lines of placeLabel, first on top, each centred across. In the cell as the block centred
+    /// upright, with the cell's viewport, scissor box and projection of enterCell; in a box over
+    /// the neighbours after filling the box black, with the box as viewport and scissor box.
+    /// Nothing for a null label.
+    static void drawLabel(const BtStr& label, const CellRect& cell, Size area);
+    /// Pixels left free around a label drawn over the neighbouring cells.
+    static constexpr int kLabelMargin = 2;
+    /// A label over the neighbouring cells has room for at least this many characters.
+    static constexpr int kLabelRoomCharacters = 24;
     /// The 1-based number of the cell that holds the point (y counted upwards from the bottom of
     /// the area), or -1 when none does.
     int cameraAt(int x, int y, Size area) const;

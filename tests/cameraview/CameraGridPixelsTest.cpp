@@ -3,6 +3,7 @@
 // viewport, scissor box and projection, the image fitted into the cell, and every glob, circle and
 // mask at the place its glob coordinates give, in its own colour.
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <random>
 #include <string>
@@ -126,14 +127,22 @@ struct Studio {
 
     int cameras() const { return static_cast<int>(regions.size()); }
 
+    /// Moves the label to the camera (from 1) and gives it the name, escaped as the camera system
+    /// hands names over.
+    void label(int camera, const std::string& name) {
+        displayed = camera;
+        displayedName = name;
+        display.setDisplayedCamera(CameraDisplayData::DisplayedCamera{displayed, displayedName.c_str()});
+    }
+
     /// The region of the current camera, which stands in for a camera without one.
     const BtGlobImageRegion whole;
     const bool globsShown;
     /// Scan mode: the circles are bright.
     const bool scan;
     const int current;
-    const int displayed;
-    const std::string displayedName = "cam_7";
+    int displayed;
+    std::string displayedName = "cam_7";
     /// Per camera: its region (zero for none), whether its frame is disabled, its globs, circles
     /// and rectangles in glob coordinates, and whether its rectangles are known.
     std::vector<BtGlobImageRegion> regions;
@@ -235,6 +244,7 @@ public:
         int rows = 1;
         int columns = 1;
         layout(count, rows, columns);
+        Box labelled = {0, 0, 0, 0};
         glEnable(GL_SCISSOR_TEST);
         for (int i = 0; i < count; ++i) {
             // Row 0 at the top; window rows grow upwards.
@@ -250,11 +260,14 @@ public:
             setBox(x + 1, y + 1, width - 1, height - 1);
             setProjection(-0.5, width - 0.5, -0.5, height - 0.5);
             camera(i, x, y, width, height);
-            if (i + 1 == studio.displayed)
-                label(std::to_string(i + 1) + "\n(" + studio.displayedName + ")", width, height);
             if (i + 1 == studio.current)
                 outline(x, y, width, height);
+            if (i + 1 == studio.displayed)
+                labelled = {x, y, width, height};
         }
+        // Over every cell, as it may cover the neighbouring ones.
+        if (labelled.width > 0)
+            label(std::to_string(studio.displayed) + "\n(" + studio.displayedName + ")", labelled);
         glDisable(GL_SCISSOR_TEST);
     }
 
@@ -382,13 +395,48 @@ private:
         setProjection(-0.5, width - 0.5, -0.5, height - 0.5);
     }
 
-    // Each line centred across the cell, the block of lines centred upright, the first on top; a
-    // label wider or higher than the cell less its separators is left out.
-    static void label(const std::string& text, int width, int height) {
+    struct Box {
+        int x, y, width, height;
+    };
+
+    // The line when it fits the room; else as many whole characters (an escape "\x" and two hex
+    // digits, a UTF-8 sequence) as fit with "..." after them.
+    static std::string cut(const std::string& line, int room) {
+        if (BgTextWidth(line.c_str()) <= room)
+            return line;
+        std::string kept;
+        for (size_t i = 0; i < line.size();) {
+            const unsigned char c = static_cast<unsigned char>(line[i]);
+            size_t length = 1;
+            if (c == '\\' && i + 3 < line.size() && line[i + 1] == 'x' && std::isxdigit(line[i + 2]) &&
+                std::isxdigit(line[i + 3]))
+                length = 4;
+            else if (c >= 0xF0)
+                length = 4;
+            else if (c >= 0xE0)
+                length = 3;
+            else if (c >= 0xC0)
+                length = 2;
+            if (BgTextWidth((kept + line.substr(i, length) + "...").c_str()) > room)
+                break;
+            kept += line.substr(i, length);
+            i += length;
+        }
+        return kept + "...";
+    }
+
+    // Each line cut to the room of the wider of the cell less its separator and 24 characters,
+    // never more than the window less two pixels each side. When the lines then fit the cell less
+    // its separators: each centred across the cell, the block centred upright, the first line on
+    // top. Else on black in a box two pixels larger than the lines every way, centred on the cell
+    // and moved into the window, each line centred across, the last one's descent above the
+    // box's margin.
+    static void label(const std::string& text, const Box& cell) {
         std::vector<std::string> lines;
+        const int room = std::min(std::max(cell.width - 1, 24 * BgTextWidth("M")), kWindowWidth - 4);
         for (size_t start = 0;;) {
             const size_t end = text.find('\n', start);
-            lines.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+            lines.push_back(cut(text.substr(start, end == std::string::npos ? std::string::npos : end - start), room));
             if (end == std::string::npos)
                 break;
             start = end + 1;
@@ -398,10 +446,25 @@ private:
         for (const std::string& line : lines)
             widest = std::max(widest, BgTextWidth(line.c_str()));
         const int lineHeight = BgTextLineHeight();
-        if (widest > width - 1 || count * lineHeight > height - 1)
-            return;
-        float baseline = height * 0.5f - count * lineHeight * 0.5f;
-        const float left = width * 0.5f - widest * 0.5f;
+        float baseline = 0.0f;
+        float left = 0.0f;
+        if (widest <= cell.width - 1 && count * lineHeight <= cell.height - 1) {
+            setBox(cell.x + 1, cell.y + 1, cell.width - 1, cell.height - 1);
+            setProjection(-0.5, cell.width - 0.5, -0.5, cell.height - 0.5);
+            baseline = cell.height * 0.5f - count * lineHeight * 0.5f;
+            left = cell.width * 0.5f - widest * 0.5f;
+        } else {
+            const int width = widest + 4;
+            const int height = count * lineHeight + 4;
+            const int x = std::max(0, std::min(cell.x + (cell.width - width) / 2, kWindowWidth - width));
+            const int y = std::min(std::max(cell.y + (cell.height - height) / 2, 0), kWindowHeight - height);
+            setBox(x, y, width, height);
+            setProjection(0.0, width, 0.0, height);
+            setColour(kBlack);
+            glRecti(0, 0, width, height);
+            baseline = 2.0f + BgTextDescent();
+            left = 2.0f;
+        }
         setColour(kWhite);
         for (int j = count - 1; j >= 0; --j) {
             BgRasterPos2(left + (widest - BgTextWidth(lines[j].c_str())) * 0.5f, baseline);
@@ -468,25 +531,44 @@ TEST_F(CameraGridPixelsTest, TheOverviewDrawsThePixelsItsRulesGiveForEveryCell) 
         int cameras;
         bool globsShown;
         int circlesPerCamera;
+        // The camera labelled and its name; 0: a third of the cameras' "cam_7".
+        int labelled = 0;
+        std::string name;
     };
+    // Names as the camera system hands them over: 300 bytes of a host's name, its controls
+    // escaped, two-byte characters among them.
+    std::string longName;
+    while (longName.size() < 300)
+        longName += "left_wall_cam\xc3\xa9ra\\x0a_";
+    const std::string shortName = "left_wall_camera_01";
     const Case cases[] = {
-        {"one camera", 1, true, 0},
-        {"two cameras", 2, true, 0},
-        {"seven cameras, cells of two widths, the first of a narrower image", 7, true, 0},
-        {"twenty-four cameras", 24, true, 0},
-        {"eight hosts of sixteen cameras", 128, true, 0},
-        {"eight hosts of sixteen cameras, globs not shown", 128, false, 0},
-        {"two hundred cameras", 200, true, 0},
-        {"six hundred cameras, cells smaller than a label", 600, true, 0},
-        {"sixteen hosts of thirty-two cameras", 512, true, 0},
-        {"sixteen hosts of sixty-four cameras", 1024, true, 0},
-        {"twenty-four cameras of sixty circles each", 24, true, 60},
-        {"sixteen hosts of thirty-two cameras of 270 circles each", 512, true, 270},
+        {"one camera", 1, true, 0, 0, ""},
+        {"two cameras", 2, true, 0, 0, ""},
+        {"seven cameras, cells of two widths, the first of a narrower image", 7, true, 0, 0, ""},
+        {"twenty-four cameras", 24, true, 0, 0, ""},
+        {"eight hosts of sixteen cameras", 128, true, 0, 0, ""},
+        {"eight hosts of sixteen cameras, globs not shown", 128, false, 0, 0, ""},
+        {"two hundred cameras", 200, true, 0, 0, ""},
+        {"six hundred cameras, cells smaller than a label", 600, true, 0, 0, ""},
+        {"sixteen hosts of thirty-two cameras", 512, true, 0, 0, ""},
+        {"sixteen hosts of sixty-four cameras", 1024, true, 0, 0, ""},
+        {"twenty-four cameras of sixty circles each", 24, true, 60, 0, ""},
+        {"sixteen hosts of thirty-two cameras of 270 circles each", 512, true, 270, 0, ""},
+        // The label of a camera at the edges and of a name wider than the cell, drawn over the
+        // neighbouring cells.
+        {"one camera, a long name", 1, true, 0, 1, longName},
+        {"sixteen cameras, a long name in the bottom-right cell", 16, true, 0, 16, longName},
+        {"eight hosts of sixteen cameras, a name wider than its cell", 128, true, 0, 40, shortName},
+        {"sixteen hosts of thirty-two cameras, the first cell", 512, true, 0, 1, shortName},
+        {"sixteen hosts of thirty-two cameras, a long name at the right edge", 512, true, 0, 32, longName},
+        {"sixteen hosts of sixty-four cameras, a long name in the last cell", 1024, true, 0, 1024, longName},
     };
     int seed = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         Studio studio(c.cameras, c.globsShown, ++seed, c.circlesPerCamera);
+        if (c.labelled > 0)
+            studio.label(c.labelled, c.name);
         const std::vector<unsigned int> rules = byTheRules(studio);
         std::vector<unsigned int> shown = {kBlack, kWhite, kBackground};
         if (c.globsShown)

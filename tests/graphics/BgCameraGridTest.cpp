@@ -254,32 +254,59 @@ TEST_F(BgCameraGridDrawTest, LabelPixelsStayInsideTheirCell) {
     EXPECT_EQ(inCell, window.countRgb(white, 40, 14, 56, 34));
 }
 
-TEST_F(BgCameraGridDrawTest, ALabelThatDoesNotFitItsCellIsLeftOut) {
+TEST_F(BgCameraGridDrawTest, ALabelThatDoesNotFitItsCellIsDrawnOnBlackOverItsNeighboursCut) {
     struct Case {
         const char* label;
+        int camera;
         const char* text;
-        bool drawn;
+        // The lines as drawn, first line first, and the box over the neighbours; none for a label
+        // kept in its cell.
+        std::vector<std::string> lines;
+        bool inCell;
+        BgCameraGrid::CellRect box;
     };
-    // Lines of 10 pixels, 6 pixels a character, in cells of 32 x 24: 31 x 23 inside the separators.
+    // Lines of 10 pixels with a descent of 2, 6 pixels a character, in cells of 32 x 24: 31 x 23
+    // inside the separators. Room for 60 pixels across the 64 pixels of the view.
     const Case cases[] = {
-        {"five characters, two lines", "12345\n(ab)", true},
-        {"five characters wide, 30 pixels", "12345", true},
-        {"six characters wide, 36 pixels", "123456", false},
-        {"two lines, 20 pixels high", "1\n2", true},
-        {"three lines, 30 pixels high", "1\n2\n3", false},
+        {"five characters, two lines: in the cell", 2, "12345\n(ab)", {"12345", "(ab)"}, true, {}},
+        {"six characters wide, 36 pixels: over the left edge, moved in", 2, "123456", {"123456"}, false,
+         {0, 5, 40, 14}},
+        {"six characters in the right column: over the right edge, moved in", 3, "123456", {"123456"}, false,
+         {24, 5, 40, 14}},
+        {"wider than the view: cut to its room", 2, "7\n(left_wall_camera)", {"7", "(left_w..."}, false,
+         {0, 0, 64, 24}},
+        {"three lines, 30 pixels high, at the top: moved down", 1, "1\n2\n3", {"1", "2", "3"}, false,
+         {43, 14, 10, 34}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
+        clearTo(Rgb(90, 90, 90));
         drawnLines.clear();
         BgSetTextHooks(&recordLine, [] { return 10; },
                        [](const char* text) { return 6 * static_cast<int>(std::strlen(text)); },
                        [] { return 8; }, [] { return 8; }, [] { return 2; });
         BgCameraGrid grid = gridOf(4, 100, 100);
-        grid.cameras[2].label = c.text;
+        grid.cameras[c.camera].label = c.text;
         FillCells fill;
         grid.draw({64, 48}, fill);
         BgSetTextHooks(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
-        EXPECT_EQ(c.drawn, !drawnLines.empty());
-        EXPECT_EQ(4u, fill.calls.size()) << "the cell itself is drawn";
+        EXPECT_EQ(4u, fill.calls.size()) << "every cell is drawn";
+        std::vector<std::string> lines;
+        for (auto line = drawnLines.rbegin(); line != drawnLines.rend(); ++line)
+            lines.push_back(line->text);
+        EXPECT_EQ(c.lines, lines);
+        const int black = window.countRgb(Rgb(0, 0, 0), 0, 0, 63, 47);
+        if (c.inCell) {
+            EXPECT_EQ(0, black) << "no box";
+            continue;
+        }
+        // The box is black and holds the lines, from a margin of 2 pixels, each centred across.
+        const BgCameraGrid::CellRect& b = c.box;
+        EXPECT_EQ(b.width * b.height, black);
+        EXPECT_EQ(black, window.countRgb(Rgb(0, 0, 0), b.x, b.y, b.x + b.width - 1, b.y + b.height - 1));
+        ASSERT_FALSE(drawnLines.empty());
+        const DrawnLine& last = drawnLines.front();
+        EXPECT_FLOAT_EQ(2.0f + (b.width - 4 - 6.0f * static_cast<float>(last.text.size())) * 0.5f, last.x);
+        EXPECT_FLOAT_EQ(4.0f, last.y) << "the last baseline its descent above the margin";
     }
 }
