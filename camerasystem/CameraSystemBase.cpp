@@ -281,7 +281,11 @@ void CameraSystemBase::watchStream() {
     for (int h = 0; h < watched.size; ++h)
         watched[h] = !stream.hosts[h].disabled && (scanMode || h == streaming);
     silence.restart(watched, streamClock->now());
-    ticksBehind = 0;
+    lastTickWaits.resize(stream.hosts.size);
+    for (int h = 0; h < stream.hosts.size; ++h)
+        lastTickWaits[h] = 0;
+    lastTickFrames = 0;
+    behindWindowTicks = 0;
     behindReported = false;
     lastFrameTickStart = -1;
     lastFrameTickEnd = -1;

@@ -55,14 +55,21 @@ public:
     /// host's stream however fast one host sends or however long the program was busy; only what
     /// is still waiting after this long is left for the next tick, so the window stays responsive.
     static constexpr int kFrameReadMilliseconds = 8;
-    /// How many scan-mode ticks in a row may end with frames still waiting after the reading time
-    /// before the hosts are reported, once per stream, as sending more than can be read.
+    /// The scan-mode ticks in a row over which the hosts are watched for input left unread: a
+    /// host that still had input after more than half of them, or had kFloodFramesPerTick frames
+    /// dropped in them, is reported, once per stream, as sending more than can be read. A tick held up by a late host, or in a run,
+    /// starts the watch again.
     static constexpr int kBehindTicks = 100;
+    /// Far more frames than a host at any studio rate sends between two ticks, even after the
+    /// program was busy for a second.
+    static constexpr int kFloodFramesPerTick = 100;
     /// Scan ticks that read frames further apart than this, and found frames older than the
     /// newest waiting, showed a picture older than the hosts' stream by as much; once kLateTicks
     /// of them in a row have been for kLateSeconds, the status says so, once per stream, and why:
-    /// the ticks' own reading, or what the window does between them. A single pause of the window
-    /// is no such run.
+    /// the hosts whose frames the ticks waited for, the ticks' own reading, or what the window
+    /// does between them. A single pause of the window is no such run. A tick was held up by a
+    /// host whose frames it waited for longer than kFrameReadMilliseconds each, when such hosts
+    /// took more than half of its reading time.
     static constexpr int kLateTickMilliseconds = 200;
     static constexpr int kLateTicks = 5;
     static constexpr int kLateSeconds = 2;
@@ -296,9 +303,10 @@ public:
     /// each fed to them, and the circles they changed shown once (when none is, the tick waits at
     /// most one clock tick for every host to have input, and changes nothing if they do not); the
     /// last frame's globs go to the display, its glob counts to globCount; a read error
-    /// disconnects and ends the tick with the error on status. After kBehindTicks ticks in a row
-    /// that left frames waiting when their reading time was over (outside a run), a warning on
-    /// status names the hosts that had frames waiting, once per stream; a run of late ticks is
+    /// disconnects and ends the tick with the error on status. Once a host has still had input
+    /// after most of kBehindTicks ticks in a row, or kFloodFramesPerTick frames dropped in them
+    /// (outside a run), a warning on status names the hosts that had, once per stream; a run of
+    /// late ticks is
     /// reported as kLateTickMilliseconds says; the stream goes on. Live-feature mode (only while
     /// connected): one poll of the hosts; a failed poll ends the tick with its reasons on status.
     /// Then the reported masks and states are merged and the display's rectangular masks and
@@ -476,9 +484,24 @@ private:
     // mode every enabled host, in live-feature mode the host of the camera sent last; none is
     // behind.
     void watchStream();
-    // Counts a scan tick that left frames waiting (behind) or not, and reports the hosts with
-    // frames waiting on status once kBehindTicks ticks in a row were behind.
-    void noteReadingBehind(bool behind, BtExceptionHandler& status);
+    // Counts, for every host of the stream, whether it still has input after a scan tick or had
+    // kFloodFramesPerTick frames dropped in it (a tick that does not count starts the watch
+    // again), and reports on status the hosts that had after most of kBehindTicks ticks in a row.
+    void noteReadingBehind(bool counts, BtExceptionHandler& status);
+    // Adds sign times each stream host's wait and dropped frames so far to tickWaits and
+    // tickDrops: -1 when the tick's reading begins and 1 when it is over leave what the reading
+    // waited for each host and dropped of it.
+    void countTickReading(int sign);
+    // The hosts that held up a tick's reading: their names, how many, and the longest of their
+    // waits per frame (microseconds).
+    struct LateHosts {
+        BtStr names{""};
+        int count = 0;
+        int64_t slowest = 0;
+    };
+    // Whether waits (per stream host, microseconds) over frames frames held up a reading of
+    // reading microseconds; late (when given) then gets the hosts that did.
+    bool heldUpByHosts(const BtDArray<int64_t>& waits, int frames, int64_t reading, LateHosts* late) const;
     // A scan tick began to read frames at now (microseconds on the stream clock) and dropped
     // frames a newer one followed, or not: a run of late ticks is reported on status as
     // kLateTickMilliseconds says.
@@ -554,10 +577,19 @@ private:
     BtSystemSelector systemSelector;
     BtSelector* streamSelector = &systemSelector;
     StreamSilence silence{kStreamSilenceSeconds};
-    // Scan ticks in a row that left frames waiting when their reading time was over, and whether
-    // the hosts were reported for it since the stream started.
-    int ticksBehind = 0;
+    // The scan ticks watched so far for input left unread (up to kBehindTicks), per host of the
+    // stream how many of them left it with input, and whether the hosts were reported for it
+    // since the stream started.
+    int behindWindowTicks = 0;
+    BtDArray<int> hostTicksBehind;
     bool behindReported = false;
+    // Per host of the stream, what this tick's reading and the last scan tick that read frames
+    // waited for it (microseconds on the monotonic clock; see countTickReading), the last over
+    // lastTickFrames frames, and the frames of it this tick's reading dropped.
+    BtDArray<int64_t> tickWaits;
+    BtDArray<long> tickDrops;
+    BtDArray<int64_t> lastTickWaits;
+    int lastTickFrames = 0;
     // When the last scan tick that read frames began and ended (microseconds on the stream clock,
     // -1 before the first), since when such ticks have been late (-1: they are not) and how many
     // were, and whether that was reported since the stream started.

@@ -139,7 +139,6 @@ bool CameraSystemBase::updateScan(CameraSettingChangedHandlerInterface& changes,
     int64_t readingSince = 0;
     const long droppedBefore = realtimeClient.droppedFrames;
     TickReadingTime reading(*streamClock);
-    bool timeUp = false;
     // A run gathers its frames from the stream, not from the ticks: every frame read is fed, in
     // step over the hosts, so that slow ticks do not make it longer.
     const bool masking = _autoMaskers().anyActive();
@@ -160,6 +159,7 @@ bool CameraSystemBase::updateScan(CameraSettingChangedHandlerInterface& changes,
         if (read == 0) {
             readingSince = microsecondsOf(streamClock->now());
             reading.start(readingSince);
+            countTickReading(-1);
         }
         const BtExceptionHandler::Message* before = status.top();
         // Each host's newest frame is read: what a host sent beyond the others' pace, or while
@@ -182,14 +182,19 @@ bool CameraSystemBase::updateScan(CameraSettingChangedHandlerInterface& changes,
             break;
         // A stream that comes faster than frames can be dropped is left to the next tick once the
         // reading time is over.
-        timeUp = reading.over();
-        if (timeUp)
+        if (reading.over())
             break;
     }
     if (!ended) {
-        // Frames a run leaves waiting are its own, read by the next ticks.
-        noteReadingBehind(timeUp && !masking && streamHosts.anyHostHasInput(), status);
+        countTickReading(1);
+        const int64_t readingTime = microsecondsOf(streamClock->now()) - readingSince;
+        // Frames a run leaves waiting are its own, read by the next ticks; what came while a tick
+        // waited for a late host is no sign of a host sending too much.
+        noteReadingBehind(!masking && !heldUpByHosts(tickWaits, read, readingTime, nullptr), status);
         noteFrameTick(readingSince, realtimeClient.droppedFrames > droppedBefore, status);
+        for (int h = 0; h < tickWaits.size; ++h)
+            lastTickWaits[h] = tickWaits[h];
+        lastTickFrames = read;
     }
 
     if (_showsAllCameras()) {
@@ -210,6 +215,49 @@ bool CameraSystemBase::updateScan(CameraSettingChangedHandlerInterface& changes,
     timecode = realtimeTimecode;
     timecode.rate = 0;
     lastFrameTickEnd = microsecondsOf(streamClock->now());
+    return true;
+}
+
+void CameraSystemBase::countTickReading(int sign) {
+    const BhIPHost& stream = realtimeClient.ipHost;
+    if (tickWaits.size != stream.hosts.size || lastTickWaits.size != stream.hosts.size ||
+        tickDrops.size != stream.hosts.size) {
+        tickWaits.resize(stream.hosts.size);
+        tickDrops.resize(stream.hosts.size);
+        lastTickWaits.resize(stream.hosts.size);
+        for (int h = 0; h < stream.hosts.size; ++h)
+            lastTickWaits[h] = 0;
+    }
+    const BtDArray<long>& dropped = realtimeClient.hostDroppedFrames;
+    for (int h = 0; h < stream.hosts.size; ++h) {
+        const int64_t wait = stream.hosts[h].streamWaitMicroseconds;
+        const long drops = h < dropped.size ? dropped[h] : 0;
+        tickWaits[h] = sign < 0 ? -wait : tickWaits[h] + wait;
+        tickDrops[h] = sign < 0 ? -drops : tickDrops[h] + drops;
+    }
+}
+
+bool CameraSystemBase::heldUpByHosts(const BtDArray<int64_t>& waits, int frames, int64_t reading,
+                                     LateHosts* late) const {
+    const BhIPHost& stream = realtimeClient.ipHost;
+    if (frames < 1)
+        return false;
+    LateHosts found;
+    int64_t lateWaits = 0;
+    for (int h = 0; h < waits.size && h < stream.hosts.size; ++h) {
+        const int64_t perFrame = waits[h] / frames;
+        if (perFrame <= kFrameReadMilliseconds * int64_t(1000))
+            continue;
+        lateWaits += waits[h];
+        if (perFrame > found.slowest)
+            found.slowest = perFrame;
+        found.names = found.names + (found.count > 0 ? ", " : "") + stream.hosts[h].name.printable();
+        ++found.count;
+    }
+    if (lateWaits * 2 <= reading)
+        return false;
+    if (late != nullptr)
+        *late = found;
     return true;
 }
 
@@ -235,6 +283,14 @@ void CameraSystemBase::noteFrameTick(int64_t now, bool dropped, BtExceptionHandl
     lateReported = true;
     const int cameras = realtimeClient.ipHost.totalCameraCount();
     if (inside > outside) {
+        LateHosts late;
+        if (heldUpByHosts(lastTickWaits, lastTickFrames, inside, &late)) {
+            status.reportWarning(late.count == 1 ? "Host %s sends its frames %d ms late: the picture falls behind the hosts."
+                                                 : "Hosts %s send their frames up to %d ms late: the picture falls "
+                                                   "behind the hosts.",
+                                 late.names.cStr(), int(late.slowest / 1000));
+            return;
+        }
         status.reportWarning("The picture falls behind the hosts: taking in each frame of %d cameras%s takes %d ms.",
                              cameras, _autoMaskers().anyActive() ? " while auto-masking" : "", int(inside / 1000));
         return;
@@ -247,21 +303,40 @@ void CameraSystemBase::noteFrameTick(int64_t now, bool dropped, BtExceptionHandl
                          int(outside / 1000), cameras, circles);
 }
 
-void CameraSystemBase::noteReadingBehind(bool behind, BtExceptionHandler& status) {
-    ticksBehind = behind ? ticksBehind + 1 : 0;
-    if (ticksBehind < kBehindTicks || behindReported)
-        return;
-    behindReported = true;
+void CameraSystemBase::noteReadingBehind(bool counts, BtExceptionHandler& status) {
     BhIPHost& stream = realtimeClient.ipHost;
+    if (hostTicksBehind.size != stream.hosts.size) {
+        hostTicksBehind.resize(stream.hosts.size);
+        behindWindowTicks = 0;
+    }
+    if (behindWindowTicks == 0) {
+        for (int h = 0; h < hostTicksBehind.size; ++h)
+            hostTicksBehind[h] = 0;
+    }
+    if (!counts || behindReported) {
+        behindWindowTicks = 0;
+        return;
+    }
+    for (int h = 0; h < stream.hosts.size; ++h) {
+        const bool flooded = h < tickDrops.size && tickDrops[h] >= kFloodFramesPerTick;
+        if (!stream.hosts[h].disabled && (flooded || stream.hosts[h].hasInput()))
+            ++hostTicksBehind[h];
+    }
+    if (++behindWindowTicks < kBehindTicks)
+        return;
+    behindWindowTicks = 0;
+    // A host at the frame rate seldom has input left after a tick, nor a pile of frames to drop.
     BtStr names("");
     int count = 0;
     for (int h = 0; h < stream.hosts.size; ++h) {
-        BhIPHost::Host& record = stream.hosts[h];
-        if (record.disabled || !record.hasInput())
+        if (hostTicksBehind[h] * 2 <= kBehindTicks)
             continue;
-        names = names + (count > 0 ? ", " : "") + record.name.printable();
+        names = names + (count > 0 ? ", " : "") + stream.hosts[h].name.printable();
         ++count;
     }
+    if (count == 0)
+        return;
+    behindReported = true;
     if (count == 1)
         status.addWarning("Host " + names + " sends frames faster than they can be read: the picture falls behind.");
     else

@@ -202,6 +202,12 @@ bool BhAbstractDovraRealtimeClient::_initialProtocol(RealtimeClientIPHostInterfa
     }
     receiptGapTotal = 0;
     receiptGapFrames = 0;
+    receiptGapWaits.resize(count);
+    hostDroppedFrames.resize(count);
+    for (int i = 0; i < count; ++i) {
+        receiptGapWaits[i] = 0;
+        hostDroppedFrames[i] = 0;
+    }
     return true;
 }
 
@@ -219,11 +225,15 @@ void BhAbstractDovraRealtimeClient::readFrame(BtDArray<GlobList>& globs, BtNulla
     bool read = readingTime == nullptr || catchUp(messages, status, *readingTime, failedHost);
     const bool timed = read && receiptGapFrames < kTimedFrames;
     BtWallTime t0 = {0, 0};
-    if (timed)
+    if (timed) {
         t0 = clock().now();
+        countReceiptWaits(hosts, -1);
+    }
     if (read)
         read = readFrameData(globs, cameras, timecode, messages, status, printGlobCounts, failedHost);
     hosts.finishFrame();
+    if (timed)
+        countReceiptWaits(hosts, 1);
     if (!read) {
         if (failedHost >= 0 && failedHost < hosts.hostCount())
             BhReportStreamHost(status, hosts.host(failedHost).name);
@@ -239,48 +249,58 @@ bool BhAbstractDovraRealtimeClient::catchUp(BhIPHost::RealtimeMessageHandlerInte
                                             BtExceptionHandler& status, ReadingTimeInterface& readingTime,
                                             int& failedHost) {
     RealtimeClientIPHostInterface& hosts = hostInterface();
+    bool late = false;
     for (int i = 0; i < hosts.hostCount(); ++i) {
         if (hosts.hostIsDisabled(i) || hosts.host(i).isPlainFile())
             continue;
-        if (!dropStaleFrames(i, messages, status, readingTime)) {
+        const CatchUp outcome = dropStaleFrames(i, messages, status, readingTime, late);
+        if (outcome == kCatchUpFailed) {
             failedHost = i;
             return false;
         }
+        late = late || outcome == kCatchUpOutOfTime;
     }
     return true;
 }
 
-bool BhAbstractDovraRealtimeClient::dropStaleFrames(int hostIndex, BhIPHost::RealtimeMessageHandlerInterface& messages,
-                                                    BtExceptionHandler& status, ReadingTimeInterface& readingTime) {
+BhAbstractDovraRealtimeClient::CatchUp BhAbstractDovraRealtimeClient::dropStaleFrames(
+    int hostIndex, BhIPHost::RealtimeMessageHandlerInterface& messages, BtExceptionHandler& status,
+    ReadingTimeInterface& readingTime, bool late) {
     RealtimeClientIPHostInterface& hosts = hostInterface();
     BhIPHost::Host& record = hosts.host(hostIndex);
     BhStreamBuffer& in = record.received;
     const bool prefixed = record.realtimeMessages;
     const bool timecode = !timecodeHost.isNull && timecodeHost.value == hostIndex;
     const int cameras = record.cameraCount();
+    bool looked = false;
     int drops = 0;
     for (;;) {
         const Decoded frame = measureFrame(in.begin(), in.end(), prefixed, timecode, cameras);
         if (frame.outcome == Decoded::kRefused)
-            return true;
+            return kCaughtUp;
         const bool followed = frame.outcome == Decoded::kComplete && static_cast<size_t>(in.size()) > frame.length;
         if (!followed) {
             // What the socket holds may show this frame to be old.
             const int held = in.size();
-            if (readingTime.over() || hosts.receiveWaiting(hostIndex) <= held)
-                return true;
+            if (late ? looked : readingTime.over())
+                return late ? kCaughtUp : kCatchUpOutOfTime;
+            if (hosts.receiveWaiting(hostIndex) <= held)
+                return kCaughtUp;
+            looked = true;
             continue;
         }
         if (prefixed && !beginsPrefixedFrame(in.begin()[frame.length]))
-            return true;
-        if (drops % kDropsPerLook == 0 && readingTime.over())
-            return true;
+            return kCaughtUp;
+        if (!late && drops % kDropsPerLook == 0 && readingTime.over())
+            return kCatchUpOutOfTime;
         const int before = in.size();
         if (!hosts.readHostFramePrefix(hostIndex, messages, status))
-            return false;
+            return kCatchUpFailed;
         in.consume(static_cast<int>(frame.length) - (before - in.size()));
         ++drops;
         ++droppedFrames;
+        if (hostIndex < hostDroppedFrames.size)
+            ++hostDroppedFrames[hostIndex];
     }
 }
 
@@ -359,16 +379,32 @@ bool BhAbstractDovraRealtimeClient::timeFrame(const BtWallTime& t0, RealtimeClie
     debug << "receipt_gap_tolerance=" << static_cast<double>(tolerance) << "\n";
     if (hosts.hostCount() > 1 && average > tolerance) {
         status.addError("Cameras failed to synchronize.");
-        // The gap is measured over the whole frame, so every host of the stream is named.
-        BtStr names("");
-        for (int i = 0; i < hosts.hostCount(); ++i) {
-            names.append(i == 0 ? "" : ", ");
-            names.append(hosts.host(i).name.printable().cStr());
-        }
-        status.reportError("Error synchronizing hosts %s.", names.cStr());
+        status.reportError("Error synchronizing hosts %s.", outOfStepHostNames(hosts, tolerance).cStr());
         return false;
     }
     return true;
+}
+
+BtStr BhAbstractDovraRealtimeClient::outOfStepHostNames(RealtimeClientIPHostInterface& hosts, float tolerance) {
+    const double limit = static_cast<double>(tolerance) * kMicrosecondsPerSecond * receiptGapFrames;
+    BtStr late("");
+    BtStr all("");
+    for (int i = 0; i < hosts.hostCount(); ++i) {
+        const BtStr name = hosts.host(i).name.printable();
+        all.append(i == 0 ? "" : ", ");
+        all.append(name.cStr());
+        if (i < receiptGapWaits.size && static_cast<double>(receiptGapWaits[i]) > limit) {
+            late.append(late.length() == 0 ? "" : ", ");
+            late.append(name.cStr());
+        }
+    }
+    // A gap that no host's wait explains is the whole frame's.
+    return late.length() > 0 ? late : all;
+}
+
+void BhAbstractDovraRealtimeClient::countReceiptWaits(RealtimeClientIPHostInterface& hosts, int sign) {
+    for (int i = 0; i < hosts.hostCount() && i < receiptGapWaits.size; ++i)
+        receiptGapWaits[i] += sign * hosts.host(i).streamWaitMicroseconds;
 }
 
 bool BhAbstractDovraRealtimeClient::readTimecode(BtNullable<BtTimecode>& timecode,

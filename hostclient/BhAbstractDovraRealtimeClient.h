@@ -1,6 +1,7 @@
 // BhAbstractDovraRealtimeClient: scan mode on the wire: the realtime stream's start handshake and its glob frames.
 #pragma once
 
+#include <cstdint>
 #include <iosfwd>
 
 #include "hostclient/BhDovraDecoded.h"
@@ -132,9 +133,15 @@ public:
     double receiptGapTotal = 0;
     /// Number of frames timed since the last start; timing stops at kTimedFrames.
     int receiptGapFrames = 0;
+    /// Per host (from 0), how long the frames timed since the last start waited for its bytes, in
+    /// microseconds on the monotonic clock: the hosts whose waits pass the receipt-gap tolerance
+    /// are the ones that fell out of step.
+    BtDArray<int64_t> receiptGapWaits;
     /// Frames dropped without decoding since the client was made, because a newer frame of the
     /// same host waited behind them (readFrame with a reading time).
     long droppedFrames = 0;
+    /// The same per host (from 0), since the last start.
+    BtDArray<long> hostDroppedFrames;
 
     /// Starts the realtime stream on every enabled host (startConnection); true when it runs. On
     /// failure every host is closed and timecodeHost is null; a monitor request after the go-ahead
@@ -157,8 +164,10 @@ public:
     /// length, undecoded, every frame that a whole frame of the same host follows (droppedFrames
     /// counts them); the in-stream messages of their prefixes still go to messages. A host that
     /// floods is so kept at its newest frame, however far its pace is from the others'. Catching up
-    /// stops once the reading time is over; a host's frame that its length does not vouch for (the
-    /// byte after it begins no frame) is decoded, not dropped.
+    /// stops once the reading time is over; a host whose turn comes after it ran out on another
+    /// host still drops what its record holds and takes one look at its socket, so that a flood
+    /// before it cannot leave it behind. A host's frame that its length does not vouch for (the byte after it begins no
+    /// frame) is decoded, not dropped.
     void readFrame(BtDArray<GlobList>& globs, BtNullable<BtTimecode>& timecode,
                    BhIPHost::RealtimeMessageHandlerInterface& messages, BtExceptionHandler& status,
                    bool printGlobCounts, ReadingTimeInterface* readingTime = nullptr);
@@ -222,9 +231,20 @@ private:
     // first failure, failedHost then the host's index.
     bool catchUp(BhIPHost::RealtimeMessageHandlerInterface& messages, BtExceptionHandler& status,
                  ReadingTimeInterface& readingTime, int& failedHost);
-    // The same for one host.
-    bool dropStaleFrames(int hostIndex, BhIPHost::RealtimeMessageHandlerInterface& messages,
-                         BtExceptionHandler& status, ReadingTimeInterface& readingTime);
+    // How one host's catch-up ended: at its newest frame (or at bytes that begin no frame), with
+    // the reading time over, or with a read failure.
+    enum CatchUp { kCaughtUp, kCatchUpOutOfTime, kCatchUpFailed };
+    // The same for one host. A late host, whose turn came after the reading time ran out on a
+    // host before it, still drops the frames its record holds and takes one look at its socket,
+    // so that a flood cannot leave the others behind.
+    CatchUp dropStaleFrames(int hostIndex, BhIPHost::RealtimeMessageHandlerInterface& messages,
+                            BtExceptionHandler& status, ReadingTimeInterface& readingTime, bool late);
+    // The hosts whose bytes the timed frames waited for beyond tolerance on average, as a list of
+    // names; every host when none did.
+    BtStr outOfStepHostNames(RealtimeClientIPHostInterface& hosts, float tolerance);
+    // Adds sign times each host's stream wait so far to its receiptGapWaits: -1 before a timed
+    // frame and 1 after it leave what the frame waited for each host.
+    void countReceiptWaits(RealtimeClientIPHostInterface& hosts, int sign);
     // The receipt-gap bookkeeping of one frame that began arriving at t0; false when the hosts
     // failed to synchronise.
     bool timeFrame(const BtWallTime& t0, RealtimeClientIPHostInterface& hosts, BtExceptionHandler& status,

@@ -1,6 +1,7 @@
 // BhIPHost: the acquisition hosts of one connection, their records, connecting and initialising.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "hostclient/BhArrivalDeadline.h"
@@ -98,6 +99,10 @@ public:
         /// decoding; every read of the record takes these bytes first. Empty while the record is
         /// closed.
         BhStreamBuffer received;
+        /// How long receiveStream has waited, in all, for bytes of the stream that had not arrived
+        /// (microseconds on the monotonic clock): what the readers of the stream lost to this host's
+        /// pace. A copy starts at 0.
+        int64_t streamWaitMicroseconds = 0;
 
         /// Null name, port 0, every other field at its default.
         Host() = default;

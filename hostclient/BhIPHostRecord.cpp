@@ -8,6 +8,7 @@
 #include "toolkit/BtSocket.h"
 #include "toolkit/BtSocketIO.h"
 #include "toolkit/BtSocketWait.h"
+#include "toolkit/BtSystemClock.h"
 
 BhIPHost::Host::Host(const BtStr& text, int port) : name(text), port(port) {}
 
@@ -81,7 +82,13 @@ bool BhIPHost::Host::hasInput() const { return !received.empty() || isPlainFile(
 int BhIPHost::Host::receiveStream(int needed, float seconds, BhArrivalDeadline* deadline) {
     if (isPlainFile())
         return received.readOnce(fd, needed);
-    return received.receive(fd, needed, seconds, deadline);
+    if (received.size() >= needed)
+        return received.receive(fd, needed, seconds, deadline);
+    const BtWallTime start = BtMonotonicClock();
+    const int held = received.receive(fd, needed, seconds, deadline);
+    const BtWallTime end = BtMonotonicClock();
+    streamWaitMicroseconds += (end.seconds - start.seconds) * int64_t(1000000) + (end.microseconds - start.microseconds);
+    return held;
 }
 
 int BhIPHost::Host::receiveWaiting() {

@@ -28,6 +28,14 @@ std::string errorsShownSince(const SimHostControllerRig& rig, size_t first) {
     return errors;
 }
 
+// Connects to hosts in scan mode, as the window starts.
+void startScanning(SimHostControllerRig& rig, const std::string& hosts) {
+    rig.controller.setCommandLineHost(hosts.c_str());
+    rig.controller.start();
+    ASSERT_TRUE(rig.system.isConnected()) << (rig.view.shown.empty() ? "" : rig.view.shown.back());
+    ASSERT_TRUE(rig.system.inScanMode());
+}
+
 void start(SimHostControllerRig& rig, const std::string& hosts) {
     rig.view.toggleScanMode(false);
     rig.controller.setCommandLineHost(hosts.c_str());
@@ -196,10 +204,7 @@ TEST(HostTroubleTest, InLiveFeatureModeOnlyTheLiveHostsCamerasKeepRealtimeColour
                                               "--cameras", "3", "--offline", "2"},
                            2);
     SimHostControllerRig rig;
-    rig.controller.setCommandLineHost(hostText(process, 2).c_str());
-    rig.controller.start();
-    ASSERT_TRUE(rig.system.isConnected());
-    ASSERT_TRUE(rig.system.inScanMode());
+    ASSERT_NO_FATAL_FAILURE(startScanning(rig, hostText(process, 2)));
     using Colors = std::vector<CameraToggleColor>;
     const auto shown = [&] {
         std::string text;
@@ -228,4 +233,49 @@ TEST(HostTroubleTest, InLiveFeatureModeOnlyTheLiveHostsCamerasKeepRealtimeColour
 
     rig.view.toggleScanMode(true);
     EXPECT_TRUE(rig.tickUntil([&] { return rig.view.colors == realtime; })) << "back in scan mode" << ": " << shown();
+}
+
+TEST(HostTroubleTest, AHostThatSendsSlowlyIsNamedWithHowLateItsFramesComeAndAloneFallsOutOfStep) {
+    // The second of three hosts sends each byte 2 ms after the one before.
+    SimHostProcess process(simhostProgram(), {"--port", "0", "--cameras", "4", "--port", "0", "--cameras", "4",
+                                              "--trickle", "2", "--port", "0", "--cameras", "4"},
+                           3);
+    SimHostControllerRig rig;
+    ASSERT_NO_FATAL_FAILURE(startScanning(rig, hostText(process, 3)));
+    const size_t before = rig.view.shown.size();
+    EXPECT_TRUE(rig.tickUntil([&] { return !errorsShownSince(rig, before).empty(); }));
+    ASSERT_GE(rig.view.shown.size(), before + 2) << "a warning, then the error";
+
+    const std::string slow = hostText(process, 1, 1);
+    const std::string first = rig.view.shown[before];
+    const std::string lead = "W:Host " + slow + " sends its frames ";
+    const std::string tail = " ms late: the picture falls behind the hosts.\n";
+    ASSERT_EQ(0u, first.find(lead)) << first;
+    ASSERT_GT(first.size(), lead.size() + tail.size()) << first;
+    EXPECT_EQ(first.size() - tail.size(), first.rfind(tail)) << first;
+    // Each of its frames, a few hundred bytes, takes at least a few hundred milliseconds.
+    const int late = std::stoi(first.substr(lead.size()));
+    EXPECT_GE(late, 100) << first;
+    for (size_t i = before; i < rig.view.shown.size(); ++i) {
+        EXPECT_EQ(std::string::npos, rig.view.shown[i].find("taking in each frame")) << rig.view.shown[i];
+        EXPECT_EQ(std::string::npos, rig.view.shown[i].find("the window takes")) << rig.view.shown[i];
+    }
+    const std::string errors = errorsShownSince(rig, before);
+    EXPECT_NE(std::string::npos,
+              errors.find("E:Cameras failed to synchronize.\nE:Error synchronizing hosts " + slow + ".\n"))
+        << errors;
+}
+
+TEST(HostTroubleTest, ACameraGoingOfflineInAFrameTheCatchUpDropsTurnsItsToggleRed) {
+    // The second host sends twenty frames at every frame time; at its 30th, its second camera goes
+    // offline, in the tenth of that frame time's frames, which nine more follow.
+    SimHostProcess process(simhostProgram(), {"--port", "0", "--cameras", "2", "--port", "0", "--cameras", "2",
+                                              "--flood", "20", "--goes-offline", "2:30"},
+                           2);
+    SimHostControllerRig rig;
+    ASSERT_NO_FATAL_FAILURE(startScanning(rig, hostText(process, 2)));
+    const std::vector<CameraToggleColor> offline = {CameraToggleGlobs, CameraToggleGlobs, CameraToggleGlobs,
+                                                    CameraToggleOffline};
+    EXPECT_TRUE(rig.tickUntil([&] { return rig.view.colors == offline; }));
+    EXPECT_GT(rig.system.realtimeStream().droppedFrames, 0);
 }

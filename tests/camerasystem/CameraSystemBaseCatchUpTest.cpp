@@ -186,6 +186,61 @@ TEST(CameraSystemBaseCatchUpTest, AFloodingHostAmongOthersIsKeptAtItsNewestFrame
     }
 }
 
+TEST(CameraSystemBaseCatchUpTest, AHostFloodingBeyondAllReadingAmongOthersIsNamedOnceAndTheOthersStayCurrent) {
+    struct Case {
+        const char* label;
+        const char* flood;
+        bool named;
+    };
+    // The second of three hosts floods; the others send at the frame rate, so at the end of most
+    // ticks they have nothing left to read. A flood of twenty frames at every frame time is kept
+    // up with; a flood with no pause at all cannot be.
+    const Case cases[] = {
+        {"twenty frames at every frame time", "20", false},
+        {"frames back to back with no pause", "nonstop", true},
+    };
+    constexpr double kNamedWithinSeconds = 5.0;
+    // How long the others are watched once the flooding host is named.
+    constexpr double kWatchSeconds = 1.0;
+    // A few frames of one of the other hosts.
+    constexpr int kFewFramesBytes = 1024;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        SimHostProcess process(simhostProgram(),
+                               {"--port", "0", "--cameras", "2", "--port", "0", "--cameras", "2", "--flood", c.flood,
+                                "--port", "0", "--cameras", "2"},
+                               3);
+        RecordingCameraSystem system;
+        BtExceptionHandler status;
+        ASSERT_TRUE(startScan(system, process, 3, status)) << errorsOf(status);
+        const BhIPHost& stream = system.realtimeStream().ipHost;
+        ShownFrames frames(system, status);
+        const double start = monotonicSeconds();
+        double named = -1;
+        int othersUnread = 0;
+        while (monotonicSeconds() < (named < 0 ? start + kNamedWithinSeconds : named + kWatchSeconds)) {
+            ASSERT_TRUE(frames.tick()) << errorsOf(status);
+            if (named < 0 && status.hasMessages())
+                named = monotonicSeconds();
+            if (monotonicSeconds() > start + kNamedWithinSeconds / 2 || named >= 0) {
+                for (const int h : {0, 2})
+                    othersUnread = std::max(othersUnread, unreadBytes(stream.hosts[h]));
+            }
+        }
+        EXPECT_LE(othersUnread, kFewFramesBytes) << "the other hosts' frames are read as they come";
+        EXPECT_GT(system.realtimeStream().droppedFrames, 0);
+        if (c.named) {
+            EXPECT_EQ("W:Host " + hostText(process, 1, 1) +
+                          " sends frames faster than they can be read: the picture falls behind.\n",
+                      StatusText(status));
+        } else {
+            EXPECT_FALSE(status.hasMessages()) << StatusText(status);
+            EXPECT_LE(frames.largestLagFrom(start + kNamedWithinSeconds / 2), kFewFrames);
+        }
+        EXPECT_TRUE(system.isConnected());
+    }
+}
+
 TEST(CameraSystemBaseCatchUpTest, AHostWhoseFramesComeASecondLateAllAtOnceIsBackInStepWithinASecond) {
     // The first host holds its stream back for a second after its 60th frame, then sends it at once.
     SimHostProcess process(simhostProgram(),

@@ -36,7 +36,8 @@ TEST(SimHostCommandsTest, HelpDocumentsTheOptionsAndBadOptionsAreRefused) {
     EXPECT_EQ(0, help.status);
     for (const char* option : {"--port", "--cameras", "--names", "--flags", "--thresholds", "--setting", "--region",
                                "--circle", "--rect", "--offline", "--rate", "--close-mid-frame", "--stall",
-                               "--pause", "--flood", "--oversized", "--garbage", "--slow-replies", "--refuse", "--name-tail"})
+                               "--pause", "--flood", "nonstop", "--goes-offline", "--oversized", "--garbage", "--slow-replies",
+                               "--refuse", "--name-tail"})
         EXPECT_NE(std::string::npos, help.output.find(option)) << option;
 
     struct Case {
@@ -53,6 +54,10 @@ TEST(SimHostCommandsTest, HelpDocumentsTheOptionsAndBadOptionsAreRefused) {
         {"camera beyond the host", {"--cameras", "2", "--offline", "3"}, "does not match the host's 2 cameras"},
         {"rate", {"--rate", "50"}, "invalid value '50' for --rate"},
         {"a pause without its length", {"--pause", "60"}, "invalid value '60' for --pause"},
+        {"a flood of no frame count", {"--flood", "often"}, "invalid value 'often' for --flood"},
+        {"going offline without a frame", {"--goes-offline", "1"}, "invalid value '1' for --goes-offline"},
+        {"going offline beyond the host", {"--cameras", "2", "--goes-offline", "3:10"},
+         "does not match the host's 2 cameras"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);

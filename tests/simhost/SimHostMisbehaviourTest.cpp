@@ -90,6 +90,21 @@ TEST(SimHostMisbehaviourTest, OversizedFramesAnnounceMoreThanAClientTakes) {
     EXPECT_EQ(std::string((0xFFFE - scene) * 6, '\0'), runs.substr(scene * 6));
 }
 
+TEST(SimHostMisbehaviourTest, ANonstopFloodSendsFramesBackToBackWithNoPause) {
+    SimHostProcess host(kProgram, {"--port", "0", "--cameras", "1", "--flood", "nonstop"});
+    HostClient client(host.port());
+    client.send("R1");
+    // At 60 frames a second these frames would take 50 seconds.
+    constexpr int kFrames = 3000;
+    constexpr double kSeconds = 5.0;
+    const double start = now();
+    int frames = 0;
+    while (frames < kFrames && readPlainFrame(client, 1))
+        ++frames;
+    EXPECT_EQ(kFrames, frames);
+    EXPECT_LT(now() - start, kSeconds);
+}
+
 TEST(SimHostMisbehaviourTest, GarbageReplacesTheFrames) {
     SimHostProcess host(kProgram, {"--port", "0", "--garbage", "2"});
     HostClient client(host.port());

@@ -224,13 +224,14 @@ void SimConnection::frameTick(int frame, const BtTimecode& timecode, double now)
         pausedUntil = now + options.pauseMs / 1000.0;
         report("pausing after frame " + std::to_string(options.pauseFrame));
     }
+    frameTimecode = timecode;
     const std::string replaced = misbehavingFrame();
     if (!replaced.empty()) {
         emit(replaced, now);
     } else {
         prepareSocket();
         if (mode == kRealtime)
-            sendRealtimeFrame(timecode);
+            sendRealtimeCopy(0);
         else
             sendLiveFeatFrame(frame, timecode);
         const std::string bytes = socket.take();
@@ -244,7 +245,7 @@ void SimConnection::frameTick(int frame, const BtTimecode& timecode, double now)
         for (int copy = 1; mode == kRealtime && copy < options.floodFrames && heldBytes() <= kSimFrameBacklogBytes;
              ++copy) {
             prepareSocket();
-            sendRealtimeFrame(timecode);
+            sendRealtimeCopy(copy);
             emit(socket.take(), now);
         }
     }
@@ -258,6 +259,30 @@ void SimConnection::sendRealtimeFrame(const BtTimecode& timecode) {
         sendMonitorUpdates(sender);
     }
     realtime->sendFrame(host->globFrame(), timecode, host->maskData());
+}
+
+void SimConnection::sendRealtimeCopy(int copy) {
+    const SimHostOptions& options = host->options();
+    if (streamFrames == options.goesOfflineFrame && copy == options.floodFrames / 2)
+        host->setOffline(options.goesOfflineCamera);
+    sendRealtimeFrame(frameTimecode);
+}
+
+bool SimConnection::floodsNonstop(double now) const {
+    return host->options().floodNonstop && mode == kRealtime && realtime->state() >= RealtimeProtocol::kGoAhead &&
+           realtime->running() && streamFrames > 0 && !stalled && !ending && now >= pausedUntil;
+}
+
+void SimConnection::refillNonstopFlood(double now) {
+    if (sent == out.size()) {
+        out.clear();
+        sent = 0;
+    }
+    while (heldBytes() < kSimNonstopFloodBytes) {
+        prepareSocket();
+        sendRealtimeFrame(frameTimecode);
+        emit(socket.take(), now);
+    }
 }
 
 void SimConnection::sendLiveFeatFrame(int frame, const BtTimecode& timecode) {
@@ -358,7 +383,16 @@ void SimConnection::tick(double now) {
 
 void SimConnection::flush(double now) {
     const int trickleMs = host->options().trickleMs;
-    while (wantsWriteAt(now)) {
+    // A nonstop flood is refilled once a call, so that the program's other clients are served
+    // between its bursts.
+    bool refilled = false;
+    for (;;) {
+        if (!wantsWrite() && !refilled && floodsNonstop(now)) {
+            refillNonstopFlood(now);
+            refilled = true;
+        }
+        if (!wantsWrite() || now < nextTrickle)
+            break;
         const size_t piece = trickleMs > 0 ? 1 : out.size() - sent;
         const ssize_t count = ::send(fd, out.data() + sent, piece, MSG_NOSIGNAL | MSG_DONTWAIT);
         if (count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR))

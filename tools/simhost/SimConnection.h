@@ -21,6 +21,8 @@ constexpr size_t kMaxSimMessageBytes = 1 << 20;
 constexpr size_t kMaxSimHeldBytes = 16 << 20;
 /// Frames are skipped for a client while this much is still waiting to go out to it.
 constexpr size_t kSimFrameBacklogBytes = 1 << 20;
+/// A nonstop flood makes this many bytes of frames at a time, whenever what it made has gone out.
+constexpr size_t kSimNonstopFloodBytes = 64 << 10;
 
 /// A client connection. The descriptor is non-blocking; the connection reads what arrives, hands
 /// whole commands to the protocol code over a SimBufferSocket and sends what it writes as the
@@ -49,8 +51,9 @@ public:
     void flush(double now);
     /// Whether bytes wait to go out.
     bool wantsWrite() const { return out.size() > sent; }
-    /// Whether bytes wait to go out and may go now (not held back by --trickle).
-    bool wantsWriteAt(double now) const { return wantsWrite() && now >= nextTrickle; }
+    /// Whether bytes wait to go out and may go now (not held back by --trickle), or a nonstop
+    /// flood has more to send.
+    bool wantsWriteAt(double now) const { return (wantsWrite() && now >= nextTrickle) || floodsNonstop(now); }
     /// Whether more input may be read.
     bool wantsRead() const { return !ending && input.size() - consumed < kMaxSimMessageBytes + 16; }
     /// The time at which held-back replies, or the next trickled byte, are due; a large value when
@@ -107,6 +110,13 @@ private:
     void configCommand(const std::string& text, double now);
     bool refuses(const std::string& name);
     void sendRealtimeFrame(const BtTimecode& timecode);
+    /// The realtime frame of the current frame time, copy copy of floodFrames (0 the first), with
+    /// --goes-offline applied in the middle of them.
+    void sendRealtimeCopy(int copy);
+    /// Whether --flood nonstop has frames to send now: the stream runs and nothing holds it back.
+    bool floodsNonstop(double now) const;
+    /// Fills what goes out with frames of the current frame time, for --flood nonstop.
+    void refillNonstopFlood(double now);
     void sendLiveFeatFrame(int frame, const BtTimecode& timecode);
     void sendMonitorUpdates(BhDovraProtocol::MessageSenderInterface& sender);
     /// Bytes of a frame the misbehaviour options put in place of the real one; empty for none.
@@ -160,5 +170,7 @@ private:
     int unacknowledged = 0;
     bool images = false;
     double nextTrickle = 0;
+    // The timecode of the current frame time, which every frame sent in it carries.
+    BtTimecode frameTimecode{};
     std::mt19937 garbage;
 };

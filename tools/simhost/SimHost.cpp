@@ -235,6 +235,15 @@ BhDovraProtocol::RectangularMaskLists SimHost::currentRectangularMasks() {
     return lists;
 }
 
+void SimHost::setOffline(int camera) {
+    if (!valid(camera) || !cameras[size_t(camera)].online)
+        return;
+    cameras[size_t(camera)].online = false;
+    ++statesChanges;
+    updateMaskData();
+    logLine("offline " + cameras[size_t(camera)].name);
+}
+
 BhDovraProtocol::OnlineStates SimHost::currentOnlineStates() {
     BhDovraProtocol::OnlineStates states;
     states.resize(cameraCount());

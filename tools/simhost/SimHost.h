@@ -97,6 +97,9 @@ public:
     /// do not match the cameras or hold more than kMaxSimMasksPerCamera circles.
     bool setCircularMasks(const BtDArray<int>& cameras, const BtDArray<BtDArray<BhCircularMask> >& lists,
                           std::string& reason) override;
+    /// Takes the camera offline: it sends no globs, and its state goes to the clients that follow
+    /// online states.
+    void setOffline(int camera);
     /// Counts up whenever rectangular masks change, or online states.
     int masksVersion() const { return masksChanges; }
     int statesVersion() const { return statesChanges; }

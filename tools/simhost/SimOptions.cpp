@@ -60,6 +60,10 @@ const char* const kHelp =
     "                          most 60000), then send it at once\n"
     "  --flood K               send K realtime frames back to back at every frame time, as\n"
     "                          long as the client takes them\n"
+    "  --flood nonstop         send realtime frames back to back with no pause at all, as\n"
+    "                          fast as the client takes them\n"
+    "  --goes-offline CAM:N    camera CAM goes offline at frame N; when flooding, the\n"
+    "                          message rides in the middle of that frame time's frames\n"
     "  --oversized N           from frame N on, realtime frames announce 2001 globs for the\n"
     "                          first camera, and live-feature frames carry 65534 segments:\n"
     "                          the scene's, then empty ones\n"
@@ -271,8 +275,16 @@ bool hostOption(const std::string& name, const std::string& value, SimHostOption
         return parts.size() == 2 && integer(parts[0], 0, 1 << 30, host.pauseFrame) &&
                integer(parts[1], 1, 60000, host.pauseMs);
     }
-    if (name == "--flood")
-        return integer(value, 1, 1000, host.floodFrames);
+    if (name == "--flood") {
+        host.floodNonstop = value == "nonstop";
+        return host.floodNonstop || integer(value, 1, 1000, host.floodFrames);
+    }
+    if (name == "--goes-offline") {
+        if (!cameraValue(value, camera, rest) || !integer(rest, 1, 1 << 30, host.goesOfflineFrame))
+            return false;
+        host.goesOfflineCamera = camera;
+        return true;
+    }
     if (name == "--oversized")
         return integer(value, 1, 1 << 30, host.oversizedFrame);
     if (name == "--garbage")
@@ -302,6 +314,7 @@ bool camerasInRange(const SimHostOptions& host, std::string& error) {
         ok = ok && entry.first < count;
     for (int camera : host.offline)
         ok = ok && camera < count;
+    ok = ok && host.goesOfflineCamera < count;
     if (!ok)
         error = "a camera option does not match the host's " + std::to_string(count) + " cameras";
     return ok;

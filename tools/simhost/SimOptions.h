@@ -72,6 +72,12 @@ struct SimHostOptions {
     int pauseMs = 0;
     /// Realtime frames sent back to back at every frame time; 1 is the normal stream.
     int floodFrames = 1;
+    /// Realtime frames are sent back to back with no pause at all, as fast as the client takes them.
+    bool floodNonstop = false;
+    /// Camera goesOfflineCamera goes offline at frame goesOfflineFrame, in the middle of that frame
+    /// time's frames when flooding; -1 is off.
+    int goesOfflineCamera = -1;
+    int goesOfflineFrame = -1;
     int oversizedFrame = -1;
     int garbageFrame = -1;
     bool oversizedReplies = false;
