@@ -57,8 +57,8 @@ public:
     static constexpr int kFrameReadMilliseconds = 8;
     /// The scan-mode ticks in a row over which the hosts are watched for input left unread: a
     /// host that still had input after more than half of them, or had kFloodFramesPerTick frames
-    /// dropped in them, is reported, once per stream, as sending more than can be read. A tick held up by a late host, or in a run,
-    /// starts the watch again.
+    /// dropped in them, is reported, once per stream, as sending more than can be read. A tick
+    /// held up by a late host, or in a run, starts the watch again.
     static constexpr int kBehindTicks = 100;
     /// Far more frames than a host at any studio rate sends between two ticks, even after the
     /// program was busy for a second.
@@ -306,9 +306,9 @@ public:
     /// disconnects and ends the tick with the error on status. Once a host has still had input
     /// after most of kBehindTicks ticks in a row, or kFloodFramesPerTick frames dropped in them
     /// (outside a run), a warning on status names the hosts that had, once per stream; a run of
-    /// late ticks is
-    /// reported as kLateTickMilliseconds says; the stream goes on. Live-feature mode (only while
-    /// connected): one poll of the hosts; a failed poll ends the tick with its reasons on status.
+    /// late ticks is reported as kLateTickMilliseconds says; the stream goes on. Live-feature
+    /// mode (only while connected): one poll of the hosts; a failed poll ends the tick with its
+    /// reasons on status.
     /// Then the reported masks and states are merged and the display's rectangular masks and
     /// frame-disabled states refreshed. Threshold and setting changes go to handler. In both modes
     /// a host of the stream from which nothing has arrived for kStreamSilenceSeconds since the
