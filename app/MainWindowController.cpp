@@ -58,7 +58,10 @@ void MainWindowController::_connect(bool force) {
     view->showStatus(BtGlobalExceptionHandler);
     BtStr hostText;
     _loadHosts(hostText, storage);
-    if (!commandLineHostText.isNull() || acquireHosts.hostCount() == 1 || (force && !hostText.isNull())) {
+    const bool chosen =
+        !commandLineHostText.isNull() || acquireHosts.hostCount() == 1 || (force && !hostText.isNull());
+    // After a refused command-line text the operator chooses: not some other host of the list.
+    if (chosen && refusedHostText.isNull()) {
         connectTo(hostText);
         return;
     }
@@ -93,8 +96,20 @@ MainWindowController::HostListConnect MainWindowController::connectToHostListEnt
     if (!_afterConnect()) {
         return HostListConnect::StartFailed;
     }
-    acquireHosts.setHostList(entries);
-    acquireHosts.setCurrentIndex(index);
+    // The refused text is among the entries only as the list offered it: it goes.
+    const bool offered = !refusedHostText.isNull() && !acquireHosts.findHost(refusedHostText, nullptr);
+    BtDLList<BtStr> kept;
+    int keptIndex = index;
+    for (int i = 0; i < entries.count; ++i) {
+        if (offered && *entries[i] == refusedHostText) {
+            keptIndex -= i < index ? 1 : 0;
+            continue;
+        }
+        kept.append(*entries[i]);
+    }
+    refusedHostText = BtStr();
+    acquireHosts.setHostList(kept);
+    acquireHosts.setCurrentIndex(keptIndex);
     if (cameraSystem->hostNames().size > 0) {
         saveHosts();
     }
@@ -139,6 +154,11 @@ void MainWindowController::_loadHosts(BtStr& hostText, Storage* from) {
         hostsFileBroken = false;
         acquireHosts.defaultList = loaded.defaultList;
         acquireHosts.machineLists = loaded.machineLists;
+    }
+    if (!commandLineHostText.isNull() && !BhIPHost::checkHostText(commandLineHostText, BtGlobalExceptionHandler)) {
+        refusedHostText = commandLineHostText;
+        commandLineHostText = BtStr();
+        return;
     }
     if (!commandLineHostText.isNull()) {
         hostText = commandLineHostText;

@@ -99,7 +99,8 @@ public:
     };
     /// Ends the connection and connects to entries[index] (index from 0), the host list as the
     /// operator edited it; once the connection runs, entries become the acquisition-host list
-    /// with that entry current, the list is saved and the host label follows.
+    /// with that entry current (the refused command-line text, when the list had offered it,
+    /// left out), the list is saved and the host label follows.
     HostListConnect connectToHostListEntry(const BtDLList<BtStr>& entries, int index);
     /// Writes the acquisition-host list to its file; reasons on the process-wide status. Over a
     /// file that could not be read at start nothing is written, and the first such call leaves a
@@ -129,8 +130,13 @@ public:
 
     /// The acquisition-host list.
     BhAcquireHosts& hosts() { return acquireHosts; }
-    /// The host text of the command line; null when none was given.
+    /// The host text of the command line; null when none was given. A text that cannot be parsed
+    /// is refused at the start: its reasons are shown, the host list opens offering it to be
+    /// corrected, and it never joins the acquisition-host list, so it is never saved.
     void setCommandLineHost(const BtStr& text) { commandLineHostText = text; }
+    /// The command line's host text refused at the start, which the host list offers until a
+    /// connection runs; null when there is none.
+    const BtStr& refusedCommandLineHost() const { return refusedHostText; }
 
 private:
     /// Gives the settings window's changes to the camera system; a change for every camera reaches
@@ -171,7 +177,8 @@ private:
     /// The selected camera's threshold, or 0 without a selection, to the view.
     void _updateThresholdValue();
     /// Replaces the list from storage (a broken or missing store leaves it as it was) and
-    /// chooses hostText.
+    /// chooses hostText. A command-line text that cannot be parsed becomes refusedHostText, its
+    /// reasons on the process-wide status, and chooses nothing.
     void _loadHosts(BtStr& hostText, Storage* from);
     /// Brings the timecode, toggle colours and glob count to the view and redraws, then shows the
     /// warnings the update step left; false (after disconnecting and showing the status) when the
@@ -194,6 +201,9 @@ private:
 
     BhAcquireHosts acquireHosts;
     BtStr commandLineHostText;
+    /// The command-line text that could not be parsed; null when there is none or once a
+    /// connection runs.
+    BtStr refusedHostText;
     MainWindowViewInterface* view;
     CameraSystemInterface* cameraSystem;
     /// Given to the camera settings window when the view opens it.

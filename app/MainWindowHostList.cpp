@@ -3,10 +3,18 @@
 
 #include "hostclient/BhIPHost.h"
 
-int MainWindowHostList::load(BhAcquireHosts& hosts) {
+int MainWindowHostList::load(BhAcquireHosts& hosts, const BtStr& offered) {
     list.clear();
     for (int i = 0; i < hosts.hostCount(); ++i) {
         list.append(hosts.hosts()[i]);
+    }
+    if (!offered.isNull()) {
+        int listed = 0;
+        if (hosts.findHost(offered, &listed)) {
+            return listed + 1;
+        }
+        list.append(offered);
+        return list.count;
     }
     const int current = hosts.currentIndex() + 1;
     return entryAt(current) != nullptr ? current : 0;

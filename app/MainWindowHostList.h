@@ -25,9 +25,11 @@ public:
     MainWindowHostList(const MainWindowHostList&) = delete;
     MainWindowHostList& operator=(const MainWindowHostList&) = delete;
 
-    /// The entries become a copy of the acquisition-host list; the position of its current host
-    /// is returned, the one the dialog selects, or 0 when it has none within the list.
-    int load(BhAcquireHosts& hosts);
+    /// The entries become a copy of the acquisition-host list, and offered, when not null, is
+    /// appended to them unless the list holds it already. The position the dialog selects is
+    /// returned: offered's when given, else the list's current host's, or 0 when it has none
+    /// within the list.
+    int load(BhAcquireHosts& hosts, const BtStr& offered = BtStr());
     const BtDLList<BtStr>& entries() const { return list; }
     /// The entry at position; null for a position outside the list.
     const BtStr* entryAt(int position) const;

@@ -72,7 +72,7 @@ void MotifHostListDialog::open(Widget over) {
         listDialog.create(parent, "hostListDialog");
     }
     list.deleteAllItems();
-    const int current = hostList.load(controller.hosts());
+    const int current = hostList.load(controller.hosts(), controller.refusedCommandLineHost());
     for (int position = 1; position <= hostList.entries().count; ++position) {
         list.addItem(shownEntry(*hostList.entryAt(position)), nullptr);
     }

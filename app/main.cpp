@@ -63,11 +63,10 @@ int main(int argc, char** argv) {
         std::exit(1);
     }
     if (!arguments.host.isNull()) {
-        // A host text that cannot be connected to is refused before any window or file is made.
+        // The window shows why a text cannot be parsed; a terminal is told at once.
         BtExceptionHandler refused;
         if (!BhIPHost::checkHostText(arguments.host, refused)) {
             refused.printAndClear(std::cerr);
-            std::exit(1);
         }
         window->setCommandLineHost(arguments.host);
     }

@@ -7,6 +7,7 @@
 #include "hostclient/BhDovraCameraSettingsReader.h"
 #include "hostclient/BhDovraCommands.h"
 #include "hostclient/BhDovraErrorHandlers.h"
+#include "hostclient/BhDovraJSonReceiver.h"
 #include "hostclient/BhDovraNumbers.h"
 #include "hostclient/BhDovraWire.h"
 #include "toolkit/BtJSonParser.h"
@@ -14,6 +15,10 @@
 #include "toolkit/BtReport.h"
 
 namespace BhDovraProtocol {
+
+// Each name quoted and followed by a comma, and room for the command around them.
+static_assert(1024LL + kMaxCamerasPerHost * (kMaxFoundNameBytes + 3LL) <= kMaxMessageBytes,
+              "a host's found names fit the one command that sends them back");
 
 namespace {
 
@@ -125,10 +130,14 @@ BtNullable<FinderReply> parseFinderReply(const BtStr& reply) {
     parsed.final = true;
     if (items->size < 2 || (*items)[1].type != BtJSonValue::Array)
         return BtNullable<FinderReply>(parsed);
-    const BtDArray<BtStr> names = stringsOfArray((*items)[1]).value;
-    for (int i = 0; i < names.size && parsed.names.size < kMaxCamerasPerHost; ++i) {
-        if (names[i].length() <= kMaxNameBytes)
-            parsed.names.append(names[i]);
+    const BtDArray<BtJSonValue>& found = *(*items)[1].array;
+    for (int i = 0; i < found.size && parsed.names.size < kMaxCamerasPerHost; ++i) {
+        if (found[i].type != BtJSonValue::String)
+            continue;
+        const std::string& name = *found[i].string;
+        if (name.size() > size_t(kMaxFoundNameBytes))
+            return BtNullable<FinderReply>();
+        parsed.names.append(BtStr(name.c_str(), int(name.size())));
     }
     return BtNullable<FinderReply>(parsed);
 }

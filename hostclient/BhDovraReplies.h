@@ -51,9 +51,13 @@ BtStr errorReplyText(const BtStr& reply);
 /// other elements left out. Null for any other reply, and when a number is not finite or does not
 /// fit an int once truncated.
 BtNullable<BtDArray<int> > parseThresholdsReply(const BtStr& reply);
+/// The longest camera name a search reply may hold. The names go back to their host whole, all
+/// of a host's in one command: kMaxCamerasPerHost names of this size fill half a message.
+constexpr int kMaxFoundNameBytes = 8192;
 /// ["status",...] gives {false, no names}; ["result"] {true, no names}; ["result",[...]] {true, the
-/// strings of the inner array in order, those longer than kMaxNameBytes left out, at most
-/// kMaxCamerasPerHost of them}. Anything else, error replies included, gives null.
+/// strings of the inner array in order, each whole, the first kMaxCamerasPerHost of them}; a name
+/// among those longer than kMaxFoundNameBytes makes the reply null, as one that cannot be read.
+/// Anything else, error replies included, gives null.
 BtNullable<FinderReply> parseFinderReply(const BtStr& reply);
 /// For an array: its string elements in order, other elements left out; otherwise null.
 BtNullable<BtDArray<BtStr> > stringsOfArray(const BtJSonValue& value);

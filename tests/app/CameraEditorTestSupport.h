@@ -59,12 +59,12 @@ public:
 };
 
 /// One simulated host with the cameras n1 to n4, all of them its defaults, and the controller
-/// connected to it from the command line; a camera search takes 50 ms.
+/// connected to it from the command line; a camera search takes 50 ms. The host options given
+/// come after those.
 class FourCameraHostRig {
 public:
-    FourCameraHostRig()
-        : process(camerasystemtest::simhostProgram(),
-                  {"--search-seconds", "0.05", "--port", "0", "--cameras", "4", "--names", "n1,n2,n3,n4"}, 1),
+    explicit FourCameraHostRig(const std::vector<std::string>& moreOptions = {})
+        : process(camerasystemtest::simhostProgram(), options(moreOptions), 1),
           host(camerasystemtest::hostText(process, 1)) {
         rig.controller.setCommandLineHost(host.c_str());
         rig.controller.start();
@@ -73,6 +73,14 @@ public:
     simhosttest::SimHostProcess process;
     std::string host;
     controllertest::SimHostControllerRig rig;
+
+private:
+    static std::vector<std::string> options(const std::vector<std::string>& more) {
+        std::vector<std::string> all = {"--search-seconds", "0.05", "--port", "0", "--cameras", "4", "--names",
+                                        "n1,n2,n3,n4"};
+        all.insert(all.end(), more.begin(), more.end());
+        return all;
+    }
 };
 
 /// A client of fixed names. A rescan reports at once unless reportLater is set; then report()

@@ -61,6 +61,30 @@ TEST(MainWindowHostListTest, LoadingGivesThePositionOfTheCurrentHostToSelect) {
     }
 }
 
+TEST(MainWindowHostListTest, AnOfferedTextIsSelectedAndAppendedUnlessListed) {
+    struct Case {
+        const char* label;
+        const char* offered;
+        const char* entries;
+        int position;
+    } cases[] = {
+        {"a text not in the list", "0#", "alpha,beta,0#", 3},
+        {"a text the list holds", "alpha", "alpha,beta", 1},
+        {"none: the current host", nullptr, "alpha,beta", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        BhAcquireHosts hosts;
+        hosts.addHost("alpha");
+        hosts.addHost("beta");
+        hosts.setCurrentIndex(1);
+        MainWindowHostList list;
+        EXPECT_EQ(c.position, list.load(hosts, c.offered == nullptr ? BtStr() : BtStr(c.offered)));
+        EXPECT_EQ(c.entries, entries(list));
+        EXPECT_EQ(2, hosts.hostCount()) << "the acquisition-host list changed";
+    }
+}
+
 TEST(MainWindowHostListTest, AddingEditingAndRemovingFollowTheSelection) {
     using Entered = MainWindowHostList::Entered;
     using Mode = MainWindowHostList::EntryMode;

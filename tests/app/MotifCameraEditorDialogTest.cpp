@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "app/MotifCameraEditorDialog.h"
+#include "hostclient/BhCameraSettings.h"
 #include "tests/app/CameraEditorTestSupport.h"
 #include "tests/support/DialogTest.h"
 #include "tests/support/ListEntries.h"
@@ -131,6 +132,48 @@ TEST_F(MotifCameraEditorDialogTest, TheOperatorRemovesAndAddsCamerasAndOkMakesTh
     dialog.show();
     EXPECT_EQ((Lines{"  Camera 1 (n2)", "  Camera 2 (n4)", "  Camera 3 (n3)"}), ListTexts(configuredList()));
     EXPECT_EQ(2, client.rescans);
+}
+
+TEST_F(MotifCameraEditorDialogTest, CamerasWithNamesLongerThanShownAreFoundShownCutAndGoBackWhole) {
+    host = std::make_unique<FourCameraHostRig>(std::vector<std::string>{"--name-bytes", "300"});
+    controllertest::SimHostControllerRig& rig = host->rig;
+    ASSERT_TRUE(rig.system.isConnected());
+    simClient = std::make_unique<SimEditorClient>(rig);
+    SimEditorClient& client = *simClient;
+    // The host's names are the word and two-byte characters up to 300 bytes; the lists show them
+    // cut where a window cuts a name, the character across the bound left out.
+    const auto whole = [](const char* word) {
+        std::string name = word;
+        while (name.size() < 300)
+            name += "\xc3\xa9";
+        return name;
+    };
+    const auto shown = [](const char* word) {
+        std::string name = word;
+        while (name.size() + 2 <= static_cast<size_t>(BhDovraProtocol::kMaxNameBytes))
+            name += "\xc3\xa9";
+        return name;
+    };
+    const auto line = [&](int camera, const char* word) {
+        return "  Camera " + std::to_string(camera) + " (" + shown(word) + ")";
+    };
+    open(client);
+    EXPECT_EQ((Lines{line(1, "n1"), line(2, "n2"), line(3, "n3"), line(4, "n4")}), ListTexts(configuredList()));
+
+    select(configuredList(), {2, 4});
+    pressUntil(removeButton(), configuredList(), {line(1, "n1"), line(2, "n3")});
+    ASSERT_EQ((Lines{shown("n2"), shown("n4")}), ListTexts(availableList())) << "the search found them";
+    select(availableList(), {2});
+    pressUntil(addButton(), configuredList(), {line(1, "n1"), line(2, "n3"), line(3, "n4")});
+
+    clickSettled(dialog.okButton());
+    ASSERT_TRUE(PumpUntil([&] { return !dialog.isShown(); }));
+    EXPECT_EQ((std::vector<std::string>{whole("n1") + "," + whole("n3") + "," + whole("n4")}), client.applied);
+    ASSERT_TRUE(rig.system.isConnected()) << "the host took the names as its own";
+    ASSERT_EQ(3, rig.system.cameraCount());
+    const char* const words[] = {"n1", "n3", "n4"};
+    for (int index = 0; index < 3; ++index)
+        EXPECT_EQ(whole(words[index]), rig.system.cameraName(index).cStr()) << index;
 }
 
 TEST_F(MotifCameraEditorDialogTest, ARescanTakesTheMarkAwayKeepingTheSelectionAndCancelDropsTheEdit) {

@@ -257,3 +257,71 @@ TEST_F(MotifHostListDialogTest, HostsOfTheFileAreListedEscapedAndKeptAsTheyAre) 
     EXPECT_TRUE(window->cameraSystem().isConnected());
     EXPECT_EQ("[" + good + "],a\x01\x8a" "b", hostsFile()) << "the entry shown escaped was not kept as it was";
 }
+
+namespace {
+
+// A command-line host text that names no host or no port: the start shows its reasons in a box
+// and opens the host list with the text selected below the file's hosts, connected to nothing.
+class RefusedCommandLineHostTest : public MotifHostListDialogTest {
+protected:
+    static constexpr const char* kRefused = "127.0.0.1:abc";
+
+    void startRefused(const std::string& fileHost) {
+        configDir.writeFile("acquirehosts.dat", "HOSTS {\n  " + fileHost + "\n}\nCURRENT: " + fileHost + "\n");
+        window->setCommandLineHost(kRefused);
+        std::string shown;
+        ModalAnswerer answerer([this] { return FindDialog(window->mainForm(), "exceptionDialog"); },
+                               [&shown](Widget box) {
+                                   shown = BwTextGetStringRaw(XtNameToWidget(box, "*text")).cStr();
+                                   clickSettled(XtNameToWidget(box, "*CloseBtn"));
+                               });
+        window->start();
+        ASSERT_TRUE(PumpUntil([&] { return answerer.answered() && IsWidgetViewable(listWidget()); }));
+        EXPECT_EQ("Invalid port number for host 127.0.0.1:abc.", shown);
+        XtVaSetValues(listWidget(), XmNdoubleClickInterval, doubleClickInterval, nullptr);
+        EXPECT_FALSE(window->cameraSystem().isConnected()) << "the file's only host was connected instead";
+        EXPECT_EQ((Lines{fileHost, kRefused}), ListTexts(listWidget()));
+        EXPECT_EQ((std::vector<int>{2}), ListSelection(listWidget()));
+    }
+};
+
+}  // namespace
+
+TEST_F(RefusedCommandLineHostTest, CorrectedInTheHostListItConnectsAndIsSavedAsCorrected) {
+    SimHostProcess process(camerasystemtest::simhostProgram(), {"--port", "0"}, 1);
+    const std::string good = hostText(process, 1);
+    ASSERT_NO_FATAL_FAILURE(startRefused("127.0.0.1:1"));
+
+    enterHost(1, good);
+    EXPECT_EQ((Lines{"127.0.0.1:1", good}), ListTexts(listWidget()));
+    clickSettled(DialogButton(hostListDialog(), "OKBtn"));
+    ASSERT_TRUE(PumpUntil([&] { return !IsShown(hostListDialog()); }));
+    EXPECT_TRUE(window->cameraSystem().isConnected());
+    EXPECT_EQ("127.0.0.1:1,[" + good + "]", hostsFile());
+}
+
+TEST_F(RefusedCommandLineHostTest, ItIsNeverSavedWithTheListNorAtExit) {
+    SimHostProcess process(camerasystemtest::simhostProgram(), {"--port", "0"}, 1);
+    const std::string good = hostText(process, 1);
+    ASSERT_NO_FATAL_FAILURE(startRefused(good));
+    EXPECT_EQ("[" + good + "]", hostsFile());
+
+    selectEntry(1);
+    clickSettled(DialogButton(hostListDialog(), "OKBtn"));
+    ASSERT_TRUE(PumpUntil([&] { return !IsShown(hostListDialog()); }));
+    EXPECT_TRUE(window->cameraSystem().isConnected());
+    EXPECT_EQ("[" + good + "]", hostsFile());
+
+    // Once a connection runs the list no longer offers it.
+    clickSettled(XtNameToWidget(window->mainForm(), "*hostBtn"));
+    ASSERT_TRUE(PumpUntil([&] { return IsWidgetViewable(listWidget()); }));
+    EXPECT_EQ((Lines{good}), ListTexts(listWidget()));
+    selectEntry(1);
+    clickSettled(DialogButton(hostListDialog(), "OKBtn"));
+    ASSERT_TRUE(PumpUntil([&] { return !IsShown(hostListDialog()); }));
+    ASSERT_TRUE(window->cameraSystem().isConnected());
+
+    window->exitMainWindow();
+    EXPECT_EQ(1, exits);
+    EXPECT_EQ("[" + good + "]", hostsFile());
+}

@@ -45,6 +45,8 @@ TEST(ProgramEntryTest, ArgumentsAreReadInOrderUntilTheHostOrARequest) {
         {"question mark", {"-debug", "-?"}, ProgramArguments::kPrintUsage, true, false, nullptr, false},
         {"host list", {"2#hostA:4001,hostB"}, ProgramArguments::kRun, false, false, "2#hostA:4001,hostB", false},
         {"an option after the host is ignored", {"hostA", "-x"}, ProgramArguments::kRun, false, false, "hostA", true},
+        {"a host text that cannot be parsed is for the window to refuse", {"127.0.0.1:abc"}, ProgramArguments::kRun,
+         false, false, "127.0.0.1:abc", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);

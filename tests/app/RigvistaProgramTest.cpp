@@ -463,6 +463,18 @@ protected:
         });
         return best;
     }
+    /// Asks the window to close as the window manager's close does.
+    void closeWindow(Window window) {
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = window;
+        event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+        event.xclient.data.l[1] = CurrentTime;
+        XSendEvent(display, window, False, NoEventMask, &event);
+        XSync(display, False);
+    }
     ScratchDir dir;
     Display* display = nullptr;
     std::string resources;
@@ -561,27 +573,41 @@ TEST_F(RigvistaProgramTest, XtsNameIconicAndColourOptionsTakeEffect) {
     })) << "blue share " << colourShare(display, main, "blue");
 }
 
-TEST_F(RigvistaProgramTest, AHostTextWithoutAHostNameIsRefusedBeforeAnyWindowAndNothingIsSaved) {
+TEST_F(RigvistaProgramTest, AHostTextThatCannotBeParsedIsShownInTheWindowAndNeverSaved) {
     ASSERT_EQ(0, ::mkdir(workspace().c_str(), 0755));
     ASSERT_EQ(0, ::mkdir((workspace() + "/default").c_str(), 0755));
+    // The file's only host would be connected to at the start without a command-line host.
+    const std::string hostsFile = workspace() + "/default/acquirehosts.dat";
+    const std::string fileText = "HOSTS {\n  127.0.0.1:1\n}\nCURRENT: 127.0.0.1:1\n";
     struct Case {
         const char* text;
-        const char* error;
+        const char* reason;
     } cases[] = {
-        {"2#", "ERROR: Invalid format for disabled host 2#.\n"},
-        {"2#:4000", "ERROR: Invalid format for disabled host 2#:4000.\n"},
-        {":4000", "ERROR: No host name in host text :4000.\n"},
-        {"127.0.0.1,3#", "ERROR: Invalid format for disabled host 3#.\n"},
+        {",,,", "No hosts specified"},
+        {"127.0.0.1:abc", "Invalid port number for host 127.0.0.1:abc."},
+        {"0#", "Invalid format for disabled host 0#."},
+        {"2#:4000", "Invalid format for disabled host 2#:4000."},
+        {":4000", "No host name in host text :4000."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
+        dir.writeFile("workspace/default/acquirehosts.dat", fileText);
         startProgram({c.text});
-        EXPECT_EQ(1, program->wait()) << programOutput();
-        EXPECT_NE(std::string::npos, programOutput().find(c.error)) << programOutput();
-        EXPECT_EQ(None, topLevelNamed(display, "Orvik Lumarin Rigvista"));
+        const Window main = mainWindow();
+        ASSERT_NE(main, None) << programOutput();
+        // The box's own text is read in the host list's tests; here the error stream has it too.
+        Window box = None;
+        ASSERT_TRUE(waitFor([&] { return (box = topLevelNamed(display, "Error")) != None; })) << programOutput();
+        EXPECT_NE(std::string::npos, programOutput().find("ERROR: " + std::string(c.reason) + "\n")) << programOutput();
+        ASSERT_TRUE(focusWindow(display, box));
+        tap(display, XK_Escape);
+        EXPECT_TRUE(waitFor([&] { return topLevelNamed(display, "Acquistion Host(s)") != None; })) << programOutput();
+        EXPECT_EQ(None, topLevelNamed(display, "Error"));
+
+        closeWindow(main);
+        EXPECT_EQ(0, program->wait()) << programOutput();
+        EXPECT_EQ(fileText, ReadFileText(hostsFile));
     }
-    struct stat info;
-    EXPECT_NE(0, ::stat((workspace() + "/default/acquirehosts.dat").c_str(), &info)) << "a host list was saved";
 }
 
 TEST_F(RigvistaProgramTest, ExtraArgumentsAreReportedAndEventsLoggedOnRequest) {

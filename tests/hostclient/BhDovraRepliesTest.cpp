@@ -160,21 +160,28 @@ TEST(BhDovraRepliesTest, FinderRepliesGiveTheStateAndTheNames) {
     }
 }
 
-TEST(BhDovraRepliesTest, FinderRepliesKeepNamesAndCountsWithinTheirLimits) {
-    const std::string longest(kMaxNameBytes, 'n');
-    std::string many = "[\"result\",[\"" + longest + "\",\"" + std::string(kMaxNameBytes + 1, 'x') + "\"";
-    std::string kept = longest;
-    for (int i = 1; i <= kMaxCamerasPerHost; ++i) {
+TEST(BhDovraRepliesTest, FinderRepliesKeepNamesWholeAndCountsWithinTheirLimit) {
+    // Names longer than a window shows, up to the longest a reply may hold, all kept whole.
+    const std::string shownCut = std::string(kMaxNameBytes, 'n') + "\xc3\xa9";
+    const std::string longest(kMaxFoundNameBytes, 'x');
+    std::string many = "[\"result\",[\"" + shownCut + "\",\"" + longest + "\"";
+    std::string kept = shownCut + "," + longest;
+    for (int i = 2; i <= kMaxCamerasPerHost; ++i) {
         const std::string name = "c" + std::to_string(i);
         many += ",\"" + name + "\"";
         if (i < kMaxCamerasPerHost)
             kept += "," + name;
     }
-    many += "]]";
+    // The one name too many is also one too long: names past the limit are not looked at.
+    many += ",\"" + std::string(kMaxFoundNameBytes + 1, 'y') + "\"]]";
     const BtNullable<FinderReply> parsed = parseFinderReply(many.c_str());
     ASSERT_FALSE(parsed.isNull);
     EXPECT_EQ(kMaxCamerasPerHost, parsed.value.names.size) << "a host has no more cameras than that";
-    EXPECT_EQ(kept, joined(parsed.value.names)) << "the name too long is left out";
+    EXPECT_EQ(kept, joined(parsed.value.names));
+    EXPECT_EQ(int(shownCut.size()), parsed.value.names[0].length());
+
+    const std::string tooLong = "[\"result\",[\"a\",\"" + std::string(kMaxFoundNameBytes + 1, 'z') + "\"]]";
+    EXPECT_TRUE(parseFinderReply(tooLong.c_str()).isNull) << "a name longer than a reply may hold refuses the reply";
 }
 
 TEST(BhDovraRepliesTest, ValuesAreWrittenBackWithoutBlanks) {
