@@ -278,12 +278,14 @@ void MainWindowController::tick() {
         return;
     }
     _updateDisplay();
-    view->processPendingEvents();
+    // The next tick is set before any event is handled: a key handled now may open a box, and
+    // the box's wait runs the timers, so the picture goes on under it.
     if (cameraSystem->isConnected()) {
         _armTimer();
     } else {
         showConnectionState();
     }
+    view->processPendingEvents();
 }
 
 BtStr MainWindowController::timecodeText(const BtTimecode& timecode) {
@@ -298,9 +300,11 @@ BtStr MainWindowController::timecodeText(const BtTimecode& timecode) {
 bool MainWindowController::_updateDisplay() {
     const BtExceptionHandler::Message* before = BtGlobalExceptionHandler.top();
     cameraSystem->update(settingChangedHandler, BtGlobalExceptionHandler);
+    // What the step reports is shown once the tick is over and no other box stands: a box
+    // waiting inside the tick would hold up every tick after it.
     if (BtGlobalExceptionHandler.errorAddedSince(before)) {
         disconnect();
-        view->showStatus(BtGlobalExceptionHandler);
+        view->showStatusLater(BtGlobalExceptionHandler);
         return false;
     }
     if (!placeholdersOnly) {
@@ -316,11 +320,11 @@ bool MainWindowController::_updateDisplay() {
         lastGlobCountText = globCount;
     }
     view->redraw();
-    // What the step reported without failing is shown now, over the window that shows its
-    // outcome, and not at the operator's next action: the masks a host could not send when an
-    // auto-mask run ended and the connection restarted, or hosts that send faster than they are read.
+    // What the step reported without failing is shown over the window that shows its outcome,
+    // and not at the operator's next action: the masks a host could not send when an auto-mask
+    // run ended and the connection restarted, or hosts that send faster than they are read.
     if (BtGlobalExceptionHandler.top() != before) {
-        view->showStatus(BtGlobalExceptionHandler);
+        view->showStatusLater(BtGlobalExceptionHandler);
     }
     return true;
 }

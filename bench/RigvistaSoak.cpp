@@ -343,6 +343,7 @@ public:
         status.clear();
         return error;
     }
+    void showStatusLater(BtExceptionHandler& status) override { showStatus(status); }
     void openHostList() override { ++hostListsOpened; }
 
     /// The kind of view the tick drew.
