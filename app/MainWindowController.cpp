@@ -158,8 +158,9 @@ void MainWindowController::_loadHosts(BtStr& hostText, Storage* from) {
 bool MainWindowController::_afterConnect() {
     cameraSystem->clearLiveImage();
     if (!cameraSystem->startConnection(BtGlobalExceptionHandler)) {
-        view->showStatus(BtGlobalExceptionHandler);
+        // The window names the hosts that failed while their reasons are read.
         showConnectionState();
+        view->showStatus(BtGlobalExceptionHandler);
         return false;
     }
     selection = cameraSystem->cameraCount() != 0 ? BtNullable<int>(1) : BtNullable<int>();

@@ -23,6 +23,8 @@ constexpr int kCamerasPerHost = 16;
 constexpr double kBoxSeconds = 3.0;
 constexpr int kMostUnreadBytes = 32 * 1024;
 constexpr int kTries = 3;
+// The longest a connect to a host that answers each command 3 s late takes to fail.
+constexpr double kSlowConnectSeconds = 30.0;
 
 double secondsNow() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
@@ -78,9 +80,9 @@ private:
 
 class MainWindowBoxesTest : public MainWindowFixture {
 protected:
-    /// Starts the hosts, one of them with the options given, and connects; the status shown at
-    /// the connect, if any, is closed and returned in atConnect.
-    bool connectStudio(const std::vector<std::string>& secondHostOptions = {}) {
+    /// Starts the hosts, the second of them with the options given, and makes them the
+    /// command-line host text.
+    void startStudio(const std::vector<std::string>& secondHostOptions) {
         std::vector<std::string> options = {"--log", hostLog()};
         for (int i = 0; i < kHosts; ++i) {
             options.insert(options.end(), {"--port", "0", "--cameras", std::to_string(kCamerasPerHost)});
@@ -89,6 +91,11 @@ protected:
         }
         host = std::make_unique<simhosttest::SimHostProcess>(SIMHOST_PROGRAM, options, kHosts);
         window->setCommandLineHost(simhosttest::hostText(*host, kHosts).c_str());
+    }
+    /// startStudio, then starts the window; the status shown at the connect, if any, is closed
+    /// and kept in atConnect. True once every camera is shown.
+    bool connectStudio(const std::vector<std::string>& secondHostOptions = {}) {
+        startStudio(secondHostOptions);
         atConnect = statusShownBy(window->mainForm(), [&] { window->start(); });
         return PumpUntil([&] {
             return window->cameraSystem().isConnected() &&
@@ -109,6 +116,7 @@ protected:
     }
 
     std::string timecodeShown() { return LabelText(XtNameToWidget(window->mainForm(), "*timecodeValue")); }
+    std::string hostLabelShown() { return LabelLines(XtNameToWidget(window->mainForm(), "*hostValue")); }
 
     /// What was seen of a box that stood kBoxSeconds before it was closed.
     struct BoxStand {
@@ -276,4 +284,23 @@ TEST_F(MainWindowBoxesTest, AReportOfTheUpdateWaitsForTheBoxThatStandsAndComesOn
                 },
                 [&] { PumpUntil([&] { return !shown.empty(); }, simhosttest::kReplySeconds); });
     EXPECT_NE(std::string::npos, shown.find(warning)) << (shown.empty() ? "nothing was shown" : shown);
+}
+
+TEST_F(MainWindowBoxesTest, WhileTheFirstConnectsErrorBoxStandsTheHostLabelNamesTheHosts) {
+    // The second host answers later than the connection waits for.
+    startStudio({"--slow-replies", "3000"});
+    std::string shown;
+    std::string labelUnderTheBox;
+    answerWhile([&] { return statusDialog(); },
+                [&](Widget form) {
+                    shown = statusText(form);
+                    labelUnderTheBox = hostLabelShown();
+                    closeStatus(form);
+                },
+                [&] { window->start(); }, kSlowConnectSeconds);
+    ASSERT_FALSE(window->cameraSystem().isConnected());
+    ASSERT_NE("", shown) << "no error box stood";
+    for (int i = 0; i < kHosts; ++i)
+        EXPECT_NE(std::string::npos, labelUnderTheBox.find(simhosttest::hostText(*host, 1, i))) << labelUnderTheBox;
+    EXPECT_EQ(hostLabelShown(), labelUnderTheBox) << "the label changed once the box was closed";
 }
