@@ -178,8 +178,9 @@ void MainWindowController::_loadHosts(BtStr& hostText, Storage* from) {
 bool MainWindowController::_afterConnect() {
     cameraSystem->clearLiveImage();
     if (!cameraSystem->startConnection(BtGlobalExceptionHandler)) {
-        view->showStatus(BtGlobalExceptionHandler);
+        // The window names the hosts that failed while their reasons are read.
         showConnectionState();
+        view->showStatus(BtGlobalExceptionHandler);
         return false;
     }
     selection = cameraSystem->cameraCount() != 0 ? BtNullable<int>(1) : BtNullable<int>();
@@ -298,12 +299,14 @@ void MainWindowController::tick() {
         return;
     }
     _updateDisplay();
-    view->processPendingEvents();
+    // The next tick is set before any event is handled: a key handled now may open a box, and
+    // the box's wait runs the timers, so the picture goes on under it.
     if (cameraSystem->isConnected()) {
         _armTimer();
     } else {
         showConnectionState();
     }
+    view->processPendingEvents();
 }
 
 BtStr MainWindowController::timecodeText(const BtTimecode& timecode) {
@@ -318,9 +321,11 @@ BtStr MainWindowController::timecodeText(const BtTimecode& timecode) {
 bool MainWindowController::_updateDisplay() {
     const BtExceptionHandler::Message* before = BtGlobalExceptionHandler.top();
     cameraSystem->update(settingChangedHandler, BtGlobalExceptionHandler);
+    // What the step reports is shown once the tick is over and no other box stands: a box
+    // waiting inside the tick would hold up every tick after it.
     if (BtGlobalExceptionHandler.errorAddedSince(before)) {
         disconnect();
-        view->showStatus(BtGlobalExceptionHandler);
+        view->showStatusLater(BtGlobalExceptionHandler);
         return false;
     }
     if (!placeholdersOnly) {
@@ -336,11 +341,11 @@ bool MainWindowController::_updateDisplay() {
         lastGlobCountText = globCount;
     }
     view->redraw();
-    // What the step reported without failing is shown now, over the window that shows its
-    // outcome, and not at the operator's next action: the masks a host could not send when an
-    // auto-mask run ended and the connection restarted, or hosts that send faster than they are read.
+    // What the step reported without failing is shown over the window that shows its outcome,
+    // and not at the operator's next action: the masks a host could not send when an auto-mask
+    // run ended and the connection restarted, or hosts that send faster than they are read.
     if (BtGlobalExceptionHandler.top() != before) {
-        view->showStatus(BtGlobalExceptionHandler);
+        view->showStatusLater(BtGlobalExceptionHandler);
     }
     return true;
 }

@@ -46,6 +46,10 @@ public:
     /// Shows status's messages in a modal dialog when it holds any and clears it; true when an
     /// error was shown.
     virtual bool showStatus(BtExceptionHandler& status) = 0;
+    /// Takes status's messages over, leaving it empty, and shows them in a modal dialog over the
+    /// main window later, from the event loop, once no box or dialog waits; messages given
+    /// meanwhile join them. The caller goes on at once.
+    virtual void showStatusLater(BtExceptionHandler& status) = 0;
     /// The number of camera toggles.
     virtual int cameraToggleCount() = 0;
     /// Rebuilds the camera toggles only when the number of names differs from the number of

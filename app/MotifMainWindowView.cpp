@@ -131,6 +131,8 @@ void MotifMainWindowView::setThresholdValue(int value) { panel.setThresholdValue
 
 bool MotifMainWindowView::showStatus(BtExceptionHandler& status) { return BwShowStatus(status, mainFormWidget); }
 
+void MotifMainWindowView::showStatusLater(BtExceptionHandler& status) { laterStatus.post(status, mainFormWidget); }
+
 int MotifMainWindowView::cameraToggleCount() { return panel.cameraToggles().count(); }
 
 void MotifMainWindowView::setCameraNames(const BtDArray<BtStr>& names) {

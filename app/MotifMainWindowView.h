@@ -23,6 +23,7 @@ class MotifCameraEditorDialog;
 class MotifCameraSettingsWindow;
 
 // X headers last (see widgets/BwX11.h).
+#include "widgets/BwDeferredStatus.h"
 #include "widgets/BwXt.h"
 
 /// Owns an object of a class that is complete only where it is made; the deleter comes with it.
@@ -66,6 +67,7 @@ public:
     int cameraCount() override;
     void setThresholdValue(int value) override;
     bool showStatus(BtExceptionHandler& status) override;
+    void showStatusLater(BtExceptionHandler& status) override;
     int cameraToggleCount() override;
     /// Fits the window to its screen again once the toggles are rebuilt.
     void setCameraNames(const BtDArray<BtStr>& names) override;
@@ -131,6 +133,8 @@ private:
     MotifMainWindowPart<MotifCameraEditorDialog> cameraEditorPart;
     /// The pending update timeout; 0 when none.
     XtIntervalId pendingTimerId = 0;
+    /// What showStatusLater was given and has not shown yet.
+    BwDeferredStatus laterStatus;
     /// The GL area's first size, from "defaultImageWidth" and "defaultImageHeight".
     int firstGLWidth = 0;
     int firstGLHeight = 0;

@@ -321,6 +321,7 @@ public:
         status.clear();
         return error;
     }
+    void showStatusLater(BtExceptionHandler& status) override { showStatus(status); }
     void openHostList() override { ++hostListsOpened; }
 
     /// The kind of view the tick drew.

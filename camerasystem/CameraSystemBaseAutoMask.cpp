@@ -7,23 +7,6 @@
 #include "camerasystem/ProgressLog.h"
 #include "toolkit/BtReport.h"
 
-namespace {
-
-// Pushes the messages of from onto to, oldest first, so that they keep their order and kinds.
-void addMessagesOf(const BtExceptionHandler& from, BtExceptionHandler& to) {
-    std::vector<const BtExceptionHandler::Message*> chain;
-    for (const BtExceptionHandler::Message* m = from.top(); m != nullptr; m = m->next())
-        chain.push_back(m);
-    for (auto m = chain.rbegin(); m != chain.rend(); ++m) {
-        if ((*m)->isError())
-            to.addError((*m)->text());
-        else
-            to.addWarning((*m)->text());
-    }
-}
-
-}  // namespace
-
 void CameraSystemBase::autoMaskAllCameras(bool prune, BtExceptionHandler& status) {
     logProgress("Starting auto mask camera all cameras.");
     prepareAutoMaskers();
@@ -76,7 +59,7 @@ bool CameraSystemBase::clearForPruning(bool allCameras, BtExceptionHandler& stat
         BtPrintMessages(own);
         return true;
     }
-    addMessagesOf(own, status);
+    status.addMessagesOf(own);
     if (result == Clearing::kFailed) {
         // Some hosts may have lost their circles before the step failed.
         logProgress("Writing back the masks auto mask pruning started from.");

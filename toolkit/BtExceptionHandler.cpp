@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <utility>
+#include <vector>
 
 #include "toolkit/BtMessageChain.h"
 
@@ -97,6 +98,14 @@ void BtExceptionHandler::push(bool isWarning, const BtStr& text) {
 void BtExceptionHandler::addError(const BtStr& text) { push(false, text); }
 
 void BtExceptionHandler::addWarning(const BtStr& text) { push(true, text); }
+
+void BtExceptionHandler::addMessagesOf(const BtExceptionHandler& other) {
+    std::vector<const Message*> chain;
+    for (const Message* m = other.top(); m != nullptr; m = m->next())
+        chain.push_back(m);
+    for (auto m = chain.rbegin(); m != chain.rend(); ++m)
+        push((*m)->isWarning(), (*m)->text());
+}
 
 void BtExceptionHandler::addErrorV(const char* format, va_list args) {
     push(false, formatText(format, args));

@@ -73,6 +73,9 @@ public:
     void addError(const BtStr& text);
     /// Pushes a warning holding text on top.
     void addWarning(const BtStr& text);
+    /// Pushes copies of other's messages on top, oldest first, so that they keep their order and
+    /// kinds above the messages held before; other stays as it is.
+    void addMessagesOf(const BtExceptionHandler& other);
     /// Formats (output beyond 1023 characters is cut) and pushes an error.
     void addErrorV(const char* format, va_list args) __attribute__((format(printf, 2, 0)));
     /// printf-style error pushed on top; output beyond 1023 characters is cut.

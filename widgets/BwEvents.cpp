@@ -13,6 +13,7 @@ namespace {
 
 BtEventHook eventHook = nullptr;
 int waitDepth = 0;
+int pumpDepth = 0;
 
 constexpr double kExposeWaitSeconds = 0.25;
 
@@ -44,13 +45,15 @@ void waitReadable(Display* display, double seconds) {
 void BtSetEventHook(BtEventHook hook) { eventHook = hook; }
 
 int BwProcessPendingEvents(XtAppContext appContext) {
+    ++pumpDepth;
     if (eventHook != nullptr) {
         while (eventHook(0) != 0) {
         }
-        return 0;
+    } else {
+        while (XtAppPending(appContext) != 0)
+            XtAppProcessEvent(appContext, XtIMAll);
     }
-    while (XtAppPending(appContext) != 0)
-        XtAppProcessEvent(appContext, XtIMAll);
+    --pumpDepth;
     return 0;
 }
 
@@ -140,3 +143,5 @@ int BwWaitForFlag(Widget widget, int* flag) {
 }
 
 int BwWaitDepth() { return waitDepth; }
+
+int BwPumpDepth() { return pumpDepth; }

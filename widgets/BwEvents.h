@@ -31,3 +31,5 @@ int BwAncestorsManaged(Widget widget);
 int BwWaitForFlag(Widget widget, int* flag);
 /// The number of BwWaitForFlag calls running.
 int BwWaitDepth();
+/// The number of BwProcessPendingEvents calls running.
+int BwPumpDepth();

@@ -49,6 +49,13 @@ public:
     ControllerHarness(const ControllerHarness&) = delete;
     ControllerHarness& operator=(const ControllerHarness&) = delete;
 
+    /// The controller's tick, as the timer's expiry runs it.
+    void runTick() {
+        view.ticking = true;
+        controller.tick();
+        view.ticking = false;
+    }
+
     /// Writes the acquisition-host file with hosts, current the index of the current one.
     void writeHostsFile(const std::vector<std::string>& hosts, int current) {
         BhAcquireHosts list;
@@ -97,7 +104,7 @@ public:
         if (!view.timerPending)
             return false;
         view.timerPending = false;
-        controller.tick();
+        runTick();
         return true;
     }
     /// count ticks; false when the cycle ends before them.

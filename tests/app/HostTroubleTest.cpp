@@ -157,7 +157,7 @@ TEST(HostTroubleTest, AfterAFailedConnectTheHostLabelNamesEveryHostNotConnected)
                   static_cast<int>(rig.controller.connectToHostListEntry(entries, 0)));
         EXPECT_NE(static_cast<int>(MainWindowController::HostListConnect::Connected),
                   static_cast<int>(rig.controller.connectToHostListEntry(entries, 1)));
-        rig.controller.tick();
+        rig.runTick();
         namesAllThree("from the host list");
     }
 }

@@ -267,6 +267,44 @@ TEST(MainWindowControllerTest, AnUpdateErrorDisconnectsShowsTheReasonsAndEndsThe
     EXPECT_EQ(" ", rig.view.globCounts.back());
 }
 
+TEST(MainWindowControllerTest, ATickWaitsInNoBoxAndSetsTheNextTickBeforeItHandlesEvents) {
+    struct Case {
+        const char* label;
+        bool error;
+        bool cycles;
+        std::string shown;
+    } cases[] = {
+        {"a warning keeps the cycle", false, true, "W:Host h:1 sends frames faster than they can be read.\n"},
+        {"an error ends it", true, false, "E:Error reading from host h:1.\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        ControllerRig rig;
+        rig.system.addHosts("h:1", 2);
+        rig.startOn("h:1");
+        rig.system.onUpdate = [&](CameraSettingChangedHandlerInterface&, BtExceptionHandler& status) {
+            if (c.error)
+                status.addError("Error reading from host h:1.");
+            else
+                status.addWarning("Host h:1 sends frames faster than they can be read.");
+            rig.system.onUpdate = nullptr;
+        };
+        const int pumpsBefore = rig.view.eventPumps;
+        ASSERT_TRUE(rig.tick());
+        EXPECT_EQ(pumpsBefore + 1, rig.view.eventPumps);
+        EXPECT_EQ(0, rig.view.statusesShownInTick);
+        EXPECT_EQ(1, rig.view.statusesShownLater);
+        EXPECT_EQ(std::vector<std::string>{c.shown}, rig.view.shown);
+        EXPECT_FALSE(BtGlobalExceptionHandler.hasMessages());
+        EXPECT_EQ(c.cycles, rig.view.timerPending);
+        EXPECT_EQ(c.cycles, rig.system.isConnected());
+        if (c.cycles)
+            EXPECT_EQ(0, rig.view.pumpsWithoutTimer) << "events were handled before the next tick was set";
+        else
+            EXPECT_EQ("h:1 [not connected]", rig.view.hostLabel);
+    }
+}
+
 TEST(MainWindowControllerTest, TimecodesAndHostLabelsAreFormattedForTheirLabels) {
     struct TimecodeCase {
         BtTimecode timecode;

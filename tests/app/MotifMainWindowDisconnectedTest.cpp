@@ -141,7 +141,7 @@ TEST_F(MainWindowDisconnectedTest, HoweverTheConnectionEndsNothingLooksLiveAndTh
          {"--close-mid-frame", std::to_string(kBrokenFrame)},
          true,
          [&] {
-             const std::string shown = statusShownBy(window->mainForm(), [&] {
+             const std::string shown = statusShownAfter(window->mainForm(), [&] {
                  PumpUntil([&] { return !window->cameraSystem().isConnected(); }, simhosttest::kReplySeconds);
              });
              EXPECT_NE(std::string::npos, shown.find("Error reading from host")) << shown;
@@ -153,7 +153,7 @@ TEST_F(MainWindowDisconnectedTest, HoweverTheConnectionEndsNothingLooksLiveAndTh
              // The host has sent its two frames and nothing after them.
              ASSERT_TRUE(PumpUntil([&] { return window->cameraSystem().realtimeStream().receiptGapFrames >= 2; },
                                    simhosttest::kReplySeconds));
-             const std::string shown = statusShownBy(window->mainForm(), [&] {
+             const std::string shown = statusShownAfter(window->mainForm(), [&] {
                  clock.advance(CameraSystemBase::kStreamSilenceSeconds);
                  PumpUntil([&] { return !window->cameraSystem().isConnected(); }, simhosttest::kReplySeconds);
              });

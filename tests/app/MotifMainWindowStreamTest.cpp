@@ -23,7 +23,7 @@ TEST_F(MainWindowObjectTest, AfterAReconnectWithAnotherCameraCountResetAndPanCha
     // first frame, so no drawing comes between the reconnect and the operator's reset and pan.
     simhosttest::SimHostProcess other(SIMHOST_PROGRAM, {"--port", "0", "--cameras", "40", "--close-mid-frame", "1"});
     const std::string text = "127.0.0.1:" + std::to_string(other.port());
-    const std::string shown = statusShownBy(window->mainForm(), [&] {
+    const std::string shown = statusShownAfter(window->mainForm(), [&] {
         window->mainController.connectTo(text.c_str());
         PumpUntil([&] { return !window->cameraSystem().isConnected(); }, simhosttest::kReplySeconds);
     });
@@ -72,7 +72,7 @@ TEST_F(MainWindowObjectTest, AHostThatFallsSilentIsReportedByNameAndTheConnectio
                           simhosttest::kReplySeconds));
     EXPECT_EQ(std::string::npos, LabelText(XtNameToWidget(window->mainForm(), "*hostValue")).find("[not connected]"));
 
-    const std::string shown = statusShownBy(window->mainForm(), [&] {
+    const std::string shown = statusShownAfter(window->mainForm(), [&] {
         clock.advance(CameraSystemBase::kStreamSilenceSeconds);
         PumpUntil([&] { return !window->cameraSystem().isConnected(); }, simhosttest::kReplySeconds);
     });

@@ -126,7 +126,17 @@ public:
     CameraSettingsWindow* settingsWindow() override { return &window; }
     int cameraCount() override { return static_cast<int>(toggles.size()); }
     void setThresholdValue(int value) override { thresholdValue = value; }
-    bool showStatus(BtExceptionHandler& status) override { return ShowStatusInto(status, shown); }
+    bool showStatus(BtExceptionHandler& status) override {
+        if (ticking)
+            ++statusesShownInTick;
+        return ShowStatusInto(status, shown);
+    }
+    /// The status joins shown at once, as the dialog would show it once the tick has ended.
+    void showStatusLater(BtExceptionHandler& status) override {
+        if (status.hasMessages())
+            ++statusesShownLater;
+        ShowStatusInto(status, shown);
+    }
     int cameraToggleCount() override { return static_cast<int>(toggles.size()); }
     void setCameraNames(const BtDArray<BtStr>& names) override {
         if (names.size == static_cast<int>(toggles.size()))
@@ -161,7 +171,11 @@ public:
         colorChanges.push_back(std::to_string(index) + ":" + std::to_string(color));
     }
     void redraw() override { ++redraws; }
-    void processPendingEvents() override { ++eventPumps; }
+    void processPendingEvents() override {
+        ++eventPumps;
+        if (!timerPending)
+            ++pumpsWithoutTimer;
+    }
     void openHostList() override { ++hostListsOpened; }
 
     /// The operator presses the toggle at index; the one set before is unset first, as in a
@@ -223,6 +237,15 @@ public:
     std::vector<std::string> colorChanges;
     int redraws = 0;
     int eventPumps = 0;
+    /// Pumps while no timeout was pending: a box opened by an event they handle would stop the
+    /// cycle.
+    int pumpsWithoutTimer = 0;
+    /// Set by the harness while the controller's tick runs.
+    bool ticking = false;
+    /// Statuses shown by a dialog, from within a tick.
+    int statusesShownInTick = 0;
+    /// Statuses handed to showStatusLater.
+    int statusesShownLater = 0;
     int hostListsOpened = 0;
 };
 

@@ -32,7 +32,7 @@ public:
             if (!system.inScanMode())
                 camerasystemtest::awaitAnyHost(system.liveFeatStream().hosts, left < 0.1 ? left : 0.1);
             view.timerPending = false;
-            controller.tick();
+            runTick();
         }
         return true;
     }

@@ -188,13 +188,26 @@ protected:
     }
     /// The text of a status dialog over parent, closed while call runs; "" when none came.
     std::string statusShownBy(Widget parent, const std::function<void()>& call) {
+        return statusShown(parent, call, false);
+    }
+    /// The text of a status dialog over parent that call, or the event loop after it, shows; it is
+    /// closed. "" when none came within simhosttest::kReplySeconds. The update cycle's reports
+    /// come this way: they are shown once their tick is over.
+    std::string statusShownAfter(Widget parent, const std::function<void()>& call) {
+        return statusShown(parent, call, true);
+    }
+    std::string statusShown(Widget parent, const std::function<void()>& call, bool awaited) {
         std::string shown;
         answerWhile([parent] { return FindDialog(parent, "exceptionDialog"); },
                     [&shown](Widget form) {
                         shown = BwTextGetStringRaw(XtNameToWidget(form, "*text")).cStr();
                         activate(XtNameToWidget(form, "*CloseBtn"));
                     },
-                    call);
+                    [&] {
+                        call();
+                        if (awaited)
+                            PumpUntil([&] { return !shown.empty(); }, simhosttest::kReplySeconds);
+                    });
         return shown;
     }
     /// The message of an error box over parent, answered with OK while call runs; "" when none came.

@@ -16,11 +16,10 @@ std::string xmStringResource(Widget widget, const char* name) {
     return text;
 }
 
-}  // namespace
-
-std::string MessageBoxText(Widget box) {
+// Every segment of a compound-string resource, a newline after each separator.
+std::string xmStringResourceLines(Widget widget, const char* name) {
     XmString string = nullptr;
-    XtVaGetValues(box, XmNmessageString, &string, nullptr);
+    XtVaGetValues(widget, name, &string, nullptr);
     std::string text;
     XmStringContext context = nullptr;
     if (string != nullptr && XmStringInitContext(&context, string)) {
@@ -40,6 +39,10 @@ std::string MessageBoxText(Widget box) {
     XmStringFree(string);
     return text;
 }
+
+}  // namespace
+
+std::string MessageBoxText(Widget box) { return xmStringResourceLines(box, XmNmessageString); }
 
 Widget FindDialog(Widget parent, const char* name, const std::function<bool(Widget)>& accept) {
     if (parent == nullptr)
@@ -66,3 +69,5 @@ std::string ShellTitle(Widget widget) {
 }
 
 std::string LabelText(Widget widget) { return xmStringResource(widget, XmNlabelString); }
+
+std::string LabelLines(Widget widget) { return xmStringResourceLines(widget, XmNlabelString); }

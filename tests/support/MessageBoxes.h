@@ -19,3 +19,5 @@ Widget FindMessageBox(Widget parent, const char* name, const std::string& prefix
 std::string ShellTitle(Widget widget);
 /// The text of a label's or button's "labelString".
 std::string LabelText(Widget widget);
+/// Every line of a label's "labelString", joined by newlines.
+std::string LabelLines(Widget widget);

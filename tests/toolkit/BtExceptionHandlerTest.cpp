@@ -142,6 +142,20 @@ TEST(BtExceptionHandlerTest, CopyIsDeepAndKeepsTheOrder) {
     EXPECT_FALSE(assigned.hasMessages());
 }
 
+TEST(BtExceptionHandlerTest, AddedMessagesOfAnotherKeepTheirOrderAndKindsOnTop) {
+    BtExceptionHandler to;
+    to.addWarning("held");
+    BtExceptionHandler from;
+    from.addError("first");
+    from.addWarning("second");
+    to.addMessagesOf(from);
+    EXPECT_EQ(chainOf(to), (std::vector<Entry>{{true, "second"}, {false, "first"}, {true, "held"}}));
+    EXPECT_EQ(chainOf(from), (std::vector<Entry>{{true, "second"}, {false, "first"}}));
+
+    to.addMessagesOf(BtExceptionHandler());
+    EXPECT_EQ(3u, chainOf(to).size());
+}
+
 TEST(BtExceptionHandlerTest, MessageCopiesCarryTheirOlderMessages) {
     BtExceptionHandler::Message plain;
     EXPECT_TRUE(plain.isError());

@@ -1,0 +1,45 @@
+// BwDeferredStatus: status reports shown from the event loop itself, one dialog at a time.
+#include "widgets/BwDeferredStatus.h"
+
+#include "widgets/BwEvents.h"
+#include "widgets/BwShowStatus.h"
+
+namespace {
+
+// How often a report that waits looks again whether the event loop is free for its dialog.
+constexpr unsigned long kLookAgainMs = 20;
+
+}  // namespace
+
+BwDeferredStatus::~BwDeferredStatus() {
+    if (timer != 0)
+        XtRemoveTimeOut(timer);
+}
+
+void BwDeferredStatus::post(BtExceptionHandler& status, Widget to) {
+    if (!status.hasMessages())
+        return;
+    waiting.addMessagesOf(status);
+    status.clear();
+    parent = to;
+    if (timer == 0)
+        arm();
+}
+
+void BwDeferredStatus::arm() {
+    timer = XtAppAddTimeOut(XtWidgetToApplicationContext(parent), kLookAgainMs, onTimeout, this);
+}
+
+void BwDeferredStatus::onTimeout(XtPointer clientData, XtIntervalId*) {
+    BwDeferredStatus* self = static_cast<BwDeferredStatus*>(clientData);
+    self->timer = 0;
+    // Inside a modal wait the dialog would open over another box; inside a pump of pending
+    // events it would hold up whoever pumps.
+    if (BwWaitDepth() > 0 || BwPumpDepth() > 0) {
+        self->arm();
+        return;
+    }
+    BtExceptionHandler shown(self->waiting);
+    self->waiting.clear();
+    BwShowStatus(shown, self->parent);
+}

@@ -1,0 +1,36 @@
+// BwDeferredStatus: status reports shown from the event loop itself, one dialog at a time and
+// never inside another modal wait, so that the code that makes them never waits in a box.
+#pragma once
+
+#include "toolkit/BtExceptionHandler.h"
+
+// X headers last (see widgets/BwX11.h).
+#include "widgets/BwXt.h"
+
+/// Holds the reports given to it until the event loop runs with no modal wait and no pending
+/// events being processed (BwWaitDepth and BwPumpDepth both 0), then shows them with
+/// BwShowStatus in one dialog. Reports given while others wait, or while their dialog stands,
+/// join the waiting ones, newest on top, and come in the next dialog.
+class BwDeferredStatus {
+public:
+    BwDeferredStatus() = default;
+    /// Forgets what waits; nothing is shown.
+    ~BwDeferredStatus();
+    BwDeferredStatus(const BwDeferredStatus&) = delete;
+    BwDeferredStatus& operator=(const BwDeferredStatus&) = delete;
+
+    /// Takes status's messages over, leaving status empty, to be shown over parent (the parent
+    /// of the newest post counts). Nothing when status is empty.
+    void post(BtExceptionHandler& status, Widget parent);
+    /// Messages wait to be shown; those of a dialog that stands no longer count.
+    bool pending() const { return waiting.hasMessages(); }
+
+private:
+    static void onTimeout(XtPointer clientData, XtIntervalId*);
+    void arm();
+
+    BtExceptionHandler waiting;
+    Widget parent = nullptr;
+    /// The pending look for a moment to show what waits; 0 when none.
+    XtIntervalId timer = 0;
+};
