@@ -199,4 +199,8 @@ void MotifMainWindowView::processPendingEvents() {
     // bring back is dispatched by this tick or by the event loop after it.
     XFlush(XtDisplay(mainFormWidget));
     BwProcessPendingEvents(XtWidgetToApplicationContext(mainFormWidget));
+    // Ticks that take longer than their interval run back to back, and the look for a free moment
+    // would always fall inside one of them: what the update reported is shown here, after the
+    // tick's work and with the next tick already set, so the box's wait keeps the picture going.
+    laterStatus.showIfFree();
 }

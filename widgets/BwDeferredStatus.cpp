@@ -33,13 +33,23 @@ void BwDeferredStatus::arm() {
 void BwDeferredStatus::onTimeout(XtPointer clientData, XtIntervalId*) {
     BwDeferredStatus* self = static_cast<BwDeferredStatus*>(clientData);
     self->timer = 0;
+    if (!self->showIfFree())
+        self->arm();
+}
+
+bool BwDeferredStatus::showIfFree() {
+    if (!waiting.hasMessages())
+        return true;
     // Inside a modal wait the dialog would open over another box; inside a pump of pending
     // events it would hold up whoever pumps.
-    if (BwWaitDepth() > 0 || BwPumpDepth() > 0) {
-        self->arm();
-        return;
+    if (BwWaitDepth() > 0 || BwPumpDepth() > 0)
+        return false;
+    if (timer != 0) {
+        XtRemoveTimeOut(timer);
+        timer = 0;
     }
-    BtExceptionHandler shown(self->waiting);
-    self->waiting.clear();
-    BwShowStatus(shown, self->parent);
+    BtExceptionHandler shown(waiting);
+    waiting.clear();
+    BwShowStatus(shown, parent);
+    return true;
 }

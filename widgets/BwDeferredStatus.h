@@ -22,6 +22,10 @@ public:
     /// Takes status's messages over, leaving status empty, to be shown over parent (the parent
     /// of the newest post counts). Nothing when status is empty.
     void post(BtExceptionHandler& status, Widget parent);
+    /// Shows what waits now, in one dialog, unless a modal wait or a pump of pending events runs;
+    /// false when something waits and could not be shown. For a caller whose own timer comes back
+    /// to back, so that the look for a free moment would always fall inside its pump.
+    bool showIfFree();
     /// Messages wait to be shown; those of a dialog that stands no longer count.
     bool pending() const { return waiting.hasMessages(); }
 

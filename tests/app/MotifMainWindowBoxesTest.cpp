@@ -82,10 +82,10 @@ class MainWindowBoxesTest : public MainWindowFixture {
 protected:
     /// Starts the hosts, the second of them with the options given, and makes them the
     /// command-line host text.
-    void startStudio(const std::vector<std::string>& secondHostOptions) {
+    void startStudio(const std::vector<std::string>& secondHostOptions, int camerasPerHost = kCamerasPerHost) {
         std::vector<std::string> options = {"--log", hostLog()};
         for (int i = 0; i < kHosts; ++i) {
-            options.insert(options.end(), {"--port", "0", "--cameras", std::to_string(kCamerasPerHost)});
+            options.insert(options.end(), {"--port", "0", "--cameras", std::to_string(camerasPerHost)});
             if (i == 1)
                 options.insert(options.end(), secondHostOptions.begin(), secondHostOptions.end());
         }
@@ -94,12 +94,12 @@ protected:
     }
     /// startStudio, then starts the window; the status shown at the connect, if any, is closed
     /// and kept in atConnect. True once every camera is shown.
-    bool connectStudio(const std::vector<std::string>& secondHostOptions = {}) {
-        startStudio(secondHostOptions);
+    bool connectStudio(const std::vector<std::string>& secondHostOptions = {}, int camerasPerHost = kCamerasPerHost) {
+        startStudio(secondHostOptions, camerasPerHost);
         atConnect = statusShownBy(window->mainForm(), [&] { window->start(); });
         return PumpUntil([&] {
             return window->cameraSystem().isConnected() &&
-                   window->bottomPanel().cameraToggles().count() == kHosts * kCamerasPerHost;
+                   window->bottomPanel().cameraToggles().count() == kHosts * camerasPerHost;
         }, simhosttest::kReplySeconds);
     }
 
@@ -303,4 +303,22 @@ TEST_F(MainWindowBoxesTest, WhileTheFirstConnectsErrorBoxStandsTheHostLabelNames
     for (int i = 0; i < kHosts; ++i)
         EXPECT_NE(std::string::npos, labelUnderTheBox.find(simhosttest::hostText(*host, 1, i))) << labelUnderTheBox;
     EXPECT_EQ(hostLabelShown(), labelUnderTheBox) << "the label changed once the box was closed";
+}
+
+TEST_F(MainWindowBoxesTest, AWarningOfTicksThatWaitLongForAHostIsShownWhileTheStreamStillRuns) {
+    // Each byte of the second host comes 2 ms after the one before: every tick waits long for its
+    // frames, and the ticks run back to back. Few cameras, so that the connect's replies come in time.
+    ASSERT_TRUE(connectStudio({"--trickle", "2"}, 2)) << atConnect;
+    std::string shown;
+    bool connectedUnderTheBox = false;
+    answerWhile([&] { return statusDialog(); },
+                [&](Widget form) {
+                    shown = statusText(form);
+                    connectedUnderTheBox = window->cameraSystem().isConnected();
+                    closeStatus(form);
+                },
+                [&] { PumpUntil([&] { return !shown.empty(); }, 2 * simhosttest::kReplySeconds); });
+    const std::string late = "Host " + simhosttest::hostText(*host, 1, 1) + " sends its frames ";
+    EXPECT_EQ(0u, shown.find(late)) << (shown.empty() ? "nothing was shown" : shown);
+    EXPECT_TRUE(connectedUnderTheBox) << "the warning waited until the stream had ended: " << shown;
 }
