@@ -2,7 +2,48 @@
 #include "app/VersionDialogs.h"
 
 const char* rigvistaReleaseNotes() {
-    static const char* const notes = R"notes(Release 0.24.0                                              2026-12-25
+    static const char* const notes = R"notes(Release 0.25.0                                              2026-12-25
+    - A host that sends its frames late is named in the first warning,
+      with how late its frames come, instead of the program being
+      blamed; "Error synchronizing hosts" names only the hosts that fell
+      out of step.
+    - A host that floods frames beyond all reading is named within a
+      few seconds also while other hosts stream beside it, and the other
+      hosts' pictures stay current.
+    - A box opened while the studio streams (the version box by Alt+V,
+      or any other dialog) no longer stops the picture: the timecode and
+      the cameras stay current under it.
+    - Warnings and errors of the update (a host that floods, the picture
+      falling behind, masks a host could not send after auto-masking)
+      no longer freeze the picture they tell of, and never open over
+      another box: they wait until it is closed.
+    - When connecting fails, the host label names the hosts while the
+      error is shown, not only after it is closed.
+    - When a host cannot give its thresholds while connecting, the error
+      names that host first ("Error getting thresholds from host ...");
+      a host that refuses the cameras asked of it in live-feature mode is
+      named once, not twice.
+    - The menus open from the keyboard with Alt and their underlined
+      letter (Alt+F, Alt+A, Alt+T, Alt+H), also when Alt is let go
+      before the letter; the arrow keys then lead to View and Help, and
+      Escape closes the menu. Alt+V and Alt+C still show the version and
+      the release notes.
+    - The camera settings window's Close button works the first time,
+      also under window managers that move the window into the screen.
+    - In the overview, the camera under the pointer is always labelled:
+      its number, and as much of its name as fits, cut with "...". Where
+      the cells are small (hundreds of cameras), the label is shown on
+      black over the neighbouring cells and kept inside the view.
+    - The camera editor's search finds cameras whose names are longer
+      than 255 bytes; their names are shown cut and go back to the host
+      whole.
+    - Starting rigvista with a host text it cannot read (",,,",
+      "127.0.0.1:abc", "0#") opens the window, shows why in a box and
+      opens the host list with the text selected to be corrected. The
+      text is never saved to acquirehosts.dat; the reasons still go to
+      the error stream. Unknown options such as -x still end the program.
+
+Release 0.24.0                                              2026-12-25
     - In scan mode a host that sends frames faster than the others no
       longer puts the picture behind: every host's cameras and the
       timecode show its newest frame, and the frames it sent in excess
