@@ -586,8 +586,10 @@ TEST_F(RigvistaProgramTest, AHostTextThatCannotBeParsedIsShownInTheWindowAndNeve
         {",,,", "No hosts specified"},
         {"127.0.0.1:abc", "Invalid port number for host 127.0.0.1:abc."},
         {"0#", "Invalid format for disabled host 0#."},
+        {"2#", "Invalid format for disabled host 2#."},
         {"2#:4000", "Invalid format for disabled host 2#:4000."},
         {":4000", "No host name in host text :4000."},
+        {"127.0.0.1,3#", "Invalid format for disabled host 3#."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
