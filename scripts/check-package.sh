@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the Debian package of a configured build tree, unpacks it into a temporary root and checks
 # what was unpacked: lintian finds no errors, nothing refers to the source or build tree, the
-# programs print their version and help, the manual pages render and name every option, the
+# programs print their version and help (also when installed under another prefix), the manual pages render and name every option, the
 # desktop entry validates, and the unpacked program, started with nothing of the build tree, opens
 # the host list with no host text and streams from the unpacked simulated host.
 # Needs an X display (scripts/with-display.sh gives one).
@@ -23,6 +23,13 @@ wait_for() {
     [ "$SECONDS" -lt "$deadline" ] || fail "$what did not happen within $seconds seconds"
     sleep 0.1
   done
+}
+
+# The version text of the program names the package's version.
+check_version() {
+  local printed
+  printed=$("$1" -v)
+  grep -qx "Release $version" <<<"$printed" || fail "$1 -v does not print Release $version"
 }
 
 work=$(mktemp -d)
@@ -55,9 +62,16 @@ for path in "$source_dir" "$build"; do
   fi
 done
 
+# The install step alone, under another prefix and a staging root.
+DESTDIR=$work/staged cmake --install "$build" --prefix /opt/rigvista >/dev/null
+staged=$work/staged/opt/rigvista
+for file in bin/rigvista bin/rigvista-simhost share/man/man1/rigvista.1.gz share/applications/rigvista.desktop; do
+  [ -e "$staged/$file" ] || fail "cmake --install with a prefix and DESTDIR put no $file"
+done
+check_version "$staged/bin/rigvista"
+
 # The programs.
-printed=$("$bin/rigvista" -v)
-grep -qx "Release $version" <<<"$printed" || fail "rigvista -v does not print Release $version"
+check_version "$bin/rigvista"
 bash "$source_dir/scripts/check-man-pages.sh" "$man"/rigvista.1.gz "$man"/rigvista-simhost.1.gz
 "$bin/rigvista" -h | bash "$source_dir/scripts/check-man-options.sh" "$man/rigvista.1.gz"
 "$bin/rigvista-simhost" --help | bash "$source_dir/scripts/check-man-options.sh" "$man/rigvista-simhost.1.gz"
