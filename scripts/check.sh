@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The whole check: installs what is missing, builds with warnings as errors, runs every test under
-# Xvfb, replays every fuzz target over its seed corpus, then runs the suite again under ASan/UBSan.
+# Xvfb, builds and checks the Debian package, replays every fuzz target over its seed corpus, then
+# runs the suite again under ASan/UBSan.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -26,6 +27,8 @@ run_suite() {
 
 build_suite build
 run_suite build
+# The Debian package of that build, unpacked and checked.
+bash scripts/with-display.sh bash scripts/check-package.sh build
 
 # Fuzz targets: clang with libFuzzer; every seed is run once so a crash once found stays fixed.
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DRIGVISTA_WERROR=ON -DRIGVISTA_FUZZ=ON \

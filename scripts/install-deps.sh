@@ -20,6 +20,9 @@ packages=(
   x11-utils x11-apps
   # the main window is tested under real window managers: one with a task bar, one without
   icewm openbox
+  # the package: icons drawn from their SVG, dependencies found by dpkg-shlibdeps, and the checks
+  # of the unpacked package (lintian, manual pages, desktop entry, icon sizes)
+  librsvg2-bin dpkg-dev lintian man-db groff-base desktop-file-utils file
 )
 
 missing=()

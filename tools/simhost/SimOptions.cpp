@@ -14,8 +14,8 @@
 
 namespace {
 
+// The help after its usage line.
 const char* const kHelp =
-    "Usage: simhost [options]\n"
     "A simulated acquisition host for tests and demonstrations. Each --port starts one simulated\n"
     "host on 127.0.0.1; the host options after it apply to that host, those before the first\n"
     "--port to every host. Without --port one host listens on port 4000. Every host prints\n"
@@ -415,4 +415,6 @@ bool parseSimOptions(int argc, char** argv, SimOptions& options, std::string& er
     return true;
 }
 
-const char* simHelpText() { return kHelp; }
+std::string simHelpText(const std::string& programName) {
+    return "Usage: " + programName + " [options]\n" + kHelp;
+}

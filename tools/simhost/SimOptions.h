@@ -104,5 +104,6 @@ struct SimOptions {
 /// read.
 bool parseSimOptions(int argc, char** argv, SimOptions& options, std::string& error);
 
-/// The text of --help.
-const char* simHelpText();
+/// The text of --help, its usage line naming the program as it was started (simhost in the build
+/// tree, rigvista-simhost where it is installed).
+std::string simHelpText(const std::string& programName);

@@ -15,14 +15,16 @@ void requestStop(int) { stopRequested = 1; }
 }  // namespace
 
 int main(int argc, char** argv) {
+    const std::string path = argc > 0 ? argv[0] : "simhost";
+    const std::string programName = path.substr(path.find_last_of('/') + 1);
     SimOptions options;
     std::string error;
     if (!parseSimOptions(argc, argv, options, error)) {
-        std::cerr << "simhost: " << error << "\nTry simhost --help.\n";
+        std::cerr << "simhost: " << error << "\nTry " << programName << " --help.\n";
         return 2;
     }
     if (options.help) {
-        std::cout << simHelpText();
+        std::cout << simHelpText(programName);
         return 0;
     }
     std::signal(SIGPIPE, SIG_IGN);
