@@ -87,7 +87,8 @@ MainWindowController::HostListConnect MainWindowController::connectToHostListEnt
 
 bool MainWindowController::_afterConnect() {
     cameraSystem->clearLiveImage();
-    if (!cameraSystem->startConnection(BtGlobalExceptionHandler)) {
+    startRefused = !cameraSystem->startConnection(BtGlobalExceptionHandler);
+    if (startRefused) {
         // The window names the hosts that failed while their reasons are read.
         showConnectionState();
         view->showStatus(BtGlobalExceptionHandler);
@@ -300,6 +301,7 @@ void MainWindowController::_labelHostsOf(const BtStr& hostText) {
 }
 
 void MainWindowController::disconnect() {
+    startRefused = false;
     cameraSystem->disconnect();
     showConnectionState();
 }
@@ -312,6 +314,7 @@ void MainWindowController::disconnectSavingHosts() {
 }
 
 void MainWindowController::closeHosts() {
+    startRefused = false;
     view->stopTimer();
     cameraSystem->resetHosts();
     showConnectionState();

@@ -47,7 +47,8 @@ public:
     /// Loads the acquisition hosts and connects: to the command-line host, or to the only host
     /// of the list; otherwise the host list opens.
     void start();
-    /// Ends the connection; the pending tick then ends the cycle.
+    /// Ends the connection; the pending tick then ends the cycle. A switch of mode then only records
+    /// the mode.
     void disconnect();
     /// Ends the connection, then saves the acquisition-host list when the connection has hosts:
     /// before a sibling program starts and as the program ends.
@@ -204,6 +205,9 @@ private:
     BtStr lastGlobCountText;
     /// The connection's hosts are all placeholders (as showConnectionState found).
     bool placeholdersOnly = false;
+    /// The last stream start of the connection, at its start or at a switch of mode, was refused:
+    /// its hosts stay set up, not connected, and the next switch starts them in the mode switched to.
+    bool startRefused = false;
     Storage* storage;
     /// The selected camera, from 1; null until a connection with cameras or a toggle selects one.
     BtNullable<int> selection;

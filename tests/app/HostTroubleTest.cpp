@@ -366,3 +366,41 @@ TEST(HostTroubleTest, ARefusedStreamStartNamesItsHostOnTopOfTheSentenceOnce) {
         }
     }
 }
+
+TEST(HostTroubleTest, ARefusedSwitchShowsTheHostsNotConnectedAndSwitchingAgainRunsThePicture) {
+    for (const StreamStart& c : kRefusedStarts) {
+        SCOPED_TRACE(std::string("a switch refused at ") + c.label);
+        SimHostProcess process(simhostProgram(), secondRefuses(c.refused), 3);
+        SimHostControllerRig rig;
+        const auto runs = [&] { return !rig.view.timecodes.empty() && rig.view.timecodes.back() != "--:--:--:--"; };
+        rig.view.toggleScanMode(!c.scan);
+        rig.controller.setCommandLineHost(hostText(process, 3).c_str());
+        rig.controller.start();
+        ASSERT_TRUE(rig.system.isConnected()) << process.errors();
+        ASSERT_TRUE(rig.tickUntil(runs)) << "the picture runs before the switch";
+
+        rig.view.toggleScanMode(c.scan);
+        awaitTheRefusal(rig);
+        ASSERT_FALSE(rig.system.isConnected());
+        for (int host = 0; host < 3; ++host) {
+            EXPECT_EQ(-1, rig.system.realtimeStream().ipHost.hosts[host].fd) << "an open stream nothing reads";
+            EXPECT_EQ(-1, rig.system.liveFeatStream().hosts.hosts[host].fd) << "an open stream nothing reads";
+            EXPECT_NE(std::string::npos, rig.view.hostLabel.find(hostText(process, 1, host))) << rig.view.hostLabel;
+        }
+        const std::string notConnected = " [not connected]";
+        EXPECT_EQ(rig.view.hostLabel.size() - notConnected.size(), rig.view.hostLabel.find(notConnected))
+            << rig.view.hostLabel;
+        EXPECT_EQ("--:--:--:--", rig.view.timecodes.back()) << "a stopped picture shown as current";
+        EXPECT_EQ(0, rig.view.thresholdSensitive);
+        EXPECT_FALSE(rig.view.timerPending);
+
+        // Switching back is the operator's way on: the picture runs in the mode it had.
+        const size_t shownBefore = rig.view.shown.size();
+        rig.view.toggleScanMode(!c.scan);
+        ASSERT_TRUE(rig.system.isConnected()) << (rig.view.shown.empty() ? "" : rig.view.shown.back());
+        EXPECT_EQ(!c.scan, rig.system.inScanMode());
+        EXPECT_EQ(shownBefore, rig.view.shown.size()) << rig.view.shown.back();
+        EXPECT_EQ(std::string::npos, rig.view.hostLabel.find(notConnected)) << rig.view.hostLabel;
+        EXPECT_TRUE(rig.tickUntil(runs)) << "the picture runs after switching back";
+    }
+}
