@@ -87,8 +87,8 @@ MainWindowController::HostListConnect MainWindowController::connectToHostListEnt
 
 bool MainWindowController::_afterConnect() {
     cameraSystem->clearLiveImage();
-    startRefused = !cameraSystem->startConnection(BtGlobalExceptionHandler);
-    if (startRefused) {
+    streamFailed = !cameraSystem->startConnection(BtGlobalExceptionHandler);
+    if (streamFailed) {
         // The window names the hosts that failed while their reasons are read.
         showConnectionState();
         view->showStatus(BtGlobalExceptionHandler);
@@ -236,6 +236,7 @@ bool MainWindowController::_updateDisplay() {
     // waiting inside the tick would hold up every tick after it.
     if (BtGlobalExceptionHandler.errorAddedSince(before)) {
         disconnect();
+        streamFailed = true;
         view->showStatusLater(BtGlobalExceptionHandler);
         return false;
     }
@@ -301,7 +302,7 @@ void MainWindowController::_labelHostsOf(const BtStr& hostText) {
 }
 
 void MainWindowController::disconnect() {
-    startRefused = false;
+    streamFailed = false;
     cameraSystem->disconnect();
     showConnectionState();
 }
@@ -314,7 +315,7 @@ void MainWindowController::disconnectSavingHosts() {
 }
 
 void MainWindowController::closeHosts() {
-    startRefused = false;
+    streamFailed = false;
     view->stopTimer();
     cameraSystem->resetHosts();
     showConnectionState();

@@ -205,9 +205,10 @@ private:
     BtStr lastGlobCountText;
     /// The connection's hosts are all placeholders (as showConnectionState found).
     bool placeholdersOnly = false;
-    /// The last stream start of the connection, at its start or at a switch of mode, was refused:
-    /// its hosts stay set up, not connected, and the next switch starts them in the mode switched to.
-    bool startRefused = false;
+    /// The connection's stream was refused at its start or at a switch of mode, or an update ended
+    /// it with an error: its hosts stay set up, not connected, and the next switch of mode starts
+    /// them in the mode switched to.
+    bool streamFailed = false;
     Storage* storage;
     /// The selected camera, from 1; null until a connection with cameras or a toggle selects one.
     BtNullable<int> selection;

@@ -367,20 +367,38 @@ TEST(HostTroubleTest, ARefusedStreamStartNamesItsHostOnTopOfTheSentenceOnce) {
     }
 }
 
-TEST(HostTroubleTest, ARefusedSwitchShowsTheHostsNotConnectedAndSwitchingAgainRunsThePicture) {
-    for (const StreamStart& c : kRefusedStarts) {
-        SCOPED_TRACE(std::string("a switch refused at ") + c.label);
-        SimHostProcess process(simhostProgram(), secondRefuses(c.refused), 3);
+TEST(HostTroubleTest, AStreamThatFailedShowsTheHostsNotConnectedAndASwitchRunsThePicture) {
+    struct Case {
+        const char* label;
+        std::vector<std::string> second;  // the second host's options
+        bool startScan;
+        bool endedBySwitch;  // otherwise an update ends the stream
+    } cases[] = {
+        {"a switch refused at the realtime start", {"--refuse", "R"}, false, true},
+        {"a switch refused at the live-feature start", {"--refuse", "f"}, true, true},
+        // Oversized realtime frames end the stream; the live-feature stream drops what it cannot keep.
+        {"a stream an update ended", {"--oversized", "30"}, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::vector<std::string> options = {"--port", "0", "--cameras", "4", "--port", "0", "--cameras", "4"};
+        options.insert(options.end(), c.second.begin(), c.second.end());
+        options.insert(options.end(), {"--port", "0", "--cameras", "4"});
+        SimHostProcess process(simhostProgram(), options, 3);
         SimHostControllerRig rig;
         const auto runs = [&] { return !rig.view.timecodes.empty() && rig.view.timecodes.back() != "--:--:--:--"; };
-        rig.view.toggleScanMode(!c.scan);
+        rig.view.toggleScanMode(c.startScan);
         rig.controller.setCommandLineHost(hostText(process, 3).c_str());
         rig.controller.start();
         ASSERT_TRUE(rig.system.isConnected()) << process.errors();
-        ASSERT_TRUE(rig.tickUntil(runs)) << "the picture runs before the switch";
+        ASSERT_TRUE(rig.tickUntil(runs)) << "the picture runs first";
 
-        rig.view.toggleScanMode(c.scan);
-        awaitTheRefusal(rig);
+        if (c.endedBySwitch) {
+            rig.view.toggleScanMode(!c.startScan);
+            awaitTheRefusal(rig);
+        } else {
+            EXPECT_TRUE(rig.tickUntil([&] { return !rig.system.isConnected(); }));
+        }
         ASSERT_FALSE(rig.system.isConnected());
         for (int host = 0; host < 3; ++host) {
             EXPECT_EQ(-1, rig.system.realtimeStream().ipHost.hosts[host].fd) << "an open stream nothing reads";
@@ -394,13 +412,14 @@ TEST(HostTroubleTest, ARefusedSwitchShowsTheHostsNotConnectedAndSwitchingAgainRu
         EXPECT_EQ(0, rig.view.thresholdSensitive);
         EXPECT_FALSE(rig.view.timerPending);
 
-        // Switching back is the operator's way on: the picture runs in the mode it had.
+        // A switch is the operator's way on: the picture runs in the mode switched to.
+        const bool scan = c.endedBySwitch ? c.startScan : !c.startScan;
         const size_t shownBefore = rig.view.shown.size();
-        rig.view.toggleScanMode(!c.scan);
+        rig.view.toggleScanMode(scan);
         ASSERT_TRUE(rig.system.isConnected()) << (rig.view.shown.empty() ? "" : rig.view.shown.back());
-        EXPECT_EQ(!c.scan, rig.system.inScanMode());
+        EXPECT_EQ(scan, rig.system.inScanMode());
         EXPECT_EQ(shownBefore, rig.view.shown.size()) << rig.view.shown.back();
         EXPECT_EQ(std::string::npos, rig.view.hostLabel.find(notConnected)) << rig.view.hostLabel;
-        EXPECT_TRUE(rig.tickUntil(runs)) << "the picture runs after switching back";
+        EXPECT_TRUE(rig.tickUntil(runs)) << "the picture runs after the switch";
     }
 }
