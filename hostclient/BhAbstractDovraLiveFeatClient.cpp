@@ -13,6 +13,17 @@ namespace {
 
 constexpr const char* kStartFailed = "Unable to start live feature connection.";
 
+// A start that failed on the host of index failedHost closes every host and names it above the
+// start's sentence, where the operator reads first.
+void failStartOn(BhIPHost& hosts, int failedHost, BtExceptionHandler& status) {
+    hosts.closeSockets();
+    if (failedHost < 0 || failedHost >= hosts.hosts.size) {
+        status.addError(kStartFailed);
+        return;
+    }
+    BhReportStartFailedOn(status, kStartFailed, "live feature", hosts.hosts[failedHost].name);
+}
+
 // Passes one host's events on to the camera system's receiver with the host's index put in front.
 class LiveFeatHostEventHandler final : public BhDovraProtocol::LiveFeatClientEventHandler {
 public:
@@ -123,8 +134,7 @@ bool BhAbstractDovraLiveFeatClient::start(BtExceptionHandler& status) {
     // start that failed leaves no socket open: nothing would read what the other hosts send.
     int failedHost = -1;
     if (!hosts.writeCharToHosts(BhDovraProtocol::kStartLiveFeatByte, &status, &failedHost)) {
-        hosts.closeSockets();
-        BhReportStartFailedOn(status, kStartFailed, "live feature", hosts.hosts[failedHost].name);
+        failStartOn(hosts, failedHost, status);
         return false;
     }
     const BhDovraProtocol::MonitorType monitors[] = {BhDovraProtocol::kRectangularMasksMonitor,
@@ -134,9 +144,8 @@ bool BhAbstractDovraLiveFeatClient::start(BtExceptionHandler& status) {
         // A host that has gone away often takes the start byte into its socket's buffer and only
         // the next send finds the connection broken.
         if (!hosts.sendMessageToLiveFeatHosts(BhDovraProtocol::monitorMessage(monitor), &failedHost)) {
-            hosts.closeSockets();
             status.addError("Socket write error");
-            BhReportStartFailedOn(status, kStartFailed, "live feature", hosts.hosts[failedHost].name);
+            failStartOn(hosts, failedHost, status);
             return false;
         }
     }

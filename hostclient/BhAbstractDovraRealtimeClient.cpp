@@ -25,9 +25,14 @@ constexpr float kReceiptGapFactor = 0.6f;
 
 constexpr const char* kStartFailed = "Unable to start realtime connection.";
 
-// A start that failed on the host of index failedHost names it above the start's sentence.
+// A start that failed on the host of index failedHost names it above the start's sentence; the
+// sentence alone when no host was found at fault.
 void reportStartFailedOn(BhAbstractDovraRealtimeClient::RealtimeClientIPHostInterface& hosts, int failedHost,
                          BtExceptionHandler& status) {
+    if (failedHost < 0 || failedHost >= hosts.hostCount()) {
+        status.addError(kStartFailed);
+        return;
+    }
     BhReportStartFailedOn(status, kStartFailed, "realtime", hosts.host(failedHost).name);
 }
 
