@@ -4,33 +4,12 @@
 #include <iostream>
 
 #include "hostclient/BhCameraSettings.h"
-#include "hostclient/BhIPHost.h"
 #include "toolkit/BtReport.h"
 
 namespace {
 
-// A line of the host label holds at most this many characters where its hosts allow; a single
-// host longer than that is cut to kHostLabelKept characters and "...".
-constexpr int kHostLabelLimit = 40;
-constexpr int kHostLabelKept = 37;
-// Follows a placeholder host in the host label: the program connects to nothing for it.
-constexpr const char* kPlaceholderMark = " (placeholder)";
 // Follows the timecode of a connection whose hosts are all placeholders.
 constexpr const char* kPlaceholdersOnlyMark = " (placeholder hosts only)";
-
-// A host text of a valid count and "#" before the name: a placeholder host.
-bool isPlaceholderHost(const BtStr& name) {
-    BhIPHost::Host record;
-    record.name = name;
-    BtExceptionHandler ignored;
-    BhIPHost::HostSpec spec;
-    return BhIPHost::parseHostSpec(record, ignored, spec) && spec.disabled;
-}
-
-// The list names a current host that lies within it.
-bool hasCurrentHostInList(BhAbstractAcquireHosts& hosts) {
-    return hosts.currentIndex() >= 0 && hosts.currentIndex() < hosts.hostCount();
-}
 
 }  // namespace
 
@@ -57,11 +36,13 @@ void MainWindowController::start() { _connect(false); }
 void MainWindowController::_connect(bool force) {
     view->showStatus(BtGlobalExceptionHandler);
     BtStr hostText;
-    _loadHosts(hostText, storage);
+    if (acquireHosts.load(*storage, hostText)) {
+        view->showStatus(BtGlobalExceptionHandler);
+    }
     const bool chosen =
-        !commandLineHostText.isNull() || acquireHosts.hostCount() == 1 || (force && !hostText.isNull());
+        acquireHosts.hasCommandLineHost() || hosts().hostCount() == 1 || (force && !hostText.isNull());
     // After a refused command-line text the operator chooses: not some other host of the list.
-    if (chosen && refusedHostText.isNull()) {
+    if (chosen && refusedCommandLineHost().isNull()) {
         connectTo(hostText);
         return;
     }
@@ -76,7 +57,7 @@ void MainWindowController::connectTo(const BtStr& hostText) {
         view->openHostList();
         return;
     }
-    labelsFailedHosts = false;
+    hostLabel.connectionMade();
     if (!_afterConnect()) {
         view->openHostList();
     }
@@ -92,24 +73,11 @@ MainWindowController::HostListConnect MainWindowController::connectToHostListEnt
         _labelHostsOf(*entries[index]);
         return HostListConnect::ConnectFailed;
     }
-    labelsFailedHosts = false;
+    hostLabel.connectionMade();
     if (!_afterConnect()) {
         return HostListConnect::StartFailed;
     }
-    // The refused text is among the entries only as the list offered it: it goes.
-    const bool offered = !refusedHostText.isNull() && !acquireHosts.findHost(refusedHostText, nullptr);
-    BtDLList<BtStr> kept;
-    int keptIndex = index;
-    for (int i = 0; i < entries.count; ++i) {
-        if (offered && *entries[i] == refusedHostText) {
-            keptIndex -= i < index ? 1 : 0;
-            continue;
-        }
-        kept.append(*entries[i]);
-    }
-    refusedHostText = BtStr();
-    acquireHosts.setHostList(kept);
-    acquireHosts.setCurrentIndex(keptIndex);
+    acquireHosts.keepConnectedEntries(entries, index);
     if (cameraSystem->hostNames().size > 0) {
         saveHosts();
     }
@@ -117,67 +85,10 @@ MainWindowController::HostListConnect MainWindowController::connectToHostListEnt
     return HostListConnect::Connected;
 }
 
-void MainWindowController::saveHosts() {
-    // A file that exists but could not be read keeps what it holds rather than the list in memory.
-    if (hostsFileBroken) {
-        if (!unsavedHostsTold) {
-            unsavedHostsTold = true;
-            BtGlobalExceptionHandler.addWarning(BtStr("The host list was not saved: the acquisition-host file ") +
-                                                BhAcquireHostsFilePath() +
-                                                BtStr(" could not be read when the program started (") +
-                                                hostsFileReason + BtStr("), and is kept as it is."));
-        }
-        return;
-    }
-    acquireHosts.save();
-}
-
-void MainWindowController::_loadHosts(BtStr& hostText, Storage* from) {
-    BhAcquireHosts loaded;
-    const BtExceptionHandler::Message* before = BtGlobalExceptionHandler.top();
-    from->load(loaded, BtGlobalExceptionHandler);
-    if (BtGlobalExceptionHandler.errorAddedSince(before)) {
-        // A file that is only missing is created at exit; one that exists but could not be read is
-        // the operator's to mend, so it is reported and kept from being written over.
-        hostsFileBroken = from->exists();
-        if (hostsFileBroken) {
-            const BtExceptionHandler::Message* cause = BtGlobalExceptionHandler.top();
-            while (cause->next() != nullptr && cause->next() != before) {
-                cause = cause->next();
-            }
-            hostsFileReason = cause->text();
-            view->showStatus(BtGlobalExceptionHandler);
-        } else {
-            BtGlobalExceptionHandler.clear();
-        }
-    } else {
-        hostsFileBroken = false;
-        acquireHosts.defaultList = loaded.defaultList;
-        acquireHosts.machineLists = loaded.machineLists;
-    }
-    if (!commandLineHostText.isNull() && !BhIPHost::checkHostText(commandLineHostText, BtGlobalExceptionHandler)) {
-        refusedHostText = commandLineHostText;
-        commandLineHostText = BtStr();
-        return;
-    }
-    if (!commandLineHostText.isNull()) {
-        hostText = commandLineHostText;
-        if (!acquireHosts.findHost(commandLineHostText, nullptr)) {
-            acquireHosts.addHost(commandLineHostText);
-        }
-        acquireHosts.setCurrentHost(commandLineHostText);
-    } else if (hasCurrentHostInList(acquireHosts)) {
-        hostText = acquireHosts.currentHost();
-    } else if (acquireHosts.hostCount() == 1) {
-        // The only host of a list that names no current one is still the one to connect to.
-        acquireHosts.setCurrentIndex(0);
-        hostText = acquireHosts.currentHost();
-    }
-}
-
 bool MainWindowController::_afterConnect() {
     cameraSystem->clearLiveImage();
-    if (!cameraSystem->startConnection(BtGlobalExceptionHandler)) {
+    streamFailed = !cameraSystem->startConnection(BtGlobalExceptionHandler);
+    if (streamFailed) {
         // The window names the hosts that failed while their reasons are read.
         showConnectionState();
         view->showStatus(BtGlobalExceptionHandler);
@@ -325,6 +236,7 @@ bool MainWindowController::_updateDisplay() {
     // waiting inside the tick would hold up every tick after it.
     if (BtGlobalExceptionHandler.errorAddedSince(before)) {
         disconnect();
+        streamFailed = true;
         view->showStatusLater(BtGlobalExceptionHandler);
         return false;
     }
@@ -380,60 +292,17 @@ void MainWindowController::_updateToggleColors() {
     }
 }
 
-BtStr MainWindowController::hostLabel(const BtDArray<BtStr>& names, bool connected) {
-    BtStr label("");
-    int lineLength = 0;
-    for (int i = 0; i < names.size; ++i) {
-        BtStr shown = names[i].printable();
-        if (isPlaceholderHost(names[i])) {
-            shown.append(kPlaceholderMark);
-        }
-        if (shown.length() > kHostLabelLimit) {
-            shown = BtStr(shown.cStr(), kHostLabelKept) + "...";
-        }
-        // A comma follows every host but the last; a host that would take a line beyond the limit
-        // starts the next one.
-        const int needed = shown.length() + (i + 1 < names.size ? 1 : 0);
-        if (i > 0) {
-            label.append(",");
-            ++lineLength;
-            if (lineLength + needed > kHostLabelLimit) {
-                label.append("\n");
-                lineLength = 0;
-            }
-        }
-        label.append(shown.cStr());
-        lineLength += shown.length();
-    }
-    if (!connected) {
-        label.append(" [not connected]");
-    }
-    return label;
-}
-
 void MainWindowController::_updateHostLabel() {
-    const BtDArray<BtStr> names = cameraSystem->hostNames();
-    // Cancel in the host list leaves the connection without hosts; the label still names the
-    // hosts of the connection that ended. A connect that failed left the camera system with the
-    // hosts before it, so the hosts tried stay named until the next connection.
-    if (names.size > 0 && !labelsFailedHosts) {
-        labelledHosts = names;
-    }
-    view->setHostLabel(hostLabel(labelledHosts, cameraSystem->isConnected()));
+    view->setHostLabel(hostLabel.follow(cameraSystem->hostNames(), cameraSystem->isConnected()));
 }
 
 void MainWindowController::_labelHostsOf(const BtStr& hostText) {
-    BhIPHost tried;
-    tried.setHosts(hostText, 0);
-    labelledHosts.setSize(0);
-    for (int i = 0; i < tried.hosts.size; ++i) {
-        labelledHosts.append(tried.hosts[i].name);
-    }
-    labelsFailedHosts = true;
+    hostLabel.nameFailedHosts(hostText);
     _updateHostLabel();
 }
 
 void MainWindowController::disconnect() {
+    streamFailed = false;
     cameraSystem->disconnect();
     showConnectionState();
 }
@@ -446,6 +315,7 @@ void MainWindowController::disconnectSavingHosts() {
 }
 
 void MainWindowController::closeHosts() {
+    streamFailed = false;
     view->stopTimer();
     cameraSystem->resetHosts();
     showConnectionState();
@@ -458,10 +328,9 @@ void MainWindowController::applyConfiguredCameras(const BtDArray<BtStr>& cameras
     }
     // The connection to reconnect is the list's current host: every connection, from the
     // command line or the host list, leaves its host text current there.
-    const bool known = hasCurrentHostInList(acquireHosts);
-    const BtStr hostText = known ? acquireHosts.currentHost() : BtStr();
+    const BtStr hostText = acquireHosts.currentHostText();
     disconnect();
-    if (known) {
+    if (!hostText.isNull()) {
         view->showStatus(BtGlobalExceptionHandler);
         connectTo(hostText);
     } else {

@@ -3,11 +3,12 @@
 
 #include "app/CameraSettingsWindow.h"
 #include "app/CameraSystemInterface.h"
+#include "app/MainWindowAcquireHosts.h"
 #include "app/MainWindowControllerInterface.h"
+#include "app/MainWindowHostLabel.h"
 #include "app/MainWindowViewInterface.h"
 #include "app/Storage.h"
 #include "camerasystem/CameraSettingChangedHandlerInterface.h"
-#include "hostclient/BhAcquireHosts.h"
 #include "toolkit/BtDArray.h"
 #include "toolkit/BtDLList.h"
 #include "toolkit/BtExceptionHandler.h"
@@ -15,7 +16,7 @@
 #include "toolkit/BtStr.h"
 #include "toolkit/BtTimecode.h"
 
-/// Owns the acquisition-host list, connects the camera system, runs the update cycle that brings
+/// Owns the acquisition-host list (MainWindowAcquireHosts), connects the camera system, runs the update cycle that brings
 /// the hosts' data to the view, and decides the camera selection, the threshold controls, the
 /// mask buttons and the modes. It reaches the camera system and the view only through their
 /// interfaces, neither of which it owns. Problems are collected on the process-wide handler and
@@ -46,7 +47,8 @@ public:
     /// Loads the acquisition hosts and connects: to the command-line host, or to the only host
     /// of the list; otherwise the host list opens.
     void start();
-    /// Ends the connection; the pending tick then ends the cycle.
+    /// Ends the connection; the pending tick then ends the cycle. A switch of mode then only records
+    /// the mode.
     void disconnect();
     /// Ends the connection, then saves the acquisition-host list when the connection has hosts:
     /// before a sibling program starts and as the program ends.
@@ -102,10 +104,8 @@ public:
     /// with that entry current (the refused command-line text, when the list had offered it,
     /// left out), the list is saved and the host label follows.
     HostListConnect connectToHostListEntry(const BtDLList<BtStr>& entries, int index);
-    /// Writes the acquisition-host list to its file; reasons on the process-wide status. Over a
-    /// file that could not be read at start nothing is written, and the first such call leaves a
-    /// warning saying so, with the file's path and the reason.
-    void saveHosts();
+    /// Writes the acquisition-host list to its file (MainWindowAcquireHosts::save).
+    void saveHosts() { acquireHosts.save(); }
 
     /// Connects to hostText and starts the cycle; the host list opens when that fails.
     void connectTo(const BtStr& hostText);
@@ -122,21 +122,16 @@ public:
 
     /// The text shown for a timecode: "--:--:--:--" when its hour is below 0.
     static BtStr timecodeText(const BtTimecode& timecode);
-    /// Every host name (as BtStr::printable gives it), a placeholder host's ("2#host") followed by
-    /// " (placeholder)", joined by ",": a name longer than 40 characters cut to 37 and "...", the
-    /// names wrapped into lines ("\n" after a comma) of at most 40 characters, the comma included,
-    /// where the names allow; then " [not connected]" when not connected.
-    static BtStr hostLabel(const BtDArray<BtStr>& names, bool connected);
 
     /// The acquisition-host list.
-    BhAcquireHosts& hosts() { return acquireHosts; }
+    BhAcquireHosts& hosts() { return acquireHosts.list(); }
     /// The host text of the command line; null when none was given. A text that cannot be parsed
     /// is refused at the start: its reasons are shown, the host list opens offering it to be
     /// corrected, and it never joins the acquisition-host list, so it is never saved.
-    void setCommandLineHost(const BtStr& text) { commandLineHostText = text; }
+    void setCommandLineHost(const BtStr& text) { acquireHosts.setCommandLineHost(text); }
     /// The command line's host text refused at the start, which the host list offers until a
     /// connection runs; null when there is none.
-    const BtStr& refusedCommandLineHost() const { return refusedHostText; }
+    const BtStr& refusedCommandLineHost() const { return acquireHosts.refusedCommandLineHost(); }
 
 private:
     /// Gives the settings window's changes to the camera system; a change for every camera reaches
@@ -169,17 +164,12 @@ private:
     bool _afterConnect();
     /// text to the timecode label when it differs from the last given.
     void _setTimecodeText(const BtStr& text);
-    /// The host names of the connection, or of the one last made when the connection has no
-    /// hosts left, or of a connect that failed since, as hostLabel joins them.
+    /// The hosts hostLabel names to the view's host label.
     void _updateHostLabel();
     /// The hosts of hostText, whose connect failed, to the host label.
     void _labelHostsOf(const BtStr& hostText);
     /// The selected camera's threshold, or 0 without a selection, to the view.
     void _updateThresholdValue();
-    /// Replaces the list from storage (a broken or missing store leaves it as it was) and
-    /// chooses hostText. A command-line text that cannot be parsed becomes refusedHostText, its
-    /// reasons on the process-wide status, and chooses nothing.
-    void _loadHosts(BtStr& hostText, Storage* from);
     /// Brings the timecode, toggle colours and glob count to the view and redraws, then shows the
     /// warnings the update step left; false (after disconnecting and showing the status) when the
     /// update step failed.
@@ -199,11 +189,9 @@ private:
     void _updateThresholdSensitivity();
     void _updateSettingsWindow();
 
-    BhAcquireHosts acquireHosts;
-    BtStr commandLineHostText;
-    /// The command-line text that could not be parsed; null when there is none or once a
-    /// connection runs.
-    BtStr refusedHostText;
+    MainWindowAcquireHosts acquireHosts;
+    /// Which hosts the host label names.
+    MainWindowHostLabel hostLabel;
     MainWindowViewInterface* view;
     CameraSystemInterface* cameraSystem;
     /// Given to the camera settings window when the view opens it.
@@ -215,23 +203,15 @@ private:
     /// The texts last given to the view; null before the first.
     BtStr lastTimecodeText;
     BtStr lastGlobCountText;
-    /// The host names the host label last named; empty before the first connection.
-    BtDArray<BtStr> labelledHosts;
-    /// labelledHosts are those of a host text whose connect failed, not the camera system's.
-    bool labelsFailedHosts = false;
     /// The connection's hosts are all placeholders (as showConnectionState found).
     bool placeholdersOnly = false;
+    /// The connection's stream was refused at its start or at a switch of mode, or an update ended
+    /// it with an error: its hosts stay set up, not connected, and the next switch of mode starts
+    /// them in the mode switched to.
+    bool streamFailed = false;
     Storage* storage;
     /// The selected camera, from 1; null until a connection with cameras or a toggle selects one.
     BtNullable<int> selection;
-    /// The acquisition-host file exists but could not be read: it is not written over with the
-    /// list in memory.
-    bool hostsFileBroken = false;
-    /// The operator has been told that the host list is not saved over an unreadable file.
-    bool unsavedHostsTold = false;
-    /// Why the acquisition-host file could not be read: the oldest message of its load, the cause
-    /// beneath the others.
-    BtStr hostsFileReason;
 };
 
 /// The names of cameras 1 to cameraCount of the camera system.

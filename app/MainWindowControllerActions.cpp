@@ -131,7 +131,14 @@ bool MainWindowController::_setScanMode(bool on) {
         cameraSystem->setShowAllCameras(false);
         view->setOverviewState(false);
     }
+    // A stream that was refused or failed leaves the hosts set up and the window showing them not
+    // connected; switching again is the operator's way on, so the switch starts them in its mode.
+    const bool resume = streamFailed && !cameraSystem->isConnected() && cameraSystem->hostNames().size > 0;
     const bool ok = cameraSystem->setScanMode(on, BtGlobalExceptionHandler);
+    if (ok && resume) {
+        return _afterConnect();
+    }
+    streamFailed = !ok;
     if (!ok) {
         view->stopTimer();
     }

@@ -51,7 +51,9 @@ public:
     int hostCount() override { return wrapper.hostCount(); }
     bool hostHasWantedCameraNames(int hostIndex) override { return wrapper.hostHasWantedCameraNames(hostIndex); }
     bool requestThresholds(int) override { return true; }
-    bool writeCharToHosts(int byte, BtExceptionHandler& status) override { return wrapper.writeCharToHosts(byte, status); }
+    bool writeCharToHosts(int byte, BtExceptionHandler& status, int& failedHost) override {
+        return wrapper.writeCharToHosts(byte, status, failedHost);
+    }
     BhIPHost::Host& host(int hostIndex) override { return wrapper.host(hostIndex); }
     bool hostIsDisabled(int hostIndex) override { return wrapper.hostIsDisabled(hostIndex); }
     bool hostHasInput(int hostIndex) override { return wrapper.hostHasInput(hostIndex); }
@@ -59,8 +61,10 @@ public:
     bool writeByte(int hostIndex, int byte, BtExceptionHandler& status) override {
         return wrapper.writeByte(hostIndex, byte, status);
     }
-    bool enableRectangularMasksMonitor() override { return wrapper.enableRectangularMasksMonitor(); }
-    bool sendMessageToRealtimeHosts(const BtStr& text) override { return wrapper.sendMessageToRealtimeHosts(text); }
+    bool enableRectangularMasksMonitor(int& failedHost) override { return wrapper.enableRectangularMasksMonitor(failedHost); }
+    bool sendMessageToRealtimeHosts(const BtStr& text, int& failedHost) override {
+        return wrapper.sendMessageToRealtimeHosts(text, failedHost);
+    }
     void closeSockets() override { wrapper.closeSockets(); }
     bool setupWantedCameras(BtExceptionHandler&) override { return true; }
     int receiveFrameBytes(int hostIndex, int needed) override { return wrapper.receiveFrameBytes(hostIndex, needed); }

@@ -11,6 +11,19 @@
 
 namespace {
 
+constexpr const char* kStartFailed = "Unable to start live feature connection.";
+
+// A start that failed on the host of index failedHost closes every host and names it above the
+// start's sentence, where the operator reads first.
+void failStartOn(BhIPHost& hosts, int failedHost, BtExceptionHandler& status) {
+    hosts.closeSockets();
+    if (failedHost < 0 || failedHost >= hosts.hosts.size) {
+        status.addError(kStartFailed);
+        return;
+    }
+    BhReportStartFailedOn(status, kStartFailed, "live feature", hosts.hosts[failedHost].name);
+}
+
 // Passes one host's events on to the camera system's receiver with the host's index put in front.
 class LiveFeatHostEventHandler final : public BhDovraProtocol::LiveFeatClientEventHandler {
 public:
@@ -100,7 +113,7 @@ bool BhAbstractDovraLiveFeatClient::start(BtExceptionHandler& status) {
         return false;
     if (!hosts.checkLiveFeatSupport()) {
         hosts.closeSockets();
-        status.addError("Unable to start live feature connection.");
+        status.addError(kStartFailed);
         return false;
     }
     const BtExceptionHandler::Message* before = BtGlobalExceptionHandler.top();
@@ -117,8 +130,11 @@ bool BhAbstractDovraLiveFeatClient::start(BtExceptionHandler& status) {
             status.addError(hostLine);
         return false;
     }
-    if (!hosts.writeCharToHosts(BhDovraProtocol::kStartLiveFeatByte, &status)) {
-        status.addError("Unable to start live feature connection.");
+    // A host that refuses the stream closes its connection, which the next write to it finds. A
+    // start that failed leaves no socket open: nothing would read what the other hosts send.
+    int failedHost = -1;
+    if (!hosts.writeCharToHosts(BhDovraProtocol::kStartLiveFeatByte, &status, &failedHost)) {
+        failStartOn(hosts, failedHost, status);
         return false;
     }
     const BhDovraProtocol::MonitorType monitors[] = {BhDovraProtocol::kRectangularMasksMonitor,
@@ -127,9 +143,9 @@ bool BhAbstractDovraLiveFeatClient::start(BtExceptionHandler& status) {
     for (BhDovraProtocol::MonitorType monitor : monitors) {
         // A host that has gone away often takes the start byte into its socket's buffer and only
         // the next send finds the connection broken.
-        if (!hosts.sendMessageToLiveFeatHosts(BhDovraProtocol::monitorMessage(monitor))) {
+        if (!hosts.sendMessageToLiveFeatHosts(BhDovraProtocol::monitorMessage(monitor), &failedHost)) {
             status.addError("Socket write error");
-            status.addError("Unable to start live feature connection.");
+            failStartOn(hosts, failedHost, status);
             return false;
         }
     }

@@ -95,12 +95,13 @@ public:
 
     /// Connects every host, enables live-feature messages, sets up the wanted cameras, starts the
     /// stream ('f') and asks for the rectangular-masks, online-state and glob-count monitors.
-    /// False on failure: "Unable to start live feature connection." after the hosts' own reasons
-    /// when messages cannot be enabled (sockets closed) or 'f' cannot be written (sockets left
-    /// open); "Failed to setup wanted cameras." with the newest detail, which names the host, on top
-    /// (sockets closed, the details on the process-wide status handler); "Unable to start live feature connection." on top of "Socket write error"
-    /// when a monitor request cannot be sent (sockets left open, the later requests not sent). A
-    /// successful start lets poll read again after a failed poll.
+    /// False on failure, every socket closed: "Unable to start live feature connection." after the
+    /// hosts' own reasons when messages cannot be enabled; "Failed to setup wanted cameras." with
+    /// the newest detail, which names the host, on top (the details on the process-wide status
+    /// handler); when 'f' cannot be written, or a monitor request cannot be sent ("Socket write
+    /// error" first, the later requests not sent), the sentence with "Error starting live feature
+    /// connection on host <text>." on top. A successful start lets poll read again after a failed
+    /// poll.
     bool start(BtExceptionHandler& status);
     /// Closes every host; the received segments, images and sendImages stay as they are.
     void stop();

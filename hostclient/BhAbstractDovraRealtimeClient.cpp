@@ -23,6 +23,19 @@ constexpr double kMicrosecondsPerSecond = 1000000.0;
 // The receipt-gap tolerance is this many seconds at one frame per second.
 constexpr float kReceiptGapFactor = 0.6f;
 
+constexpr const char* kStartFailed = "Unable to start realtime connection.";
+
+// A start that failed on the host of index failedHost names it above the start's sentence; the
+// sentence alone when no host was found at fault.
+void reportStartFailedOn(BhAbstractDovraRealtimeClient::RealtimeClientIPHostInterface& hosts, int failedHost,
+                         BtExceptionHandler& status) {
+    if (failedHost < 0 || failedHost >= hosts.hostCount()) {
+        status.addError(kStartFailed);
+        return;
+    }
+    BhReportStartFailedOn(status, kStartFailed, "realtime", hosts.host(failedHost).name);
+}
+
 int64_t clockTicks(BtClockInterface& wallClock, long ticksPerSecond) {
     const BtWallTime now = wallClock.now();
     return now.seconds * ticksPerSecond + static_cast<int64_t>(now.microseconds) * ticksPerSecond / 1000000;
@@ -114,22 +127,25 @@ bool BhAbstractDovraRealtimeClient::_initialProtocol(RealtimeClientIPHostInterfa
     // as the reason masks could not be read, must not stop the stream.
     const BtExceptionHandler::Message* before = BtGlobalExceptionHandler.top();
     if (!hosts.checkRealtimeSupport()) {
-        status.addError("Unable to start realtime connection.");
+        status.addError(kStartFailed);
         return false;
     }
     if (BtGlobalExceptionHandler.errorAddedSince(before))
         return false;
     if (!hosts.setupWantedCameras(status))
         return false;
-    if (!hosts.writeCharToHosts(BhDovraProtocol::kStartRealtimeByte, status)) {
-        status.addError("Unable to start realtime connection.");
+    // A host that refuses the start closes its connection, which the next write or read to it
+    // finds: whichever step that is, the failure names the host under the sentence.
+    int failedHost = -1;
+    if (!hosts.writeCharToHosts(BhDovraProtocol::kStartRealtimeByte, status, failedHost) ||
+        !hosts.writeCharToHosts(BhDovraProtocol::kTimecodeWantedByte, status, failedHost)) {
+        reportStartFailedOn(hosts, failedHost, status);
         return false;
     }
-    if (!hosts.writeCharToHosts(BhDovraProtocol::kTimecodeWantedByte, status))
-        return false;
     const int rateByte = requestedRate == 30 ? BhDovraProtocol::kRate30Byte : BhDovraProtocol::kRate60Byte;
-    if (!hosts.writeCharToHosts(rateByte, status)) {
+    if (!hosts.writeCharToHosts(rateByte, status, failedHost)) {
         debug << "Write error\n";
+        reportStartFailedOn(hosts, failedHost, status);
         return false;
     }
 
@@ -165,6 +181,7 @@ bool BhAbstractDovraRealtimeClient::_initialProtocol(RealtimeClientIPHostInterfa
             const int byte = hosts.readByte(i, status);
             if (byte < 0) {
                 status.addError("Error reading ready response.");
+                reportStartFailedOn(hosts, i, status);
                 return false;
             }
             if (byte == BhDovraProtocol::kTimecodeQuestion) {
@@ -172,8 +189,10 @@ bool BhAbstractDovraRealtimeClient::_initialProtocol(RealtimeClientIPHostInterfa
                 const bool supplier = timecodeHost.isNull;
                 hosts.writeByte(i, supplier ? BhDovraProtocol::kSupplyTimecodeByte : BhDovraProtocol::kNoTimecodeByte,
                                 status);
-                if (status.errorAddedSince(before))
+                if (status.errorAddedSince(before)) {
+                    reportStartFailedOn(hosts, i, status);
                     return false;
+                }
                 if (supplier)
                     timecodeHost = i;
             } else if (byte == BhDovraProtocol::kReadyByte) {
@@ -190,14 +209,17 @@ bool BhAbstractDovraRealtimeClient::_initialProtocol(RealtimeClientIPHostInterfa
     }
 
     debug << "Sent go ahead\n";
-    if (!hosts.writeCharToHosts(BhDovraProtocol::kGoAheadByte, status))
+    if (!hosts.writeCharToHosts(BhDovraProtocol::kGoAheadByte, status, failedHost)) {
+        reportStartFailedOn(hosts, failedHost, status);
         return false;
+    }
     // A host that has gone away often takes the go-ahead byte into its socket's buffer and only
     // the next send finds the connection broken.
-    if (!hosts.enableRectangularMasksMonitor() ||
-        !hosts.sendMessageToRealtimeHosts(BhDovraProtocol::monitorMessage(BhDovraProtocol::kOnlineStatesMonitor))) {
+    if (!hosts.enableRectangularMasksMonitor(failedHost) ||
+        !hosts.sendMessageToRealtimeHosts(BhDovraProtocol::monitorMessage(BhDovraProtocol::kOnlineStatesMonitor),
+                                          failedHost)) {
         status.addError("Socket write error");
-        status.addError("Unable to start realtime connection.");
+        reportStartFailedOn(hosts, failedHost, status);
         return false;
     }
     receiptGapTotal = 0;

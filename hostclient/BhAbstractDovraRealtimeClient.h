@@ -71,8 +71,8 @@ public:
         virtual int hostCount() = 0;
         virtual bool hostHasWantedCameraNames(int hostIndex) = 0;
         virtual bool requestThresholds(int hostIndex) = 0;
-        /// One byte to every enabled host; false at the first failure.
-        virtual bool writeCharToHosts(int byte, BtExceptionHandler& status) = 0;
+        /// One byte to every enabled host; false at the first failure (failedHost its index).
+        virtual bool writeCharToHosts(int byte, BtExceptionHandler& status, int& failedHost) = 0;
         virtual BhIPHost::Host& host(int hostIndex) = 0;
         virtual bool hostIsDisabled(int hostIndex) = 0;
         /// Whether the host has something to read now, without waiting.
@@ -81,9 +81,9 @@ public:
         virtual int readByte(int hostIndex, BtExceptionHandler& status) = 0;
         /// One byte to the host; true when it was written (otherwise the write error is on status).
         virtual bool writeByte(int hostIndex, int byte, BtExceptionHandler& status) = 0;
-        /// Each false when a host could not be sent to.
-        virtual bool enableRectangularMasksMonitor() = 0;
-        virtual bool sendMessageToRealtimeHosts(const BtStr& text) = 0;
+        /// Each false when a host could not be sent to (failedHost the index of the first).
+        virtual bool enableRectangularMasksMonitor(int& failedHost) = 0;
+        virtual bool sendMessageToRealtimeHosts(const BtStr& text, int& failedHost) = 0;
         virtual void closeSockets() = 0;
         /// Sends the wanted cameras and fetches their thresholds on the connected hosts.
         virtual bool setupWantedCameras(BtExceptionHandler& status) = 0;
@@ -144,9 +144,11 @@ public:
     BtDArray<long> hostDroppedFrames;
 
     /// Starts the realtime stream on every enabled host (startConnection); true when it runs. On
-    /// failure every host is closed and timecodeHost is null; a monitor request after the go-ahead
-    /// that cannot be sent fails it with "Unable to start realtime connection." on top of "Socket
-    /// write error".
+    /// failure every host is closed and timecodeHost is null. A failure that one host caused after
+    /// the wanted cameras were set up (a byte that cannot be written to it, its ready answer that
+    /// cannot be read, a monitor request after the go-ahead that cannot be sent, which adds "Socket
+    /// write error") ends with "Unable to start realtime connection." and, on top, "Error starting
+    /// realtime connection on host <text>.".
     bool start(BtExceptionHandler& status);
 
     /// Reads one frame into globs (element n - 1 for camera n; an array shorter than the total

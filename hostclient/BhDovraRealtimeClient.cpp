@@ -87,8 +87,8 @@ bool BhDovraRealtimeClient::IPHostWrapper::requestThresholds(int hostIndex) {
     return ipHost->hosts[hostIndex].requestThresholds();
 }
 
-bool BhDovraRealtimeClient::IPHostWrapper::writeCharToHosts(int byte, BtExceptionHandler& status) {
-    return ipHost->writeCharToHosts(byte, &status);
+bool BhDovraRealtimeClient::IPHostWrapper::writeCharToHosts(int byte, BtExceptionHandler& status, int& failedHost) {
+    return ipHost->writeCharToHosts(byte, &status, &failedHost);
 }
 
 BhIPHost::Host& BhDovraRealtimeClient::IPHostWrapper::host(int hostIndex) { return ipHost->hosts[hostIndex]; }
@@ -105,12 +105,12 @@ bool BhDovraRealtimeClient::IPHostWrapper::writeByte(int hostIndex, int byte, Bt
     return ipHost->hosts[hostIndex].writeByte(byte, &status);
 }
 
-bool BhDovraRealtimeClient::IPHostWrapper::enableRectangularMasksMonitor() {
-    return ipHost->enableRectangularMasksMonitor();
+bool BhDovraRealtimeClient::IPHostWrapper::enableRectangularMasksMonitor(int& failedHost) {
+    return ipHost->enableRectangularMasksMonitor(&failedHost);
 }
 
-bool BhDovraRealtimeClient::IPHostWrapper::sendMessageToRealtimeHosts(const BtStr& text) {
-    return ipHost->sendMessageToRealtimeHosts(text);
+bool BhDovraRealtimeClient::IPHostWrapper::sendMessageToRealtimeHosts(const BtStr& text, int& failedHost) {
+    return ipHost->sendMessageToRealtimeHosts(text, &failedHost);
 }
 
 void BhDovraRealtimeClient::IPHostWrapper::closeSockets() { ipHost->closeSockets(); }

@@ -38,14 +38,14 @@ public:
         int hostCount() override;
         bool hostHasWantedCameraNames(int hostIndex) override;
         bool requestThresholds(int hostIndex) override;
-        bool writeCharToHosts(int byte, BtExceptionHandler& status) override;
+        bool writeCharToHosts(int byte, BtExceptionHandler& status, int& failedHost) override;
         BhIPHost::Host& host(int hostIndex) override;
         bool hostIsDisabled(int hostIndex) override;
         bool hostHasInput(int hostIndex) override;
         int readByte(int hostIndex, BtExceptionHandler& status) override;
         bool writeByte(int hostIndex, int byte, BtExceptionHandler& status) override;
-        bool enableRectangularMasksMonitor() override;
-        bool sendMessageToRealtimeHosts(const BtStr& text) override;
+        bool enableRectangularMasksMonitor(int& failedHost) override;
+        bool sendMessageToRealtimeHosts(const BtStr& text, int& failedHost) override;
         void closeSockets() override;
         bool setupWantedCameras(BtExceptionHandler& status) override;
         int receiveFrameBytes(int hostIndex, int needed) override;

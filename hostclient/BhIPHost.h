@@ -543,8 +543,9 @@ public:
     /// write of the n bytes to every enabled record in order; false at the first record that did
     /// not take all n bytes (later records get nothing).
     bool writeToHosts(const void* data, int n, BtExceptionHandler* handler = nullptr);
-    /// One byte (the low 8 bits of byte) to every enabled record; false at the first failure.
-    bool writeCharToHosts(int byte, BtExceptionHandler* handler = nullptr);
+    /// One byte (the low 8 bits of byte) to every enabled record; false at the first failure, whose
+    /// record index goes to failedHost when given.
+    bool writeCharToHosts(int byte, BtExceptionHandler* handler = nullptr, int* failedHost = nullptr);
     /// writeUShort to every enabled record; false at the first failure.
     bool writeUShortToHosts(int v, BtExceptionHandler* handler = nullptr);
     /// readUShort from every enabled record: the common value; -1 at the first failed read, when
@@ -650,13 +651,15 @@ public:
     /// checkMessageSupport for live-feature messages.
     bool checkLiveFeatSupport();
     /// text as an in-stream message to every record that is not disabled and has
-    /// realtimeMessages; false when one of them failed (the records after it are still sent to).
-    bool sendMessageToRealtimeHosts(const BtStr& text);
+    /// realtimeMessages; false when one of them failed (the records after it are still sent to), the
+    /// index of the first that failed going to failedHost when given.
+    bool sendMessageToRealtimeHosts(const BtStr& text, int* failedHost = nullptr);
     /// sendMessageToRealtimeHosts with the rectangular-masks monitor request.
-    bool enableRectangularMasksMonitor();
+    bool enableRectangularMasksMonitor(int* failedHost = nullptr);
     /// Host::sendLiveFeatMessage of text on every record; false when one of them failed (the
-    /// records after it are still sent to).
-    bool sendMessageToLiveFeatHosts(const BtStr& text);
+    /// records after it are still sent to), the index of the first that failed going to failedHost
+    /// when given.
+    bool sendMessageToLiveFeatHosts(const BtStr& text, int* failedHost = nullptr);
     /// ["camera",<index within the host>,text] as an in-stream message to the camera's record,
     /// whatever its flags; whether it was sent. False for a camera that no host holds.
     bool sendCameraMessage(int camera, const BtStr& text);

@@ -11,10 +11,13 @@ bool BhIPHost::writeToHosts(const void* data, int n, BtExceptionHandler* handler
     return true;
 }
 
-bool BhIPHost::writeCharToHosts(int byte, BtExceptionHandler* handler) {
+bool BhIPHost::writeCharToHosts(int byte, BtExceptionHandler* handler, int* failedHost) {
     for (int i = 0; i < hosts.size; ++i) {
-        if (!hosts[i].disabled && !hosts[i].writeByte(byte, handler))
+        if (!hosts[i].disabled && !hosts[i].writeByte(byte, handler)) {
+            if (failedHost != nullptr)
+                *failedHost = i;
             return false;
+        }
     }
     return true;
 }

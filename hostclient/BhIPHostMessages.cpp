@@ -112,17 +112,21 @@ bool BhIPHost::checkRealtimeSupport() { return checkMessageSupport(kRealtimeMess
 
 bool BhIPHost::checkLiveFeatSupport() { return checkMessageSupport(kLiveFeatMessageKind); }
 
-bool BhIPHost::sendMessageToRealtimeHosts(const BtStr& text) {
+bool BhIPHost::sendMessageToRealtimeHosts(const BtStr& text, int* failedHost) {
     bool all = true;
     for (int i = 0; i < hosts.size; ++i) {
-        if (!hosts[i].disabled && hosts[i].realtimeMessages && !sendOnDescriptor(hosts[i].fd, text))
+        if (!hosts[i].disabled && hosts[i].realtimeMessages && !sendOnDescriptor(hosts[i].fd, text)) {
+            if (all && failedHost != nullptr)
+                *failedHost = i;
             all = false;
+        }
     }
     return all;
 }
 
-bool BhIPHost::enableRectangularMasksMonitor() {
-    return sendMessageToRealtimeHosts(BhDovraProtocol::monitorMessage(BhDovraProtocol::kRectangularMasksMonitor));
+bool BhIPHost::enableRectangularMasksMonitor(int* failedHost) {
+    return sendMessageToRealtimeHosts(BhDovraProtocol::monitorMessage(BhDovraProtocol::kRectangularMasksMonitor),
+                                      failedHost);
 }
 
 bool BhIPHost::Host::sendLiveFeatMessage(const BtStr& text) {
@@ -131,11 +135,14 @@ bool BhIPHost::Host::sendLiveFeatMessage(const BtStr& text) {
     return sendOnDescriptor(fd, text);
 }
 
-bool BhIPHost::sendMessageToLiveFeatHosts(const BtStr& text) {
+bool BhIPHost::sendMessageToLiveFeatHosts(const BtStr& text, int* failedHost) {
     bool all = true;
     for (int i = 0; i < hosts.size; ++i) {
-        if (!hosts[i].sendLiveFeatMessage(text))
+        if (!hosts[i].sendLiveFeatMessage(text)) {
+            if (all && failedHost != nullptr)
+                *failedHost = i;
             all = false;
+        }
     }
     return all;
 }

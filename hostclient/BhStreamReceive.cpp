@@ -23,6 +23,11 @@ void BhReportStreamHost(BtExceptionHandler& status, const BtStr& hostText) {
     status.reportError("Error reading from host %s.", hostText.printable().cStr());
 }
 
+void BhReportStartFailedOn(BtExceptionHandler& status, const char* sentence, const char* kind, const BtStr& hostText) {
+    status.addError(sentence);
+    status.reportError("Error starting %s connection on host %s.", kind, hostText.printable().cStr());
+}
+
 bool BhWaitReadableFor(int fd, float seconds) {
     const double whole = std::floor(static_cast<double>(seconds));
     const int waitMicroseconds = static_cast<int>((static_cast<double>(seconds) - whole) * kMicrosecondsPerSecond);

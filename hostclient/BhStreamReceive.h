@@ -13,6 +13,11 @@ constexpr float kBhStreamReceiveSeconds = 3.0f;
 /// read with, so that the error that ends the stream names its host.
 void BhReportStreamHost(BtExceptionHandler& status, const BtStr& hostText);
 
+/// A stream start that failed on one host: sentence (the start's own, "Unable to start realtime
+/// connection.") and on top of it "Error starting " + kind + " connection on host " + the host's
+/// text + ".", where the operator reads first.
+void BhReportStartFailedOn(BtExceptionHandler& status, const char* sentence, const char* kind, const BtStr& hostText);
+
 /// Waits until fd is readable, at most seconds; false when it did not become readable in time or the
 /// wait failed.
 bool BhWaitReadableFor(int fd, float seconds);

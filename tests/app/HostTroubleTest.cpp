@@ -279,3 +279,147 @@ TEST(HostTroubleTest, ACameraGoingOfflineInAFrameTheCatchUpDropsTurnsItsToggleRe
     EXPECT_TRUE(rig.tickUntil([&] { return rig.view.colors == offline; }));
     EXPECT_GT(rig.system.realtimeStream().droppedFrames, 0);
 }
+
+namespace {
+
+// Three simulated hosts of 4 cameras, the second refusing the stream command letter.
+std::vector<std::string> secondRefuses(const char* letter) {
+    return {"--port", "0", "--cameras", "4", "--port", "0", "--cameras", "4", "--refuse", letter,
+            "--port", "0", "--cameras", "4"};
+}
+
+// The lines of a status as StatusText gives it, oldest first: the operator reads the last first.
+std::vector<std::string> statusLines(const std::string& status) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    for (size_t end = status.find('\n'); end != std::string::npos; end = status.find('\n', start)) {
+        lines.push_back(status.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
+// A live-feature host that refuses the stream closes its connection once it reads the start, so
+// the start's later writes find it gone, or, when the close comes after them, the first update's
+// read does: the window waits for whichever it is.
+void awaitTheRefusal(SimHostControllerRig& rig) {
+    if (rig.system.isConnected()) {
+        EXPECT_TRUE(rig.tickUntil([&] { return !rig.system.isConnected(); }));
+    }
+}
+
+struct StreamStart {
+    const char* label;
+    const char* refused;
+    bool scan;
+    const char* sentence;
+    const char* hostLine;
+};
+
+const StreamStart kRefusedStarts[] = {
+    {"the realtime start", "R", true, "E:Unable to start realtime connection.",
+     "E:Error starting realtime connection on host "},
+    {"the live-feature start", "f", false, "E:Unable to start live feature connection.",
+     "E:Error starting live feature connection on host "},
+};
+
+}  // namespace
+
+TEST(HostTroubleTest, ARefusedStreamStartNamesItsHostOnTopOfTheSentenceOnce) {
+    for (const StreamStart& c : kRefusedStarts) {
+        SimHostProcess process(simhostProgram(), secondRefuses(c.refused), 3);
+        const std::string refusing = hostText(process, 1, 1);
+        for (const bool atASwitch : {false, true}) {
+            SCOPED_TRACE(std::string(c.label) + (atASwitch ? " at a switch" : " at the start"));
+            SimHostControllerRig rig;
+            rig.view.toggleScanMode(atASwitch ? !c.scan : c.scan);
+            rig.controller.setCommandLineHost(hostText(process, 3).c_str());
+            rig.controller.start();
+            const size_t before = rig.view.shown.size();
+            if (atASwitch) {
+                ASSERT_TRUE(rig.system.isConnected()) << process.errors();
+                rig.view.toggleScanMode(c.scan);
+            }
+            const bool started = rig.system.isConnected();
+            if (started) {
+                EXPECT_EQ("", errorsShownSince(rig, before)) << "a start reported refused left its streams open";
+            }
+            awaitTheRefusal(rig);
+            ASSERT_FALSE(rig.system.isConnected());
+            ASSERT_FALSE(rig.view.shown.empty());
+            const std::string shown = rig.view.shown.back();
+            const std::vector<std::string> lines = statusLines(shown);
+            ASSERT_GE(lines.size(), 2u) << shown;
+            const std::string first = lines.back();
+            if (started) {
+                // The refusal came after the start had ended: the update's read names the host.
+                EXPECT_EQ("E:Error reading from host " + refusing + ".", first) << shown;
+            } else {
+                EXPECT_EQ(c.hostLine + refusing + ".", first) << shown;
+                EXPECT_EQ(c.sentence, lines[lines.size() - 2]) << shown;
+            }
+            for (size_t i = 0; i < lines.size(); ++i) {
+                for (size_t j = i + 1; j < lines.size(); ++j) {
+                    EXPECT_NE(lines[i], lines[j]) << "each line once: " << shown;
+                }
+            }
+        }
+    }
+}
+
+TEST(HostTroubleTest, AStreamThatFailedShowsTheHostsNotConnectedAndASwitchRunsThePicture) {
+    struct Case {
+        const char* label;
+        std::vector<std::string> second;  // the second host's options
+        bool startScan;
+        bool endedBySwitch;  // otherwise an update ends the stream
+    } cases[] = {
+        {"a switch refused at the realtime start", {"--refuse", "R"}, false, true},
+        {"a switch refused at the live-feature start", {"--refuse", "f"}, true, true},
+        // Oversized realtime frames end the stream; the live-feature stream drops what it cannot keep.
+        {"a stream an update ended", {"--oversized", "30"}, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::vector<std::string> options = {"--port", "0", "--cameras", "4", "--port", "0", "--cameras", "4"};
+        options.insert(options.end(), c.second.begin(), c.second.end());
+        options.insert(options.end(), {"--port", "0", "--cameras", "4"});
+        SimHostProcess process(simhostProgram(), options, 3);
+        SimHostControllerRig rig;
+        const auto runs = [&] { return !rig.view.timecodes.empty() && rig.view.timecodes.back() != "--:--:--:--"; };
+        rig.view.toggleScanMode(c.startScan);
+        rig.controller.setCommandLineHost(hostText(process, 3).c_str());
+        rig.controller.start();
+        ASSERT_TRUE(rig.system.isConnected()) << process.errors();
+        ASSERT_TRUE(rig.tickUntil(runs)) << "the picture runs first";
+
+        if (c.endedBySwitch) {
+            rig.view.toggleScanMode(!c.startScan);
+            awaitTheRefusal(rig);
+        } else {
+            EXPECT_TRUE(rig.tickUntil([&] { return !rig.system.isConnected(); }));
+        }
+        ASSERT_FALSE(rig.system.isConnected());
+        for (int host = 0; host < 3; ++host) {
+            EXPECT_EQ(-1, rig.system.realtimeStream().ipHost.hosts[host].fd) << "an open stream nothing reads";
+            EXPECT_EQ(-1, rig.system.liveFeatStream().hosts.hosts[host].fd) << "an open stream nothing reads";
+            EXPECT_NE(std::string::npos, rig.view.hostLabel.find(hostText(process, 1, host))) << rig.view.hostLabel;
+        }
+        const std::string notConnected = " [not connected]";
+        EXPECT_EQ(rig.view.hostLabel.size() - notConnected.size(), rig.view.hostLabel.find(notConnected))
+            << rig.view.hostLabel;
+        EXPECT_EQ("--:--:--:--", rig.view.timecodes.back()) << "a stopped picture shown as current";
+        EXPECT_EQ(0, rig.view.thresholdSensitive);
+        EXPECT_FALSE(rig.view.timerPending);
+
+        // A switch is the operator's way on: the picture runs in the mode switched to.
+        const bool scan = c.endedBySwitch ? c.startScan : !c.startScan;
+        const size_t shownBefore = rig.view.shown.size();
+        rig.view.toggleScanMode(scan);
+        ASSERT_TRUE(rig.system.isConnected()) << (rig.view.shown.empty() ? "" : rig.view.shown.back());
+        EXPECT_EQ(scan, rig.system.inScanMode());
+        EXPECT_EQ(shownBefore, rig.view.shown.size()) << rig.view.shown.back();
+        EXPECT_EQ(std::string::npos, rig.view.hostLabel.find(notConnected)) << rig.view.hostLabel;
+        EXPECT_TRUE(rig.tickUntil(runs)) << "the picture runs after the switch";
+    }
+}

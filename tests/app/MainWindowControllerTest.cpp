@@ -348,7 +348,7 @@ TEST(MainWindowControllerTest, TimecodesAndHostLabelsAreFormattedForTheirLabels)
     };
     for (const LabelCase& c : labels) {
         SCOPED_TRACE(c.label);
-        EXPECT_EQ(c.expected, std::string(MainWindowController::hostLabel(strings(c.names), c.connected).cStr()));
+        EXPECT_EQ(c.expected, std::string(MainWindowHostLabel::text(strings(c.names), c.connected).cStr()));
     }
 }
 

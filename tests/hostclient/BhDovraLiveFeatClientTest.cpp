@@ -520,9 +520,10 @@ TEST(BhDovraLiveFeatClientTest, AStartWhoseMonitorRequestsCannotBeSentFails) {
     testing::internal::CaptureStderr();
     EXPECT_FALSE(client.start(status));
     testing::internal::GetCapturedStderr();
-    EXPECT_EQ((std::vector<std::string>{"Unable to start live feature connection.", "Socket write error"}),
+    EXPECT_EQ((std::vector<std::string>{"Error starting live feature connection on host " + host.hostText() + ".",
+                                        "Unable to start live feature connection.", "Socket write error"}),
               messagesOf(status));
-    client.stop();
+    EXPECT_EQ(-1, client.hosts.hosts[0].fd) << "a socket nothing reads is left open";
 }
 
 TEST(BhDovraLiveFeatClientTest, StartFailuresCloseTheHostsAndSay) {

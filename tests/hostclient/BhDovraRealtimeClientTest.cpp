@@ -579,7 +579,9 @@ TEST(BhDovraRealtimeClientTest, StartFailsOnAbortOrLostHostAndLeavesEverythingCl
     };
     const Case cases[] = {
         {"host gives up", "xa", {"Host %s aborted."}},
-        {"host goes away", "t", {"Error reading ready response.", "Socket read error"}},
+        {"host goes away", "t",
+         {"Error starting realtime connection on host %s.", "Unable to start realtime connection.",
+          "Error reading ready response.", "Socket read error"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -601,8 +603,9 @@ TEST(BhDovraRealtimeClientTest, StartFailsOnAbortOrLostHostAndLeavesEverythingCl
         EXPECT_FALSE(client.start(status));
         std::vector<std::string> expected = c.messages;
         const std::string name = host.hostText();
-        if (expected[0] == "Host %s aborted.")
-            expected[0] = "Host " + name + " aborted.";
+        const size_t at = expected[0].find("%s");
+        if (at != std::string::npos)
+            expected[0].replace(at, 2, name);
         EXPECT_EQ(expected, messagesOf(status));
         EXPECT_TRUE(client.timecodeHost.isNull);
         EXPECT_EQ(-1, client.ipHost.hosts[0].fd);
@@ -633,7 +636,8 @@ TEST(BhDovraRealtimeClientTest, AStartWhoseMonitorRequestsCannotBeSentFails) {
     useHosts(client.ipHost, {host.hostText()}, {1}, {BhIPHost::Host::kSpeaksConfigProtocol});
     BtExceptionHandler status;
     EXPECT_FALSE(client.start(status));
-    EXPECT_EQ((std::vector<std::string>{"Unable to start realtime connection.", "Socket write error"}),
+    EXPECT_EQ((std::vector<std::string>{"Error starting realtime connection on host " + host.hostText() + ".",
+                                        "Unable to start realtime connection.", "Socket write error"}),
               messagesOf(status));
     EXPECT_TRUE(client.timecodeHost.isNull);
     EXPECT_EQ(-1, client.ipHost.hosts[0].fd);
