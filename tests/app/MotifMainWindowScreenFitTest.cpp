@@ -20,6 +20,7 @@
 #include "tests/support/SimHostProcess.h"
 #include "tests/support/XtTestApp.h"
 #include "toolkit/BtExceptionHandler.h"
+#include "widgets/BwMessageBox.h"
 #include "widgets/BwStyle.h"
 #include "widgets/BwWidgetUtils.h"
 
@@ -712,5 +713,84 @@ TEST(SettingsWindowUnderWindowManagerTest, ClosesWithItsCloseButton) {
         SCOPED_TRACE(windowManager);
         const PrivateXServer server(1024, 768, windowManager);
         runFreshOn(server, "MainWindowUnderWindowManagerFresh.TheSettingsWindowClosesWithItsCloseButton", 1, 4);
+    }
+}
+
+namespace {
+
+/// The window that has the keyboard focus on the display.
+Window focusedWindow() {
+    Window window = None;
+    int revertTo = 0;
+    XGetInputFocus(TestApp().display, &window, &revertTo);
+    return window;
+}
+
+bool hasFocus(Widget shell) { return focusedWindow() == XtWindow(shell); }
+
+/// The shell is viewable at the size it asked for, in a window manager's frame or bare.
+bool settledOnScreen(Widget shell) {
+    XWindowAttributes attributes{};
+    Dimension width = 0;
+    Dimension height = 0;
+    XtVaGetValues(shell, XmNwidth, &width, XmNheight, &height, nullptr);
+    return IsWidgetViewable(shell) && XGetWindowAttributes(XtDisplay(shell), XtWindow(shell), &attributes) &&
+           attributes.width == width && attributes.height == height;
+}
+
+}  // namespace
+
+// Run in a fresh process on a 1024 x 768 display, bare or under a window manager, worked from the
+// keyboard alone: Return on "Host:" opens the host list, which takes the focus; an error box over
+// it takes the focus too and Return answers it; then the focus is back on the host list's control
+// that had it, and Escape closes the list, giving the focus back to "Host:" in the main window.
+FRESH_TEST(MainWindowUnderWindowManagerFresh, BoxesTakeTheFocusAndGiveItBack) {
+    ConnectedMainWindow connected;
+    ASSERT_TRUE(connected.connect(1, 4));
+    ASSERT_TRUE(PumpUntil([&] { return settledOnScreen(connected.topLevel); }));
+    MotifMainWindow& window = *connected.window;
+    ASSERT_TRUE(FocusWindow(connected.topLevel));
+    Widget hostButton = XtNameToWidget(window.mainForm(), "*hostBtn");
+    XmProcessTraversal(hostButton, XmTRAVERSE_CURRENT);
+    ASSERT_TRUE(PumpUntil([&] { return XmGetFocusWidget(window.mainForm()) == hostButton; }));
+    TapKey(XK_Return);
+    Widget hostList = nullptr;
+    ASSERT_TRUE(PumpUntil([&] {
+        hostList = FindDialog(window.mainForm(), "hostListDialog");
+        return hostList != nullptr && settledOnScreen(XtParent(hostList));
+    }));
+    EXPECT_TRUE(PumpUntil([&] { return hasFocus(XtParent(hostList)); })) << focusedWindow();
+    ASSERT_TRUE(PumpUntil([&] { return XmGetFocusWidget(hostList) != nullptr; }));
+    Widget focusedInList = XmGetFocusWidget(hostList);
+
+    bool boxHadFocus = false;
+    ModalAnswerer answerer(
+        [&]() -> Widget {
+            Widget box = FindMessageBox(hostList, "errorMessageBox");
+            return box != nullptr && hasFocus(XtParent(box)) ? box : nullptr;
+        },
+        [&](Widget) {
+            boxHadFocus = true;
+            TapKey(XK_Return);
+        });
+    XtAppAddTimeOut(TestApp().context, 0,
+                    [](XtPointer list, XtIntervalId*) { BwErrorBox(static_cast<Widget>(list), "Nothing to see."); },
+                    hostList);
+    EXPECT_TRUE(PumpUntil([&] { return answerer.answered() && BwWaitDepth() == 0 && !FindMessageBox(hostList, "errorMessageBox"); }));
+    EXPECT_TRUE(boxHadFocus);
+    EXPECT_TRUE(PumpUntil([&] { return hasFocus(XtParent(hostList)); })) << focusedWindow();
+    EXPECT_EQ(focusedInList, XmGetFocusWidget(hostList));
+
+    TapKey(XK_Escape);
+    EXPECT_TRUE(PumpUntil([&] { return !XtIsManaged(hostList); }));
+    EXPECT_TRUE(PumpUntil([&] { return hasFocus(connected.topLevel); })) << focusedWindow();
+    EXPECT_EQ(hostButton, XmGetFocusWidget(window.mainForm()));
+}
+
+TEST(BoxFocusUnderWindowManagerTest, BoxesTakeTheFocusAndGiveItBack) {
+    for (const char* windowManager : {static_cast<const char*>(nullptr), "icewm", "openbox"}) {
+        SCOPED_TRACE(windowManager != nullptr ? windowManager : "bare");
+        const PrivateXServer server(1024, 768, windowManager);
+        runFreshOn(server, "MainWindowUnderWindowManagerFresh.BoxesTakeTheFocusAndGiveItBack", 1, 4);
     }
 }
