@@ -9,7 +9,8 @@
 namespace {
 
 struct Frame {
-    Pixel normalBackground;
+    Pixel topShadow;
+    Pixel bottomShadow;
     bool shown;
 };
 
@@ -19,12 +20,14 @@ void show(Widget widget, Frame& frame, bool on) {
     if (frame.shown == on)
         return;
     Widget parent = XtParent(widget);
-    Pixel background = frame.normalBackground;
+    Pixel top = frame.topShadow;
+    Pixel bottom = frame.bottomShadow;
     if (on) {
-        XtVaGetValues(parent, XmNbackground, &frame.normalBackground, nullptr);
-        XtVaGetValues(widget, XmNhighlightColor, &background, nullptr);
+        XtVaGetValues(parent, XmNtopShadowColor, &frame.topShadow, XmNbottomShadowColor, &frame.bottomShadow, nullptr);
+        XtVaGetValues(widget, XmNhighlightColor, &top, nullptr);
+        bottom = top;
     }
-    XtVaSetValues(parent, XmNbackground, background, nullptr);
+    XtVaSetValues(parent, XmNtopShadowColor, top, XmNbottomShadowColor, bottom, nullptr);
     frame.shown = on;
 }
 
@@ -44,7 +47,7 @@ void onDestroyed(Widget widget, XtPointer, XtPointer) { frames.erase(widget); }
 void BwShowFocusOnParent(Widget widget) {
     if (frames.count(widget) != 0)
         return;
-    frames[widget] = {0, false};
+    frames[widget] = {0, 0, false};
     XtAddEventHandler(widget, FocusChangeMask, False, onFocusChange, nullptr);
     XtAddCallback(widget, XmNdestroyCallback, onDestroyed, nullptr);
 }

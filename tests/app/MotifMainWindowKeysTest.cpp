@@ -3,6 +3,7 @@
 // where a key is both a menu's letter and an entry's accelerator.
 #include <functional>
 #include <set>
+#include <utility>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -49,6 +50,18 @@ protected:
                          simhosttest::kReplySeconds);
     }
     Widget named(const char* name) const { return XtNameToWidget(window->mainForm(), name); }
+    /// The shadow colours of the camera view's frame, top and bottom.
+    std::pair<Pixel, Pixel> glFrame() const {
+        Pixel top = 0;
+        Pixel bottom = 0;
+        XtVaGetValues(named("*glWidgetForm"), XmNtopShadowColor, &top, XmNbottomShadowColor, &bottom, nullptr);
+        return {top, bottom};
+    }
+    Pixel glHighlight() const {
+        Pixel highlight = 0;
+        XtVaGetValues(named("*glWidget"), XmNhighlightColor, &highlight, nullptr);
+        return highlight;
+    }
     /// Gives the keyboard focus to the control as Tab would; false when it never takes it.
     bool focusOn(Widget control) {
         XmProcessTraversal(control, XmTRAVERSE_CURRENT);
@@ -245,7 +258,7 @@ TEST_F(MainWindowKeysTest, SpaceOnAFocusedButtonSwitchesScanModeAndPressesNothin
 }
 
 // Every control of the window is a stop of the Tab cycle both ways, and shows that it has the
-// focus: Motif's highlight, or for the camera view, whose drawing covers it, the margin around it.
+// focus: Motif's highlight, or for the camera view, whose drawing covers it, the frame around it.
 TEST_F(MainWindowKeysTest, TabAndShiftTabReachEveryControlAndEachShowsItsFocus) {
     ASSERT_TRUE(connect());
     const std::set<std::string> controls = {
@@ -254,6 +267,8 @@ TEST_F(MainWindowKeysTest, TabAndShiftTabReachEveryControlAndEachShowsItsFocus) 
         "preset2TextField", "preset2SetBtn", "preset2RestoreBtn", "settingsButton", "prevCamBtn", "nextCamBtn",
         "incArrowBtn", "decArrowBtn", "Scrollbar", "text", "glWidget"};
     Widget glArea = named("*glWidget");
+    ASSERT_TRUE(focusOn(named("*hostBtn")));
+    const std::pair<Pixel, Pixel> unfocusedFrame = glFrame();
     for (unsigned int shift : {0u, static_cast<unsigned int>(ShiftMask)}) {
         SCOPED_TRACE(shift != 0 ? "Shift+Tab" : "Tab");
         ASSERT_TRUE(FocusWindow(window->mainForm()));
@@ -267,13 +282,8 @@ TEST_F(MainWindowKeysTest, TabAndShiftTabReachEveryControlAndEachShowsItsFocus) 
             walked += nameOf(now) + " ";
             reached.insert(nameOf(now));
             if (now == glArea) {
-                Pixel frame = 0;
-                Pixel highlight = 1;
-                EXPECT_TRUE(PumpUntil([&] {
-                    XtVaGetValues(XtParent(glArea), XmNbackground, &frame, nullptr);
-                    XtVaGetValues(glArea, XmNhighlightColor, &highlight, nullptr);
-                    return frame == highlight;
-                })) << walked;
+                EXPECT_TRUE(PumpUntil([&] { return glFrame() == std::make_pair(glHighlight(), glHighlight()); }))
+                    << walked;
             } else {
                 Dimension thickness = 0;
                 XtVaGetValues(now, XmNhighlightThickness, &thickness, nullptr);
@@ -282,11 +292,8 @@ TEST_F(MainWindowKeysTest, TabAndShiftTabReachEveryControlAndEachShowsItsFocus) 
         }
         EXPECT_EQ(controls, reached) << walked;
     }
-    // Once the focus has left the camera view, its margin is as before.
-    Pixel frame = 0;
+    // Once the focus has left the camera view, its frame is as before.
     ASSERT_TRUE(focusOn(named("*hostBtn")));
-    XtVaGetValues(XtParent(glArea), XmNbackground, &frame, nullptr);
-    Pixel mainBackground = 0;
-    XtVaGetValues(window->mainForm(), XmNbackground, &mainBackground, nullptr);
-    EXPECT_EQ(mainBackground, frame);
+    EXPECT_EQ(unfocusedFrame, glFrame());
+    EXPECT_NE(unfocusedFrame.first, glHighlight());
 }
