@@ -80,6 +80,15 @@ void BwFocusShellWhenShown(Widget shell, Widget parent) {
     Widget previous = focusedWidget(XtDisplay(shell));
     if (previous == nullptr || shellOf(previous) == shell)
         previous = shellOf(parent);
+    // A shell shown a moment before, still waiting to be viewable, is the one this shell stands
+    // over: it must not take the focus after this one, and gets it back when this one goes.
+    for (auto& [other, record] : shells) {
+        if (other != shell && record.waiting) {
+            record.waiting = false;
+            XtRemoveEventHandler(other, VisibilityChangeMask, False, onVisibility, nullptr);
+            previous = other;
+        }
+    }
     if (previous == shell)
         previous = nullptr;
     watchDestruction(shell);
