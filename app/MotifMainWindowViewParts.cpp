@@ -7,6 +7,7 @@
 #include "app/MotifMainWindowScreenFit.h"
 #include "camerasystem/CameraDisplaySettings.h"
 #include "graphics/BgwGLWidget.h"
+#include "widgets/BwFocusFrame.h"
 #include "widgets/BwResources.h"
 
 // X headers last (see widgets/BwX11.h).
@@ -77,6 +78,7 @@ void MotifMainWindowView::createGLWidget(Widget glWidgetForm) {
         glWidgetPart->manage();
         keys.takeFocusFromTextFieldsOnClick(window.widget);
         keys.setFocusTarget(window.widget);
+        BwShowFocusOnParent(window.widget);
     }
 }
 

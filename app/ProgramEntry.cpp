@@ -79,6 +79,9 @@ String kRigvistaFallbackResources[] = {
     // Motif's own default face and size, as a font set of the locale's characters, so that names
     // show as their hosts wrote them and the window keeps its metrics.
     const_cast<char*>("*fontList:\t-misc-fixed-medium-r-semicondensed--13-*-*-*-*-*-*-*:"),
+    // Tab also steps between the buttons of a group, whose arrow keys are the main window's hot
+    // keys, before it moves on to the next group.
+    const_cast<char*>("*enableButtonTab:\tTrue"),
     nullptr};
 
 int removeXtOptions(int argc, char** argv) {

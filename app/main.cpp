@@ -11,6 +11,7 @@
 #include "camerasystem/CameraDisplaySettings.h"
 #include "hostclient/BhIPHost.h"
 #include "widgets/BwResources.h"
+#include "widgets/BwReturnPressesButtons.h"
 #include "widgets/BwStyle.h"
 #include "widgets/BwWorkspaceChecker.h"
 // X headers last (see widgets/BwX11.h).
@@ -83,6 +84,7 @@ int main(int argc, char** argv) {
     rigvistaTopLevel = XtVaAppInitialize(&rigvistaAppContext, "Rigvista", nullptr, 0, &argc, argv,
                                          kRigvistaFallbackResources, XmNallowShellResize, True, nullptr);
     installProgramWarningFilter(rigvistaAppContext);
+    BwPressFocusedButtonsOnReturn(XtDisplay(rigvistaTopLevel));
     if (BwGetBooleanResource(rigvistaTopLevel, "colorMapMode")) {
         setColorMapMode();
     }

@@ -6,6 +6,7 @@
 
 #include "widgets/BwCreateWidget.h"
 #include "widgets/BwEvents.h"
+#include "widgets/BwShellFocus.h"
 #include "widgets/BwShellPosition.h"
 #include "widgets/BwStyle.h"
 
@@ -288,6 +289,8 @@ void BwDialogBase::show() {
         Display* display = XtDisplay(shell);
         XMapRaised(display, XmuClientWindow(display, XtWindow(shell)));
     }
+    Widget shell = XtParent(form);
+    BwFocusShellWhenShown(shell, XtParent(shell));
     shown = true;
 }
 
@@ -297,6 +300,7 @@ void BwDialogBase::hide() {
     XtUnmanageChild(form);
     if (settings->topLevel)
         XtPopdown(settings->shell);
+    BwReturnShellFocus(XtParent(form));
 }
 
 bool BwDialogBase::isShown() const {

@@ -3,7 +3,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <map>
 
+#include "widgets/BwFocusFrame.h"
 #include "widgets/BwToggles.h"
 
 // X headers last (see widgets/BwX11.h).
@@ -14,6 +17,16 @@ namespace {
 // The matrix asks us for every cell it draws; clicks select.
 // A press selects (on a column label it reports row -1) instead of starting an edit.
 const char kTranslations[] = "#override\n<Btn1Down>: DefaultAction() SelectCell()\n";
+// The keyboard focus of the matrix lies in its text field, which never shows, since nothing is
+// edited in place: Tab and Shift+Tab leave the grid as they leave any control, Up and Down choose
+// the row above and below.
+const char kFocusTranslations[] = "#override\n~s ~m ~a <Key>Tab: next-tab-group()\n"
+                                  "s ~m ~a <Key>Tab: prev-tab-group()\n"
+                                  "<Key>osfUp: BwGridStep(-1)\n<Key>osfDown: BwGridStep(1)\n";
+constexpr const char* kStepAction = "BwGridStep";
+
+// The grid of each matrix, for the keys of its text field.
+std::map<Widget, BwGrid*> gridsOfMatrices;
 
 constexpr int kToggleSize = 13;
 // A 13 x 13 box, empty and with a filled square inside, one bit per pixel, rows of two bytes.
@@ -52,6 +65,7 @@ BwGrid::BwGrid() = default;
 
 BwGrid::~BwGrid() {
     if (matrix != nullptr) {
+        gridsOfMatrices.erase(matrix);
         XtRemoveCallback(matrix, XmNdestroyCallback, onDestroyed, this);
         XtRemoveCallback(matrix, XmNdrawCellCallback, onDrawCell, this);
         XtRemoveCallback(matrix, XmNselectCellCallback, onSelectCell, this);
@@ -69,6 +83,7 @@ BwGrid::~BwGrid() {
 
 void BwGrid::onDestroyed(Widget, XtPointer clientData, XtPointer) {
     BwGrid* grid = static_cast<BwGrid*>(clientData);
+    gridsOfMatrices.erase(grid->matrix);
     grid->matrix = nullptr;
     grid->matrixRows = 0;
 }
@@ -98,6 +113,13 @@ void BwGrid::create(Widget parent, const char* name, const BwArgList& args) {
     matrix = XtCreateWidget(name, xbaeMatrixWidgetClass, parent, matrixArgs.args(),
                             static_cast<Cardinal>(matrixArgs.count()));
     XtOverrideTranslations(matrix, XtParseTranslationTable(kTranslations));
+    if (Widget textField = XtNameToWidget(matrix, "textField")) {
+        XtActionsRec step = {const_cast<char*>(kStepAction), stepAction};
+        XtAppAddActions(XtWidgetToApplicationContext(matrix), &step, 1);
+        XtOverrideTranslations(textField, XtParseTranslationTable(kFocusTranslations));
+        BwShowFocusOnParent(textField);
+        gridsOfMatrices[matrix] = this;
+    }
     display = XtDisplay(matrix);
     XtAddCallback(matrix, XmNdestroyCallback, onDestroyed, this);
     XtAddCallback(matrix, XmNdrawCellCallback, onDrawCell, this);
@@ -709,6 +731,21 @@ void BwGrid::onDrawCell(Widget, XtPointer clientData, XtPointer callData) {
             draw->string = const_cast<char*>(c.text.cStr());
         break;
     }
+}
+
+void BwGrid::step(int direction) {
+    if (rowCount() == 0)
+        return;
+    const int row = focusedRow < 0 ? 0 : std::max(0, std::min(rowCount() - 1, focusedRow + direction));
+    if (row != focusedRow || !isRowSelected(row))
+        clicked(row, std::max(0, focusedColumn));
+    makeRowVisible(row);
+}
+
+void BwGrid::stepAction(Widget textField, XEvent*, String* params, Cardinal* count) {
+    auto found = gridsOfMatrices.find(XtParent(textField));
+    if (found != gridsOfMatrices.end() && *count == 1)
+        found->second->step(std::atoi(params[0]));
 }
 
 void BwGrid::onSelectCell(Widget, XtPointer clientData, XtPointer callData) {

@@ -203,6 +203,9 @@ private:
     void fitColumns();
     void makeTogglePixmaps();
     void clicked(int row, int column);
+    /// Up (-1) or Down (+1) from the focused row, or the first row when none has the focus: the
+    /// row is chosen as a click chooses it and scrolled into view.
+    void step(int direction);
 
     static void onDestroyed(Widget, XtPointer clientData, XtPointer);
     static void onDrawCell(Widget, XtPointer clientData, XtPointer callData);
@@ -210,6 +213,8 @@ private:
     static void onDefaultAction(Widget, XtPointer clientData, XtPointer callData);
     static void onEnterCell(Widget, XtPointer clientData, XtPointer callData);
     static void onResizeColumn(Widget, XtPointer clientData, XtPointer callData);
+    /// The action of Up and Down in the matrix's text field, which has the keyboard focus.
+    static void stepAction(Widget textField, XEvent*, String* params, Cardinal* count);
 
     /// Null until create and once the widget is destroyed.
     Widget matrix = nullptr;

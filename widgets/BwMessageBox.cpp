@@ -3,6 +3,7 @@
 
 #include "widgets/BwArgList.h"
 #include "widgets/BwEvents.h"
+#include "widgets/BwShellFocus.h"
 #include "widgets/BwSpacedForm.h"
 #include "widgets/BwStyle.h"
 
@@ -89,6 +90,7 @@ void watchBox(Widget box, BwMessageAnswer* cell) {
     XtVaSetValues(XtParent(box), XmNmwmFunctions, kMwmFixedFunctions, nullptr);
     XtAddEventHandler(box, VisibilityChangeMask, False, onFirstVisibility, cell);
     XtAddCallback(box, XmNdestroyCallback, onBoxDestroyed, cell);
+    BwFocusShellWhenShown(XtParent(box), XtParent(XtParent(box)));
 }
 
 // Waits for the box's answer; false when the wait was abandoned.
@@ -102,6 +104,7 @@ void finish(BwMessageAnswer& cell) {
     if (cell.box == nullptr)
         return;
     XtUnmanageChild(cell.box);
+    BwReturnShellFocus(XtParent(cell.box));
     BwDestroyMessageBox(&cell);
 }
 

@@ -2,11 +2,14 @@
 // after the focus leaves the threshold field, while a mode switch keeps the program busy, and
 // where a key is both a menu's letter and an entry's accelerator.
 #include <functional>
+#include <set>
+#include <utility>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "tests/support/MainWindowFixture.h"
+#include "widgets/BwToggles.h"
 
 // X headers last (see widgets/BwX11.h).
 #include "widgets/BwMotif.h"
@@ -45,6 +48,24 @@ protected:
     bool switchedFrom(bool scanning) {
         return PumpUntil([&] { return window->cameraSystem().isConnected() && window->cameraSystemAdapter().isScanning() != scanning; },
                          simhosttest::kReplySeconds);
+    }
+    Widget named(const char* name) const { return XtNameToWidget(window->mainForm(), name); }
+    /// The shadow colours of the camera view's frame, top and bottom.
+    std::pair<Pixel, Pixel> glFrame() const {
+        Pixel top = 0;
+        Pixel bottom = 0;
+        XtVaGetValues(named("*glWidgetForm"), XmNtopShadowColor, &top, XmNbottomShadowColor, &bottom, nullptr);
+        return {top, bottom};
+    }
+    Pixel glHighlight() const {
+        Pixel highlight = 0;
+        XtVaGetValues(named("*glWidget"), XmNhighlightColor, &highlight, nullptr);
+        return highlight;
+    }
+    /// Gives the keyboard focus to the control as Tab would; false when it never takes it.
+    bool focusOn(Widget control) {
+        XmProcessTraversal(control, XmTRAVERSE_CURRENT);
+        return PumpUntil([&] { return focused() == control; });
     }
     /// Types the digits of value into the field that has the focus, after taking out what it holds.
     void typeValue(int value) {
@@ -194,4 +215,85 @@ TEST_F(MainWindowKeysTest, AltVOpensTheVersionBoxAndLeavesTheViewMenuShut) {
         TapKey(XK_Escape);
         EXPECT_TRUE(PumpUntil([&] { return !IsWidgetViewable(filePulldown); }));
     }
+}
+
+TEST_F(MainWindowKeysTest, ReturnAndKeypadEnterPressTheFocusedButtonAndSpaceStaysTheScanModeKey) {
+    ASSERT_TRUE(connect());
+    Widget globs = named("*displayGlobsToggle");
+    struct Case {
+        const char* label;
+        const char* control;
+        KeySym key;
+        std::function<bool()> pressed;
+    };
+    const bool globsShown = BwToggleIsSet(globs) != 0;
+    const bool scanning = window->cameraSystemAdapter().isScanning();
+    const Case cases[] = {
+        {"Display Globs by Return", "*displayGlobsToggle", XK_Return, [&] { return (BwToggleIsSet(globs) != 0) != globsShown; }},
+        {"Scan Mode by keypad Enter", "*scanModeToggle", XK_KP_Enter, [&] { return window->cameraSystemAdapter().isScanning() != scanning; }},
+        {"the next camera's arrow by Return", "*cameraLabelForm.nextCamBtn", XK_Return, [&] { return selected() == 2; }},
+        {"Settings... by keypad Enter", "*settingsButton", XK_KP_Enter,
+         [&] { return window->settingsWindow()->isShown(); }},
+        {"Host: by Return", "*hostBtn", XK_Return, [&] { return IsShown(hostListDialog()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        ASSERT_TRUE(FocusWindow(window->mainForm()));
+        ASSERT_TRUE(focusOn(named(c.control))) << nameOf(focused());
+        TapKey(c.key);
+        EXPECT_TRUE(PumpUntil(c.pressed));
+        PumpUntil([&] { return window->cameraSystem().isConnected() || IsShown(hostListDialog()); }, simhosttest::kReplySeconds);
+    }
+}
+
+TEST_F(MainWindowKeysTest, SpaceOnAFocusedButtonSwitchesScanModeAndPressesNothing) {
+    ASSERT_TRUE(connect());
+    ASSERT_TRUE(focusOn(named("*hostBtn")));
+    const bool scanning = window->cameraSystemAdapter().isScanning();
+    TapKey(XK_space);
+    EXPECT_TRUE(switchedFrom(scanning));
+    PumpPending();
+    EXPECT_FALSE(IsShown(hostListDialog()));
+    EXPECT_TRUE(window->cameraSystem().isConnected());
+}
+
+// Every control of the window is a stop of the Tab cycle both ways, and shows that it has the
+// focus: Motif's highlight, or for the camera view, whose drawing covers it, the frame around it.
+TEST_F(MainWindowKeysTest, TabAndShiftTabReachEveryControlAndEachShowsItsFocus) {
+    ASSERT_TRUE(connect());
+    const std::set<std::string> controls = {
+        "hostBtn", "displayGlobsToggle", "displayImagesToggle", "scanModeToggle", "autoMaskButton",
+        "pruneAllMasksButton", "clearMasksButton", "preset1TextField", "preset1SetBtn", "preset1RestoreBtn",
+        "preset2TextField", "preset2SetBtn", "preset2RestoreBtn", "settingsButton", "prevCamBtn", "nextCamBtn",
+        "incArrowBtn", "decArrowBtn", "Scrollbar", "text", "glWidget"};
+    Widget glArea = named("*glWidget");
+    ASSERT_TRUE(focusOn(named("*hostBtn")));
+    const std::pair<Pixel, Pixel> unfocusedFrame = glFrame();
+    for (unsigned int shift : {0u, static_cast<unsigned int>(ShiftMask)}) {
+        SCOPED_TRACE(shift != 0 ? "Shift+Tab" : "Tab");
+        ASSERT_TRUE(FocusWindow(window->mainForm()));
+        std::set<std::string> reached;
+        std::string walked;
+        for (size_t i = 0; i < controls.size(); ++i) {
+            Widget before = focused();
+            TapKey(XK_Tab, shift);
+            ASSERT_TRUE(PumpUntil([&] { return focused() != before; })) << walked;
+            Widget now = focused();
+            walked += nameOf(now) + " ";
+            reached.insert(nameOf(now));
+            if (now == glArea) {
+                EXPECT_TRUE(PumpUntil([&] { return glFrame() == std::make_pair(glHighlight(), glHighlight()); }))
+                    << walked;
+            } else {
+                Dimension thickness = 0;
+                XtVaGetValues(now, XmNhighlightThickness, &thickness, nullptr);
+                EXPECT_GT(thickness, 0) << walked;
+            }
+        }
+        EXPECT_EQ(controls, reached) << walked;
+    }
+    // Once the focus has left the camera view, its frame is as before.
+    ASSERT_TRUE(focusOn(named("*hostBtn")));
+    EXPECT_EQ(unfocusedFrame, glFrame());
+    EXPECT_NE(unfocusedFrame.first, glHighlight());
 }

@@ -20,6 +20,7 @@
 #include "tests/support/SimHostProcess.h"
 #include "tests/support/XtTestApp.h"
 #include "toolkit/BtExceptionHandler.h"
+#include "widgets/BwMessageBox.h"
 #include "widgets/BwStyle.h"
 #include "widgets/BwWidgetUtils.h"
 
@@ -712,5 +713,123 @@ TEST(SettingsWindowUnderWindowManagerTest, ClosesWithItsCloseButton) {
         SCOPED_TRACE(windowManager);
         const PrivateXServer server(1024, 768, windowManager);
         runFreshOn(server, "MainWindowUnderWindowManagerFresh.TheSettingsWindowClosesWithItsCloseButton", 1, 4);
+    }
+}
+
+namespace {
+
+/// The window that has the keyboard focus on the display.
+Window focusedWindow() {
+    Window window = None;
+    int revertTo = 0;
+    XGetInputFocus(TestApp().display, &window, &revertTo);
+    return window;
+}
+
+bool hasFocus(Widget shell) { return focusedWindow() == XtWindow(shell); }
+
+/// The shell is viewable at the size it asked for, in a window manager's frame or bare.
+bool settledOnScreen(Widget shell) {
+    XWindowAttributes attributes{};
+    Dimension width = 0;
+    Dimension height = 0;
+    XtVaGetValues(shell, XmNwidth, &width, XmNheight, &height, nullptr);
+    return IsWidgetViewable(shell) && XGetWindowAttributes(XtDisplay(shell), XtWindow(shell), &attributes) &&
+           attributes.width == width && attributes.height == height;
+}
+
+}  // namespace
+
+/// Answers the error box over the host list with Return once the box has the keyboard focus.
+class FocusedBoxAnswer {
+public:
+    /// Under a window manager the host list has been seen to take five seconds to open again.
+    static constexpr double kBoxSeconds = 20;
+    explicit FocusedBoxAnswer(Widget hostList)
+        : hostList(hostList),
+          answerer(
+              [hostList]() -> Widget {
+                  Widget box = FindMessageBox(hostList, "errorMessageBox");
+                  return box != nullptr && hasFocus(XtParent(box)) ? box : nullptr;
+              },
+              [](Widget) { TapKey(XK_Return); }, kBoxSeconds) {}
+    /// Whether the box was answered and is gone.
+    bool done() const {
+        return answerer.answered() && BwWaitDepth() == 0 && FindMessageBox(hostList, "errorMessageBox") == nullptr;
+    }
+
+private:
+    Widget hostList;
+    ModalAnswerer answerer;
+};
+
+/// What the timer that opens the host list and a box over it at once is given.
+struct ListAndBox {
+    MotifMainWindow* window;
+    Widget hostList;
+};
+
+// Run in a fresh process on a 1024 x 768 display, bare or under a window manager, worked from the
+// keyboard alone. Return on "Host:" opens the host list, which takes the focus; an error box over
+// it takes the focus too and Return answers it; the focus is back on the list's control that had
+// it, and Escape closes the list, giving the focus back to "Host:". Then the host list and a box
+// over it open at once, as Applications > Calibrate... does without its program: the box has the
+// focus, and after it the list.
+FRESH_TEST(MainWindowUnderWindowManagerFresh, BoxesTakeTheFocusAndGiveItBack) {
+    ConnectedMainWindow connected;
+    ASSERT_TRUE(connected.connect(1, 4));
+    ASSERT_TRUE(PumpUntil([&] { return settledOnScreen(connected.topLevel); }));
+    MotifMainWindow& window = *connected.window;
+    Widget mainForm = window.mainForm();
+    ASSERT_TRUE(FocusWindow(connected.topLevel));
+    Widget hostButton = XtNameToWidget(mainForm, "*hostBtn");
+    XmProcessTraversal(hostButton, XmTRAVERSE_CURRENT);
+    ASSERT_TRUE(PumpUntil([&] { return XmGetFocusWidget(mainForm) == hostButton; }));
+    TapKey(XK_Return);
+    Widget hostList = nullptr;
+    ASSERT_TRUE(PumpUntil([&] {
+        hostList = FindDialog(mainForm, "hostListDialog");
+        return hostList != nullptr && settledOnScreen(XtParent(hostList));
+    }));
+    EXPECT_TRUE(PumpUntil([&] { return hasFocus(XtParent(hostList)); })) << focusedWindow();
+    ASSERT_TRUE(PumpUntil([&] { return XmGetFocusWidget(hostList) != nullptr; }));
+    Widget focusedInList = XmGetFocusWidget(hostList);
+    {
+        const FocusedBoxAnswer answer(hostList);
+        XtAppAddTimeOut(TestApp().context, 0,
+                        [](XtPointer list, XtIntervalId*) { BwErrorBox(static_cast<Widget>(list), "Nothing to see."); },
+                        hostList);
+        EXPECT_TRUE(PumpUntil([&] { return answer.done(); })) << "over the host list";
+    }
+    EXPECT_TRUE(PumpUntil([&] { return hasFocus(XtParent(hostList)); })) << focusedWindow();
+    EXPECT_EQ(focusedInList, XmGetFocusWidget(hostList));
+    TapKey(XK_Escape);
+    EXPECT_TRUE(PumpUntil([&] { return !XtIsManaged(hostList); }));
+    EXPECT_TRUE(PumpUntil([&] { return hasFocus(connected.topLevel); })) << focusedWindow();
+    EXPECT_EQ(hostButton, XmGetFocusWidget(mainForm));
+
+    {
+        const FocusedBoxAnswer answer(hostList);
+        ListAndBox opened = {&window, hostList};
+        XtAppAddTimeOut(TestApp().context, 0,
+                        [](XtPointer data, XtIntervalId*) {
+                            const ListAndBox* opened = static_cast<ListAndBox*>(data);
+                            opened->window->openHostList();
+                            BwErrorBox(opened->hostList, "Nothing to see.");
+                        },
+                        &opened);
+        EXPECT_TRUE(PumpUntil([&] { return answer.done(); }, FocusedBoxAnswer::kBoxSeconds)) << "with the host list opening";
+    }
+    EXPECT_TRUE(PumpUntil([&] { return hasFocus(XtParent(hostList)); })) << focusedWindow();
+    TapKey(XK_Escape);
+    EXPECT_TRUE(PumpUntil([&] { return !XtIsManaged(hostList); }));
+    EXPECT_TRUE(PumpUntil([&] { return hasFocus(connected.topLevel); })) << focusedWindow();
+}
+
+TEST(BoxFocusUnderWindowManagerTest, BoxesTakeTheFocusAndGiveItBack) {
+    for (const char* windowManager : {static_cast<const char*>(nullptr), "icewm", "openbox"}) {
+        SCOPED_TRACE(windowManager != nullptr ? windowManager : "bare");
+        const PrivateXServer server(1024, 768, windowManager);
+        runFreshOn(server, "MainWindowUnderWindowManagerFresh.BoxesTakeTheFocusAndGiveItBack", 1, 4);
     }
 }

@@ -10,6 +10,7 @@
 
 #include "app/ProgramEntry.h"
 #include "widgets/BwEvents.h"
+#include "widgets/BwReturnPressesButtons.h"
 
 // X headers last (see widgets/BwX11.h).
 #include <X11/extensions/XTest.h>
@@ -100,6 +101,8 @@ XtTestApplication& TestApp() {
                           kRigvistaFallbackResources, applicationShellWidgetClass, nullptr, 0);
     application->display = XtDisplay(application->topLevel);
     installProgramWarningFilter(application->context);
+    // The buttons take Return as the program's do.
+    BwPressFocusedButtonsOnReturn(application->display);
     int eventBase = 0, errorBase = 0, major = 0, minor = 0;
     if (!XTestQueryExtension(application->display, &eventBase, &errorBase, &major, &minor))
         fatal("the display has no XTest extension");

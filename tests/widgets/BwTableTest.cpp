@@ -640,3 +640,60 @@ TEST_F(BwTableTest, TheToolTipClientNamesContentCellsFromOneAndNothingOverTheHea
 }
 
 }  // namespace
+
+// The table's keyboard focus lies in the grid's hidden text field: Down and Up choose rows as
+// clicks do, Tab and Shift+Tab leave the table to the controls beside it, and the table's frame
+// shows the focus while it has it.
+TEST_F(BwTableTest, UpAndDownChooseRowsTabLeavesAndTheFrameShowsTheFocus) {
+    BwTable table;
+    show(table, 12);
+    Widget before = XmCreatePushButton(parent, const_cast<char*>("before"), nullptr, 0);
+    XtVaSetValues(before, XmNtopAttachment, XmATTACH_WIDGET, XmNtopWidget, table.form, nullptr);
+    XtManageChild(before);
+    focus(shell());
+    Widget grid = table.grid.widget();
+    Widget textField = XtNameToWidget(grid, "textField");
+    ASSERT_NE(textField, nullptr);
+    Pixel top = 0;
+    XtVaGetValues(grid, XmNtopShadowColor, &top, nullptr);
+    Pixel highlight = 0;
+    XtVaGetValues(textField, XmNhighlightColor, &highlight, nullptr);
+    ASSERT_NE(top, highlight);
+    auto shadow = [&] {
+        Pixel now = 0;
+        XtVaGetValues(grid, XmNtopShadowColor, &now, nullptr);
+        return now;
+    };
+    XmProcessTraversal(textField, XmTRAVERSE_CURRENT);
+    ASSERT_TRUE(PumpUntil([&] { return XmGetFocusWidget(shell()) == textField; }));
+    EXPECT_TRUE(PumpUntil([&] { return shadow() == highlight; }));
+
+    const struct {
+        const char* label;
+        KeySym key;
+        std::vector<int> selected;
+        size_t reports;
+    } steps[] = {
+        {"Down from no row", XK_Down, {0}, 1}, {"Down", XK_Down, {1}, 1},   {"Down again", XK_Down, {2}, 1},
+        {"Up", XK_Up, {1}, 1},                  {"Up again", XK_Up, {0}, 1}, {"Up at the top", XK_Up, {0}, 0},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.label);
+        const size_t reports = calls.log.size();
+        TapKey(s.key);
+        EXPECT_TRUE(PumpUntil([&] { return IntValues(table.selectedRows()) == s.selected; }))
+            << ::testing::PrintToString(IntValues(table.selectedRows()));
+        PumpPending();
+        EXPECT_EQ(reports + s.reports, calls.log.size());
+    }
+    for (int i = 0; i < 11; ++i)
+        TapKey(XK_Down);
+    EXPECT_TRUE(PumpUntil([&] { return IntValues(table.selectedRows()) == std::vector<int>{11}; }));
+    EXPECT_GE(table.grid.topRow() + table.grid.visibleRowCount() - 1, 11);
+
+    TapKey(XK_Tab);
+    EXPECT_TRUE(PumpUntil([&] { return XmGetFocusWidget(shell()) == before; }));
+    EXPECT_TRUE(PumpUntil([&] { return shadow() == top; }));
+    TapKey(XK_Tab, ShiftMask);
+    EXPECT_TRUE(PumpUntil([&] { return XmGetFocusWidget(shell()) == textField; }));
+}
