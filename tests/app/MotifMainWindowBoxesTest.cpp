@@ -309,14 +309,17 @@ TEST_F(MainWindowBoxesTest, AWarningOfTicksThatWaitLongForAHostIsShownWhileTheSt
     // Each byte of the second host comes 2 ms after the one before: every tick waits long for its
     // frames, and the ticks run back to back. Few cameras, so that the connect's replies come in time.
     ASSERT_TRUE(connectStudio({"--trickle", "2"}, 2)) << atConnect;
+    // The synchronization check ends the stream a few frames after the warning: what the box
+    // stands over is read as it is shown.
     std::string shown;
     bool connectedUnderTheBox = false;
-    answerWhile([&] { return statusDialog(); },
-                [&](Widget form) {
-                    shown = statusText(form);
-                    connectedUnderTheBox = window->cameraSystem().isConnected();
-                    closeStatus(form);
-                },
+    const ManagedWatch watch("exceptionDialog", [&](Widget form) {
+        if (!shown.empty())
+            return;
+        shown = statusText(form);
+        connectedUnderTheBox = window->cameraSystem().isConnected();
+    });
+    answerWhile([&] { return statusDialog(); }, closeStatus,
                 [&] { PumpUntil([&] { return !shown.empty(); }, 2 * simhosttest::kReplySeconds); });
     const std::string late = "Host " + simhosttest::hostText(*host, 1, 1) + " sends its frames ";
     EXPECT_EQ(0u, shown.find(late)) << (shown.empty() ? "nothing was shown" : shown);
