@@ -2,7 +2,6 @@
 #include "widgets/BwDeferredStatus.h"
 
 #include "widgets/BwEvents.h"
-#include "widgets/BwShowStatus.h"
 
 namespace {
 
@@ -19,6 +18,16 @@ BwDeferredStatus::~BwDeferredStatus() {
 void BwDeferredStatus::post(BtExceptionHandler& status, Widget to) {
     if (!status.hasMessages())
         return;
+    // What the dialog says may be untrue after the error (a warning that the picture lags
+    // behind, once the stream has ended), so the error is shown now, over the same place.
+    if (standingDialog != nullptr && status.newestIsError()) {
+        standing.addMessagesOf(waiting);
+        standing.addMessagesOf(status);
+        waiting.clear();
+        status.clear();
+        standingDialog->setStatus(standing.top());
+        return;
+    }
     waiting.addMessagesOf(status);
     status.clear();
     parent = to;
@@ -48,8 +57,16 @@ bool BwDeferredStatus::showIfFree() {
         XtRemoveTimeOut(timer);
         timer = 0;
     }
-    BtExceptionHandler shown(waiting);
+    standing = waiting;
     waiting.clear();
-    BwShowStatus(shown, parent);
+    BwExceptionDialog dialog;
+    dialog.create(parent);
+    dialog.setStatus(standing.top());
+    standingDialog = &dialog;
+    dialog.runModal();
+    standingDialog = nullptr;
+    standing.clear();
+    dialog.hide();
+    dialog.destroyForm();
     return true;
 }
