@@ -186,18 +186,27 @@ TEST(CameraSystemBaseCatchUpTest, AFloodingHostAmongOthersIsKeptAtItsNewestFrame
     }
 }
 
-TEST(CameraSystemBaseCatchUpTest, AHostFloodingBeyondAllReadingAmongOthersIsNamedOnceAndTheOthersStayCurrent) {
+TEST(CameraSystemBaseCatchUpTest, AHostFloodingAmongOthersIsNamedOnceForWhatItDoesAndTheOthersStayCurrent) {
     struct Case {
         const char* label;
         const char* flood;
-        bool named;
+        // A placeholder host stands first in the host text.
+        bool placeholder;
+        // The sentences either of which may name the flooding host; none when it is not named.
+        std::vector<std::string> named;
     };
+    const std::string passedOver = " sends more frames than a camera makes: the extra frames are passed over.\n";
+    const std::string fallsBehind = " sends frames faster than they can be read: the picture falls behind.\n";
     // The second of three hosts floods; the others send at the frame rate, so at the end of most
-    // ticks they have nothing left to read. A flood of twenty frames at every frame time is kept
-    // up with; a flood with no pause at all cannot be.
+    // ticks they have nothing left to read. Twenty frames at every frame time are few enough to go
+    // unnamed; a thousand are dropped in a few milliseconds, so the picture stays current; frames
+    // back to back with no pause at all are dropped as fast as this machine can, which may or may
+    // not keep the picture current.
     const Case cases[] = {
-        {"twenty frames at every frame time", "20", false},
-        {"frames back to back with no pause", "nonstop", true},
+        {"twenty frames at every frame time", "20", false, {}},
+        {"a thousand frames at every frame time", "1000", false, {passedOver}},
+        {"frames back to back with no pause", "nonstop", false, {passedOver, fallsBehind}},
+        {"a thousand frames, after a placeholder host", "1000", true, {passedOver}},
     };
     constexpr double kNamedWithinSeconds = 5.0;
     // How long the others are watched once the flooding host is named.
@@ -212,8 +221,17 @@ TEST(CameraSystemBaseCatchUpTest, AHostFloodingBeyondAllReadingAmongOthersIsName
                                3);
         RecordingCameraSystem system;
         BtExceptionHandler status;
-        ASSERT_TRUE(startScan(system, process, 3, status)) << errorsOf(status);
+        ASSERT_TRUE(system.setScanMode(true, status));
+        ASSERT_TRUE(connectAndStart(system, (c.placeholder ? "2#spare," : "") + hostText(process, 3), status))
+            << errorsOf(status);
         const BhIPHost& stream = system.realtimeStream().ipHost;
+        const std::string flooding = hostText(process, 1, 1);
+        std::vector<int> others;
+        for (int h = 0; h < stream.hosts.size; ++h) {
+            if (!stream.hosts[h].disabled && stream.hosts[h].name.cStr() != flooding)
+                others.push_back(h);
+        }
+        ASSERT_EQ(2u, others.size());
         ShownFrames frames(system, status);
         const double start = monotonicSeconds();
         double named = -1;
@@ -223,19 +241,21 @@ TEST(CameraSystemBaseCatchUpTest, AHostFloodingBeyondAllReadingAmongOthersIsName
             if (named < 0 && status.hasMessages())
                 named = monotonicSeconds();
             if (monotonicSeconds() > start + kNamedWithinSeconds / 2 || named >= 0) {
-                for (const int h : {0, 2})
+                for (const int h : others)
                     othersUnread = std::max(othersUnread, unreadBytes(stream.hosts[h]));
             }
         }
         EXPECT_LE(othersUnread, kFewFramesBytes) << "the other hosts' frames are read as they come";
         EXPECT_GT(system.realtimeStream().droppedFrames, 0);
-        if (c.named) {
-            EXPECT_EQ("W:Host " + hostText(process, 1, 1) +
-                          " sends frames faster than they can be read: the picture falls behind.\n",
-                      StatusText(status));
-        } else {
+        if (c.named.empty()) {
             EXPECT_FALSE(status.hasMessages()) << StatusText(status);
             EXPECT_LE(frames.largestLagFrom(start + kNamedWithinSeconds / 2), kFewFrames);
+        } else {
+            const std::string shown = StatusText(status);
+            bool one = false;
+            for (const std::string& sentence : c.named)
+                one = one || shown == "W:Host " + flooding + sentence;
+            EXPECT_TRUE(one) << shown;
         }
         EXPECT_TRUE(system.isConnected());
     }
