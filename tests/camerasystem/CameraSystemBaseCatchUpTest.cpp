@@ -372,3 +372,45 @@ TEST(CameraSystemBaseCatchUpTest, TicksThatComeTooLateForTheStreamAreReportedOnc
               shown[0]);
     EXPECT_TRUE(system.isConnected());
 }
+
+TEST(CameraSystemBaseCatchUpTest, HostsAfterOneWhoseCatchUpRanOutOfTimeStillDropTheirStaleFrames) {
+    constexpr int kHosts = 3;
+    const std::vector<std::string> host = {"--port", "0", "--cameras", "2"};
+    std::vector<std::string> options;
+    for (int h = 0; h < kHosts; ++h)
+        options.insert(options.end(), host.begin(), host.end());
+    SimHostProcess process(simhostProgram(), options, kHosts);
+    // Every look at the stream clock takes a whole reading time: the first host's catch-up runs
+    // out of it at once, before the others have had theirs.
+    hosttest::SteppingClock clock(CameraSystemBase::kFrameReadMilliseconds * 1000);
+    RecordingCameraSystem system;
+    system.setStreamClock(clock);
+    BtExceptionHandler status;
+    ASSERT_TRUE(startScan(system, process, kHosts, status)) << errorsOf(status);
+    ShownFrames frames(system, status);
+    ASSERT_TRUE(frames.tick()) << errorsOf(status);
+
+    // No tick reads the hosts until each holds many frames.
+    constexpr int kBacklogBytes = 4 * 1024;
+    const BhIPHost& stream = system.realtimeStream().ipHost;
+    const auto backlogged = [&stream] {
+        for (int h = 0; h < stream.hosts.size; ++h) {
+            if (unreadBytes(stream.hosts[h]) < kBacklogBytes)
+                return false;
+        }
+        return true;
+    };
+    const double end = monotonicSeconds() + kWaitSeconds;
+    while (!backlogged() && monotonicSeconds() < end)
+        ::poll(nullptr, 0, 10);
+    ASSERT_TRUE(backlogged());
+
+    const long outOfTime = system.realtimeStream().hostCatchUpsOutOfTime[0];
+    ASSERT_TRUE(frames.tick()) << errorsOf(status);
+    ASSERT_GT(system.realtimeStream().hostCatchUpsOutOfTime[0], outOfTime) << "the first host's catch-up had time";
+    // A frame of two cameras, and what came while the tick read.
+    constexpr int kFewFramesBytes = 1024;
+    for (int h = 1; h < kHosts; ++h)
+        EXPECT_LE(unreadBytes(stream.hosts[h]), kFewFramesBytes) << "host " << h + 1;
+    EXPECT_TRUE(onlyWarnings(status)) << errorsOf(status);
+}
