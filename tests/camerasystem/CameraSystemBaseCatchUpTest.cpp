@@ -132,6 +132,23 @@ bool startScan(RecordingCameraSystem& system, SimHostProcess& process, int hosts
     return system.setScanMode(true, status) && connectAndStart(system, hostText(process, hosts), status);
 }
 
+// The options of that many simulated hosts, all alike, of that many cameras each.
+std::vector<std::string> alikeHosts(int hosts, int cameras) {
+    std::vector<std::string> options;
+    for (int h = 0; h < hosts; ++h)
+        options.insert(options.end(), {"--port", "0", "--cameras", std::to_string(cameras)});
+    return options;
+}
+
+// Every host of stream holds at least bytes unread.
+bool allBacklogged(const BhIPHost& stream, int bytes) {
+    for (int h = 0; h < stream.hosts.size; ++h) {
+        if (unreadBytes(stream.hosts[h]) < bytes)
+            return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 TEST(CameraSystemBaseCatchUpTest, AFloodingHostAmongOthersIsKeptAtItsNewestFrame) {
@@ -291,11 +308,7 @@ TEST(CameraSystemBaseCatchUpTest, AHostWhoseFramesComeASecondLateAllAtOnceIsBack
 
 TEST(CameraSystemBaseCatchUpTest, AfterTheProgramWasBusyTheNextTickShowsTheNewestFrameAndLeavesNoBacklog) {
     constexpr int kHosts = 2;
-    const std::vector<std::string> host = {"--port", "0", "--cameras", "16"};
-    std::vector<std::string> options;
-    for (int h = 0; h < kHosts; ++h)
-        options.insert(options.end(), host.begin(), host.end());
-    SimHostProcess process(simhostProgram(), options, kHosts);
+    SimHostProcess process(simhostProgram(), alikeHosts(kHosts, 16), kHosts);
     // A loaded machine: each look at the stream clock takes half a millisecond of a tick's
     // reading time, so a tick decodes a few frames at most.
     hosttest::SteppingClock clock(500);
@@ -311,13 +324,7 @@ TEST(CameraSystemBaseCatchUpTest, AfterTheProgramWasBusyTheNextTickShowsTheNewes
     constexpr double kBusySeconds = 1.5;
     constexpr int kBacklogBytes = 32 * 1024;
     const BhIPHost& stream = system.realtimeStream().ipHost;
-    const auto backlogged = [&stream] {
-        for (int h = 0; h < stream.hosts.size; ++h) {
-            if (unreadBytes(stream.hosts[h]) < kBacklogBytes)
-                return false;
-        }
-        return true;
-    };
+    const auto backlogged = [&stream] { return allBacklogged(stream, kBacklogBytes); };
     const double busyFrom = monotonicSeconds();
     while (monotonicSeconds() < busyFrom + kBusySeconds ||
            (!backlogged() && monotonicSeconds() < busyFrom + kBusySeconds + kWaitSeconds))
@@ -375,11 +382,7 @@ TEST(CameraSystemBaseCatchUpTest, TicksThatComeTooLateForTheStreamAreReportedOnc
 
 TEST(CameraSystemBaseCatchUpTest, HostsAfterOneWhoseCatchUpRanOutOfTimeStillDropTheirStaleFrames) {
     constexpr int kHosts = 3;
-    const std::vector<std::string> host = {"--port", "0", "--cameras", "2"};
-    std::vector<std::string> options;
-    for (int h = 0; h < kHosts; ++h)
-        options.insert(options.end(), host.begin(), host.end());
-    SimHostProcess process(simhostProgram(), options, kHosts);
+    SimHostProcess process(simhostProgram(), alikeHosts(kHosts, 2), kHosts);
     // Every look at the stream clock takes a whole reading time: the first host's catch-up runs
     // out of it at once, before the others have had theirs.
     hosttest::SteppingClock clock(CameraSystemBase::kFrameReadMilliseconds * 1000);
@@ -393,13 +396,7 @@ TEST(CameraSystemBaseCatchUpTest, HostsAfterOneWhoseCatchUpRanOutOfTimeStillDrop
     // No tick reads the hosts until each holds many frames.
     constexpr int kBacklogBytes = 4 * 1024;
     const BhIPHost& stream = system.realtimeStream().ipHost;
-    const auto backlogged = [&stream] {
-        for (int h = 0; h < stream.hosts.size; ++h) {
-            if (unreadBytes(stream.hosts[h]) < kBacklogBytes)
-                return false;
-        }
-        return true;
-    };
+    const auto backlogged = [&stream] { return allBacklogged(stream, kBacklogBytes); };
     const double end = monotonicSeconds() + kWaitSeconds;
     while (!backlogged() && monotonicSeconds() < end)
         ::poll(nullptr, 0, 10);
