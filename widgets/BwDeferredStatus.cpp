@@ -2,6 +2,8 @@
 #include "widgets/BwDeferredStatus.h"
 
 #include "widgets/BwEvents.h"
+#include "widgets/BwExceptionDialog.h"
+#include "widgets/BwShowStatus.h"
 
 namespace {
 
@@ -59,14 +61,7 @@ bool BwDeferredStatus::showIfFree() {
     }
     standing = waiting;
     waiting.clear();
-    BwExceptionDialog dialog;
-    dialog.create(parent);
-    dialog.setStatus(standing.top());
-    standingDialog = &dialog;
-    dialog.runModal();
-    standingDialog = nullptr;
+    BwRunExceptionDialog(parent, standing.top(), &standingDialog);
     standing.clear();
-    dialog.hide();
-    dialog.destroyForm();
     return true;
 }

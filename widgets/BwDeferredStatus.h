@@ -3,10 +3,11 @@
 #pragma once
 
 #include "toolkit/BtExceptionHandler.h"
-#include "widgets/BwExceptionDialog.h"
 
 // X headers last (see widgets/BwX11.h).
 #include "widgets/BwXt.h"
+
+class BwExceptionDialog;
 
 /// Holds the reports given to it until the event loop runs with no modal wait and no pending
 /// events being processed (BwWaitDepth and BwPumpDepth both 0), then shows them in one
