@@ -60,8 +60,7 @@ TEST(HostFloodWatchTest, AHostBehindInMostOfAWindowIsNamedOnceWithWhatBecomesOfT
     };
     const Case cases[] = {
         {"input left after every tick, caught up", {normal, {"b:4000", true, kWindow, 0, 0}}, passedOver},
-        {"many dropped in every tick, caught up", {{"b:4000", true, 0, kWindow, 0}, normal},
-         "W:Host b:4000 sends more frames than a camera makes: the extra frames are passed over.\n"},
+        {"many dropped in every tick, caught up", {{"b:4000", true, 0, kWindow, 0}, normal}, passedOver},
         {"out of time in every tick", {normal, {"b:4000", true, kWindow, 0, kWindow}}, fallsBehind},
         {"out of time in most ticks", {normal, {"b:4000", true, kWindow, 0, kWindow / 2 + 1}}, fallsBehind},
         {"out of time in half the ticks", {normal, {"b:4000", true, kWindow, 0, kWindow / 2}}, passedOver},
