@@ -198,7 +198,9 @@ void MotifMainWindowView::processPendingEvents() {
     // A flush, not a sync: a steady tick waits for no reply of the X server, and what its requests
     // bring back is dispatched by this tick or by the event loop after it.
     XFlush(XtDisplay(mainFormWidget));
-    BwProcessPendingEvents(XtWidgetToApplicationContext(mainFormWidget));
+    // No timer runs here: the next tick, set already, would run inside this one's pump, and
+    // what it reported would wait until every tick around it was over.
+    BwProcessPendingInput(XtWidgetToApplicationContext(mainFormWidget));
     // Ticks that take longer than their interval run back to back, and the look for a free moment
     // would always fall inside one of them: what the update reported is shown here, after the
     // tick's work and with the next tick already set, so the box's wait keeps the picture going.

@@ -285,8 +285,7 @@ void CameraSystemBase::watchStream() {
     for (int h = 0; h < stream.hosts.size; ++h)
         lastTickWaits[h] = 0;
     lastTickFrames = 0;
-    behindWindowTicks = 0;
-    behindReported = false;
+    floodWatch.restart();
     lastFrameTickStart = -1;
     lastFrameTickEnd = -1;
     lateSince = -1;

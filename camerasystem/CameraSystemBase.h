@@ -5,6 +5,7 @@
 
 #include "camerasystem/CameraAutoMaskers.h"
 #include "camerasystem/CameraSettingChangedHandlerInterface.h"
+#include "camerasystem/HostFloodWatch.h"
 #include "camerasystem/StreamSilence.h"
 #include "camerasystem/UpdateFrameDisabledStateFunction.h"
 #include "hostclient/BhCameraSettings.h"
@@ -55,14 +56,11 @@ public:
     /// host's stream however fast one host sends or however long the program was busy; only what
     /// is still waiting after this long is left for the next tick, so the window stays responsive.
     static constexpr int kFrameReadMilliseconds = 8;
-    /// The scan-mode ticks in a row over which the hosts are watched for input left unread: a
-    /// host that still had input after more than half of them, or had kFloodFramesPerTick frames
-    /// dropped in them, is reported, once per stream, as sending more than can be read. A tick
-    /// held up by a late host, or in a run, starts the watch again.
-    static constexpr int kBehindTicks = 100;
-    /// Far more frames than a host at any studio rate sends between two ticks, even after the
-    /// program was busy for a second.
-    static constexpr int kFloodFramesPerTick = 100;
+    /// The scan-mode ticks over which the hosts are watched for frames sent beyond the ticks'
+    /// reading (HostFloodWatch says how). A tick held up by a late host, or in a run, starts the
+    /// watch again.
+    static constexpr int kBehindTicks = HostFloodWatch::kWindowTicks;
+    static constexpr int kFloodFramesPerTick = HostFloodWatch::kFloodFramesPerTick;
     /// Scan ticks that read frames further apart than this, and found frames older than the
     /// newest waiting, showed a picture older than the hosts' stream by as much; once kLateTicks
     /// of them in a row have been for kLateSeconds, the status says so, once per stream, and why:
@@ -305,7 +303,8 @@ public:
     /// last frame's globs go to the display, its glob counts to globCount; a read error
     /// disconnects and ends the tick with the error on status. Once a host has still had input
     /// after most of kBehindTicks ticks in a row, or kFloodFramesPerTick frames dropped in them
-    /// (outside a run), a warning on status names the hosts that had, once per stream; a run of
+    /// (outside a run), a warning on status names the hosts that had, once per stream, and says
+    /// whether the picture falls behind them (HostFloodWatch); a run of
     /// late ticks is reported as kLateTickMilliseconds says; the stream goes on. Live-feature
     /// mode (only while connected): one poll of the hosts; a failed poll ends the tick with its
     /// reasons on status.
@@ -484,13 +483,12 @@ private:
     // mode every enabled host, in live-feature mode the host of the camera sent last; none is
     // behind.
     void watchStream();
-    // Counts, for every host of the stream, whether it still has input after a scan tick or had
-    // kFloodFramesPerTick frames dropped in it (a tick that does not count starts the watch
-    // again), and reports on status the hosts that had after most of kBehindTicks ticks in a row.
+    // Hands floodWatch what this scan tick read of every host of the stream (a tick that does not
+    // count starts its watch again); what it reports goes on status.
     void noteReadingBehind(bool counts, BtExceptionHandler& status);
-    // Adds sign times each stream host's wait and dropped frames so far to tickWaits and
-    // tickDrops: -1 when the tick's reading begins and 1 when it is over leave what the reading
-    // waited for each host and dropped of it.
+    // Adds sign times each stream host's wait, dropped frames and catch-ups out of time so far to
+    // tickWaits, tickDrops and tickOutOfTime: -1 when the tick's reading begins and 1 when it is
+    // over leave what the reading waited for each host, dropped of it and ran out of time on it.
     void countTickReading(int sign);
     // The hosts that held up a tick's reading: their names, how many, and the longest of their
     // waits per frame (microseconds).
@@ -577,17 +575,14 @@ private:
     BtSystemSelector systemSelector;
     BtSelector* streamSelector = &systemSelector;
     StreamSilence silence{kStreamSilenceSeconds};
-    // The scan ticks watched so far for input left unread (up to kBehindTicks), per host of the
-    // stream how many of them left it with input, and whether the hosts were reported for it
-    // since the stream started.
-    int behindWindowTicks = 0;
-    BtDArray<int> hostTicksBehind;
-    bool behindReported = false;
+    HostFloodWatch floodWatch;
     // Per host of the stream, what this tick's reading and the last scan tick that read frames
     // waited for it (microseconds on the monotonic clock; see countTickReading), the last over
-    // lastTickFrames frames, and the frames of it this tick's reading dropped.
+    // lastTickFrames frames, the frames of it this tick's reading dropped, and how often its
+    // catch-up ran out of time.
     BtDArray<int64_t> tickWaits;
     BtDArray<long> tickDrops;
+    BtDArray<long> tickOutOfTime;
     BtDArray<int64_t> lastTickWaits;
     int lastTickFrames = 0;
     // When the last scan tick that read frames began and ended (microseconds on the stream clock,

@@ -221,19 +221,23 @@ bool CameraSystemBase::updateScan(CameraSettingChangedHandlerInterface& changes,
 void CameraSystemBase::countTickReading(int sign) {
     const BhIPHost& stream = realtimeClient.ipHost;
     if (tickWaits.size != stream.hosts.size || lastTickWaits.size != stream.hosts.size ||
-        tickDrops.size != stream.hosts.size) {
+        tickDrops.size != stream.hosts.size || tickOutOfTime.size != stream.hosts.size) {
         tickWaits.resize(stream.hosts.size);
         tickDrops.resize(stream.hosts.size);
+        tickOutOfTime.resize(stream.hosts.size);
         lastTickWaits.resize(stream.hosts.size);
         for (int h = 0; h < stream.hosts.size; ++h)
             lastTickWaits[h] = 0;
     }
     const BtDArray<long>& dropped = realtimeClient.hostDroppedFrames;
+    const BtDArray<long>& outOfTime = realtimeClient.hostCatchUpsOutOfTime;
     for (int h = 0; h < stream.hosts.size; ++h) {
         const int64_t wait = stream.hosts[h].streamWaitMicroseconds;
         const long drops = h < dropped.size ? dropped[h] : 0;
+        const long late = h < outOfTime.size ? outOfTime[h] : 0;
         tickWaits[h] = sign < 0 ? -wait : tickWaits[h] + wait;
         tickDrops[h] = sign < 0 ? -drops : tickDrops[h] + drops;
+        tickOutOfTime[h] = sign < 0 ? -late : tickOutOfTime[h] + late;
     }
 }
 
@@ -304,43 +308,22 @@ void CameraSystemBase::noteFrameTick(int64_t now, bool dropped, BtExceptionHandl
 }
 
 void CameraSystemBase::noteReadingBehind(bool counts, BtExceptionHandler& status) {
-    BhIPHost& stream = realtimeClient.ipHost;
-    if (hostTicksBehind.size != stream.hosts.size) {
-        hostTicksBehind.resize(stream.hosts.size);
-        behindWindowTicks = 0;
-    }
-    if (behindWindowTicks == 0) {
-        for (int h = 0; h < hostTicksBehind.size; ++h)
-            hostTicksBehind[h] = 0;
-    }
-    if (!counts || behindReported) {
-        behindWindowTicks = 0;
+    if (!counts) {
+        floodWatch.skipTick();
         return;
     }
+    const BhIPHost& stream = realtimeClient.ipHost;
+    BtDArray<HostFloodWatch::HostTick> ticks;
+    ticks.resize(stream.hosts.size);
     for (int h = 0; h < stream.hosts.size; ++h) {
-        const bool flooded = h < tickDrops.size && tickDrops[h] >= kFloodFramesPerTick;
-        if (!stream.hosts[h].disabled && (flooded || stream.hosts[h].hasInput()))
-            ++hostTicksBehind[h];
+        HostFloodWatch::HostTick& tick = ticks[h];
+        tick.name = stream.hosts[h].name;
+        tick.watched = !stream.hosts[h].disabled;
+        tick.inputLeft = tick.watched && stream.hosts[h].hasInput();
+        tick.dropped = h < tickDrops.size ? tickDrops[h] : 0;
+        tick.outOfTime = h < tickOutOfTime.size && tickOutOfTime[h] > 0;
     }
-    if (++behindWindowTicks < kBehindTicks)
-        return;
-    behindWindowTicks = 0;
-    // A host at the frame rate seldom has input left after a tick, nor a pile of frames to drop.
-    BtStr names("");
-    int count = 0;
-    for (int h = 0; h < stream.hosts.size; ++h) {
-        if (hostTicksBehind[h] * 2 <= kBehindTicks)
-            continue;
-        names = names + (count > 0 ? ", " : "") + stream.hosts[h].name.printable();
-        ++count;
-    }
-    if (count == 0)
-        return;
-    behindReported = true;
-    if (count == 1)
-        status.addWarning("Host " + names + " sends frames faster than they can be read: the picture falls behind.");
-    else
-        status.addWarning("Hosts " + names + " send frames faster than they can be read: the picture falls behind.");
+    floodWatch.noteTick(ticks, status);
 }
 
 bool CameraSystemBase::updateLiveFeat(CameraSettingChangedHandlerInterface& changes, BtExceptionHandler& status) {

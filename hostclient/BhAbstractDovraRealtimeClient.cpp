@@ -226,9 +226,11 @@ bool BhAbstractDovraRealtimeClient::_initialProtocol(RealtimeClientIPHostInterfa
     receiptGapFrames = 0;
     receiptGapWaits.resize(count);
     hostDroppedFrames.resize(count);
+    hostCatchUpsOutOfTime.resize(count);
     for (int i = 0; i < count; ++i) {
         receiptGapWaits[i] = 0;
         hostDroppedFrames[i] = 0;
+        hostCatchUpsOutOfTime[i] = 0;
     }
     return true;
 }
@@ -280,6 +282,8 @@ bool BhAbstractDovraRealtimeClient::catchUp(BhIPHost::RealtimeMessageHandlerInte
             failedHost = i;
             return false;
         }
+        if (outcome == kCatchUpOutOfTime && i < hostCatchUpsOutOfTime.size)
+            ++hostCatchUpsOutOfTime[i];
         late = late || outcome == kCatchUpOutOfTime;
     }
     return true;

@@ -142,6 +142,9 @@ public:
     long droppedFrames = 0;
     /// The same per host (from 0), since the last start.
     BtDArray<long> hostDroppedFrames;
+    /// Per host (from 0), the frame reads since the last start whose catch-up on that host ran
+    /// out of reading time before it reached the host's newest frame.
+    BtDArray<long> hostCatchUpsOutOfTime;
 
     /// Starts the realtime stream on every enabled host (startConnection); true when it runs. On
     /// failure every host is closed and timecodeHost is null. A failure that one host caused after

@@ -2,6 +2,7 @@
 #include "widgets/BwDeferredStatus.h"
 
 #include "widgets/BwEvents.h"
+#include "widgets/BwExceptionDialog.h"
 #include "widgets/BwShowStatus.h"
 
 namespace {
@@ -19,6 +20,16 @@ BwDeferredStatus::~BwDeferredStatus() {
 void BwDeferredStatus::post(BtExceptionHandler& status, Widget to) {
     if (!status.hasMessages())
         return;
+    // What the dialog says may be untrue after the error (a warning that the picture lags
+    // behind, once the stream has ended), so the error is shown now, over the same place.
+    if (standingDialog != nullptr && status.newestIsError()) {
+        standing.addMessagesOf(waiting);
+        standing.addMessagesOf(status);
+        waiting.clear();
+        status.clear();
+        standingDialog->setStatus(standing.top());
+        return;
+    }
     waiting.addMessagesOf(status);
     status.clear();
     parent = to;
@@ -48,8 +59,9 @@ bool BwDeferredStatus::showIfFree() {
         XtRemoveTimeOut(timer);
         timer = 0;
     }
-    BtExceptionHandler shown(waiting);
+    standing = waiting;
     waiting.clear();
-    BwShowStatus(shown, parent);
+    BwRunExceptionDialog(parent, standing.top(), &standingDialog);
+    standing.clear();
     return true;
 }

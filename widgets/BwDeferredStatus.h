@@ -7,10 +7,14 @@
 // X headers last (see widgets/BwX11.h).
 #include "widgets/BwXt.h"
 
+class BwExceptionDialog;
+
 /// Holds the reports given to it until the event loop runs with no modal wait and no pending
-/// events being processed (BwWaitDepth and BwPumpDepth both 0), then shows them with
-/// BwShowStatus in one dialog. Reports given while others wait, or while their dialog stands,
-/// join the waiting ones, newest on top, and come in the next dialog.
+/// events being processed (BwWaitDepth and BwPumpDepth both 0), then shows them in one
+/// BwExceptionDialog. Reports given while others wait, or while their dialog stands, join the
+/// waiting ones, newest on top, and come in the next dialog; but a report that leads with an
+/// error, given while a dialog of its own stands, takes that dialog over at once: the dialog
+/// leads with the error, and what it showed before, and what waited, go under it.
 class BwDeferredStatus {
 public:
     BwDeferredStatus() = default;
@@ -20,7 +24,8 @@ public:
     BwDeferredStatus& operator=(const BwDeferredStatus&) = delete;
 
     /// Takes status's messages over, leaving status empty, to be shown over parent (the parent
-    /// of the newest post counts). Nothing when status is empty.
+    /// of the newest post counts), or at once in the dialog of its own that stands when status
+    /// leads with an error. Nothing when status is empty.
     void post(BtExceptionHandler& status, Widget parent);
     /// Shows what waits now, in one dialog, unless a modal wait or a pump of pending events runs;
     /// false when something waits and could not be shown. For a caller whose own timer comes back
@@ -34,6 +39,9 @@ private:
     void arm();
 
     BtExceptionHandler waiting;
+    /// What the dialog that stands shows; its dialog is null when none stands.
+    BtExceptionHandler standing;
+    BwExceptionDialog* standingDialog = nullptr;
     Widget parent = nullptr;
     /// The pending look for a moment to show what waits; 0 when none.
     XtIntervalId timer = 0;

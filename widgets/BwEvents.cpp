@@ -44,18 +44,29 @@ void waitReadable(Display* display, double seconds) {
 
 void BtSetEventHook(BtEventHook hook) { eventHook = hook; }
 
-int BwProcessPendingEvents(XtAppContext appContext) {
+namespace {
+
+// Processes what is pending of the kinds in mask, counted as a pump.
+void processPending(XtAppContext appContext, XtInputMask mask) {
     ++pumpDepth;
     if (eventHook != nullptr) {
         while (eventHook(0) != 0) {
         }
     } else {
-        while (XtAppPending(appContext) != 0)
-            XtAppProcessEvent(appContext, XtIMAll);
+        while ((XtAppPending(appContext) & mask) != 0)
+            XtAppProcessEvent(appContext, mask);
     }
     --pumpDepth;
+}
+
+}  // namespace
+
+int BwProcessPendingEvents(XtAppContext appContext) {
+    processPending(appContext, XtIMAll);
     return 0;
 }
+
+void BwProcessPendingInput(XtAppContext appContext) { processPending(appContext, XtIMXEvent | XtIMAlternateInput); }
 
 void BwSyncAndProcessEvents(Widget widget) {
     XSync(XtDisplayOfObject(widget), False);

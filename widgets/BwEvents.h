@@ -13,6 +13,9 @@ void BtSetEventHook(BtEventHook hook);
 
 /// Processes X events, timers and input while any are pending; returns 0 at once when nothing is.
 int BwProcessPendingEvents(XtAppContext appContext);
+/// BwProcessPendingEvents without timers: for a timer callback that has set itself again, whose
+/// next call must come after this one, not inside its pump.
+void BwProcessPendingInput(XtAppContext appContext);
 /// XSync of the widget's display, then BwProcessPendingEvents of its application context.
 void BwSyncAndProcessEvents(Widget widget);
 /// Repeats XSync, dispatching every pending X event and XmUpdateDisplay of the widget until a
@@ -31,5 +34,5 @@ int BwAncestorsManaged(Widget widget);
 int BwWaitForFlag(Widget widget, int* flag);
 /// The number of BwWaitForFlag calls running.
 int BwWaitDepth();
-/// The number of BwProcessPendingEvents calls running.
+/// The number of BwProcessPendingEvents and BwProcessPendingInput calls running.
 int BwPumpDepth();

@@ -21,11 +21,15 @@ void showHandler(BtExceptionHandler& handler, Widget parent) {
 
 }  // namespace
 
-void BwRunExceptionDialog(Widget parent, const BtExceptionHandler::Message* newest) {
+void BwRunExceptionDialog(Widget parent, const BtExceptionHandler::Message* newest, BwExceptionDialog** standing) {
     BwExceptionDialog dialog;
     dialog.create(parent);
     dialog.setStatus(newest);
+    if (standing != nullptr)
+        *standing = &dialog;
     dialog.runModal();
+    if (standing != nullptr)
+        *standing = nullptr;
     dialog.hide();
     dialog.destroyForm();
 }

@@ -18,5 +18,10 @@ bool BwShowPendingErrors(Widget parent);
 bool BwShowErrorf(Widget parent, const char* format, ...) __attribute__((format(printf, 2, 3)));
 /// Shows the process-wide handler's messages without clearing it; nothing when it is empty.
 void BwShowPendingStatus(Widget parent);
-/// One modal exception dialog over the parent for the chain that starts at newest.
-void BwRunExceptionDialog(Widget parent, const BtExceptionHandler::Message* newest);
+class BwExceptionDialog;
+
+/// One modal exception dialog over the parent for the chain that starts at newest. While it
+/// waits, *standing (when given) points at the dialog, so that its text can be changed; null
+/// again once it is closed.
+void BwRunExceptionDialog(Widget parent, const BtExceptionHandler::Message* newest,
+                          BwExceptionDialog** standing = nullptr);

@@ -309,16 +309,66 @@ TEST_F(MainWindowBoxesTest, AWarningOfTicksThatWaitLongForAHostIsShownWhileTheSt
     // Each byte of the second host comes 2 ms after the one before: every tick waits long for its
     // frames, and the ticks run back to back. Few cameras, so that the connect's replies come in time.
     ASSERT_TRUE(connectStudio({"--trickle", "2"}, 2)) << atConnect;
+    // The synchronization check ends the stream a few frames after the warning: what the box
+    // stands over is read as it is shown.
     std::string shown;
     bool connectedUnderTheBox = false;
-    answerWhile([&] { return statusDialog(); },
-                [&](Widget form) {
-                    shown = statusText(form);
-                    connectedUnderTheBox = window->cameraSystem().isConnected();
-                    closeStatus(form);
-                },
+    const ManagedWatch watch("exceptionDialog", [&](Widget form) {
+        if (!shown.empty())
+            return;
+        shown = statusText(form);
+        connectedUnderTheBox = window->cameraSystem().isConnected();
+    });
+    answerWhile([&] { return statusDialog(); }, closeStatus,
                 [&] { PumpUntil([&] { return !shown.empty(); }, 2 * simhosttest::kReplySeconds); });
     const std::string late = "Host " + simhosttest::hostText(*host, 1, 1) + " sends its frames ";
     EXPECT_EQ(0u, shown.find(late)) << (shown.empty() ? "nothing was shown" : shown);
     EXPECT_TRUE(connectedUnderTheBox) << "the warning waited until the stream had ended: " << shown;
+}
+
+TEST_F(MainWindowBoxesTest, AnErrorThatEndsTheStreamTakesOverTheWarningThatStandsAndKeepsItInItsDetails) {
+    ASSERT_TRUE(connectStudio({"--trickle", "2"}, 2)) << atConnect;
+    const std::string slow = simhosttest::hostText(*host, 1, 1);
+    // The warning is read as it is shown and left standing; once the stream has ended, the box that
+    // stands is read.
+    int boxesShown = 0;
+    std::string warning;
+    const ManagedWatch watch("exceptionDialog", [&](Widget form) {
+        if (++boxesShown == 1)
+            warning = statusText(form);
+    });
+    std::string title;
+    std::string summary;
+    std::string details;
+    bool closed = false;
+    answerWhile([&] { return statusDialog(); },
+                [&](Widget form) {
+                    if (closed || window->cameraSystem().isConnected())
+                        return;
+                    title = ShellTitle(form);
+                    summary = statusText(form);
+                    XmToggleButtonSetState(XtNameToWidget(form, "*detailsToggle"), True, True);
+                    details = statusText(form);
+                    closeStatus(form);
+                    closed = true;
+                },
+                [&] { PumpUntil([&] { return closed; }, 3 * simhosttest::kReplySeconds); });
+    ASSERT_TRUE(closed) << "no box stood once the stream had ended: " << warning;
+    EXPECT_EQ(0u, warning.find("Host " + slow + " sends its frames ")) << warning;
+    EXPECT_EQ("Error", title);
+    EXPECT_EQ("Error synchronizing hosts " + slow + ".", summary);
+    // The details are wrapped and indented.
+    const auto words = [](const std::string& text) {
+        std::string joined;
+        for (char c : text) {
+            if (c != ' ' || (!joined.empty() && joined.back() != ' '))
+                joined += c;
+        }
+        return joined;
+    };
+    EXPECT_NE(std::string::npos, words(details).find(words(warning))) << details;
+    EXPECT_NE(std::string::npos, details.find("Cameras failed to synchronize.")) << details;
+    EXPECT_EQ(1, boxesShown) << "one box, taken over by the error";
+    PumpUntil([] { return false; }, 0.5);
+    EXPECT_EQ(nullptr, statusDialog()) << "nothing waited behind the box";
 }

@@ -132,6 +132,23 @@ bool startScan(RecordingCameraSystem& system, SimHostProcess& process, int hosts
     return system.setScanMode(true, status) && connectAndStart(system, hostText(process, hosts), status);
 }
 
+// The options of that many simulated hosts, all alike, of that many cameras each.
+std::vector<std::string> alikeHosts(int hosts, int cameras) {
+    std::vector<std::string> options;
+    for (int h = 0; h < hosts; ++h)
+        options.insert(options.end(), {"--port", "0", "--cameras", std::to_string(cameras)});
+    return options;
+}
+
+// Every host of stream holds at least bytes unread.
+bool allBacklogged(const BhIPHost& stream, int bytes) {
+    for (int h = 0; h < stream.hosts.size; ++h) {
+        if (unreadBytes(stream.hosts[h]) < bytes)
+            return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 TEST(CameraSystemBaseCatchUpTest, AFloodingHostAmongOthersIsKeptAtItsNewestFrame) {
@@ -186,18 +203,27 @@ TEST(CameraSystemBaseCatchUpTest, AFloodingHostAmongOthersIsKeptAtItsNewestFrame
     }
 }
 
-TEST(CameraSystemBaseCatchUpTest, AHostFloodingBeyondAllReadingAmongOthersIsNamedOnceAndTheOthersStayCurrent) {
+TEST(CameraSystemBaseCatchUpTest, AHostFloodingAmongOthersIsNamedOnceForWhatItDoesAndTheOthersStayCurrent) {
     struct Case {
         const char* label;
         const char* flood;
-        bool named;
+        // A placeholder host stands first in the host text.
+        bool placeholder;
+        // The sentences either of which may name the flooding host; none when it is not named.
+        std::vector<std::string> named;
     };
+    const std::string passedOver = " sends more frames than a camera makes: the extra frames are passed over.\n";
+    const std::string fallsBehind = " sends frames faster than they can be read: the picture falls behind.\n";
     // The second of three hosts floods; the others send at the frame rate, so at the end of most
-    // ticks they have nothing left to read. A flood of twenty frames at every frame time is kept
-    // up with; a flood with no pause at all cannot be.
+    // ticks they have nothing left to read. Twenty frames at every frame time are few enough to go
+    // unnamed; a thousand are dropped in a few milliseconds, so the picture stays current; frames
+    // back to back with no pause at all are dropped as fast as this machine can, which may or may
+    // not keep the picture current.
     const Case cases[] = {
-        {"twenty frames at every frame time", "20", false},
-        {"frames back to back with no pause", "nonstop", true},
+        {"twenty frames at every frame time", "20", false, {}},
+        {"a thousand frames at every frame time", "1000", false, {passedOver}},
+        {"frames back to back with no pause", "nonstop", false, {passedOver, fallsBehind}},
+        {"a thousand frames, after a placeholder host", "1000", true, {passedOver}},
     };
     constexpr double kNamedWithinSeconds = 5.0;
     // How long the others are watched once the flooding host is named.
@@ -212,8 +238,17 @@ TEST(CameraSystemBaseCatchUpTest, AHostFloodingBeyondAllReadingAmongOthersIsName
                                3);
         RecordingCameraSystem system;
         BtExceptionHandler status;
-        ASSERT_TRUE(startScan(system, process, 3, status)) << errorsOf(status);
+        ASSERT_TRUE(system.setScanMode(true, status));
+        ASSERT_TRUE(connectAndStart(system, (c.placeholder ? "2#spare," : "") + hostText(process, 3), status))
+            << errorsOf(status);
         const BhIPHost& stream = system.realtimeStream().ipHost;
+        const std::string flooding = hostText(process, 1, 1);
+        std::vector<int> others;
+        for (int h = 0; h < stream.hosts.size; ++h) {
+            if (!stream.hosts[h].disabled && stream.hosts[h].name.cStr() != flooding)
+                others.push_back(h);
+        }
+        ASSERT_EQ(2u, others.size());
         ShownFrames frames(system, status);
         const double start = monotonicSeconds();
         double named = -1;
@@ -223,19 +258,21 @@ TEST(CameraSystemBaseCatchUpTest, AHostFloodingBeyondAllReadingAmongOthersIsName
             if (named < 0 && status.hasMessages())
                 named = monotonicSeconds();
             if (monotonicSeconds() > start + kNamedWithinSeconds / 2 || named >= 0) {
-                for (const int h : {0, 2})
+                for (const int h : others)
                     othersUnread = std::max(othersUnread, unreadBytes(stream.hosts[h]));
             }
         }
         EXPECT_LE(othersUnread, kFewFramesBytes) << "the other hosts' frames are read as they come";
         EXPECT_GT(system.realtimeStream().droppedFrames, 0);
-        if (c.named) {
-            EXPECT_EQ("W:Host " + hostText(process, 1, 1) +
-                          " sends frames faster than they can be read: the picture falls behind.\n",
-                      StatusText(status));
-        } else {
+        if (c.named.empty()) {
             EXPECT_FALSE(status.hasMessages()) << StatusText(status);
             EXPECT_LE(frames.largestLagFrom(start + kNamedWithinSeconds / 2), kFewFrames);
+        } else {
+            const std::string shown = StatusText(status);
+            bool one = false;
+            for (const std::string& sentence : c.named)
+                one = one || shown == "W:Host " + flooding + sentence;
+            EXPECT_TRUE(one) << shown;
         }
         EXPECT_TRUE(system.isConnected());
     }
@@ -271,11 +308,7 @@ TEST(CameraSystemBaseCatchUpTest, AHostWhoseFramesComeASecondLateAllAtOnceIsBack
 
 TEST(CameraSystemBaseCatchUpTest, AfterTheProgramWasBusyTheNextTickShowsTheNewestFrameAndLeavesNoBacklog) {
     constexpr int kHosts = 2;
-    const std::vector<std::string> host = {"--port", "0", "--cameras", "16"};
-    std::vector<std::string> options;
-    for (int h = 0; h < kHosts; ++h)
-        options.insert(options.end(), host.begin(), host.end());
-    SimHostProcess process(simhostProgram(), options, kHosts);
+    SimHostProcess process(simhostProgram(), alikeHosts(kHosts, 16), kHosts);
     // A loaded machine: each look at the stream clock takes half a millisecond of a tick's
     // reading time, so a tick decodes a few frames at most.
     hosttest::SteppingClock clock(500);
@@ -291,13 +324,7 @@ TEST(CameraSystemBaseCatchUpTest, AfterTheProgramWasBusyTheNextTickShowsTheNewes
     constexpr double kBusySeconds = 1.5;
     constexpr int kBacklogBytes = 32 * 1024;
     const BhIPHost& stream = system.realtimeStream().ipHost;
-    const auto backlogged = [&stream] {
-        for (int h = 0; h < stream.hosts.size; ++h) {
-            if (unreadBytes(stream.hosts[h]) < kBacklogBytes)
-                return false;
-        }
-        return true;
-    };
+    const auto backlogged = [&stream] { return allBacklogged(stream, kBacklogBytes); };
     const double busyFrom = monotonicSeconds();
     while (monotonicSeconds() < busyFrom + kBusySeconds ||
            (!backlogged() && monotonicSeconds() < busyFrom + kBusySeconds + kWaitSeconds))
@@ -351,4 +378,36 @@ TEST(CameraSystemBaseCatchUpTest, TicksThatComeTooLateForTheStreamAreReportedOnc
               "than this display can keep up with.\n",
               shown[0]);
     EXPECT_TRUE(system.isConnected());
+}
+
+TEST(CameraSystemBaseCatchUpTest, HostsAfterOneWhoseCatchUpRanOutOfTimeStillDropTheirStaleFrames) {
+    constexpr int kHosts = 3;
+    SimHostProcess process(simhostProgram(), alikeHosts(kHosts, 2), kHosts);
+    // Every look at the stream clock takes a whole reading time: the first host's catch-up runs
+    // out of it at once, before the others have had theirs.
+    hosttest::SteppingClock clock(CameraSystemBase::kFrameReadMilliseconds * 1000);
+    RecordingCameraSystem system;
+    system.setStreamClock(clock);
+    BtExceptionHandler status;
+    ASSERT_TRUE(startScan(system, process, kHosts, status)) << errorsOf(status);
+    ShownFrames frames(system, status);
+    ASSERT_TRUE(frames.tick()) << errorsOf(status);
+
+    // No tick reads the hosts until each holds many frames.
+    constexpr int kBacklogBytes = 4 * 1024;
+    const BhIPHost& stream = system.realtimeStream().ipHost;
+    const auto backlogged = [&stream] { return allBacklogged(stream, kBacklogBytes); };
+    const double end = monotonicSeconds() + kWaitSeconds;
+    while (!backlogged() && monotonicSeconds() < end)
+        ::poll(nullptr, 0, 10);
+    ASSERT_TRUE(backlogged());
+
+    const long outOfTime = system.realtimeStream().hostCatchUpsOutOfTime[0];
+    ASSERT_TRUE(frames.tick()) << errorsOf(status);
+    ASSERT_GT(system.realtimeStream().hostCatchUpsOutOfTime[0], outOfTime) << "the first host's catch-up had time";
+    // A frame of two cameras, and what came while the tick read.
+    constexpr int kFewFramesBytes = 1024;
+    for (int h = 1; h < kHosts; ++h)
+        EXPECT_LE(unreadBytes(stream.hosts[h]), kFewFramesBytes) << "host " << h + 1;
+    EXPECT_TRUE(onlyWarnings(status)) << errorsOf(status);
 }

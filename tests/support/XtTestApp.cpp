@@ -7,6 +7,8 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <utility>
 
 #include "app/ProgramEntry.h"
 #include "widgets/BwEvents.h"
@@ -131,6 +133,25 @@ bool PumpUntil(const std::function<bool()>& done, double seconds) {
         XFlush(application.display);
     }
     return true;
+}
+
+ManagedWatch::ManagedWatch(const char* watched, std::function<void(Widget)> call)
+    : name(watched), seen(std::move(call)), hooks(XtHooksOfDisplay(TestApp().display)) {
+    XtAddCallback(hooks, XtNchangeHook, onChange, this);
+}
+
+ManagedWatch::~ManagedWatch() { XtRemoveCallback(hooks, XtNchangeHook, onChange, this); }
+
+void ManagedWatch::onChange(Widget, XtPointer clientData, XtPointer callData) {
+    ManagedWatch* self = static_cast<ManagedWatch*>(clientData);
+    const XtChangeHookDataRec* change = static_cast<XtChangeHookDataRec*>(callData);
+    if (std::strcmp(change->type, XtHmanageChildren) != 0)
+        return;
+    const WidgetList children = static_cast<WidgetList>(change->event_data);
+    for (Cardinal i = 0; i < change->num_event_data; ++i) {
+        if (self->name == XtName(children[i]))
+            self->seen(children[i]);
+    }
 }
 
 void PostWakeUp() {

@@ -91,6 +91,23 @@ void SendDeleteWindow(Widget shell);
 /// The widget's shell (the widget itself when it is one).
 Widget ShellOf(Widget widget);
 
+/// While it lives, calls seen(widget) at the moment a widget named name is managed, before it is
+/// mapped: a test reads the state a box is shown over as it is shown, not at a later poll.
+class ManagedWatch {
+public:
+    ManagedWatch(const char* name, std::function<void(Widget)> seen);
+    ~ManagedWatch();
+    ManagedWatch(const ManagedWatch&) = delete;
+    ManagedWatch& operator=(const ManagedWatch&) = delete;
+
+private:
+    static void onChange(Widget, XtPointer clientData, XtPointer callData);
+
+    std::string name;
+    std::function<void(Widget)> seen;
+    Widget hooks;
+};
+
 /// A fresh top-level shell per test on the shared application, destroyed after the test, and the
 /// watchdog over nested waits.
 class XtTest : public testing::Test {

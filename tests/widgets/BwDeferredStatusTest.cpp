@@ -1,5 +1,7 @@
 // Tests of status reports shown from the event loop: a report waits while a box stands, the
 // reports that come meanwhile join it, and it comes in one dialog once the box is closed.
+#include <poll.h>
+
 #include <string>
 
 #include <gtest/gtest.h>
@@ -7,6 +9,7 @@
 #include "tests/support/DialogTest.h"
 #include "tests/support/MessageBoxes.h"
 #include "widgets/BwDeferredStatus.h"
+#include "widgets/BwEvents.h"
 #include "widgets/BwMessageBox.h"
 #include "widgets/BwTextField.h"
 
@@ -78,6 +81,30 @@ TEST_F(BwDeferredStatusTest, AReportWaitsWhileABoxStandsAndThoseThatComeMeanwhil
     ASSERT_TRUE(PumpUntil([&] { return answer.answered(); }));
     EXPECT_EQ("Warning", title);
     EXPECT_EQ("Second.\nFirst.", shown) << "the later report on top, both in one dialog";
+    EXPECT_FALSE(later.pending());
+}
+
+TEST_F(BwDeferredStatusTest, AReportThatFallsDueWhileATickHandlesPendingEventsWaitsUntilTheTickIsOver) {
+    BwDeferredStatus later;
+    int pumpDepthAtShow = -1;
+    const ManagedWatch watch("exceptionDialog", [&](Widget) { pumpDepthAtShow = BwPumpDepth(); });
+    Widget over = parent;
+    ModalAnswerer answer([over] { return FindDialog(over, "exceptionDialog"); },
+                         [&](Widget form) { clickSettled(XtNameToWidget(form, "*CloseBtn")); });
+    BtExceptionHandler status;
+    status.addWarning("Reported by the tick.");
+    later.post(status, parent);
+    // The tick goes on for longer than the report's look for a free moment waits, which then
+    // falls due while the tick handles pending events.
+    ::poll(nullptr, 0, 100);
+    BwProcessPendingEvents(app());
+    EXPECT_EQ(-1, pumpDepthAtShow) << "the report was shown inside the tick";
+    EXPECT_TRUE(later.pending());
+
+    // The end of the tick.
+    EXPECT_TRUE(later.showIfFree());
+    EXPECT_EQ(0, pumpDepthAtShow);
+    EXPECT_TRUE(answer.answered());
     EXPECT_FALSE(later.pending());
 }
 

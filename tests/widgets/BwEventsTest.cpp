@@ -100,6 +100,22 @@ TEST_F(BwEventsTest, ProcessingPendingEventsRunsDueTimersAndReturnsWhenNothingIs
     EXPECT_EQ(fired, 1);
 }
 
+TEST_F(BwEventsTest, ProcessingPendingInputDispatchesTheQueuedEventsAndLeavesDueTimersForLater) {
+    PumpPending();
+    int fired = 0;
+    XtAppAddTimeOut(app(), 0, setFlag, &fired);
+    int exposed = 0;
+    Widget area = exposeCountingArea(&exposed);
+    XtManageChild(area);
+    XSync(display(), False);
+    ASSERT_NE(0, XtAppPending(app()) & XtIMXEvent);
+    BwProcessPendingInput(app());
+    EXPECT_GT(exposed, 0) << "the queued exposure";
+    EXPECT_EQ(0, fired) << "a timer ran inside the pump";
+    BwProcessPendingEvents(app());
+    EXPECT_EQ(1, fired);
+}
+
 TEST_F(BwEventsTest, AFlagThatIsSetAlreadyReturnsAtOnceWithoutDispatching) {
     int fired = 0;
     XtIntervalId timer = XtAppAddTimeOut(app(), 0, setFlag, &fired);
