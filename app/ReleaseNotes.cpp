@@ -2,7 +2,44 @@
 #include "app/VersionDialogs.h"
 
 const char* rigvistaReleaseNotes() {
-    static const char* const notes = R"notes(Release 0.25.0                                              2026-12-25
+    static const char* const notes = R"notes(Release 0.26.0                                              2026-12-26
+    - Return and keypad Enter press the button or switch the toggle
+      that has the keyboard focus, in the main window and in every
+      dialog; Space still switches scan mode in the main window.
+    - Tab and Shift+Tab reach every control of the window, the two
+      Restore buttons and both arrows of each pair included, and the
+      camera view shows when it has the keyboard focus with a dark
+      frame.
+    - Every box and dialog takes the keyboard focus when it opens, with
+      or without a window manager, also the error box that opens over
+      the host list; when it closes, the focus is back on the control
+      that had it.
+    - In the camera settings window, Up and Down choose a setting, Tab
+      leaves the table, and the table shows when it has the focus.
+    - A mode switch that a host refuses now shows the hosts not
+      connected, with a grey view, instead of a stopped picture that
+      looks live, and leaves no stream open that nothing reads.
+      Switching mode again, after a refused switch or a stream that
+      ended on an error, starts the hosts again.
+    - A refused realtime or live-feature start names the host in its
+      first line, with "Unable to start realtime connection." or
+      "Unable to start live feature connection." under it.
+    - rigvista installs as a Debian package (cpack -G DEB in the build
+      directory, then apt-get install ./rigvista_<version>_<arch>.deb),
+      or with cmake --install under any prefix. It shows in the
+      desktop's menu under Science with its own icon, and has manual
+      pages: man rigvista and man rigvista-simhost. The simulated
+      acquisition host is installed as rigvista-simhost.
+    - When the stream ends on an error while the program's own warning
+      box stands, that box turns into the error at once, with the
+      warning kept under Show Details.
+    - A host that sends more frames than a camera makes while the
+      picture stays current is told so ("...the extra frames are passed
+      over."); "the picture falls behind" is said only when it does.
+    - On a busy computer, the warning that names a late host shows
+      while the picture still runs.
+
+Release 0.25.0                                              2026-12-25
     - A host that sends its frames late is named in the first warning,
       with how late its frames come, instead of the program being
       blamed; "Error synchronizing hosts" names only the hosts that fell

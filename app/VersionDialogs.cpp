@@ -9,7 +9,7 @@
 // X headers last (see widgets/BwX11.h).
 #include "widgets/BwXt.h"
 
-const char* const kRigvistaRelease = "0.25.0";
+const char* const kRigvistaRelease = "0.26.0";
 
 namespace {
 
