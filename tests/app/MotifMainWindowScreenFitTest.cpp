@@ -726,7 +726,33 @@ Window focusedWindow() {
     return window;
 }
 
-bool hasFocus(Widget shell) { return focusedWindow() == XtWindow(shell); }
+/// The window the window manager names active (_NET_ACTIVE_WINDOW on the root window); None
+/// without a window manager, or with one that names none.
+Window activeWindow() {
+    Display* display = TestApp().display;
+    Window active = None;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display, DefaultRootWindow(display), XInternAtom(display, "_NET_ACTIVE_WINDOW", False), 0,
+                           1, False, XA_WINDOW, &type, &format, &count, &after, &data) == Success &&
+        format == 32 && count == 1)
+        active = *reinterpret_cast<const Window*>(data);
+    if (data != nullptr)
+        XFree(data);
+    return active;
+}
+
+/// The shell has the keyboard focus, and a window manager that names an active window names it
+/// too: until then it may still move the focus (openbox, when a box over the shell goes, first
+/// takes the focus itself and only then gives it to the shell), and a key typed meanwhile is
+/// lost.
+bool hasFocus(Widget shell) {
+    const Window active = activeWindow();
+    return focusedWindow() == XtWindow(shell) && (active == None || active == XtWindow(shell));
+}
 
 /// The shell is viewable at the size it asked for, in a window manager's frame or bare.
 bool settledOnScreen(Widget shell) {
