@@ -67,9 +67,14 @@ TEST_F(MainWindowObjectTest, AHostThatFallsSilentIsReportedByNameAndTheConnectio
     static hosttest::ManualClock clock;
     window->cameraSystem().setStreamClock(clock);
     ASSERT_TRUE(connect({"--stall", "2"}));
-    // The host has sent its two frames and nothing after them.
-    ASSERT_TRUE(PumpUntil([&] { return window->cameraSystem().realtimeStream().receiptGapFrames >= 2; },
-                          simhosttest::kReplySeconds));
+    // The host has sent its two frames and nothing after them, and both were taken in: read, or
+    // passed over when the second had come by the time the first was read.
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+            const BhDovraRealtimeClient& stream = window->cameraSystem().realtimeStream();
+            return stream.receiptGapFrames + stream.droppedFrames >= 2;
+        },
+        simhosttest::kReplySeconds));
     EXPECT_EQ(std::string::npos, LabelText(XtNameToWidget(window->mainForm(), "*hostValue")).find("[not connected]"));
 
     const std::string shown = statusShownAfter(window->mainForm(), [&] {
